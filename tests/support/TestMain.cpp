@@ -1,0 +1,57 @@
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace TestSupport {
+
+static QString g_root;
+
+QString sandboxRoot()
+{
+    return g_root;
+}
+
+} // namespace TestSupport
+
+namespace {
+
+// Points every per-user folder the program may touch into a private sandbox, before anything reads them.
+std::string makeSandbox()
+{
+    char templ[] = "/tmp/tarnwick-test-XXXXXX";
+    const char* dir = mkdtemp(templ);
+    if (!dir)
+        std::abort();
+    const std::string root = dir;
+    for (const char* sub : {"config", "state", "data", "cache", "runtime", "prefs", "home"})
+        mkdir((root + "/" + sub).c_str(), 0700);
+    setenv("HOME", (root + "/home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+    setenv("XDG_STATE_HOME", (root + "/state").c_str(), 1);
+    setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (root + "/cache").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (root + "/runtime").c_str(), 1);
+    setenv("TARNWICK_PREFS_DIR", (root + "/prefs").c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    return root;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string root = makeSandbox();
+    TestSupport::g_root = QString::fromStdString(root);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    const int rc = RUN_ALL_TESTS();
+    QDir(TestSupport::g_root).removeRecursively();
+    return rc;
+}
