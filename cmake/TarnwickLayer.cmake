@@ -1,10 +1,13 @@
 # One static library per source folder. Sources are collected from the folder so that adding a file needs no
 # build edit; CONFIGURE_DEPENDS makes a new file show up at the next build.
 function(tarnwick_layer name dir)
-  cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXCLUDE" "LINK" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.c
        ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
+  if(ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
   if(NOT sources)
     set(sources ${CMAKE_CURRENT_SOURCE_DIR}/Empty.cpp)
   endif()
