@@ -16,16 +16,25 @@ function(tarnwick_layer name dir)
   target_link_libraries(${name} PUBLIC ${ARG_LINK})
 endfunction()
 
-# One test executable per layer, each case a CTest test. GUI-free by default; QT_QPA_PLATFORM=offscreen for all.
+# One test executable per layer, each case a CTest test; files named *ThreadTest.cpp or *ThreadsTest.cpp form a
+# second executable labelled "threads" (the set the ThreadSanitizer preset runs).
 function(tarnwick_tests name dir)
-  cmake_parse_arguments(ARG "" "" "LINK;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+  set(thread_sources ${sources})
+  list(FILTER thread_sources INCLUDE REGEX "Threads?Test\\.cpp$")
+  list(FILTER sources EXCLUDE REGEX "Threads?Test\\.cpp$")
+  tarnwick_test_executable(${name} "${dir}" "${sources}" "${ARG_LINK}")
+  tarnwick_test_executable(${name}_threads "threads" "${thread_sources}" "${ARG_LINK}")
+endfunction()
+
+function(tarnwick_test_executable name labels sources libs)
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE tarnwick_test_support ${ARG_LINK})
+  target_link_libraries(${name} PRIVATE tarnwick_test_support ${libs})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${dir};${ARG_LABELS}")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${labels}")
 endfunction()
