@@ -37,12 +37,13 @@ template <typename PixelFn> QImage mapPixels(const QImage& source, PixelFn fn)
 {
     QImage target = NewImage(source.width(), source.height(), QImage::Format_RGB32);
     const int width = source.width();
+    const WritableRows targetRows(target);
     parallelRows(
         source.height(),
         [&](int y0, int y1) {
             for (int y = y0; y < y1; ++y) {
                 const auto* s = reinterpret_cast<const quint32*>(source.constScanLine(y));
-                auto* d = reinterpret_cast<quint32*>(target.scanLine(y));
+                auto* d = reinterpret_cast<quint32*>(targetRows[y]);
                 for (int x = 0; x < width; ++x)
                     d[x] = fn(s[x]);
             }
@@ -94,12 +95,13 @@ void CopyInto(QImage& target, const QImage& source, int x, int y)
         return;
     const int bytesPerPixel = source.depth() / 8;
     const size_t rowBytes = size_t(area.width()) * size_t(bytesPerPixel);
+    const WritableRows targetRows(target);
     parallelRows(
         area.height(),
         [&](int r0, int r1) {
             for (int r = r0; r < r1; ++r) {
                 const int ty = area.top() + r;
-                std::memcpy(target.scanLine(ty) + size_t(area.left()) * size_t(bytesPerPixel),
+                std::memcpy(targetRows[ty] + size_t(area.left()) * size_t(bytesPerPixel),
                     source.constScanLine(ty - y) + size_t(area.left() - x) * size_t(bytesPerPixel), rowBytes);
             }
         },
@@ -110,16 +112,16 @@ void MirrorImage(QImage& image, bool horizontal)
 {
     const int width = image.width(), height = image.height();
     const int bytesPerPixel = image.depth() / 8;
-    image.detach();
+    const WritableRows imageRows(image);
     if (horizontal) {
         parallelRows(
             height,
             [&](int y0, int y1) {
                 for (int y = y0; y < y1; ++y) {
                     if (bytesPerPixel == 1)
-                        std::reverse(image.scanLine(y), image.scanLine(y) + width);
+                        std::reverse(imageRows[y], imageRows[y] + width);
                     else {
-                        auto* row = reinterpret_cast<quint32*>(image.scanLine(y));
+                        auto* row = reinterpret_cast<quint32*>(imageRows[y]);
                         std::reverse(row, row + width);
                     }
                 }
@@ -132,7 +134,7 @@ void MirrorImage(QImage& image, bool horizontal)
         height / 2,
         [&](int y0, int y1) {
             for (int y = y0; y < y1; ++y)
-                std::swap_ranges(image.scanLine(y), image.scanLine(y) + rowBytes, image.scanLine(height - 1 - y));
+                std::swap_ranges(imageRows[y], imageRows[y] + rowBytes, imageRows[height - 1 - y]);
         },
         width);
 }
@@ -141,11 +143,12 @@ void ApplyLevels(QImage& image, const uchar (&levels)[256])
 {
     const size_t rowBytes = size_t(image.width()) * size_t(image.depth() / 8);
     const bool rgb = image.format() != QImage::Format_Grayscale8;
+    const WritableRows imageRows(image);
     parallelRows(
         image.height(),
         [&](int y0, int y1) {
             for (int y = y0; y < y1; ++y) {
-                uchar* row = image.scanLine(y);
+                uchar* row = imageRows[y];
                 for (size_t i = 0; i < rowBytes; ++i)
                     if (!rgb || (i & 3) != 3) // the alpha byte of RGB32 stays 255
                         row[i] = levels[row[i]];
@@ -183,12 +186,13 @@ PictureRef CopyMaskOrOpaque(const Picture& picture)
     }
     const QImage& mask = picture.Mask();
     QImage grey = NewImage(mask.width(), mask.height(), QImage::Format_RGB32);
+    const WritableRows greyRows(grey);
     parallelRows(
         mask.height(),
         [&](int y0, int y1) {
             for (int y = y0; y < y1; ++y) {
                 const uchar* m = mask.constScanLine(y);
-                auto* d = reinterpret_cast<quint32*>(grey.scanLine(y));
+                auto* d = reinterpret_cast<quint32*>(greyRows[y]);
                 for (int x = 0; x < mask.width(); ++x)
                     d[x] = 0xFF000000u | (quint32(m[x]) * 0x010101u);
             }
@@ -338,11 +342,12 @@ bool AutoLevelMBS(Picture& picture)
         for (int i = 0; i < 256; ++i)
             levels[c][i] = high > low ? clampByte((i - low) * 255.0 / (high - low)) : uchar(i);
     }
+    const WritableRows imageRows(image);
     parallelRows(
         image.height(),
         [&](int y0, int y1) {
             for (int y = y0; y < y1; ++y) {
-                auto* row = reinterpret_cast<quint32*>(image.scanLine(y));
+                auto* row = reinterpret_cast<quint32*>(imageRows[y]);
                 for (int x = 0; x < image.width(); ++x)
                     row[x] = 0xFF000000u | (quint32(levels[0][qRed(row[x])]) << 16)
                         | (quint32(levels[1][qGreen(row[x])]) << 8) | levels[2][qBlue(row[x])];
@@ -371,13 +376,14 @@ PictureRef FlattenOnto(const Picture& picture, Color background)
     } else {
         const int bg[3] = { background.Red(), background.Green(), background.Blue() };
         const QImage& mask = picture.Mask();
+        const WritableRows flatRows(flat);
         parallelRows(
             colour.height(),
             [&](int y0, int y1) {
                 for (int y = y0; y < y1; ++y) {
                     const auto* s = reinterpret_cast<const quint32*>(colour.constScanLine(y));
                     const uchar* m = mask.constScanLine(y);
-                    auto* d = reinterpret_cast<quint32*>(flat.scanLine(y));
+                    auto* d = reinterpret_cast<quint32*>(flatRows[y]);
                     for (int x = 0; x < colour.width(); ++x) {
                         const int t = m[x], o = 255 - t;
                         auto mix = [&](int c, int b) { return quint32((c * o + b * t + 127) / 255); };

@@ -14,6 +14,23 @@ namespace PictureOps {
 
 // --- Image level: RGB32 colour or Grayscale8 mask planes -------------------------------------------------------
 
+// Row pointers of an image that several threads write at once. (QImage::scanLine on a non-const image counts a
+// detach on every call, which threads must not do together.)
+class WritableRows
+{
+public:
+    explicit WritableRows(QImage& image)
+        : m_bits(image.bits())
+        , m_stride(image.bytesPerLine())
+    {
+    }
+    uchar* operator[](int y) const { return m_bits + qsizetype(y) * m_stride; }
+
+private:
+    uchar* m_bits;
+    qsizetype m_stride;
+};
+
 // A new, uninitialised image; the budget is checked first.
 QImage NewImage(int width, int height, QImage::Format format);
 

@@ -117,14 +117,15 @@ QImage resampleRows(const QImage& source, int width, Resample filter)
     const Weights w = computeWeights(source.width(), width, filter);
     QImage target = NewImage(width, source.height(), source.format());
     const bool grey = channelsOf(source) == 1;
+    const WritableRows targetRows(target);
     parallelRows(
         source.height(),
         [&](int y0, int y1) {
             for (int y = y0; y < y1; ++y) {
                 if (grey)
-                    resampleRow<1>(source.constScanLine(y), target.scanLine(y), source.width(), width, w);
+                    resampleRow<1>(source.constScanLine(y), targetRows[y], source.width(), width, w);
                 else
-                    resampleRow<4>(source.constScanLine(y), target.scanLine(y), source.width(), width, w);
+                    resampleRow<4>(source.constScanLine(y), targetRows[y], source.width(), width, w);
             }
         },
         qint64(width) * w.taps);
@@ -136,6 +137,7 @@ QImage resampleColumns(const QImage& source, int height, Resample filter)
     const Weights w = computeWeights(source.height(), height, filter);
     QImage target = NewImage(source.width(), height, source.format());
     const int rowBytes = source.width() * channelsOf(source);
+    const WritableRows targetRows(target);
     parallelRows(
         height,
         [&](int y0, int y1) {
@@ -153,7 +155,7 @@ QImage resampleColumns(const QImage& source, int height, Resample filter)
                     for (int i = 0; i < rowBytes; ++i)
                         acc[size_t(i)] += weight * s[i];
                 }
-                uchar* dst = target.scanLine(y);
+                uchar* dst = targetRows[y];
                 for (int i = 0; i < rowBytes; ++i)
                     dst[i] = clampToByte(acc[size_t(i)]);
             }
@@ -169,13 +171,14 @@ QImage resizeNearest(const QImage& source, int width, int height)
     for (int x = 0; x < width; ++x)
         column[size_t(x)] = std::min(source.width() - 1, int((x + 0.5) * source.width() / width));
     const bool grey = channelsOf(source) == 1;
+    const WritableRows targetRows(target);
     parallelRows(
         height,
         [&](int y0, int y1) {
             for (int y = y0; y < y1; ++y) {
                 const int sy = std::min(source.height() - 1, int((y + 0.5) * source.height() / height));
                 const uchar* src = source.constScanLine(sy);
-                uchar* dst = target.scanLine(y);
+                uchar* dst = targetRows[y];
                 if (grey) {
                     for (int x = 0; x < width; ++x)
                         dst[x] = src[column[size_t(x)]];
