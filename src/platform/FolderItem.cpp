@@ -541,6 +541,26 @@ int FolderItem::ErrorCodeFromErrno(int error)
     }
 }
 
+int FolderItem::DefaultFileMode()
+{
+    // Reading the umask through umask() would change it for every thread for a moment; the kernel reports it here.
+    static const int mode = [] {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (status.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& line : status.readAll().split('\n')) {
+                if (line.startsWith("Umask:")) {
+                    bool ok = false;
+                    const int mask = line.mid(6).trimmed().toInt(&ok, 8);
+                    if (ok)
+                        return 0666 & ~mask;
+                }
+            }
+        }
+        return 0644;
+    }();
+    return mode;
+}
+
 QString FolderItem::RandomNameCharacters(int count)
 {
     static const char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";

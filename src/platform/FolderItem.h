@@ -84,6 +84,8 @@ public:
 
     // The framework's error codes: 0 success, 100..105 its own, negative values the system's.
     static int ErrorCodeFromErrno(int error);
+    // The mode a new file gets from the process's umask (0666 less the umask).
+    static int DefaultFileMode();
     // `count` characters of a-z0-9 from the system's random source (names of temporary and hidden files).
     static QString RandomNameCharacters(int count);
 
