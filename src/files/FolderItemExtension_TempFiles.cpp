@@ -1,6 +1,7 @@
 #include "files/FolderItemExtension_TempFiles.h"
 
 #include "files/FolderItemExtension.h"
+#include "foundation/GlobalMethods.h"
 #include "platform/Presenter.h"
 #include "platform/SystemLog.h"
 
@@ -31,8 +32,12 @@ QString drawNameCharacters()
         std::lock_guard lock(g_randomMutex);
         random = g_random;
     }
-    if (!random)
-        return FolderItem::RandomNameCharacters(20);
+    if (!random) {
+        if (const std::shared_ptr<Random> master = GlobalMethods::MasterRandom())
+            random = [master](int low, int high) { return master->InRange(low, high); };
+        else
+            return FolderItem::RandomNameCharacters(20);
+    }
     QString name;
     for (int i = 0; i < 20; ++i)
         name += QLatin1Char(alphabet[qBound(0, random(0, 35), 35)]);

@@ -18,8 +18,9 @@ FolderItem TemporaryFolder();
 // unusable, creation fails, or 1,000 names in a row are taken.
 FolderItem GetTempFolderItemVBK(bool create, const QString& extension);
 
-// Where the temporary names' characters come from: the shared random generator once the shell has made it, asked
-// for a whole number from `low` to `high`. Until then (or with an empty function) the system's random source.
+// The names' characters come from the shared generator (GlobalMethods::MasterRandom) once start-up has made it,
+// else from the system's random source. A test may put in a generator of its own, asked for a whole number from
+// `low` to `high`; an empty function removes it.
 using RandomInRange = std::function<int(int low, int high)>;
 void SetTempNameRandom(RandomInRange random);
 
