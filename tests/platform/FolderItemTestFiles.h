@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/FolderItemFaults.h"
+#include "platform/Presenter.h"
+#include "platform/SystemLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,6 +49,52 @@ public:
 
 private:
     FolderItemFaults::Hook m_previous;
+};
+
+// Records log lines and message boxes while it lives.
+class Reports
+{
+public:
+    Reports()
+    {
+        m_sink = SystemLog::SetSink([this](const QString& line) { logged << line; });
+        m_handler = Presenter::SetHandler([this](const Presenter::MessageRequest& r) {
+            shown << r.message;
+            return 0;
+        });
+    }
+    ~Reports()
+    {
+        SystemLog::SetSink(m_sink);
+        Presenter::SetHandler(m_handler);
+    }
+    QStringList logged;
+    QStringList shown;
+
+private:
+    SystemLog::Sink m_sink;
+    Presenter::Handler m_handler;
+};
+
+// Points the system's temporary folder somewhere of the test's own while it lives.
+class ScopedTmpDir
+{
+public:
+    explicit ScopedTmpDir(const QString& path)
+        : m_old(qgetenv("TMPDIR"))
+    {
+        qputenv("TMPDIR", path.toLocal8Bit());
+    }
+    ~ScopedTmpDir()
+    {
+        if (m_old.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_old);
+    }
+
+private:
+    QByteArray m_old;
 };
 
 } // namespace FolderItemTestFiles
