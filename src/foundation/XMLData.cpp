@@ -1,8 +1,8 @@
 #include "foundation/XMLData.h"
 
-#include "foundation/XMLDataPath.h"
 #include "foundation/GlobalMethods.h"
 #include "foundation/UniversalExtension.h"
+#include "foundation/XMLDataPath.h"
 #include "platform/Convert.h"
 #include "platform/NumberText.h"
 #include "platform/TextCompare.h"

@@ -2,12 +2,16 @@
 
 #include "platform/Color.h"
 #include "platform/Date.h"
+#include "platform/FolderItem.h"
 
 #include <QDomNode>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
+
+class SmartFolderItemVBK;
 
 // Read access to one node of a parsed XML document. Every read runs a path against the wrapped node and returns a
 // typed value, or the caller's default when the path finds nothing. A missing node, a missing element and an empty
@@ -58,6 +62,13 @@ public:
     QString GetElementName() const;
     // The XML text of the wrapped node; empty for nothing.
     QString ToString() const;
+
+    // The file that a file reference stored at path locates; the default when the path finds nothing, and a nil
+    // item when the stored text makes no reference.
+    FolderItem GetFile(const QString& path, const FolderItem& defaultFile) const;
+    // The file reference stored at path (null for an empty text); the default as given when the path finds nothing.
+    std::shared_ptr<SmartFolderItemVBK> GetSmartFile(
+        const QString& path, const std::shared_ptr<SmartFolderItemVBK>& defaultRef) const;
 
 private:
     // The lookup behind every typed read: the attribute's value or the element's first child's value.
