@@ -19,16 +19,11 @@ namespace {
 // far smaller.
 constexpr qint64 kMaxFileBytes = qint64(2) << 30;
 
-// Coders that reach outside the data they are given (other files, URLs, helper programs) or that turn plain text
-// into a picture.
+// Coders that would turn any text file into a picture of its text. (Coders that reach outside the data they are
+// given, such as URLs, scripts and PostScript, are refused by the program's ImageMagick policy.)
 bool refusedFormat(const std::string& magick)
 {
-    static const std::set<std::string> refused = {
-        "AI", "CAPTION", "EPHEMERAL", "EPI", "EPS", "EPS2", "EPS3", "EPSF", "EPSI", "EPT", "EPT2", "EPT3", "FILE",
-        "FTP", "GS", "HTML", "HTTP", "HTTPS", "INLINE", "LABEL", "MPEG", "MSL", "MSVG", "MVG", "PANGO", "PCL", "PDF",
-        "PDFA", "PS", "PS2", "PS3", "RSVG", "SCREENSHOT", "SHOW", "SVG", "SVGZ", "TEXT", "TXT", "URL", "VID", "WIN",
-        "X", "XPS",
-    };
+    static const std::set<std::string> refused = {"CAPTION", "LABEL", "PANGO", "TEXT", "TXT"};
     return magick.empty() || refused.count(magick) > 0;
 }
 
