@@ -2,7 +2,9 @@
 // on a 12,000 x 12,000 picture. Prints megapixels per second and the peak resident memory of each step.
 //
 //   picture_filters [repeats]
+#include "engine/AdjustImage.h"
 #include "graphics/ExtensionGraphics.h"
+#include "job/TWSettings.h"
 #include "platform/GMImageMBS.h"
 #include "platform/MagickSetup.h"
 #include "platform/ParallelRows.h"
@@ -101,6 +103,21 @@ int main(int argc, char** argv)
         [&] { ExtensionGraphics::ScaleVBK(picture, 1600, 1600, true, false, false, true); });
     measure("thumbnail 128 x 128 padded, Lanczos", p, repeats,
         [&] { ExtensionGraphics::ScaleVBK(picture, 128, 128, true, true, true, true); });
+
+    TWSettings typical;
+    typical.BrightnessPercentage = 110;
+    typical.ContrastPercentage = 120;
+    typical.SaturationPercentage = 130;
+    typical.ScaleWidthEnabled = typical.ScaleHeightEnabled = true;
+    typical.ScaleNewWidth = typical.ScaleNewHeight = 50;
+    measure("AdjustImage: typical preset, halved", p, repeats, [&] {
+        PictureRef adjusted = picture;
+        AdjustImage(adjusted, typical, true, true);
+    });
+    measure("AdjustImage: same, masked, for JPEG", *masked, repeats, [&] {
+        PictureRef adjusted = masked;
+        AdjustImage(adjusted, typical, false, true);
+    });
 
     const PictureRef huge = photo(12000, 12000, false);
     std::printf("\n144 MP picture (12000 x 12000) through ImageMagick, once each\n");
