@@ -32,7 +32,7 @@ public:
     // The colour of the picture, with its mask as the alpha channel when it has one (unless told to drop it).
     // The picture must stay alive until WriteRows has returned.
     virtual bool SetRGBPicture(const Picture& picture, bool keepMask = true);
-    // Filter -1 leaves the row filters to the library.
+    // Filter -1 lets the writer choose the row filters (PNG_FILTER_* flags otherwise).
     virtual bool SetHeader(bool interlace, int filter);
     // A gamma of 0 or less writes no gAMA chunk: such a value is not a gamma, and PNG has no way to store it.
     virtual bool SetGamma(double gamma);
