@@ -39,12 +39,30 @@ QDateTime Date::ToQDateTime() const
     return QDateTime::fromMSecsSinceEpoch(ms, QTimeZone(int(std::lround(m_gmtOffset * 3600.0))));
 }
 
-int Date::Year() const { return wallClock().date().year(); }
-int Date::Month() const { return wallClock().date().month(); }
-int Date::Day() const { return wallClock().date().day(); }
-int Date::Hour() const { return wallClock().time().hour(); }
-int Date::Minute() const { return wallClock().time().minute(); }
-int Date::Second() const { return wallClock().time().second(); }
+int Date::Year() const
+{
+    return wallClock().date().year();
+}
+int Date::Month() const
+{
+    return wallClock().date().month();
+}
+int Date::Day() const
+{
+    return wallClock().date().day();
+}
+int Date::Hour() const
+{
+    return wallClock().time().hour();
+}
+int Date::Minute() const
+{
+    return wallClock().time().minute();
+}
+int Date::Second() const
+{
+    return wallClock().time().second();
+}
 
 void Date::SetFields(int year, int month, int day, int hour, int minute, int second)
 {
@@ -55,4 +73,14 @@ void Date::SetFields(int year, int month, int day, int hour, int minute, int sec
     const QDate first(year, m0 + 1, 1);
     const double days = double(first.toJulianDay() - QDate(1904, 1, 1).toJulianDay()) + (day - 1);
     m_totalSeconds = days * 86400.0 + hour * 3600.0 + minute * 60.0 + second;
+}
+
+QString Date::SQLDateTime() const
+{
+    return wallClock().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString Date::SQLDate() const
+{
+    return wallClock().toString(QStringLiteral("yyyy-MM-dd"));
 }

@@ -10,7 +10,11 @@ class Date
 public:
     // The current date and time, in the local zone's present offset.
     Date();
-    Date(double totalSeconds, double gmtOffsetHours) : m_totalSeconds(totalSeconds), m_gmtOffset(gmtOffsetHours) { }
+    Date(double totalSeconds, double gmtOffsetHours)
+        : m_totalSeconds(totalSeconds)
+        , m_gmtOffset(gmtOffsetHours)
+    {
+    }
     static Date FromQDateTime(const QDateTime& dt);
 
     double TotalSeconds() const { return m_totalSeconds; }
@@ -27,6 +31,10 @@ public:
     int Second() const;
     // Sets the wall-clock fields; out-of-range values roll over (day 32 of January is 1 February).
     void SetFields(int year, int month, int day, int hour, int minute, int second);
+
+    // "YYYY-MM-DD HH:MM:SS" and "YYYY-MM-DD" of the wall clock.
+    QString SQLDateTime() const;
+    QString SQLDate() const;
 
     // The instant as a QDateTime carrying this date's offset.
     QDateTime ToQDateTime() const;

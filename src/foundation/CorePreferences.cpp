@@ -1,0 +1,328 @@
+#include "foundation/CorePreferences.h"
+
+#include "foundation/App.h"
+#include "foundation/CoreFoundationExtension.h"
+#include "foundation/GlobalMethods.h"
+#include "platform/Exceptions.h"
+#include "platform/NumberText.h"
+#include "platform/PlistDomain.h"
+#include "platform/PlistFile.h"
+#include "platform/SystemLog.h"
+
+#include <atomic>
+#include <mutex>
+
+namespace CorePreferences {
+
+namespace {
+
+std::atomic<bool> g_initialized { false };
+std::mutex g_mutex; // guards the defaults table, the hooks and Load
+std::optional<Dictionary> g_defaults;
+LocalPreferencesHooks g_hooks;
+
+std::shared_ptr<PlistDomain> appDomain()
+{
+    return PlistDomain::ForName(PlistDomain::ApplicationID());
+}
+
+std::shared_ptr<PlistDomain> domainFor(const QString& domain)
+{
+    return PlistDomain::ForName(domain.isEmpty() ? PlistDomain::ApplicationID() : domain);
+}
+
+QVariant registeredDefault(const QString& key)
+{
+    std::lock_guard lock(g_mutex);
+    return g_defaults ? g_defaults->Value(key) : QVariant();
+}
+
+// Domain access: every write or removal is followed by a synchronisation of the domain.
+bool SynchronizeVBK(PlistDomain& prefs)
+{
+    if (prefs.Synchronize())
+        return true;
+    SystemLog::Log(QStringLiteral("CFPreferencesMBS: Failed to synchronize preferences between RAM and disk."));
+    return false;
+}
+
+QVariant AppGetKeyVBK(PlistDomain& prefs, const QString& key)
+{
+    const std::optional<PlistValue> stored = prefs.CopyValue(key);
+    return stored ? CoreFoundationExtension::ValueAsFwVBK(*stored) : QVariant();
+}
+
+bool AppSetKeyVBK(PlistDomain& prefs, const QString& key, const QVariant& value)
+{
+    prefs.SetValue(key, CoreFoundationExtension::ValueAsCFVBK(value));
+    return SynchronizeVBK(prefs);
+}
+
+bool AppRemoveKeyVBK(PlistDomain& prefs, const QString& key)
+{
+    prefs.RemoveKey(key);
+    return SynchronizeVBK(prefs);
+}
+
+void setOrRemove(const QString& key, bool remove, const QVariant& value)
+{
+    const auto domain = appDomain();
+    if (remove)
+        AppRemoveKeyVBK(*domain, key);
+    else
+        AppSetKeyVBK(*domain, key, value);
+}
+
+bool isNumber(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+double toDouble(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QString)
+        return NumberText::Val(v.toString());
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? 1 : 0;
+    return isNumber(v) ? v.toDouble() : 0;
+}
+
+bool toBool(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    if (isNumber(v))
+        return v.toDouble() != 0;
+    return v.typeId() == QMetaType::QString && GlobalMethods::CBool(v);
+}
+
+} // namespace
+
+bool HasInitialized()
+{
+    return g_initialized.load();
+}
+
+void EnsureDefaultsTable()
+{
+    std::lock_guard lock(g_mutex);
+    if (!g_defaults)
+        g_defaults.emplace();
+}
+
+void SetLocalPreferencesHooks(LocalPreferencesHooks hooks)
+{
+    std::lock_guard lock(g_mutex);
+    g_hooks = std::move(hooks);
+}
+
+void SetPrefsDefaultValue(const QString& key, const QVariant& value)
+{
+    std::lock_guard lock(g_mutex);
+    if (!g_defaults)
+        throw NilObjectException(QStringLiteral("The preference defaults are not set up."));
+    g_defaults->SetValue(key, value);
+}
+
+void SetupGlobalDefaults()
+{
+    SetPrefsDefaultValue(QStringLiteral("CheckUpdatesAtStartup"), true);
+    SetPrefsDefaultValue(QStringLiteral("WebNoticesCheckEnabled"), true);
+    SetPrefsDefaultValue(QStringLiteral("CompletedInitialSetup"), false);
+    SetPrefsDefaultValue(QStringLiteral("ShowUnsupportedWarning"), true);
+    SetPrefsDefaultValue(QStringLiteral("ShowDebugMenu"), false);
+    SetPrefsDefaultValue(QStringLiteral("EnableLiveSearch"), true);
+    SetPrefsDefaultValue(QStringLiteral("ProxyPort"), 80);
+    SetPrefsDefaultValue(QStringLiteral("ResolveFileLocationsExtensively"), false);
+    SetPrefsDefaultValue(QStringLiteral("SoftwareUpdateLastMsg"), QStringLiteral("Not checked."));
+}
+
+void Load()
+{
+    // One Load at a time; the hooks may call the getters and setters, which take the lock only briefly.
+    static std::mutex loadMutex;
+    std::lock_guard loading(loadMutex);
+    if (g_initialized)
+        return;
+    LocalPreferencesHooks hooks;
+    {
+        std::lock_guard lock(g_mutex);
+        g_defaults.emplace();
+        hooks = g_hooks;
+    }
+    SetupGlobalDefaults();
+    if (hooks.SetupLocalDefaults)
+        hooks.SetupLocalDefaults();
+    Synchronize();
+    g_initialized = true;
+    if (hooks.LoadLocalPreferences)
+        hooks.LoadLocalPreferences();
+    SetPrefsValue(QStringLiteral("NSApplicationShowExceptions"), true, false);
+}
+
+void Save()
+{
+    if (!g_initialized)
+        return;
+    SetPrefsValue(QStringLiteral("LastVersion"), App::ShortVersion());
+    LocalPreferencesHooks hooks;
+    {
+        std::lock_guard lock(g_mutex);
+        hooks = g_hooks;
+    }
+    if (hooks.SaveLocalPreferences)
+        hooks.SaveLocalPreferences();
+    Synchronize();
+}
+
+void Synchronize()
+{
+    const auto domain = appDomain();
+    if (SynchronizeVBK(*domain))
+        return;
+    // The second way to the disk is one more attempt at the same write.
+    if (!domain->Synchronize())
+        SystemLog::Log(QStringLiteral("NSUserDefaultsMBS: Failed to synchronize preferences between RAM and disk."));
+}
+
+QString GetPrefsStrValue(const QString& key, bool /*encrypted*/)
+{
+    if (!g_initialized)
+        return {};
+    const QVariant stored = AppGetKeyVBK(*appDomain(), key);
+    if (stored.isValid())
+        return NumberText::CStr(stored);
+    return NumberText::CStr(registeredDefault(key));
+}
+
+bool GetPrefsBoolValue(const QString& key, const QString& domain)
+{
+    if (!g_initialized)
+        return false;
+    const QVariant stored = AppGetKeyVBK(*domainFor(domain), key);
+    return toBool(stored.isValid() ? stored : registeredDefault(key));
+}
+
+double GetPrefsNumberValue(const QString& key, const QString& domain)
+{
+    if (!g_initialized)
+        return 0;
+    const QVariant stored = AppGetKeyVBK(*domainFor(domain), key);
+    if (isNumber(stored) || (stored.typeId() == QMetaType::QString && NumberText::IsNumeric(stored.toString())))
+        return toDouble(stored);
+    return toDouble(registeredDefault(key));
+}
+
+Date GetPrefsDateValue(const QString& key, const Date& defaultValue, const QString& domain)
+{
+    if (!g_initialized)
+        return defaultValue;
+    const QVariant stored = AppGetKeyVBK(*domainFor(domain), key);
+    if (stored.isValid()) {
+        if (stored.typeId() == qMetaTypeId<Date>())
+            return stored.value<Date>();
+        Date date;
+        date.SetTotalSeconds(toDouble(stored));
+        return date;
+    }
+    const QVariant registered = registeredDefault(key);
+    return registered.isValid() ? registered.value<Date>() : defaultValue;
+}
+
+std::optional<Dictionary> GetPrefsDictionaryValue(const QString& key)
+{
+    if (!g_initialized)
+        return std::nullopt;
+    const QVariant stored = AppGetKeyVBK(*appDomain(), key);
+    if (stored.typeId() == qMetaTypeId<Dictionary>())
+        return stored.value<Dictionary>();
+    const QVariant registered = registeredDefault(key);
+    if (registered.isValid())
+        return registered.value<Dictionary>();
+    return std::nullopt;
+}
+
+DictionaryList GetPrefsDictionariesValue(const QString& key)
+{
+    DictionaryList out;
+    if (!g_initialized)
+        return out;
+    const QVariant stored = AppGetKeyVBK(*appDomain(), key);
+    if (stored.typeId() == qMetaTypeId<Dictionary>()) {
+        out.append(stored.value<Dictionary>());
+        return out;
+    }
+    if (stored.typeId() == QMetaType::QVariantList) {
+        for (const QVariant& element : stored.toList())
+            if (element.typeId() == qMetaTypeId<Dictionary>())
+                out.append(element.value<Dictionary>());
+        return out;
+    }
+    const QVariant registered = registeredDefault(key);
+    return registered.isValid() ? registered.value<DictionaryList>() : out;
+}
+
+void SetPrefsValue(const QString& key, const QString& value, bool /*encrypted*/)
+{
+    setOrRemove(key, value.isEmpty(), value);
+}
+
+void SetPrefsValue(const QString& key, const char* value)
+{
+    SetPrefsValue(key, QString::fromUtf8(value));
+}
+
+void SetPrefsValue(const QString& key, bool value, bool remove)
+{
+    setOrRemove(key, remove, value);
+}
+
+void SetPrefsValue(const QString& key, double value, bool remove)
+{
+    setOrRemove(key, remove, value);
+}
+
+void SetPrefsValue(const QString& key, int value, bool remove)
+{
+    SetPrefsValue(key, double(value), remove);
+}
+
+void SetPrefsValue(const QString& key, const std::optional<Date>& value)
+{
+    setOrRemove(key, !value, value ? value->TotalSeconds() : 0.0);
+}
+
+void SetPrefsDictionaryValue(const QString& key, const std::optional<Dictionary>& value)
+{
+    setOrRemove(key, !value, value ? QVariant::fromValue(*value) : QVariant());
+}
+
+void SetPrefsDictionariesValue(const QString& key, const DictionaryList& values)
+{
+    setOrRemove(key, values.isEmpty(), QVariant::fromValue(values));
+}
+
+QString FwDictToNativeStr(const Dictionary& dict)
+{
+    return QString::fromUtf8(PlistFile::Write(CoreFoundationExtension::ValueAsCFVBK(QVariant::fromValue(dict))));
+}
+
+void ResetForTests()
+{
+    {
+        std::lock_guard lock(g_mutex);
+        g_defaults.reset();
+        g_hooks = {};
+    }
+    g_initialized = false;
+    PlistDomain::ForgetAll();
+}
+
+} // namespace CorePreferences

@@ -1,0 +1,114 @@
+#include "graphics/Graphics.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+
+Graphics::Graphics(QImage& target)
+    : m_image(&target)
+    , m_width(target.width())
+    , m_height(target.height())
+{
+}
+
+Graphics::Graphics(QPainter& painter, int width, int height)
+    : m_painter(&painter)
+    , m_width(width)
+    , m_height(height)
+{
+}
+
+template <typename Fn> void Graphics::paint(Fn&& fn)
+{
+    if (m_painter) {
+        m_painter->save();
+        fn(*m_painter);
+        m_painter->restore();
+        return;
+    }
+    QPainter painter(m_image);
+    fn(painter);
+}
+
+QFont Graphics::Font() const
+{
+    QFont font = QGuiApplication::font();
+    if (!state.TextFont.isEmpty() && state.TextFont != QLatin1String("System"))
+        font.setFamily(state.TextFont);
+    if (state.TextSize > 0)
+        font.setPixelSize(std::max(1, int(std::lround(state.TextSize))));
+    font.setBold(state.Bold);
+    return font;
+}
+
+void Graphics::DrawLine(int x1, int y1, int x2, int y2)
+{
+    paint([&](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(QPen(state.ForeColor.ToQColor(), 0));
+        if (x1 == x2 && y1 == y2)
+            p.drawPoint(x1, y1);
+        else
+            p.drawLine(x1, y1, x2, y2);
+    });
+}
+
+void Graphics::FillRect(int x, int y, int width, int height)
+{
+    paint([&](QPainter& p) { p.fillRect(x, y, width, height, state.ForeColor.ToQColor()); });
+}
+
+void Graphics::DrawString(const QString& text, int x, int y, int wrapWidth, bool condense)
+{
+    paint([&](QPainter& p) {
+        const QFont font = Font();
+        const QFontMetricsF metrics(font);
+        p.setFont(font);
+        p.setPen(state.ForeColor.ToQColor());
+        if (wrapWidth <= 0) {
+            p.drawText(QPointF(x, y), text);
+        } else if (condense) {
+            p.drawText(QPointF(x, y), metrics.elidedText(text, Qt::ElideRight, wrapWidth));
+        } else {
+            const QRectF box(x, y - metrics.ascent(), wrapWidth, 1e6);
+            p.drawText(box, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text);
+        }
+    });
+}
+
+void Graphics::DrawPicture(const Picture& picture, int x, int y, int width, int height)
+{
+    paint([&](QPainter& p) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        const QRect target(x, y, width, height);
+        if (picture.HasMask())
+            p.drawImage(target, picture.ToARGB());
+        else
+            p.drawImage(target, picture.Image());
+    });
+}
+
+double Graphics::StringWidth(const QString& text) const
+{
+    return QFontMetricsF(Font()).horizontalAdvance(text);
+}
+
+int Graphics::TextHeight() const
+{
+    return int(std::ceil(QFontMetricsF(Font()).lineSpacing()));
+}
+
+int Graphics::StringHeight(const QString& text, int wrapWidth) const
+{
+    const QRectF box = QFontMetricsF(Font()).boundingRect(
+        QRectF(0, 0, wrapWidth > 0 ? wrapWidth : 1e6, 1e6), Qt::TextWordWrap, text);
+    return int(std::ceil(box.height()));
+}
+
+int Graphics::TextAscent() const
+{
+    return int(std::ceil(QFontMetricsF(Font()).ascent()));
+}

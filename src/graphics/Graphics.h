@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/Color.h"
+#include "platform/Picture.h"
+
+#include <QFont>
+#include <QString>
+
+class QImage;
+class QPainter;
+
+// The framework's drawing context: a target (a picture's colour, or a painter in a paint event) plus the drawing
+// state that stays between calls. Text sizes are in pixels (the framework's points at 72 dpi); a size of 0 or an
+// empty font name means the system's.
+class Graphics
+{
+public:
+    struct State
+    {
+        Color ForeColor;
+        QString TextFont;
+        float TextSize = 0;
+        bool Bold = false;
+    };
+
+    explicit Graphics(QImage& target);
+    Graphics(QPainter& painter, int width, int height);
+
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+
+    State state;
+
+    // A one-pixel line, both end points included, in the fore colour.
+    void DrawLine(int x1, int y1, int x2, int y2);
+    void FillRect(int x, int y, int width, int height);
+    // Text with its baseline at y; wrapped at wrapWidth when it is above 0, or cut short with an ellipsis when
+    // condense is set and the text is wider than wrapWidth.
+    void DrawString(const QString& text, int x, int y, int wrapWidth = 0, bool condense = false);
+    // The picture, blended by its mask, into the rectangle (x, y, width, height).
+    void DrawPicture(const Picture& picture, int x, int y, int width, int height);
+
+    double StringWidth(const QString& text) const;
+    int TextHeight() const;
+    int StringHeight(const QString& text, int wrapWidth) const;
+    int TextAscent() const;
+
+    QFont Font() const;
+
+private:
+    template <typename Fn> void paint(Fn&& fn);
+
+    QImage* m_image = nullptr;
+    QPainter* m_painter = nullptr;
+    int m_width = 0;
+    int m_height = 0;
+};

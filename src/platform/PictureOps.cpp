@@ -1,0 +1,402 @@
+#include "platform/PictureOps.h"
+
+#include "platform/Exceptions.h"
+#include "platform/ParallelRows.h"
+
+#include <QColor>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+namespace PictureOps {
+namespace {
+
+using Levels = uchar[256];
+
+uchar clampByte(double v)
+{
+    return uchar(std::clamp(std::lround(v), 0L, 255L));
+}
+
+// Rec. 601 luma in 8-bit fixed point.
+inline int lumaOf(quint32 px)
+{
+    return (qRed(px) * 77 + qGreen(px) * 150 + qBlue(px) * 29 + 128) >> 8;
+}
+
+PictureRef wrap(QImage image)
+{
+    return Picture::FromImage(std::move(image));
+}
+
+// A new RGB32 image of the source's size, each pixel computed from the source pixel.
+template <typename PixelFn> QImage mapPixels(const QImage& source, PixelFn fn)
+{
+    QImage target = NewImage(source.width(), source.height(), QImage::Format_RGB32);
+    const int width = source.width();
+    const WritableRows targetRows(target);
+    parallelRows(
+        source.height(),
+        [&](int y0, int y1) {
+            for (int y = y0; y < y1; ++y) {
+                const auto* s = reinterpret_cast<const quint32*>(source.constScanLine(y));
+                auto* d = reinterpret_cast<quint32*>(targetRows[y]);
+                for (int x = 0; x < width; ++x)
+                    d[x] = fn(s[x]);
+            }
+        },
+        width);
+    return target;
+}
+
+// Each channel through its own table.
+QImage mapChannels(const QImage& source, const Levels& red, const Levels& green, const Levels& blue)
+{
+    return mapPixels(source, [&](quint32 px) {
+        return 0xFF000000u | (quint32(red[qRed(px)]) << 16) | (quint32(green[qGreen(px)]) << 8) | blue[qBlue(px)];
+    });
+}
+
+// Each pixel replaced by the colour that the table holds for its luma.
+QImage mapLuma(const QImage& source, const std::array<quint32, 256>& colours)
+{
+    return mapPixels(source, [&](quint32 px) { return colours[size_t(lumaOf(px))]; });
+}
+
+void offsetLevels(Levels& levels, double offset)
+{
+    for (int i = 0; i < 256; ++i)
+        levels[i] = clampByte(i + offset);
+}
+
+PictureRef mapAllChannels(const Picture& picture, const Levels& levels)
+{
+    return wrap(mapChannels(picture.Image(), levels, levels, levels));
+}
+
+} // namespace
+
+QImage NewImage(int width, int height, QImage::Format format)
+{
+    Picture::CheckBudget(width, height);
+    QImage image(width, height, format);
+    if (image.isNull())
+        throw OutOfMemoryException(QStringLiteral("Could not allocate %1 x %2 pixels").arg(width).arg(height));
+    return image;
+}
+
+void CopyInto(QImage& target, const QImage& source, int x, int y)
+{
+    const QRect area = QRect(x, y, source.width(), source.height()).intersected(target.rect());
+    if (area.isEmpty())
+        return;
+    const int bytesPerPixel = source.depth() / 8;
+    const size_t rowBytes = size_t(area.width()) * size_t(bytesPerPixel);
+    const WritableRows targetRows(target);
+    parallelRows(
+        area.height(),
+        [&](int r0, int r1) {
+            for (int r = r0; r < r1; ++r) {
+                const int ty = area.top() + r;
+                std::memcpy(targetRows[ty] + size_t(area.left()) * size_t(bytesPerPixel),
+                    source.constScanLine(ty - y) + size_t(area.left() - x) * size_t(bytesPerPixel), rowBytes);
+            }
+        },
+        area.width());
+}
+
+void MirrorImage(QImage& image, bool horizontal)
+{
+    const int width = image.width(), height = image.height();
+    const int bytesPerPixel = image.depth() / 8;
+    const WritableRows imageRows(image);
+    if (horizontal) {
+        parallelRows(
+            height,
+            [&](int y0, int y1) {
+                for (int y = y0; y < y1; ++y) {
+                    if (bytesPerPixel == 1)
+                        std::reverse(imageRows[y], imageRows[y] + width);
+                    else {
+                        auto* row = reinterpret_cast<quint32*>(imageRows[y]);
+                        std::reverse(row, row + width);
+                    }
+                }
+            },
+            width);
+        return;
+    }
+    const size_t rowBytes = size_t(width) * size_t(bytesPerPixel);
+    parallelRows(
+        height / 2,
+        [&](int y0, int y1) {
+            for (int y = y0; y < y1; ++y)
+                std::swap_ranges(imageRows[y], imageRows[y] + rowBytes, imageRows[height - 1 - y]);
+        },
+        width);
+}
+
+void ApplyLevels(QImage& image, const uchar (&levels)[256])
+{
+    const size_t rowBytes = size_t(image.width()) * size_t(image.depth() / 8);
+    const bool rgb = image.format() != QImage::Format_Grayscale8;
+    const WritableRows imageRows(image);
+    parallelRows(
+        image.height(),
+        [&](int y0, int y1) {
+            for (int y = y0; y < y1; ++y) {
+                uchar* row = imageRows[y];
+                for (size_t i = 0; i < rowBytes; ++i)
+                    if (!rgb || (i & 3) != 3) // the alpha byte of RGB32 stays 255
+                        row[i] = levels[row[i]];
+            }
+        },
+        qint64(rowBytes));
+}
+
+bool HasMaskMBS(const Picture& picture)
+{
+    return picture.HasMask();
+}
+
+PictureRef CopyPictureWithoutMaskMBS(const Picture& picture)
+{
+    QImage copy = picture.Image().copy();
+    if (copy.isNull())
+        throw OutOfMemoryException("Could not copy the picture");
+    return wrap(std::move(copy));
+}
+
+PictureRef CopyMaskMBS(const Picture& picture)
+{
+    if (!picture.HasMask())
+        return nullptr;
+    return CopyMaskOrOpaque(picture);
+}
+
+PictureRef CopyMaskOrOpaque(const Picture& picture)
+{
+    if (!picture.HasMask()) {
+        QImage black = NewImage(picture.Width(), picture.Height(), QImage::Format_RGB32);
+        black.fill(0xFF000000u);
+        return wrap(std::move(black));
+    }
+    const QImage& mask = picture.Mask();
+    QImage grey = NewImage(mask.width(), mask.height(), QImage::Format_RGB32);
+    const WritableRows greyRows(grey);
+    parallelRows(
+        mask.height(),
+        [&](int y0, int y1) {
+            for (int y = y0; y < y1; ++y) {
+                const uchar* m = mask.constScanLine(y);
+                auto* d = reinterpret_cast<quint32*>(greyRows[y]);
+                for (int x = 0; x < mask.width(); ++x)
+                    d[x] = 0xFF000000u | (quint32(m[x]) * 0x010101u);
+            }
+        },
+        mask.width());
+    return wrap(std::move(grey));
+}
+
+PictureRef CloneMBS(const Picture& picture)
+{
+    return picture.Clone();
+}
+
+PictureRef ScaleMBS(const Picture& picture, int width, int height, bool antiAlias)
+{
+    return wrap(ResizeImage(picture.Image(), width, height, antiAlias ? Resample::Bilinear : Resample::Nearest));
+}
+
+PictureRef ScalingMBS(const Picture& picture, int /*mode*/, int width, int height)
+{
+    return wrap(ResizeImage(picture.Image(), width, height, Resample::Lanczos3));
+}
+
+PictureRef ScaleImageAndMaskMBS(const Picture& picture, int width, int height, bool antiAlias)
+{
+    const Resample filter = antiAlias ? Resample::Bilinear : Resample::Nearest;
+    PictureRef result = wrap(ResizeImage(picture.Image(), width, height, filter));
+    if (picture.HasMask())
+        result->SetMask(ResizeImage(picture.Mask(), width, height, filter));
+    return result;
+}
+
+PictureRef TrimWithMaskMBS(const Picture& picture, int left, int top, int width, int height)
+{
+    const QRect area = QRect(left, top, width, height).intersected(picture.Image().rect());
+    if (area.isEmpty())
+        return nullptr;
+    QImage colour = NewImage(area.width(), area.height(), QImage::Format_RGB32);
+    CopyInto(colour, picture.Image(), -area.left(), -area.top());
+    PictureRef result = wrap(std::move(colour));
+    if (picture.HasMask()) {
+        QImage mask = NewImage(area.width(), area.height(), QImage::Format_Grayscale8);
+        CopyInto(mask, picture.Mask(), -area.left(), -area.top());
+        result->SetMask(std::move(mask));
+    }
+    return result;
+}
+
+PictureRef ColorizeMBS(const Picture& picture, double hue, double saturation, double lightness)
+{
+    hue = std::clamp(hue, 0.0, 1.0);
+    saturation = std::clamp(saturation, 0.0, 1.0);
+    lightness = std::clamp(lightness, 0.0, 1.0);
+    std::array<quint32, 256> colours;
+    for (int luma = 0; luma < 256; ++luma) {
+        double l = luma / 255.0;
+        l = lightness < 0.5 ? l * lightness * 2 : l + (1 - l) * (lightness * 2 - 1);
+        colours[size_t(luma)] = QColor::fromHslF(float(hue), float(saturation), float(l)).rgb();
+    }
+    return wrap(mapLuma(picture.Image(), colours));
+}
+
+PictureRef ChangeSaturationMBS(const Picture& picture, int amount)
+{
+    const int factor = std::max(0, 255 + amount); // in 1/255ths: 0 grey, 255 unchanged
+    return wrap(mapPixels(picture.Image(), [factor](quint32 px) {
+        const int grey = lumaOf(px);
+        auto channel = [&](int c) {
+            const int d = (c - grey) * factor; // rounded to the nearest 1/255th both ways
+            return quint32(std::clamp(grey + (d >= 0 ? (d + 127) / 255 : -((127 - d) / 255)), 0, 255));
+        };
+        return 0xFF000000u | (channel(qRed(px)) << 16) | (channel(qGreen(px)) << 8) | channel(qBlue(px));
+    }));
+}
+
+PictureRef ChangeBrightnessLinearMBS(const Picture& picture, double amount)
+{
+    Levels levels;
+    offsetLevels(levels, amount);
+    return mapAllChannels(picture, levels);
+}
+
+PictureRef ChangeBrightnessAbsoluteMBS(const Picture& picture, double red, double green, double blue)
+{
+    Levels r, g, b;
+    offsetLevels(r, red);
+    offsetLevels(g, green);
+    offsetLevels(b, blue);
+    return wrap(mapChannels(picture.Image(), r, g, b));
+}
+
+PictureRef ChangeContrastMBS(const Picture& picture, double contrast)
+{
+    Levels levels;
+    for (int i = 0; i < 256; ++i)
+        levels[i] = clampByte((i - 128) * (1.0 + contrast) + 128);
+    return mapAllChannels(picture, levels);
+}
+
+PictureRef SepiaMBS(const Picture& picture, int red, int green, int blue)
+{
+    std::array<quint32, 256> colours;
+    for (int grey = 0; grey < 256; ++grey)
+        colours[size_t(grey)]
+            = qRgb(std::clamp(grey + red, 0, 255), std::clamp(grey + green, 0, 255), std::clamp(grey + blue, 0, 255));
+    return wrap(mapLuma(picture.Image(), colours));
+}
+
+PictureRef InvertMBS(const Picture& picture)
+{
+    return wrap(mapPixels(picture.Image(), [](quint32 px) { return px ^ 0x00FFFFFFu; }));
+}
+
+bool AutoLevelMBS(Picture& picture)
+{
+    QImage& image = picture.Image();
+    if (image.isNull() || image.width() == 0 || image.height() == 0)
+        return false;
+    std::array<std::atomic<qint64>, 3 * 256> histogram {};
+    parallelRows(
+        image.height(),
+        [&](int y0, int y1) {
+            std::array<qint64, 3 * 256> local {};
+            for (int y = y0; y < y1; ++y) {
+                const auto* s = reinterpret_cast<const quint32*>(image.constScanLine(y));
+                for (int x = 0; x < image.width(); ++x) {
+                    ++local[size_t(qRed(s[x]))];
+                    ++local[size_t(256 + qGreen(s[x]))];
+                    ++local[size_t(512 + qBlue(s[x]))];
+                }
+            }
+            for (size_t i = 0; i < local.size(); ++i)
+                if (local[i])
+                    histogram[i] += local[i];
+        },
+        image.width());
+
+    // Up to 0.1 % of the pixels at each end may clip, so a few stray pixels don't hold the range.
+    const qint64 clip = qint64(image.width()) * image.height() / 1000;
+    Levels levels[3];
+    for (int c = 0; c < 3; ++c) {
+        int low = 0, high = 255;
+        for (qint64 seen = 0; low < 255 && (seen += histogram[size_t(c * 256 + low)]) <= clip;)
+            ++low;
+        for (qint64 seen = 0; high > 0 && (seen += histogram[size_t(c * 256 + high)]) <= clip;)
+            --high;
+        for (int i = 0; i < 256; ++i)
+            levels[c][i] = high > low ? clampByte((i - low) * 255.0 / (high - low)) : uchar(i);
+    }
+    const WritableRows imageRows(image);
+    parallelRows(
+        image.height(),
+        [&](int y0, int y1) {
+            for (int y = y0; y < y1; ++y) {
+                auto* row = reinterpret_cast<quint32*>(imageRows[y]);
+                for (int x = 0; x < image.width(); ++x)
+                    row[x] = 0xFF000000u | (quint32(levels[0][qRed(row[x])]) << 16)
+                        | (quint32(levels[1][qGreen(row[x])]) << 8) | levels[2][qBlue(row[x])];
+            }
+        },
+        image.width());
+    return true;
+}
+
+void HMirrorPictureMBS(Picture& picture)
+{
+    MirrorImage(picture.Image(), true);
+}
+
+void VMirrorPictureMBS(Picture& picture)
+{
+    MirrorImage(picture.Image(), false);
+}
+
+PictureRef FlattenOnto(const Picture& picture, Color background)
+{
+    const QImage& colour = picture.Image();
+    QImage flat = NewImage(colour.width(), colour.height(), QImage::Format_RGB32);
+    if (!picture.HasMask()) {
+        CopyInto(flat, colour, 0, 0);
+    } else {
+        const int bg[3] = { background.Red(), background.Green(), background.Blue() };
+        const QImage& mask = picture.Mask();
+        const WritableRows flatRows(flat);
+        parallelRows(
+            colour.height(),
+            [&](int y0, int y1) {
+                for (int y = y0; y < y1; ++y) {
+                    const auto* s = reinterpret_cast<const quint32*>(colour.constScanLine(y));
+                    const uchar* m = mask.constScanLine(y);
+                    auto* d = reinterpret_cast<quint32*>(flatRows[y]);
+                    for (int x = 0; x < colour.width(); ++x) {
+                        const int t = m[x], o = 255 - t;
+                        auto mix = [&](int c, int b) { return quint32((c * o + b * t + 127) / 255); };
+                        d[x] = 0xFF000000u | (mix(qRed(s[x]), bg[0]) << 16) | (mix(qGreen(s[x]), bg[1]) << 8)
+                            | mix(qBlue(s[x]), bg[2]);
+                    }
+                }
+            },
+            colour.width());
+    }
+    PictureRef result = wrap(std::move(flat));
+    result->MaskCreate(); // opaque everywhere
+    return result;
+}
+
+} // namespace PictureOps

@@ -1,0 +1,222 @@
+// Resampling: a separable filter with weights computed once per call, horizontal pass then vertical pass, each
+// parallel over rows, on 8-bit data with 14-bit fixed-point weights.
+#include "platform/Exceptions.h"
+#include "platform/ParallelRows.h"
+#include "platform/PictureOps.h"
+
+#include <QtMath>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace PictureOps {
+namespace {
+
+constexpr int kWeightBits = 14;
+constexpr int kWeightOne = 1 << kWeightBits;
+
+double sinc(double x)
+{
+    if (x == 0.0)
+        return 1.0;
+    x *= M_PI;
+    return std::sin(x) / x;
+}
+
+double filterValue(Resample filter, double x)
+{
+    x = std::abs(x);
+    if (filter == Resample::Lanczos3)
+        return x < 3.0 ? sinc(x) * sinc(x / 3.0) : 0.0;
+    return x < 1.0 ? 1.0 - x : 0.0; // triangle
+}
+
+double filterSupport(Resample filter)
+{
+    return filter == Resample::Lanczos3 ? 3.0 : 1.0;
+}
+
+// For every target index: the first source index and `taps` weights (zero-padded), summing exactly to kWeightOne.
+struct Weights
+{
+    int taps = 0;
+    std::vector<int> first;
+    std::vector<qint32> weight;
+};
+
+Weights computeWeights(int sourceSize, int targetSize, Resample filter)
+{
+    const double scale = double(targetSize) / sourceSize;
+    const double stretch = scale < 1.0 ? 1.0 / scale : 1.0; // widen the kernel when shrinking
+    const double support = filterSupport(filter) * stretch;
+    Weights w;
+    w.taps = int(std::ceil(support)) * 2 + 1;
+    w.first.resize(size_t(targetSize));
+    w.weight.assign(size_t(targetSize) * size_t(w.taps), 0);
+    std::vector<double> raw(size_t(w.taps));
+    for (int i = 0; i < targetSize; ++i) {
+        const double center = (i + 0.5) / scale;
+        int lo = std::max(0, int(std::floor(center - support)));
+        const int hi = std::min(sourceSize, int(std::ceil(center + support)));
+        lo = std::max(0, std::min(lo, hi - w.taps));
+        double sum = 0;
+        int count = 0;
+        for (int j = lo; j < hi && count < w.taps; ++j, ++count) {
+            raw[size_t(count)] = filterValue(filter, (j + 0.5 - center) / stretch);
+            sum += raw[size_t(count)];
+        }
+        qint32* out = &w.weight[size_t(i) * size_t(w.taps)];
+        w.first[size_t(i)] = lo;
+        if (sum <= 0.0) { // only at degenerate edges: take the nearest source pixel
+            w.first[size_t(i)] = std::min(sourceSize - 1, int(center));
+            out[0] = kWeightOne;
+            continue;
+        }
+        int total = 0, largest = 0;
+        for (int k = 0; k < count; ++k) {
+            out[k] = qint32(std::lround(raw[size_t(k)] / sum * kWeightOne));
+            total += out[k];
+            if (out[k] > out[largest])
+                largest = k;
+        }
+        out[largest] += kWeightOne - total; // exact unit sum: flat areas stay exactly flat
+    }
+    return w;
+}
+
+inline uchar clampToByte(qint32 acc)
+{
+    const qint32 v = (acc + (kWeightOne / 2)) >> kWeightBits;
+    return uchar(v < 0 ? 0 : (v > 255 ? 255 : v));
+}
+
+int channelsOf(const QImage& image)
+{
+    return image.format() == QImage::Format_Grayscale8 ? 1 : 4;
+}
+
+template <int Channels> void resampleRow(const uchar* src, uchar* dst, int sourceWidth, int width, const Weights& w)
+{
+    for (int x = 0; x < width; ++x) {
+        const qint32* wt = &w.weight[size_t(x) * size_t(w.taps)];
+        const int first = w.first[size_t(x)];
+        const uchar* s = src + size_t(first) * Channels;
+        const int taps = std::min(w.taps, sourceWidth - first);
+        qint32 acc[Channels] = {};
+        for (int k = 0; k < taps; ++k)
+            for (int c = 0; c < Channels; ++c)
+                acc[c] += wt[k] * s[k * Channels + c];
+        for (int c = 0; c < Channels; ++c)
+            dst[x * Channels + c] = clampToByte(acc[c]);
+    }
+}
+
+QImage resampleRows(const QImage& source, int width, Resample filter)
+{
+    const Weights w = computeWeights(source.width(), width, filter);
+    QImage target = NewImage(width, source.height(), source.format());
+    const bool grey = channelsOf(source) == 1;
+    const WritableRows targetRows(target);
+    parallelRows(
+        source.height(),
+        [&](int y0, int y1) {
+            for (int y = y0; y < y1; ++y) {
+                if (grey)
+                    resampleRow<1>(source.constScanLine(y), targetRows[y], source.width(), width, w);
+                else
+                    resampleRow<4>(source.constScanLine(y), targetRows[y], source.width(), width, w);
+            }
+        },
+        qint64(width) * w.taps);
+    return target;
+}
+
+QImage resampleColumns(const QImage& source, int height, Resample filter)
+{
+    const Weights w = computeWeights(source.height(), height, filter);
+    QImage target = NewImage(source.width(), height, source.format());
+    const int rowBytes = source.width() * channelsOf(source);
+    const WritableRows targetRows(target);
+    parallelRows(
+        height,
+        [&](int y0, int y1) {
+            std::vector<qint32> acc(static_cast<size_t>(rowBytes));
+            for (int y = y0; y < y1; ++y) {
+                std::fill(acc.begin(), acc.end(), 0);
+                const qint32* wt = &w.weight[size_t(y) * size_t(w.taps)];
+                const int first = w.first[size_t(y)];
+                const int taps = std::min(w.taps, source.height() - first);
+                for (int k = 0; k < taps; ++k) {
+                    const qint32 weight = wt[k];
+                    if (weight == 0)
+                        continue;
+                    const uchar* s = source.constScanLine(first + k);
+                    for (int i = 0; i < rowBytes; ++i)
+                        acc[size_t(i)] += weight * s[i];
+                }
+                uchar* dst = targetRows[y];
+                for (int i = 0; i < rowBytes; ++i)
+                    dst[i] = clampToByte(acc[size_t(i)]);
+            }
+        },
+        qint64(rowBytes) * w.taps / 4);
+    return target;
+}
+
+QImage resizeNearest(const QImage& source, int width, int height)
+{
+    QImage target = NewImage(width, height, source.format());
+    std::vector<int> column(static_cast<size_t>(width));
+    for (int x = 0; x < width; ++x)
+        column[size_t(x)] = std::min(source.width() - 1, int((x + 0.5) * source.width() / width));
+    const bool grey = channelsOf(source) == 1;
+    const WritableRows targetRows(target);
+    parallelRows(
+        height,
+        [&](int y0, int y1) {
+            for (int y = y0; y < y1; ++y) {
+                const int sy = std::min(source.height() - 1, int((y + 0.5) * source.height() / height));
+                const uchar* src = source.constScanLine(sy);
+                uchar* dst = targetRows[y];
+                if (grey) {
+                    for (int x = 0; x < width; ++x)
+                        dst[x] = src[column[size_t(x)]];
+                } else {
+                    const auto* s = reinterpret_cast<const quint32*>(src);
+                    auto* d = reinterpret_cast<quint32*>(dst);
+                    for (int x = 0; x < width; ++x)
+                        d[x] = s[column[size_t(x)]];
+                }
+            }
+        },
+        width);
+    return target;
+}
+
+} // namespace
+
+QImage ResizeImage(const QImage& source, int width, int height, Resample filter)
+{
+    width = std::max(1, width);
+    height = std::max(1, height);
+    Picture::CheckBudget(width, height);
+    if (source.width() == width && source.height() == height) {
+        QImage copy = source.copy();
+        if (copy.isNull())
+            throw OutOfMemoryException("Could not allocate the picture");
+        return copy;
+    }
+    if (filter == Resample::Nearest)
+        return resizeNearest(source, width, height);
+    if (source.width() == width)
+        return resampleColumns(source, height, filter);
+    if (source.height() == height)
+        return resampleRows(source, width, filter);
+    // The pass order that keeps the intermediate image smaller.
+    if (qint64(width) * source.height() <= qint64(source.width()) * height)
+        return resampleColumns(resampleRows(source, width, filter), height, filter);
+    return resampleRows(resampleColumns(source, height, filter), width, filter);
+}
+
+} // namespace PictureOps

@@ -1,0 +1,158 @@
+#include "platform/PlistDomain.h"
+
+#include "platform/PlistFile.h"
+#include "platform/SystemLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+
+namespace {
+
+constexpr auto kApplicationID = "com.velbrooksw.Tarnwick";
+// Far beyond any real preference file (200 presets take a few hundred kilobytes); a bigger file is damaged.
+constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
+
+std::mutex g_domainsMutex;
+QHash<QString, std::shared_ptr<PlistDomain>> g_domains;
+
+} // namespace
+
+QString PlistDomain::ApplicationID()
+{
+    return QString::fromLatin1(kApplicationID);
+}
+
+QString PlistDomain::Folder()
+{
+    const QString prefs = qEnvironmentVariable("TARNWICK_PREFS_DIR");
+    if (!prefs.isEmpty())
+        return prefs;
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!config.isEmpty())
+        return config;
+    return QDir::homePath() + QStringLiteral("/.config");
+}
+
+std::shared_ptr<PlistDomain> PlistDomain::ForName(const QString& name)
+{
+    std::lock_guard lock(g_domainsMutex);
+    std::shared_ptr<PlistDomain>& domain = g_domains[name];
+    if (!domain) {
+        const bool own = name == ApplicationID();
+        domain.reset(new PlistDomain(own ? Folder() + '/' + name + QStringLiteral(".plist") : QString()));
+    }
+    return domain;
+}
+
+void PlistDomain::ForgetAll()
+{
+    std::lock_guard lock(g_domainsMutex);
+    g_domains.clear();
+}
+
+void PlistDomain::loadLocked()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    if (m_path.isEmpty())
+        return;
+    QFile file(m_path);
+    if (!file.exists()) {
+        m_writable = true;
+        return;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        SystemLog::Log(QStringLiteral("Preferences: cannot read %1 (%2); using the defaults and leaving it unchanged.")
+                           .arg(m_path, file.errorString()));
+        return;
+    }
+    QString why;
+    std::optional<PlistValue> root;
+    if (file.size() > kMaxFileSize) {
+        why = QStringLiteral("larger than %1 bytes").arg(kMaxFileSize);
+    } else {
+        root = PlistFile::Parse(file.readAll(), &why);
+        if (root && root->GetKind() != PlistValue::Kind::Dictionary) {
+            why = QStringLiteral("its top value is not a dictionary");
+            root.reset();
+        }
+    }
+    file.close();
+    if (root) {
+        m_entries = root->Entries();
+        m_writable = true;
+        return;
+    }
+    // A damaged file is kept aside for the user, never overwritten.
+    const std::optional<QString> aside = PlistFile::MoveAside(m_path, QStringLiteral("damaged"));
+    m_writable = aside.has_value();
+    SystemLog::Log(QStringLiteral("Preferences: %1 is damaged (%2); %3; using the defaults.")
+                       .arg(m_path, why,
+                           aside ? QStringLiteral("kept as %1").arg(*aside)
+                                 : QStringLiteral("it could not be moved aside and is left unchanged")));
+}
+
+std::optional<PlistValue> PlistDomain::CopyValue(const QString& key)
+{
+    std::lock_guard lock(m_mutex);
+    loadLocked();
+    for (const auto& [k, v] : m_entries)
+        if (k == key)
+            return v;
+    return std::nullopt;
+}
+
+bool PlistDomain::SetValue(const QString& key, const PlistValue& value)
+{
+    if (value.IsNull())
+        return RemoveKey(key);
+    std::lock_guard lock(m_mutex);
+    loadLocked();
+    if (m_path.isEmpty())
+        return false;
+    for (auto& [k, v] : m_entries) {
+        if (k == key) {
+            if (v != value) {
+                v = value;
+                m_dirty = true;
+            }
+            return true;
+        }
+    }
+    m_entries.emplace_back(key, value);
+    m_dirty = true;
+    return true;
+}
+
+bool PlistDomain::RemoveKey(const QString& key)
+{
+    std::lock_guard lock(m_mutex);
+    loadLocked();
+    if (m_path.isEmpty())
+        return false;
+    const auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const auto& e) { return e.first == key; });
+    if (it != m_entries.end()) {
+        m_entries.erase(it);
+        m_dirty = true;
+    }
+    return true;
+}
+
+bool PlistDomain::Synchronize()
+{
+    std::lock_guard lock(m_mutex);
+    loadLocked();
+    if (!m_dirty)
+        return true;
+    if (!m_writable)
+        return false;
+    const QString failure = PlistFile::WriteAtomically(m_path, PlistFile::Write(PlistValue::Dictionary(m_entries)));
+    if (!failure.isEmpty()) {
+        SystemLog::Log(QStringLiteral("Preferences: cannot write %1 (%2).").arg(m_path, failure));
+        return false;
+    }
+    m_dirty = false;
+    return true;
+}

@@ -1,0 +1,119 @@
+#include "graphics/ExtensionGraphics.h"
+#include "graphics/PictureVBK.h"
+#include "platform/Exceptions.h"
+#include "platform/PictureFixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace ExtensionGraphics;
+using namespace PictureFixtures;
+
+namespace {
+
+const Color kBlack = Color::RGB(0, 0, 0), kWhite = Color::RGB(255, 255, 255), kMarker = Color::RGB(1, 2, 3);
+
+QImage canvas(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(qRgb(1, 2, 3));
+    return image;
+}
+
+int red(const QImage& image, int x, int y)
+{
+    return qRed(image.pixel(x, y));
+}
+
+} // namespace
+
+TEST(DrawingHelpers, GradientRowsBlendAndTruncate)
+{
+    QImage image = canvas(20, 30);
+    Graphics g(image);
+    PaintGradientVBK(g, 0, 9, 5, kBlack, kWhite, 0, -1, false);
+    EXPECT_EQ(image.pixel(0, 4), qRgb(1, 2, 3));
+    EXPECT_EQ(red(image, 0, 5), 0);
+    EXPECT_EQ(red(image, 19, 10), 141); // 5 / 9 x 255 = 141.67
+    EXPECT_EQ(red(image, 19, 14), 255);
+    EXPECT_EQ(image.pixel(0, 15), qRgb(1, 2, 3));
+    EXPECT_EQ(g.state.ForeColor, kWhite); // the colour of the last line stays set
+
+    QImage rows = canvas(6, 6);
+    Graphics h(rows);
+    PaintGradientNewVBK(h, false, 0, 1, 3, 4, kBlack, kWhite, 0);
+    const int expected[] = { 0, 63, 127, 191 }; // white is never reached
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(red(rows, 2, 1 + i), expected[i]) << i;
+    EXPECT_EQ(rows.pixel(3, 2), qRgb(1, 2, 3)); // left + width - 1 is the last column
+}
+
+TEST(DrawingHelpers, GlassPaintsTwoBandsAndNothingOutside)
+{
+    QImage image = canvas(10, 26);
+    Graphics g(image);
+    const Color c1 = Color::RGB(10, 10, 10), c3 = Color::RGB(200, 0, 0);
+    PaintGlassVBK(g, 0, 2, -1, 20, c1, kWhite, c3, kBlack);
+    EXPECT_EQ(image.pixel(5, 1), qRgb(1, 2, 3));
+    EXPECT_EQ(image.pixel(5, 2), qRgb(10, 10, 10));
+    EXPECT_EQ(image.pixel(5, 12), qRgb(200, 0, 0));
+    EXPECT_NE(image.pixel(5, 21), qRgb(1, 2, 3));
+    EXPECT_EQ(image.pixel(5, 22), qRgb(1, 2, 3));
+}
+
+TEST(DrawingHelpers, VerticalGradientBlendsHueStraight)
+{
+    QImage image = canvas(12, 10);
+    Graphics g(image);
+    // Hue 0 (red) to hue 2/3 (blue): the middle column is hue 1/3 (green), not through magenta.
+    PaintGradientNewVBK(g, true, 0, 0, 10, 5, Color::RGB(255, 0, 0), Color::RGB(0, 0, 255), 0);
+    const QColor middle = QColor::fromRgb(image.pixel(5, 2));
+    EXPECT_NEAR(middle.hsvHueF(), 1.0 / 3, 0.01);
+    EXPECT_EQ(image.pixel(11, 2), qRgb(1, 2, 3));
+}
+
+TEST(DrawingHelpers, DrawPictureTakesTheMemberOfTheScale)
+{
+    const PictureVBK onlyOne(Solid(4, 4, qRgb(0, 0, 0)), nullptr);
+    PictureVBK noTwo = onlyOne;
+    noTwo.Pic2x = nullptr;
+    QImage image = canvas(10, 10);
+    Graphics g(image);
+    DrawPictureVBK(g, &noTwo, 0, 0, 2);
+    EXPECT_EQ(image.pixel(1, 1), qRgb(1, 2, 3));
+    DrawPictureVBK(g, &noTwo, 0, 0, 1);
+    EXPECT_EQ(image.pixel(3, 3), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(4, 4), qRgb(1, 2, 3));
+
+    const PictureVBK pair(Solid(3, 3, qRgb(255, 0, 0)), Solid(6, 6, qRgb(0, 0, 255)));
+    QImage retina = canvas(10, 10);
+    Graphics r(retina);
+    DrawPictureVBK(r, &pair, 2, 2, 2);
+    EXPECT_EQ(retina.pixel(4, 4), qRgb(0, 0, 255)); // the 2x member at the 1x size
+    EXPECT_EQ(retina.pixel(5, 5), qRgb(1, 2, 3));
+}
+
+TEST(DrawingHelpers, DisabledAndPressedLooksKeepTheMask)
+{
+    const PictureRef source = Make(
+        2, 2, [](int, int) { return qRgb(50, 100, 200); }, [](int x, int) { return x * 90; });
+    struct Case
+    {
+        int type;
+        int expectedRed;
+    };
+    for (const Case& c : { Case { 0, 200 }, Case { 3, 200 }, Case { 1, 255 }, Case { 2, 125 } }) {
+        const PictureRef disabled = MakeDisabledVBK(source, c.type);
+        EXPECT_EQ(qRed(disabled->Image().pixel(0, 0)), c.expectedRed) << c.type;
+        EXPECT_EQ(MaskAt(*disabled, 1, 0), 90);
+    }
+    const PictureRef pressed = MakePressedVBK(source);
+    EXPECT_EQ(pressed->Image().pixel(1, 1), qRgb(0, 36, 136));
+    EXPECT_EQ(MaskAt(*pressed, 1, 1), 90);
+    EXPECT_FALSE(MakePressedVBK(Pattern(2, 2))->HasMask());
+    EXPECT_THROW(MakeDisabledVBK(nullptr, 0), NilObjectException);
+
+    const PictureVBK pair(source, nullptr);
+    const PictureVBKRef pressedPair = MakePressedVBK(pair);
+    EXPECT_EQ(pressedPair->Pic2x->Image().size(), QSize(4, 4));
+    EXPECT_THROW(MakePressedVBK(PictureVBK(nullptr, nullptr)), NilObjectException);
+}
