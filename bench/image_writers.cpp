@@ -1,16 +1,15 @@
 // Speed of each image writer on a 24-megapixel picture (6000 x 4000, with a mask for the formats that keep it),
 // in megapixels per second. Files go to a private temporary folder that is removed at the end.
 
-#include "platform/Picture.h"
 #include "platform/codecs/ExporterWriter.h"
 #include "platform/codecs/JpegWriter.h"
 #include "platform/codecs/PngWriter.h"
 #include "platform/codecs/TiffWriter.h"
+#include "platform/MagickSetup.h"
+#include "platform/Picture.h"
 
 #include <QDir>
 #include <QTemporaryDir>
-
-#include <Magick++.h>
 
 #include <chrono>
 #include <cstdio>
@@ -56,7 +55,7 @@ void measure(const char* name, const std::function<bool()>& write)
 
 int main()
 {
-    Magick::InitializeMagick(nullptr);
+    MagickSetup::Initialize();
     QTemporaryDir dir;
     const PictureRef masked = makePicture();
     PictureRef flat = masked->Clone();
@@ -64,9 +63,8 @@ int main()
 
     measure("PNG (RGBA)", [&] {
         Codecs::PngWriter png;
-        return png.OpenWriteDestination(dir.filePath("b.png")) && png.SetRGBPicture(*masked)
-            && png.SetHeader(false, -1) && png.SetGamma(0.0) && png.WriteInfo() && png.WriteRows()
-            && png.WriteEnd();
+        return png.OpenWriteDestination(dir.filePath("b.png")) && png.SetRGBPicture(*masked) && png.SetHeader(false, -1)
+            && png.SetGamma(0.0) && png.WriteInfo() && png.WriteRows() && png.WriteEnd();
     });
     measure("JPEG (quality 85)", [&] {
         Codecs::JpegWriteOptions options;

@@ -1,15 +1,13 @@
 #include "platform/codecs/JpegWriter.h"
 
+#include "platform/codecs/JpegCodec.h"
 #include "platform/codecs/WritableImage.h"
 #include "platform/codecs/WriterFile.h"
 #include "platform/Picture.h"
 
 #include <QtEndian>
 
-// jpeglib.h needs FILE and size_t declared before it.
-#include <cstdio>
 #include <jerror.h>
-#include <jpeglib.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -17,22 +15,6 @@
 namespace Codecs {
 
 namespace {
-
-struct ErrorManager
-{
-    jpeg_error_mgr pub;
-    jmp_buf jump;
-};
-
-void onErrorExit(j_common_ptr cinfo)
-{
-    longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
-}
-
-void onOutputMessage(j_common_ptr)
-{
-    // Warnings are not printed; a fatal error is reported through the result.
-}
 
 // Everything one encode needs, as plain data for the C-style wrapper.
 struct EncodeJob
@@ -46,7 +28,7 @@ struct EncodeJob
     const QByteArray* exif;
     const QByteArray* xmp;
     const QByteArray* icc;
-    char message[JMSG_LENGTH_MAX];
+    JpegErrorManager errors;
 };
 
 void writeMarker(j_compress_ptr cinfo, int marker, const QByteArray* data)
@@ -59,15 +41,10 @@ void writeMarker(j_compress_ptr cinfo, int marker, const QByteArray* data)
 int encode(EncodeJob* job)
 {
     jpeg_compress_struct cinfo;
-    ErrorManager errors;
-    cinfo.err = jpeg_std_error(&errors.pub);
-    errors.pub.error_exit = onErrorExit;
-    errors.pub.output_message = onOutputMessage;
-    if (setjmp(errors.jump)) {
-        const int code = errors.pub.msg_code != 0 ? errors.pub.msg_code : -1;
-        errors.pub.format_message(reinterpret_cast<j_common_ptr>(&cinfo), job->message);
+    cinfo.err = JpegCodec::InstallErrorManager(job->errors);
+    if (setjmp(job->errors.jump)) {
         jpeg_destroy_compress(&cinfo);
-        return code;
+        return job->errors.code != 0 ? job->errors.code : -1;
     }
     jpeg_create_compress(&cinfo);
     jpeg_stdio_dest(&cinfo, job->stream);
@@ -97,11 +74,6 @@ int encode(EncodeJob* job)
     return 0;
 }
 
-QByteArray withHeader(const QByteArray& block, const QByteArray& header)
-{
-    return block.isEmpty() || block.startsWith(header) ? block : header + block;
-}
-
 UINT16 density(int value)
 {
     return UINT16(std::clamp(value, 1, 65535));
@@ -112,14 +84,13 @@ UINT16 density(int value)
 JpegWriteResult WriteJpeg(FILE* stream, const Picture& picture, const JpegWriteOptions& options)
 {
     const WritableImage image(picture, WritableImage::Alpha::Drop);
-    const QByteArray exif = withHeader(options.exif, QByteArray("Exif\0\0", 6));
-    const QByteArray xmp = withHeader(options.xmp, QByteArray("http://ns.adobe.com/xap/1.0/", 29));
     EncodeJob job { stream, &image, std::clamp(options.quality, 0, 100), density(options.xDensity),
-        density(options.yDensity), UINT8(std::clamp(options.densityUnit, 0, 2)), &exif, &xmp, &options.icc, {} };
+        density(options.yDensity), UINT8(std::clamp(options.densityUnit, 0, 2)), &options.exif, &options.xmp,
+        &options.icc, {} };
     JpegWriteResult result;
     result.errorCode = encode(&job);
     if (result.errorCode != 0)
-        result.reason = QString::fromLatin1(job.message);
+        result.reason = JpegCodec::Reason(job.errors);
     return result;
 }
 

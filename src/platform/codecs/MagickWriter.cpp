@@ -1,6 +1,7 @@
 #include "platform/codecs/MagickWriter.h"
 
 #include "platform/codecs/WritableImage.h"
+#include "platform/MagickSetup.h"
 #include "platform/Picture.h"
 
 #include <Magick++.h>
@@ -52,6 +53,7 @@ Magick::Image toMagick(const WritableImage& source, bool matteOnWhite)
 
 QByteArray EncodeWithMagick(const Picture& picture, const char* format, bool keepMask, int quality, QString* reason)
 {
+    MagickSetup::Initialize();
     try {
         const WritableImage source(picture, keepMask ? WritableImage::Alpha::KeepMask : WritableImage::Alpha::Drop);
         std::vector<Magick::Image> images { toMagick(source, false) };

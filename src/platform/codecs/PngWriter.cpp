@@ -1,13 +1,11 @@
 #include "platform/codecs/PngWriter.h"
 
+#include "platform/codecs/PngCodec.h"
 #include "platform/codecs/WritableImage.h"
 #include "platform/codecs/WriterFile.h"
 #include "platform/Picture.h"
 
-#include <png.h>
-
 #include <csetjmp>
-#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -19,22 +17,10 @@ struct PngWriteState
 {
     png_structp png = nullptr;
     png_infop info = nullptr;
-    char message[256] = {};
+    PngErrorState errors;
 };
 
 namespace {
-
-void onError(png_structp png, png_const_charp message)
-{
-    auto* state = static_cast<PngWriteState*>(png_get_error_ptr(png));
-    std::snprintf(state->message, sizeof state->message, "%s", message);
-    png_longjmp(png, 1);
-}
-
-void onWarning(png_structp, png_const_charp)
-{
-    // Warnings change nothing in the file: they are dropped rather than printed.
-}
 
 // Our choice for "the library's filters": zlib level 3 with each row's best of Sub, Up and Paeth. On noisy
 // gradients it makes files about as small as libpng's defaults (level 6, all five filters) at three to four times
@@ -114,7 +100,8 @@ bool pngWriteEnd(PngWriteState* s)
 PngWriter::PngWriter()
     : m_state(std::make_unique<PngWriteState>())
 {
-    m_state->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, m_state.get(), onError, onWarning);
+    m_state->png
+        = png_create_write_struct(PNG_LIBPNG_VER_STRING, &m_state->errors, PngCodec::OnError, PngCodec::OnWarning);
     if (m_state->png)
         m_state->info = png_create_info_struct(m_state->png);
 }
@@ -135,7 +122,7 @@ bool PngWriter::fail(const QString& reason)
 
 bool PngWriter::failFromLibrary()
 {
-    return fail(QString::fromLatin1(m_state->message));
+    return fail(PngCodec::Reason(m_state->errors));
 }
 
 bool PngWriter::OpenWriteDestination(const QString& path)
@@ -185,12 +172,11 @@ bool PngWriter::SetGamma(double gamma)
 bool PngWriter::SetICCProfile(const QByteArray& name, int /*compressionType*/, const QByteArray& profile)
 {
     // PNG knows one compression method for profiles (deflate); libpng always writes that one.
-    const QByteArray cname = name; // keeps the terminating NUL alive for the call
-    if (pngSetICCProfile(m_state.get(), cname.constData(), reinterpret_cast<const uint8_t*>(profile.constData()),
+    if (pngSetICCProfile(m_state.get(), name.constData(), reinterpret_cast<const uint8_t*>(profile.constData()),
             png_uint_32(profile.size())))
         return true;
-    return fail(
-        m_state->message[0] ? QString::fromLatin1(m_state->message) : QStringLiteral("The ICC profile was refused"));
+    const QString reason = PngCodec::Reason(m_state->errors);
+    return fail(reason.isEmpty() ? QStringLiteral("The ICC profile was refused") : reason);
 }
 
 bool PngWriter::WriteInfo()

@@ -1,14 +1,11 @@
 #include "platform/codecs/TiffWriter.h"
 
+#include "platform/codecs/TiffCodec.h"
 #include "platform/codecs/WritableImage.h"
 #include "platform/codecs/WriterFile.h"
 #include "platform/Picture.h"
 
-#include <tiffio.h>
-
 #include <cerrno>
-#include <cstdarg>
-#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 #include <vector>
@@ -18,29 +15,15 @@ namespace Codecs {
 struct TiffWriteState
 {
     TIFF* tiff = nullptr;
-    char message[256] = {};
+    TiffErrorState errors;
 };
 
 namespace {
 
-int onError(TIFF*, void* userData, const char* module, const char* format, va_list args)
-{
-    auto* state = static_cast<TiffWriteState*>(userData);
-    char text[200];
-    std::vsnprintf(text, sizeof text, format, args);
-    std::snprintf(state->message, sizeof state->message, "%s: %s", module ? module : "libtiff", text);
-    return 1; // handled: the library's global handler (which prints) is not called
-}
-
-int onWarning(TIFF*, void*, const char*, const char*, va_list)
-{
-    return 1;
-}
-
-void setText(TIFF* tiff, uint32_t tag, const std::optional<QString>& value)
+void setText(TIFF* tiff, uint32_t tag, const std::optional<QByteArray>& value)
 {
     if (value)
-        TIFFSetField(tiff, tag, value->toUtf8().constData());
+        TIFFSetField(tiff, tag, value->constData());
 }
 
 void setFloat(TIFF* tiff, uint32_t tag, const std::optional<float>& value)
@@ -63,7 +46,8 @@ TiffWriter::~TiffWriter()
 
 bool TiffWriter::fail(const QString& fallback)
 {
-    m_lastError = m_state->message[0] ? QString::fromLocal8Bit(m_state->message) : fallback;
+    const QString reason = TiffCodec::Reason(m_state->errors);
+    m_lastError = reason.isEmpty() ? fallback : reason;
     return false;
 }
 
@@ -73,11 +57,9 @@ bool TiffWriter::Create(const QString& path)
     const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return fail(WriterFile::Reason(errno));
-    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-    TIFFOpenOptionsSetErrorHandlerExtR(options, onError, m_state.get());
-    TIFFOpenOptionsSetWarningHandlerExtR(options, onWarning, m_state.get());
-    m_state->tiff = TIFFFdOpenExt(fd, native.constData(), "w", options);
-    TIFFOpenOptionsFree(options);
+    // Writing allocates no more than a strip at a time: no cap on single allocations is needed.
+    const TiffCodec::OptionsPtr options = TiffCodec::MakeOptions(m_state->errors, 0);
+    m_state->tiff = options ? TIFFFdOpenExt(fd, native.constData(), "w", options.get()) : nullptr;
     if (!m_state->tiff) {
         ::close(fd);
         return fail(QStringLiteral("The TIFF file could not be created"));

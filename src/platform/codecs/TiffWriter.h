@@ -12,19 +12,20 @@ namespace Codecs {
 
 struct TiffWriteState;
 
-// Descriptive tags of a TIFF output; a tag that holds no value is not written.
+// Descriptive tags of a TIFF output (texts as the bytes stored, without the closing NUL); a tag that holds no
+// value is not written.
 struct TiffTags
 {
-    std::optional<QString> copyright;
-    std::optional<QString> dateTime;
-    std::optional<QString> documentName;
+    std::optional<QByteArray> copyright;
+    std::optional<QByteArray> dateTime;
+    std::optional<QByteArray> documentName;
     std::optional<float> horizontalPosition;
-    std::optional<QString> hostComputer;
-    std::optional<QString> imageDescription;
-    std::optional<QString> model;
+    std::optional<QByteArray> hostComputer;
+    std::optional<QByteArray> imageDescription;
+    std::optional<QByteArray> model;
     std::optional<int> orientation; // written only when it is a valid orientation, 1 to 8
-    std::optional<QString> pageName;
-    std::optional<QString> software;
+    std::optional<QByteArray> pageName;
+    std::optional<QByteArray> software;
     std::optional<float> verticalPosition;
 };
 

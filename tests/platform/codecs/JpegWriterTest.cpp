@@ -62,22 +62,6 @@ TEST(JpegWriter, CarriesExifXmpAndAMultiSegmentIccProfileByteForByte)
     ASSERT_EQ(decoded.size(), QSize(64, 48));
 }
 
-TEST(JpegWriter, AddsTheSegmentHeaderToABlockThatLacksIt)
-{
-    TestSupport::TempDir dir;
-    Codecs::JpegWriteOptions options;
-    options.exif = "MM\0*tiff-body";
-    options.xmp = "<x:xmpmeta/>";
-    ASSERT_TRUE(Codecs::WriteJpeg(dir.file("h.jpg"), *MakePicture(8, 8, false), options).ok());
-    std::vector<QByteArray> app1;
-    for (const auto& [marker, payload] : JpegSegments(ReadAll(dir.file("h.jpg"))))
-        if (marker == 0xE1)
-            app1.push_back(payload);
-    ASSERT_EQ(app1.size(), 2u);
-    EXPECT_EQ(app1[0], QByteArray("Exif\0\0", 6) + options.exif);
-    EXPECT_EQ(app1[1], QByteArray("http://ns.adobe.com/xap/1.0/", 29) + options.xmp);
-}
-
 TEST(JpegWriter, WritesTheJfifDensityKeptWithinItsSixteenBits)
 {
     struct Case

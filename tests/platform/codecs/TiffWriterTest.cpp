@@ -26,12 +26,12 @@ struct TiffFile
         TIFFGetField(tiff, tag, &v);
         return v;
     }
-    std::optional<QString> text(uint32_t tag) const
+    std::optional<QByteArray> text(uint32_t tag) const
     {
         const char* v = nullptr;
         if (!TIFFGetField(tiff, tag, &v))
             return std::nullopt;
-        return QString::fromUtf8(v);
+        return QByteArray(v);
     }
     QByteArray blob(uint32_t tag) const
     {

@@ -2,6 +2,7 @@
 
 // Helpers shared by the writer tests: pictures to write, and ways to look into what was written.
 
+#include "platform/MagickSetup.h"
 #include "platform/Picture.h"
 
 #include <QByteArray>
@@ -16,7 +17,6 @@
 
 #include <Magick++.h>
 
-#include <mutex>
 #include <vector>
 
 namespace WriterTest {
@@ -65,8 +65,7 @@ inline QString Identify(const QString& path, const QString& format = {})
 
 inline void EnsureMagick()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { Magick::InitializeMagick(nullptr); });
+    MagickSetup::Initialize();
 }
 
 // Decodes a file (one frame of it) with ImageMagick into an ARGB32 image (null when it cannot).
