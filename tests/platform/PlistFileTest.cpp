@@ -44,6 +44,22 @@ TEST(PlistFile, EveryKindSurvivesWriteAndParse)
     EXPECT_EQ(back->Find("Whole")->GetKind(), PlistValue::Kind::Real) << "a whole real stays a real";
 }
 
+TEST(PlistFile, ReadsFilesOfOtherWritersWithTheirDeclarationsAndComments)
+{
+    const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"PropertyList-1.0.dtd\">\n"
+                           "<plist version=\"1.0\"><!-- note --><dict>\n"
+                           "  <key>Port</key> <integer> 8080 </integer>\n"
+                           "  <key>Blob</key> <data>\n AAEC\n /w==\n</data>\n"
+                           "  <key>When</key> <date>2015-03-04T05:06:07Z</date>\n"
+                           "</dict></plist>\n";
+    const std::optional<PlistValue> v = PlistFile::Parse(xml);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->Find("Port")->IntegerValue(), 8080);
+    EXPECT_EQ(v->Find("Blob")->DataValue(), QByteArray("\x00\x01\x02\xFF", 4));
+    EXPECT_EQ(v->Find("When")->AbsoluteTime(), 447138367);
+}
+
 TEST(PlistFile, CharactersXmlCannotCarryStillGiveAParsableDocument)
 {
     const PlistValue value
