@@ -1,5 +1,6 @@
 #include "engine/OutputNaming.h"
 
+#include "job/CoreEngine.h"
 #include "platform/Convert.h"
 
 #include <QLocale>
@@ -107,6 +108,21 @@ QString GetDuration(double ticks)
     const qint32 minutes = seconds / 60;
     const qint32 hours = minutes / 60;
     return QString::asprintf("%02d:%02d:%02d", hours, minutes % 60, seconds % 60);
+}
+
+QString OutputFileName(
+    const TWSettings& settings, const QString& sourceName, qint32 kind, int index, int lastIndex, const QDateTime& now)
+{
+    const QString extension = CoreEngine::FileType2Extension(kind);
+    QString base;
+    if (settings.RenameEnabled) {
+        base = GetExtraFileNameVariable(settings.RenamePrependage, index, lastIndex, now) + settings.RenameFileName
+            + GetExtraFileNameVariable(settings.RenameAppendage, index, lastIndex, now);
+    } else {
+        const qsizetype dot = extensionStart(sourceName);
+        base = dot < 0 ? sourceName : sourceName.left(dot);
+    }
+    return FixFileName(FitName(base, extension), settings.UseWebSafeFileNames);
 }
 
 QString NewNameCandidate(const QString& takenName, int n)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "job/TWSettings.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -26,6 +28,12 @@ QString GetExtraFileNameVariable(int kind, int index, int lastIndex, const QDate
 
 // A duration in ticks (1/60 s) as hours, minutes and seconds, "HH:MM:SS"; hours grow past two digits.
 QString GetDuration(double ticks);
+
+// The output file name of the image at `index` before any collision is settled: the rename pattern of the
+// settings, or else the source's name with its last extension replaced; then fitted to the limit and made safe.
+// `kind` is the output format code (1..12) that gives the extension.
+QString OutputFileName(
+    const TWSettings& settings, const QString& sourceName, qint32 kind, int index, int lastIndex, const QDateTime& now);
 
 // The n-th "New Name" candidate for a taken name: base ".n" extension (photo.png gives photo.1.png).
 QString NewNameCandidate(const QString& takenName, int n);

@@ -113,19 +113,59 @@ TEST(OutputNaming, RenameVariables)
         EXPECT_EQ(GetExtraFileNameVariable(c.kind, c.index, c.lastIndex, now), c.text) << c.kind;
 }
 
-TEST(OutputNaming, TimeAndDateVariablesComeFromTheLocaleAndEndUpSafe)
+TEST(OutputNaming, OutputFileNames)
+{
+    struct Case
+    {
+        bool rename;
+        qint32 prepend;
+        QString fileName;
+        qint32 append;
+        bool webSafe;
+        QString source;
+        qint32 kind;
+        int index;
+        int lastIndex;
+        QString out;
+    };
+    const QString n300(300, u'n');
+    const Case cases[] = {
+        { true, 0, "image ", 1, false, "x.tif", 1, 2, 9, "image 3 of 10.png" },
+        { true, 2, "-", 0, false, "x.tif", 2, 0, 0, "0-.jpg" },
+        { true, 0, n300, 0, false, "x.tif", 2, 0, 0, n300.left(251) + ".jpg" },
+        { true, 0, "../up/a:b", 0, false, "x.tif", 4, 0, 0, "...up.a.b.tiff" },
+        { true, 0, "my photo", 0, true, "x.tif", 1, 0, 0, "my%20photo.png" },
+        { false, 0, "", 0, false, "a.b.c.tif", 1, 0, 0, "a.b.c.png" },
+        { false, 0, "", 0, false, "noext", 2, 0, 0, "noext.jpg" },
+        { false, 0, "", 0, false, "IMG.jpeg", 2, 0, 0, "IMG.jpg" },
+        { false, 0, "", 0, true, "caf\u00e9 1.jpg", 11, 0, 0, "caf%C3%A9%201.jp2" },
+    };
+    for (const Case& c : cases) {
+        TWSettings settings;
+        settings.RenameEnabled = c.rename;
+        settings.RenamePrependage = c.prepend;
+        settings.RenameFileName = c.fileName;
+        settings.RenameAppendage = c.append;
+        settings.UseWebSafeFileNames = c.webSafe;
+        EXPECT_EQ(OutputFileName(settings, c.source, c.kind, c.index, c.lastIndex, at(1, 2, 3)), c.out)
+            << qPrintable(c.out);
+    }
+}
+
+TEST(OutputNaming, DateAndTimeVariablesComeFromTheLocaleAndEndUpSafe)
 {
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    const QString time = GetExtraFileNameVariable(6, 0, 0, at(10, 15, 30));
-    const QString date = GetExtraFileNameVariable(7, 0, 0, at(10, 15, 30));
+    TWSettings settings;
+    settings.RenameEnabled = true;
+    settings.RenamePrependage = 7; // "3/7/26" in this locale
+    settings.RenameFileName = " at ";
+    settings.RenameAppendage = 6; // "10:15:30 AM ..." in this locale
+    const QString name = OutputFileName(settings, "x.png", 1, 0, 0, at(10, 15, 30));
     QLocale::setDefault(saved);
-    EXPECT_TRUE(time.startsWith("10:15:30")) << qPrintable(time);
-    EXPECT_TRUE(date.contains(u'/')) << qPrintable(date);
-    const QString name = FixFileName("shot " + date + " " + time + ".png", false);
-    EXPECT_FALSE(name.contains(u'/'));
-    EXPECT_FALSE(name.contains(u':'));
+    EXPECT_TRUE(name.startsWith("3.7.26 at 10.15.30")) << qPrintable(name);
     EXPECT_TRUE(name.endsWith(".png"));
+    EXPECT_FALSE(name.contains(u'/') || name.contains(u':'));
 }
 
 TEST(OutputNaming, DurationsInTicks)
