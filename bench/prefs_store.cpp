@@ -77,6 +77,16 @@ void BM_SavePresetListAfterOneEdit(benchmark::State& state)
 }
 BENCHMARK(BM_SavePresetListAfterOneEdit)->Unit(benchmark::kMicrosecond);
 
+// Saving the preset store when nothing changed: converted and compared, not written.
+void BM_SaveUnchangedPresetList(benchmark::State& state)
+{
+    freshStoreWithPresets();
+    const DictionaryList presets = makePresets();
+    for (auto _ : state)
+        CorePreferences::SetPrefsDictionariesValue("MainPresets", presets);
+}
+BENCHMARK(BM_SaveUnchangedPresetList)->Unit(benchmark::kMicrosecond);
+
 // Start-up: parse the file and read the 200 presets back.
 void BM_LoadStoreWith200Presets(benchmark::State& state)
 {

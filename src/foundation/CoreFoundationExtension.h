@@ -12,8 +12,8 @@
 // objects. A null PlistValue stands for nil.
 namespace CoreFoundationExtension {
 
-// The property-list form of a value: Booleans, Double, Int32, Single, texts, byte arrays, arrays (elements
-// without a form are skipped) and Dictionary (entries without a form are left out; of two keys with the same
+// The property-list form of a value: Booleans, Double, Int32, unsigned 32-bit, Single, texts, byte arrays, arrays
+// (elements without a form are skipped) and Dictionary (entries without a form are left out; of two keys with the same
 // text the first counts). A variant that holds a PlistValue gives that value. Dates, Int64, colours and other
 // objects have no form.
 PlistValue ValueAsCFVBK(const QVariant& value);

@@ -329,13 +329,18 @@ QByteArray Write(const PlistValue& value)
     return out;
 }
 
-QString WriteAtomically(const QString& path, const QByteArray& bytes)
+QString WriteAtomically(const QString& requestedPath, const QByteArray& bytes)
 {
+    // A symbolic link (a configuration kept elsewhere) stays a link: its target is replaced.
+    const QFileInfo link(requestedPath);
+    const QString path = link.isSymLink() && link.exists() ? link.canonicalFilePath() : requestedPath;
     const QFileInfo info(path);
     const QByteArray folder = QFile::encodeName(info.absolutePath());
-    if (!QDir().mkpath(info.absolutePath()))
-        return QStringLiteral("cannot make the folder %1").arg(info.absolutePath());
-    chmod(folder.constData(), 0700);
+    if (!info.absoluteDir().exists()) {
+        if (!QDir().mkpath(info.absolutePath()))
+            return QStringLiteral("cannot make the folder %1").arg(info.absolutePath());
+        chmod(folder.constData(), 0700); // only a folder made here: ~/.config is the user's
+    }
 
     QByteArray temp = folder + "/." + QFile::encodeName(info.fileName()) + ".XXXXXX";
     const int fd = mkostemp(temp.data(), O_CLOEXEC); // mode 0600
@@ -369,8 +374,11 @@ std::optional<QString> MoveAside(const QString& path, const QString& tag)
         const QString candidate
             = QStringLiteral("%1.%2-%3").arg(path, tag, stamp) + (n > 1 ? QStringLiteral("-%1").arg(n) : QString());
         const QByteArray to = QFile::encodeName(candidate);
-        // A hard link never replaces an existing name; the old name goes only once the new one exists.
-        if (::link(from.constData(), to.constData()) == 0) {
+        // Neither way replaces an existing name. A file system without the no-replace rename gets a hard link,
+        // and the old name goes only once the new one exists.
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+            return candidate;
+        if (errno == EINVAL && ::link(from.constData(), to.constData()) == 0) {
             ::unlink(from.constData());
             return candidate;
         }

@@ -20,7 +20,8 @@ QByteArray Write(const PlistValue& value);
 
 // Replaces the file at `path` with `bytes` so that a reader sees the old or the new contents, never a mix: a
 // temporary file in the same folder (mode 0600) is written, flushed to disk and renamed over the path. The folder
-// is made (mode 0700) when missing. The empty text on success, else the reason.
+// is made (mode 0700) when missing; a symbolic link keeps pointing at its replaced target. The empty text on
+// success, else the reason.
 QString WriteAtomically(const QString& path, const QByteArray& bytes);
 
 // Renames the file at `path` to a name beside it that is not taken ("<name>.damaged-<stamp>", then "-2"...),

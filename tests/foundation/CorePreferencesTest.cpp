@@ -100,6 +100,7 @@ TEST_F(CorePreferencesTest, EveryTypedValueSurvivesAFreshLoad)
     Dictionary nested = preset(1);
     nested.SetValue("Inner", QVariant::fromValue(preset(2)));
     nested.SetValue("Big", qint64(1) << 40);
+    nested.SetValue("Colour", quint32(0xFFFFFFFF));
     nested.SetValue("Blob", QByteArray("\x00\xFF", 2));
     SetPrefsDictionaryValue("One", nested);
     SetPrefsDictionariesValue("Many", { preset(3), preset(4) });
@@ -116,6 +117,7 @@ TEST_F(CorePreferencesTest, EveryTypedValueSurvivesAFreshLoad)
     EXPECT_EQ(one->Value("Inner").value<Dictionary>(), preset(2));
     EXPECT_EQ(one->Value("Blob").toByteArray(), QByteArray("\x00\xFF", 2));
     EXPECT_FALSE(one->HasKey("Big")) << "Int64 has no property-list form";
+    EXPECT_EQ(one->Value("Colour").toLongLong(), 0xFFFFFFFFLL) << "an unsigned packed colour keeps its bits";
     const DictionaryList many = GetPrefsDictionariesValue("Many");
     ASSERT_EQ(many.size(), 2);
     EXPECT_EQ(many[0], preset(3));

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,22 @@ TEST(PlistFile, EveryKindSurvivesWriteAndParse)
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, value);
     EXPECT_EQ(back->Find("Whole")->GetKind(), PlistValue::Kind::Real) << "a whole real stays a real";
+}
+
+TEST(PlistFile, ReadsFilesOfOtherWritersWithTheirDeclarationsAndComments)
+{
+    const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"PropertyList-1.0.dtd\">\n"
+                           "<plist version=\"1.0\"><!-- note --><dict>\n"
+                           "  <key>Port</key> <integer> 8080 </integer>\n"
+                           "  <key>Blob</key> <data>\n AAEC\n /w==\n</data>\n"
+                           "  <key>When</key> <date>2015-03-04T05:06:07Z</date>\n"
+                           "</dict></plist>\n";
+    const std::optional<PlistValue> v = PlistFile::Parse(xml);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->Find("Port")->IntegerValue(), 8080);
+    EXPECT_EQ(v->Find("Blob")->DataValue(), QByteArray("\x00\x01\x02\xFF", 4));
+    EXPECT_EQ(v->Find("When")->AbsoluteTime(), 447138367);
 }
 
 TEST(PlistFile, CharactersXmlCannotCarryStillGiveAParsableDocument)
@@ -100,6 +117,36 @@ TEST(PlistFile, AtomicWriteReplacesTheFileAndLeavesNoTemporary)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "two");
     EXPECT_EQ(QDir(dir.file("sub")).entryList(QDir::Files | QDir::Hidden), QStringList { "p.plist" });
+}
+
+TEST(PlistFile, AtomicWriteThroughASymbolicLinkKeepsTheLink)
+{
+    TestSupport::TempDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.file("dotfiles")));
+    ASSERT_EQ(PlistFile::WriteAtomically(dir.file("dotfiles/p.plist"), "old"), "");
+    ASSERT_TRUE(QFile::link(dir.file("dotfiles/p.plist"), dir.file("p.plist")));
+    ASSERT_EQ(PlistFile::WriteAtomically(dir.file("p.plist"), "new"), "");
+    EXPECT_TRUE(QFileInfo(dir.file("p.plist")).isSymLink());
+    QFile target(dir.file("dotfiles/p.plist"));
+    ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+    EXPECT_EQ(target.readAll(), "new");
+}
+
+TEST(PlistFile, MoveAsideNeverReplacesAKeptFile)
+{
+    TestSupport::TempDir dir;
+    QStringList kept;
+    for (const char* contents : { "first", "second" }) {
+        ASSERT_EQ(PlistFile::WriteAtomically(dir.file("p.plist"), contents), "");
+        const std::optional<QString> aside = PlistFile::MoveAside(dir.file("p.plist"), "damaged");
+        ASSERT_TRUE(aside);
+        kept << *aside;
+    }
+    EXPECT_NE(kept[0], kept[1]);
+    EXPECT_FALSE(QFile::exists(dir.file("p.plist")));
+    QFile first(kept[0]);
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    EXPECT_EQ(first.readAll(), "first");
 }
 
 namespace {
