@@ -223,7 +223,8 @@ bool PlaceTempFileVBK(FolderItem& temporary, const FolderItem& destination, bool
     const bool replacing = replace && destination && destination.IsRegularFile();
     // A failure here shows again in the move, which reports it.
     temporary.SetPermissions(replacing ? destination.Permissions() : FolderItem::DefaultFileMode());
-    if (replace)
+    // A folder at the name is neither moved into nor replaced: MoveFileOver refuses it.
+    if (replace || destination.Directory())
         temporary.MoveFileOver(destination);
     else
         temporary.MoveFileTo(destination);
