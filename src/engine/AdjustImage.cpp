@@ -1,0 +1,65 @@
+#include "engine/AdjustImage.h"
+
+#include "engine/PictureExtensions.h"
+#include "job/TWSettings.h"
+#include "platform/GMImageMBS.h"
+#include "platform/PictureOps.h"
+
+namespace {
+
+enum BackgroundMode { AllowTransparency = 0, MergeOnBackground = 1, ExportMaskOnly = 2, ExportImageOnly = 3 };
+
+// The picture's colour as a new picture without a mask; the pixels stay shared until either side changes them.
+PictureRef withoutMask(const PictureRef& picture)
+{
+    const Picture& source = Checked(picture);
+    return source.HasMask() ? Picture::FromImage(source.Image()) : picture;
+}
+
+} // namespace
+
+void AdjustImage(PictureRef& picture, const TWSettings& settings, bool alphaCapable, bool smoothScaling,
+    const std::function<void()>& checkPoint)
+{
+    using namespace PictureExtensions;
+    auto step = [&](bool applies, auto&& run) {
+        if (!applies)
+            return;
+        if (checkPoint)
+            checkPoint();
+        run();
+    };
+
+    step(settings.CropEnable, [&] { picture = CropVBK(picture, settings); });
+    step(settings.HueDegreeChangeEnabled, [&] { picture = ChangeHueVBK(picture, settings); });
+    step(settings.SaturationPercentage != 100, [&] { picture = ChangeSaturationVBK(picture, settings); });
+    step(settings.BrightnessPercentage != 100, [&] { picture = ChangeBrightnessVBK(picture, settings); });
+    step(settings.ContrastPercentage != 100, [&] { picture = ChangeContrastWithMaskVBK(picture, settings); });
+    step(settings.SepiaEnabled, [&] { picture = ApplySepiaVBK(picture, settings); });
+    step(settings.AutoLevelEnabled, [&] { PictureOps::AutoLevelMBS(Checked(picture)); });
+    step(settings.ColorInvert, [&] { picture = InvertWithMaskVBK(picture, settings); });
+
+    const bool magick = settings.SharpenEnabled || settings.BlurEnabled || settings.OrientationRotationAngleEnabled;
+    step(magick, [&] {
+        GMImageMBS image(Checked(picture));
+        if (settings.SharpenEnabled)
+            image.sharpen(double(settings.SharpenRadius), double(settings.SharpenSigma));
+        if (settings.BlurEnabled)
+            image.blur(double(settings.BlurRadius), double(settings.BlurSigma));
+        if (settings.OrientationRotationAngleEnabled)
+            image.rotate(double(settings.OrientationRotationAngle));
+        picture = image.CopyPicture();
+    });
+
+    step(settings.OrientationFlipHoriz, [&] { HMirrorWithMaskVBK(picture, settings); });
+    step(settings.OrientationFlipVert, [&] { VMirrorWithMaskVBK(picture, settings); });
+
+    const int mode = settings.BackgroundMode;
+    step(mode == ExportImageOnly, [&] { picture = withoutMask(picture); });
+    // A picture without a mask gives an all-black (opaque) mask picture.
+    step(mode == ExportMaskOnly, [&] { picture = PictureOps::CopyMaskOrOpaque(Checked(picture)); });
+    step(mode == MergeOnBackground || !alphaCapable,
+        [&] { picture = PictureOps::FlattenOnto(Checked(picture), settings.BackgroundColor); });
+
+    step(true, [&] { ScaleWithMaskVBK(picture, settings, smoothScaling); });
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/Picture.h"
+
+#include <functional>
+
+class TWSettings;
+
+// Applies a job's settings to one picture, in this fixed order: crop, hue, saturation, brightness, contrast,
+// sepia, automatic levels, invert, then sharpen, blur and rotate (through ImageMagick, which leaves the picture
+// without a mask), the mirrors (left-right first), the transparency handling of BackgroundMode, and the scale.
+//
+// `picture` holds the result: the very same object when no step applied, else a new picture (automatic levels
+// and the mirrors change the picture they are given in place). With alphaCapable false the result is always
+// flattened onto BackgroundColor. smoothScaling asks the scale step for smooth resampling. `checkPoint`, when
+// given, runs between the steps: a worker's cancellation point (it may throw to abandon the picture).
+// Exceptions pass to the caller; `picture` then holds what the last finished step left.
+void AdjustImage(PictureRef& picture, const TWSettings& settings, bool alphaCapable, bool smoothScaling,
+    const std::function<void()>& checkPoint = {});

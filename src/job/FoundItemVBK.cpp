@@ -1,0 +1,123 @@
+#include "job/FoundItemVBK.h"
+
+#include "platform/NumberText.h"
+#include "platform/TextCompare.h"
+
+#include <QFileInfo>
+
+#include <initializer_list>
+
+namespace {
+
+// The name's last extension with its dot; empty without one or when the only dot starts the name.
+QString extensionOf(const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf('.');
+    return dot <= 0 ? QString() : name.mid(dot);
+}
+
+bool isOneOf(const QString& extension, std::initializer_list<const char*> candidates)
+{
+    for (const char* candidate : candidates)
+        if (TextCompare::EqualsText(extension, QLatin1String(candidate)))
+            return true;
+    return false;
+}
+
+// The format code a generic file gets from its extension, -1 when none.
+qint32 sourceTypeForExtension(const QString& extension)
+{
+    struct Row
+    {
+        std::initializer_list<const char*> extensions;
+        qint32 type;
+    };
+    static const Row rows[] = {
+        {{".bmp", ".dib"}, 7}, {{".jp2", ".j2k"}, 11}, {{".mac"}, 9}, {{".pic", ".pict"}, 6},
+        {{".psd"}, 5}, {{".qti"}, 12}, {{".sgi"}, 8}, {{".tga", ".tpic"}, 10},
+    };
+    for (const Row& row : rows)
+        if (isOneOf(extension, row.extensions))
+            return row.type;
+    return -1;
+}
+
+} // namespace
+
+FoundItemVBK::FoundItemVBK(const QString& path, const ImportOptions& options)
+{
+    SourceType = -1;
+    const QString extension = extensionOf(QFileInfo(path).fileName());
+    bool imported = false;
+    if (isOneOf(extension, {".jpg", ".jpeg", ".jpe"}))
+        imported = ImportAsJPEG(path, options);
+    else if (isOneOf(extension, {".png"}))
+        imported = ImportAsPNG(path);
+    else if (isOneOf(extension, {".tif", ".tiff"}))
+        imported = ImportAsTIFF(path);
+    else if (isOneOf(extension, {".gif", ".giff"}))
+        imported = ImportAsGIF(path);
+    else
+        imported = ImportAsGeneric(path);
+    if (!imported) {
+        FailedToLoad = true;
+        return;
+    }
+    if (SourceType == -1)
+        SourceType = sourceTypeForExtension(extension);
+}
+
+QString FoundItemVBK::GetEnglishImageType() const
+{
+    const QFileInfo file(m_path);
+    if (m_path.isEmpty() || !file.exists())
+        return QStringLiteral("Unknown Image Type");
+    return FileExtensionToEnglishType(extensionOf(file.fileName()));
+}
+
+QString FoundItemVBK::GetEnglishResolution() const
+{
+    const QString number = NumberText::Str(HorizontalResolution);
+    switch (ResolutionUnit) {
+    case 0:
+    case 1:
+        return number + QStringLiteral(" dpi");
+    case 2:
+        return number + QStringLiteral(" dpcm");
+    default:
+        return {};
+    }
+}
+
+QString FoundItemVBK::FileExtensionToEnglishType(const QString& extension)
+{
+    struct Row
+    {
+        std::initializer_list<const char*> extensions;
+        const char* type;
+    };
+    static const Row rows[] = {
+        {{".jpg", ".jpeg"}, "JPEG Image"}, {{".png"}, "PNG Image"}, {{".tiff", ".tif"}, "TIFF Image"},
+        {{".bmp"}, "Bitmap Image"}, {{".gif"}, "GIF Image"}, {{".psd"}, "Photoshop Image"},
+        {{".raw"}, "RAW Image"}, {{".tga"}, "Targa Image"}, {{".pic", ".pict"}, "Mac Picture"},
+    };
+    for (const Row& row : rows)
+        if (isOneOf(extension, row.extensions))
+            return QString::fromLatin1(row.type);
+    if (extension.isEmpty())
+        return QStringLiteral("Unknown Image");
+    return extension + QStringLiteral(" image");
+}
+
+void FoundItemVBK::FillCommon(const QString& path, PictureRef picture, double hRes, double vRes, qint32 unit, qint32 type)
+{
+    Width = picture->Width();
+    Height = picture->Height();
+    HorizontalResolution = hRes;
+    VerticalResolution = vRes;
+    ResolutionUnit = unit;
+    ImportedPicture = std::move(picture);
+    m_path = path;
+    Preview = nullptr;
+    SourceType = type;
+}

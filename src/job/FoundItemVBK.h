@@ -1,0 +1,98 @@
+#pragma once
+
+#include "platform/Picture.h"
+#include "platform/codecs/GifModel.h"
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+
+class PictureVBK;
+class SmartFolderItemVBK;
+
+// The source item: one image file as the program holds it. Making one imports the file at once with the importer
+// that the file's extension names, and keeps the picture, its size and resolution and the metadata of the source's
+// own format, which the writers put back into an output of the same format.
+//
+// Byte fields hold the blocks exactly as the file stores them; the writers write them back unchanged.
+class FoundItemVBK
+{
+public:
+    // How an item may be imported. A box (the intake's thumbnail size) lets the JPEG importer decode at a reduced
+    // scale that still covers the box twice over; every recorded field stays that of a full import, only
+    // ImportedPicture is smaller.
+    struct ImportOptions
+    {
+        QSize ReducedFor;
+    };
+
+    // Imports the file. A failed import sets FailedToLoad and leaves every other field empty (SourceType -1).
+    // Out of memory (OutOfMemoryException) and the like pass to the caller.
+    explicit FoundItemVBK(const QString& path, const ImportOptions& options = {});
+
+    // "JPEG Image", "Bitmap Image"... from the file's current name; "Unknown Image Type" without a file.
+    QString GetEnglishImageType() const;
+    // The horizontal resolution with " dpi" (unit 0 or 1) or " dpcm" (unit 2); empty for any other unit.
+    QString GetEnglishResolution() const;
+    // The display type of an extension given with its dot (".heic" gives ".heic image", "" gives "Unknown Image").
+    static QString FileExtensionToEnglishType(const QString& extension);
+
+    std::shared_ptr<SmartFolderItemVBK> Item; // the source file; null when it vanished during the import
+    std::shared_ptr<PictureVBK> Preview; // the list thumbnail, set by the intake thread
+    qint32 Width = 0;
+    qint32 Height = 0;
+    double HorizontalResolution = 0.0;
+    double VerticalResolution = 0.0;
+    qint32 ResolutionUnit = 0; // 0 none, 1 dots per inch, 2 dots per centimetre
+    PictureRef ImportedPicture; // the decoded picture; transparency is its mask
+
+    QByteArray JPEGProfileData; // the ICC profile, joined from its APP2 chunks (write with jpeg_write_icc_profile)
+    QByteArray JPEGXMPData; // the whole APP1 payload, "http://ns.adobe.com/xap/1.0/" and its NUL included
+    QByteArray JPEGEXIFData; // the whole APP1 payload, "Exif\0\0" included
+
+    // TIFF text tags: the stored bytes without the closing NUL.
+    QByteArray TIFFCopyright;
+    QByteArray TIFFDateTime;
+    QByteArray TIFFDocumentName;
+    QByteArray TIFFHostComputer;
+    QByteArray TIFFImageDescription;
+    QByteArray TIFFModel;
+    qint32 TIFFOrientation = 0; // 0 when the tag is absent
+    QByteArray TIFFPageName;
+    qint32 TIFFPhotometric = 0;
+    qint32 TIFFPlanarConfig = 0;
+    qint32 TIFFSamplesPerPixel = 0;
+    QByteArray TIFFSoftware;
+    float TIFFVerticalPosition = 0.0f;
+    float TIFFHorizontalPosition = 0.0f;
+
+    qint32 PNGBitDepth = 0;
+    qint32 PNGColorType = 0;
+    qint32 PNGInterlaceType = 0; // 0 none, 1 Adam7
+    qint32 PNGInterlacing = 0; // passes the decoder made: 7 for Adam7, else 1; 0 for a source that is no PNG
+
+    GIFRef GIFData; // the whole GIF: logical screen and every block in file order
+
+    bool FailedToLoad = false;
+    qint32 SourceType = -1; // CoreEngine::FormatKind of the source: 1 to 12, or -1 unknown
+
+    bool PNGHasColorProfile = false;
+    QByteArray PNGICCName; // the iCCP profile name (Latin-1, 1-79 bytes)
+    qint32 PNGICCCompression = 0;
+    QByteArray PNGICCProfile; // the profile, decompressed
+    QByteArray TIFFColorProfile; // tag 34675
+    QByteArray TIFFXMP; // tag 700
+
+private:
+    bool ImportAsJPEG(const QString& path, const ImportOptions& options);
+    bool ImportAsPNG(const QString& path);
+    bool ImportAsTIFF(const QString& path);
+    bool ImportAsGIF(const QString& path);
+    bool ImportAsGeneric(const QString& path);
+    // What every successful importer sets.
+    void FillCommon(const QString& path, PictureRef picture, double hRes, double vRes, qint32 unit, qint32 type);
+
+    QString m_path; // until the file reference takes over
+};

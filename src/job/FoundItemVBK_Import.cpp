@@ -1,0 +1,103 @@
+// The five importers of the source item, one per reader.
+#include "job/FoundItemVBK.h"
+
+#include "platform/codecs/GifReader.h"
+#include "platform/codecs/JpegReader.h"
+#include "platform/codecs/MagickReader.h"
+#include "platform/codecs/PngReader.h"
+#include "platform/codecs/TiffReader.h"
+
+namespace {
+
+// Formats without a resolution of their own take the picture's default.
+constexpr double kDefaultResolution = 72.0;
+
+} // namespace
+
+bool FoundItemVBK::ImportAsJPEG(const QString& path, const ImportOptions& options)
+{
+    JpegImage jpeg;
+    QString reason;
+    if (!JpegReader::Read(path, jpeg, reason, options.ReducedFor))
+        return false;
+    FillCommon(path, jpeg.Image, jpeg.XDensity, jpeg.YDensity, jpeg.DensityUnit, 2);
+    // A reduced decode still records the size stored in the file.
+    Width = jpeg.Width;
+    Height = jpeg.Height;
+    JPEGProfileData = jpeg.Profile;
+    JPEGXMPData = jpeg.Xmp;
+    JPEGEXIFData = jpeg.Exif;
+    return true;
+}
+
+bool FoundItemVBK::ImportAsPNG(const QString& path)
+{
+    PngImage png;
+    QString reason;
+    if (!PngReader::Read(path, png, reason))
+        return false;
+    FillCommon(path, png.Image, kDefaultResolution, kDefaultResolution, 0, 1);
+    PNGBitDepth = png.BitDepth;
+    PNGColorType = png.ColorType;
+    PNGInterlaceType = png.InterlaceType;
+    PNGInterlacing = png.Interlacing;
+    if (png.HasProfile) {
+        PNGHasColorProfile = true;
+        PNGICCName = png.ProfileName;
+        PNGICCCompression = png.ProfileCompression;
+        PNGICCProfile = png.Profile;
+    }
+    return true;
+}
+
+bool FoundItemVBK::ImportAsTIFF(const QString& path)
+{
+    TiffImage tiff;
+    QString reason;
+    if (!TiffReader::Read(path, tiff, reason))
+        return false;
+    // The TIFF unit codes 2 (inch) and 3 (centimetre) become the JFIF codes 1 and 2; anything else is "no unit".
+    const qint32 unit = tiff.ResolutionUnit == 2 ? 1 : tiff.ResolutionUnit == 3 ? 2 : 0;
+    FillCommon(path, tiff.Image, tiff.XResolution, tiff.YResolution, unit, 4);
+    TIFFCopyright = tiff.Copyright;
+    TIFFDateTime = tiff.DateTime;
+    TIFFDocumentName = tiff.DocumentName;
+    TIFFHostComputer = tiff.HostComputer;
+    TIFFImageDescription = tiff.ImageDescription;
+    TIFFModel = tiff.Model;
+    TIFFOrientation = tiff.Orientation;
+    TIFFPageName = tiff.PageName;
+    TIFFPhotometric = tiff.Photometric;
+    TIFFPlanarConfig = tiff.PlanarConfig;
+    TIFFSamplesPerPixel = tiff.SamplesPerPixel;
+    TIFFSoftware = tiff.Software;
+    TIFFVerticalPosition = tiff.YPosition;
+    TIFFHorizontalPosition = tiff.XPosition;
+    TIFFColorProfile = tiff.Profile;
+    TIFFXMP = tiff.Xmp;
+    return true;
+}
+
+bool FoundItemVBK::ImportAsGIF(const QString& path)
+{
+    QString reason;
+    GIFRef gif = GifReader::Read(path, reason);
+    if (!gif)
+        return false;
+    PictureRef picture = gif->MakeFirstPictureWithMask();
+    if (!picture)
+        return false;
+    FillCommon(path, std::move(picture), kDefaultResolution, kDefaultResolution, 0, 3);
+    GIFData = std::move(gif);
+    return true;
+}
+
+bool FoundItemVBK::ImportAsGeneric(const QString& path)
+{
+    QString reason;
+    PictureRef picture = MagickReader::Read(path, reason);
+    if (!picture)
+        return false;
+    FillCommon(path, std::move(picture), kDefaultResolution, kDefaultResolution, 1, -1);
+    return true;
+}

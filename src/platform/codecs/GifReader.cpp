@@ -1,0 +1,236 @@
+#include "platform/codecs/GifReader.h"
+
+#include "platform/codecs/GifCodec.h"
+#include "platform/codecs/ReaderFile.h"
+
+namespace {
+
+// What the model may hold in all: pixels plus an allowance for the objects of each block and sub-block. A tiny file
+// of thousands of frames or extensions cannot make it grow without bound.
+constexpr qint64 kMaxModelBytes = Picture::kMaxPixels;
+constexpr qint64 kBlockCost = 256;
+
+struct GifCloser
+{
+    void operator()(GifFileType* gif) const
+    {
+        int error = 0;
+        DGifCloseFile(gif, &error);
+    }
+};
+using GifPtr = std::unique_ptr<GifFileType, GifCloser>;
+
+int readFromFile(GifFileType* gif, GifByteType* buffer, int length)
+{
+    return int(std::fread(buffer, 1, size_t(qMax(length, 0)), static_cast<std::FILE*>(gif->UserData)));
+}
+
+GifPaletteRef toPalette(const ColorMapObject* map)
+{
+    auto palette = std::make_shared<GifPaletteMBS>();
+    for (int i = 0; i < map->ColorCount; ++i) {
+        const GifColorType& c = map->Colors[i];
+        palette->Append(quint32(c.Red) << 16 | quint32(c.Green) << 8 | quint32(c.Blue));
+    }
+    return palette;
+}
+
+enum class Step { Done, Broken, TooLarge };
+
+class Reader
+{
+public:
+    explicit Reader(GifFileType* gif) : m_gif(gif) { }
+
+    GIFRef Run(QString& reason);
+
+private:
+    void readScreen();
+    Step readFrame();
+    Step readExtension();
+    Step readRows(GifPictureMBS& frame);
+    Step skipImageData();
+    bool charge(qint64 bytes);
+
+    GifFileType* m_gif;
+    GIFRef m_model = std::make_shared<GIFMBS>();
+    int m_pendingTransparent = -1; // from the last graphic-control extension, for the next frame
+    int m_frames = 0;
+    qint64 m_used = 0;
+};
+
+GIFRef Reader::Run(QString& reason)
+{
+    readScreen();
+    for (;;) {
+        GifRecordType type = UNDEFINED_RECORD_TYPE;
+        Step step = DGifGetRecordType(m_gif, &type) == GIF_OK ? Step::Done : Step::Broken;
+        if (step == Step::Done && type == TERMINATE_RECORD_TYPE)
+            break;
+        if (step == Step::Done && type == IMAGE_DESC_RECORD_TYPE)
+            step = readFrame();
+        else if (step == Step::Done && type == EXTENSION_RECORD_TYPE)
+            step = readExtension();
+        if (step == Step::TooLarge) {
+            reason = QStringLiteral("The frames exceed the picture budget");
+            return nullptr;
+        }
+        if (step == Step::Broken) {
+            if (m_frames > 0)
+                break;
+            reason = GifCodec::Reason(m_gif->Error);
+            if (reason.isEmpty())
+                reason = QStringLiteral("No frame");
+            return nullptr;
+        }
+    }
+    if (m_frames == 0) {
+        reason = QStringLiteral("No frame");
+        return nullptr;
+    }
+    return m_model;
+}
+
+void Reader::readScreen()
+{
+    auto screen = std::make_shared<GifScreenMBS>();
+    screen->Width = m_gif->SWidth;
+    screen->Height = m_gif->SHeight;
+    if (const ColorMapObject* map = m_gif->SColorMap) {
+        screen->HasPalette = true;
+        screen->Palette = toPalette(map);
+        screen->PaletteDepth = map->BitsPerPixel;
+        screen->Sorted = map->SortFlag;
+    }
+    screen->ColorResolution = m_gif->SColorResolution;
+    screen->BackgroundColor = m_gif->SBackGroundColor;
+    screen->Aspect = m_gif->AspectByte;
+    m_model->Screen = std::move(screen);
+}
+
+Step Reader::readFrame()
+{
+    if (DGifGetImageDesc(m_gif) != GIF_OK)
+        return Step::Broken;
+    const GifImageDesc& desc = m_gif->Image;
+    auto frame = std::make_shared<GifPictureMBS>();
+    frame->Left = desc.Left;
+    frame->Top = desc.Top;
+    frame->Width = desc.Width;
+    frame->Height = desc.Height;
+    frame->Interlace = desc.Interlace;
+    if (const ColorMapObject* map = desc.ColorMap) {
+        frame->HasPalette = true;
+        frame->Palette = toPalette(map);
+        frame->PaletteDepth = map->BitsPerPixel;
+        frame->Sorted = map->SortFlag;
+    }
+    frame->GlobalPalette = m_model->Screen->Palette;
+    frame->TransparentIndex = m_pendingTransparent;
+    m_pendingTransparent = -1;
+
+    const qint64 pixels = qint64(qMax(frame->Width, 0)) * qMax(frame->Height, 0);
+    if (!charge(pixels + kBlockCost))
+        return Step::TooLarge;
+    const Step step = pixels > 0 ? readRows(*frame) : skipImageData();
+    if (step != Step::Done)
+        return step;
+    auto block = std::make_shared<GifBlockMBS>();
+    block->Intro = GifBlockMBS::kImageIntro;
+    block->Picture = std::move(frame);
+    m_model->Add(std::move(block));
+    ++m_frames;
+    return Step::Done;
+}
+
+Step Reader::readRows(GifPictureMBS& frame)
+{
+    const int width = frame.Width;
+    const int height = frame.Height;
+    if (!Picture::WithinBudget(width, height))
+        return Step::TooLarge;
+    frame.Data = QByteArray(qsizetype(width) * height, Qt::Uninitialized);
+    auto* pixels = reinterpret_cast<GifPixelType*>(frame.Data.data());
+    const auto readRow = [&](int y) { return DGifGetLine(m_gif, pixels + qsizetype(y) * width, width) == GIF_OK; };
+    if (!frame.Interlace) {
+        for (int y = 0; y < height; ++y)
+            if (!readRow(y))
+                return Step::Broken;
+        return Step::Done;
+    }
+    // The four passes of an interlaced frame: every 8th row from 0, every 8th from 4, every 4th from 2, every 2nd from 1.
+    static constexpr int kStart[] = {0, 4, 2, 1};
+    static constexpr int kStep[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass)
+        for (int y = kStart[pass]; y < height; y += kStep[pass])
+            if (!readRow(y))
+                return Step::Broken;
+    return Step::Done;
+}
+
+Step Reader::skipImageData()
+{
+    int codeSize = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetCode(m_gif, &codeSize, &block) != GIF_OK)
+        return Step::Broken;
+    while (block)
+        if (DGifGetCodeNext(m_gif, &block) != GIF_OK)
+            return Step::Broken;
+    return Step::Done;
+}
+
+Step Reader::readExtension()
+{
+    int code = 0;
+    GifByteType* data = nullptr;
+    if (DGifGetExtension(m_gif, &code, &data) != GIF_OK)
+        return Step::Broken;
+    auto extension = std::make_shared<GifExtensionMBS>();
+    extension->Marker = code;
+    while (data) {
+        if (!charge(data[0] + kBlockCost))
+            return Step::TooLarge;
+        extension->Add(QByteArray(reinterpret_cast<const char*>(data + 1), data[0]));
+        if (DGifGetExtensionNext(m_gif, &data) != GIF_OK)
+            return Step::Broken;
+    }
+    if (code == GifExtensionMBS::kGraphicControl) {
+        const GifDataMBS* first = extension->FirstData();
+        const bool transparent = first && first->Length() >= 4 && (uchar(first->DataMemory[0]) & 1);
+        m_pendingTransparent = transparent ? uchar(first->DataMemory[3]) : -1;
+    }
+    if (!charge(kBlockCost))
+        return Step::TooLarge;
+    auto block = std::make_shared<GifBlockMBS>();
+    block->Intro = GifBlockMBS::kExtensionIntro;
+    block->Extension = std::move(extension);
+    m_model->Add(std::move(block));
+    return Step::Done;
+}
+
+bool Reader::charge(qint64 bytes)
+{
+    m_used += bytes;
+    return m_used <= kMaxModelBytes;
+}
+
+} // namespace
+
+namespace GifReader {
+
+GIFRef Read(const QString& path, QString& reason)
+{
+    ReaderFile::FilePtr file = ReaderFile::OpenStream(path, reason);
+    if (!file)
+        return nullptr;
+    int error = 0;
+    GifPtr gif(DGifOpen(file.get(), readFromFile, &error));
+    if (!gif) {
+        reason = GifCodec::Reason(error);
+        return nullptr;
+    }
+    return Reader(gif.get()).Run(reason);
+}
+
+} // namespace GifReader

@@ -1,0 +1,214 @@
+#include "platform/codecs/JpegReader.h"
+
+#include "platform/codecs/JpegCodec.h"
+#include "platform/codecs/ReaderFile.h"
+#include "platform/codecs/ReaderPixels.h"
+#include "platform/Exceptions.h"
+
+#include <QtEndian>
+
+#include <cstring>
+
+namespace {
+
+// Progressive files with thousands of tiny scans take forever to decode; real files use a few dozen.
+constexpr int kMaxScans = 500;
+// libjpeg writes straight into the picture's 32-bit pixels: byte order B, G, R, X on a little-endian machine.
+constexpr J_COLOR_SPACE kNativeRgb32 = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+
+struct Decoder
+{
+    jpeg_decompress_struct cinfo;
+    JpegErrorManager err;
+    jpeg_progress_mgr progress;
+};
+
+void limitScans(j_common_ptr common)
+{
+    const auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
+    if (cinfo->input_scan_number <= kMaxScans)
+        return;
+    auto* err = reinterpret_cast<JpegErrorManager*>(common->err);
+    err->code = -1;
+    std::snprintf(err->message, sizeof err->message, "More than %d scans", kMaxScans);
+    std::longjmp(err->jump, 1);
+}
+
+// The setjmp wrappers: each returns false when libjpeg raised a fatal error during its calls.
+
+bool readHeader(Decoder* d, std::FILE* file)
+{
+    if (setjmp(d->err.jump))
+        return false;
+    jpeg_create_decompress(&d->cinfo);
+    d->cinfo.progress = &d->progress;
+    jpeg_stdio_src(&d->cinfo, file);
+    jpeg_save_markers(&d->cinfo, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_save_markers(&d->cinfo, JPEG_APP0 + 2, 0xFFFF);
+    jpeg_read_header(&d->cinfo, TRUE);
+    return true;
+}
+
+bool readIccProfile(Decoder* d, JOCTET** data, unsigned int* length)
+{
+    if (setjmp(d->err.jump))
+        return false;
+    return jpeg_read_icc_profile(&d->cinfo, data, length);
+}
+
+bool computeOutputSize(Decoder* d)
+{
+    if (setjmp(d->err.jump))
+        return false;
+    jpeg_calc_output_dimensions(&d->cinfo);
+    return true;
+}
+
+bool startDecompress(Decoder* d)
+{
+    if (setjmp(d->err.jump))
+        return false;
+    jpeg_start_decompress(&d->cinfo);
+    return true;
+}
+
+bool readRows(Decoder* d, uchar* base, qsizetype stride)
+{
+    if (setjmp(d->err.jump))
+        return false;
+    JSAMPROW rows[16];
+    while (d->cinfo.output_scanline < d->cinfo.output_height) {
+        const JDIMENSION first = d->cinfo.output_scanline;
+        const JDIMENSION count = qMin<JDIMENSION>(16, d->cinfo.output_height - first);
+        for (JDIMENSION i = 0; i < count; ++i)
+            rows[i] = base + stride * qsizetype(first + i);
+        jpeg_read_scanlines(&d->cinfo, rows, count);
+    }
+    return true;
+}
+
+bool startsWith(const jpeg_saved_marker_ptr marker, const char* prefix, size_t length)
+{
+    return marker->data_length >= length && std::memcmp(marker->data, prefix, length) == 0;
+}
+
+void takeMarkers(const jpeg_decompress_struct& cinfo, JpegImage& out)
+{
+    static const char kExif[] = "Exif\0";
+    static const char kXmp[] = "http://ns.adobe.com/xap/1.0/";
+    for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next) {
+        if (m->marker != JPEG_APP0 + 1)
+            continue;
+        const auto bytes = [m] { return QByteArray(reinterpret_cast<const char*>(m->data), qsizetype(m->data_length)); };
+        if (out.Exif.isEmpty() && startsWith(m, kExif, sizeof kExif)) // "Exif" and two NULs
+            out.Exif = bytes();
+        else if (out.Xmp.isEmpty() && startsWith(m, kXmp, sizeof kXmp)) // the namespace and its NUL
+            out.Xmp = bytes();
+    }
+}
+
+// Adobe writes CMYK inverted (0 is full ink); plain CMYK is not.
+void cmykToRgb(QImage& image, bool inverted)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        uchar* p = image.scanLine(y);
+        for (int x = 0; x < image.width(); ++x, p += 4) {
+            int c = p[0], m = p[1], ye = p[2], k = p[3];
+            if (!inverted) {
+                c = 255 - c;
+                m = 255 - m;
+                ye = 255 - ye;
+                k = 255 - k;
+            }
+            const quint32 rgb = 0xFF000000u | quint32(c * k / 255) << 16 | quint32(m * k / 255) << 8 | quint32(ye * k / 255);
+            std::memcpy(p, &rgb, 4);
+        }
+    }
+}
+
+bool decode(Decoder& d, std::FILE* file, JpegImage& out, QString& reason, QSize reduceFor)
+{
+    if (!readHeader(&d, file))
+        return false;
+    jpeg_decompress_struct& cinfo = d.cinfo;
+    if (!Picture::WithinBudget(cinfo.image_width, cinfo.image_height)) {
+        reason = QStringLiteral("%1 x %2 pixels exceeds the picture budget").arg(cinfo.image_width).arg(cinfo.image_height);
+        return false;
+    }
+    out.Width = int(cinfo.image_width);
+    out.Height = int(cinfo.image_height);
+    out.XDensity = cinfo.X_density;
+    out.YDensity = cinfo.Y_density;
+    out.DensityUnit = cinfo.density_unit;
+    takeMarkers(cinfo, out);
+    JOCTET* icc = nullptr;
+    unsigned int iccLength = 0;
+    if (readIccProfile(&d, &icc, &iccLength) && icc)
+        out.Profile = QByteArray(reinterpret_cast<const char*>(icc), qsizetype(iccLength));
+    std::free(icc);
+
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    cinfo.out_color_space = cmyk ? JCS_CMYK : kNativeRgb32; // four bytes per pixel either way
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = unsigned(JpegReader::ReductionFor(out.Width, out.Height, reduceFor));
+    if (!computeOutputSize(&d))
+        return false;
+    QImage image(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB32);
+    if (image.isNull())
+        throw OutOfMemoryException(QStringLiteral("Could not allocate the picture"));
+    if (!startDecompress(&d))
+        return false;
+    if (!readRows(&d, image.bits(), image.bytesPerLine())) {
+        if (cinfo.output_scanline == 0)
+            return false;
+        out.Damaged = true;
+        ReaderPixels::FillDamagedRows(image, int(cinfo.output_scanline));
+    }
+    if (cmyk)
+        cmykToRgb(image, cinfo.saw_Adobe_marker);
+    out.Damaged = out.Damaged || d.err.warnings > 0;
+    out.Image = Picture::FromImage(std::move(image));
+    return true;
+}
+
+} // namespace
+
+namespace JpegReader {
+
+int ReductionFor(int width, int height, QSize box)
+{
+    if (box.isEmpty() || width <= 0 || height <= 0)
+        return 1;
+    // The picture fitted into the box is `ratio` of its size; keep at least twice that many pixels.
+    const double ratio = qMin(double(box.width()) / width, double(box.height()) / height);
+    int denominator = 8;
+    while (denominator > 1 && 2.0 * ratio * denominator > 1.0)
+        denominator /= 2;
+    return denominator;
+}
+
+bool Read(const QString& path, JpegImage& out, QString& reason, QSize reduceFor)
+{
+    out = JpegImage();
+    ReaderFile::FilePtr file = ReaderFile::OpenStream(path, reason);
+    if (!file)
+        return false;
+    Decoder d {};
+    d.cinfo.err = JpegCodec::InstallErrorManager(d.err);
+    d.progress.progress_monitor = limitScans;
+    bool ok = false;
+    try {
+        ok = decode(d, file.get(), out, reason, reduceFor);
+    } catch (...) {
+        jpeg_destroy_decompress(&d.cinfo);
+        throw;
+    }
+    if (!ok && reason.isEmpty())
+        reason = JpegCodec::Reason(d.err);
+    jpeg_destroy_decompress(&d.cinfo);
+    if (!ok)
+        out = JpegImage();
+    return ok;
+}
+
+} // namespace JpegReader

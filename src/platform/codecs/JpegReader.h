@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/Picture.h"
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+
+// A decoded JPEG with the markers the program keeps.
+struct JpegImage
+{
+    PictureRef Image; // no mask; at a reduced size when the read was asked to reduce
+    int Width = 0; // the size stored in the file
+    int Height = 0;
+    int XDensity = 0; // the JFIF density and unit (0 none, 1 per inch, 2 per centimetre)
+    int YDensity = 0;
+    int DensityUnit = 0;
+    QByteArray Profile; // the ICC profile, joined from its APP2 chunks
+    QByteArray Xmp; // the first XMP APP1 payload, namespace included
+    QByteArray Exif; // the first EXIF APP1 payload, "Exif\0\0" included
+    bool Damaged = false; // decoding stopped early: the rows it did not reach are grey
+};
+
+namespace JpegReader {
+
+// Reads a JPEG file, stored orientation kept, greyscale and CMYK converted to RGB. A picture that exceeds the pixel
+// budget is refused from its header. A file damaged after decoding began keeps the rows that decoded. With a box,
+// the picture is decoded at 1/2, 1/4 or 1/8 of its size when it still covers the box twice over (the other fields
+// are those of a full read). False with the library's reason when no picture comes out.
+bool Read(const QString& path, JpegImage& out, QString& reason, QSize reduceFor = {});
+
+// The scale denominator (1, 2, 4 or 8) used for a picture of the size fitted into the box.
+int ReductionFor(int width, int height, QSize box);
+
+} // namespace JpegReader

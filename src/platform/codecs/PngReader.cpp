@@ -1,0 +1,161 @@
+#include "platform/codecs/PngReader.h"
+
+#include "platform/Exceptions.h"
+#include "platform/codecs/PngCodec.h"
+#include "platform/codecs/ReaderFile.h"
+#include "platform/codecs/ReaderPixels.h"
+
+#include <algorithm>
+#include <csetjmp>
+
+namespace {
+
+constexpr png_alloc_size_t kMaxChunkBytes = 8'000'000; // a text or profile chunk, decompressed
+
+struct Decoder
+{
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    PngErrorState err;
+};
+
+// The setjmp wrappers: each returns false when libpng raised an error during its calls.
+
+bool readInfo(Decoder* d, std::FILE* file)
+{
+    if (setjmp(png_jmpbuf(d->png)))
+        return false;
+    png_init_io(d->png, file);
+    png_set_user_limits(d->png, Picture::kMaxSide, Picture::kMaxSide);
+    png_set_chunk_malloc_max(d->png, kMaxChunkBytes);
+    png_set_crc_action(d->png, PNG_CRC_WARN_USE, PNG_CRC_QUIET_USE);
+    png_set_benign_errors(d->png, 1);
+    png_read_info(d->png, d->info);
+    return true;
+}
+
+// Asks for 8-bit pixels in the byte order of QImage's 32-bit formats, alpha or a filler in the fourth byte.
+bool setTransforms(Decoder* d, bool alpha, int* passes)
+{
+    if (setjmp(png_jmpbuf(d->png)))
+        return false;
+    png_set_expand(d->png);
+    png_set_strip_16(d->png);
+    png_set_gray_to_rgb(d->png);
+    if (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+        png_set_bgr(d->png);
+        if (!alpha)
+            png_set_filler(d->png, 0xFF, PNG_FILLER_AFTER);
+    } else {
+        png_set_swap_alpha(d->png);
+        if (!alpha)
+            png_set_filler(d->png, 0xFF, PNG_FILLER_BEFORE);
+    }
+    *passes = png_set_interlace_handling(d->png);
+    png_read_update_info(d->png, d->info);
+    return true;
+}
+
+bool readRows(Decoder* d, uchar* base, qsizetype stride, int height, int passes, int* rowsDone)
+{
+    if (setjmp(png_jmpbuf(d->png)))
+        return false;
+    for (int pass = 0; pass < passes; ++pass)
+        for (int y = 0; y < height; ++y) {
+            png_read_row(d->png, base + stride * y, nullptr);
+            ++*rowsDone;
+        }
+    return true;
+}
+
+void takeProfile(const Decoder& d, PngImage& out)
+{
+    png_charp name = nullptr;
+    int compression = 0;
+    png_bytep profile = nullptr;
+    png_uint_32 length = 0;
+    if (!png_get_iCCP(d.png, d.info, &name, &compression, &profile, &length) || !profile)
+        return;
+    out.HasProfile = true;
+    out.ProfileName = QByteArray(name ? name : "");
+    out.ProfileCompression = compression;
+    out.Profile = QByteArray(reinterpret_cast<const char*>(profile), qsizetype(length));
+}
+
+bool decode(Decoder& d, std::FILE* file, PngImage& out, QString& reason)
+{
+    if (!readInfo(&d, file))
+        return false;
+    const png_uint_32 width = png_get_image_width(d.png, d.info);
+    const png_uint_32 height = png_get_image_height(d.png, d.info);
+    if (!Picture::WithinBudget(width, height)) {
+        reason = QStringLiteral("%1 x %2 pixels exceeds the picture budget").arg(width).arg(height);
+        return false;
+    }
+    out.BitDepth = png_get_bit_depth(d.png, d.info);
+    out.ColorType = png_get_color_type(d.png, d.info);
+    out.InterlaceType = png_get_interlace_type(d.png, d.info);
+    takeProfile(d, out);
+
+    const bool alpha = (out.ColorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(d.png, d.info, PNG_INFO_tRNS);
+    int passes = 1;
+    if (!setTransforms(&d, alpha, &passes))
+        return false;
+    out.Interlacing = passes;
+    QImage image(int(width), int(height), alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (image.isNull())
+        throw OutOfMemoryException(QStringLiteral("Could not allocate the picture"));
+    if (png_get_rowbytes(d.png, d.info) != png_size_t(width) * 4) {
+        reason = QStringLiteral("unexpected row layout");
+        return false;
+    }
+    if (passes > 1)
+        ReaderPixels::FillDamagedRows(image, 0); // a broken-off interlaced image leaves holes in every row
+    int rowsDone = 0;
+    if (!readRows(&d, image.bits(), image.bytesPerLine(), int(height), passes, &rowsDone)) {
+        if (rowsDone == 0)
+            return false;
+        out.Damaged = true;
+        if (passes == 1)
+            ReaderPixels::FillDamagedRows(image, rowsDone);
+    }
+    QImage mask = alpha ? ReaderPixels::TakeAlphaAsMask(image) : QImage();
+    out.Image = Picture::FromImage(std::move(image), std::move(mask));
+    return true;
+}
+
+} // namespace
+
+namespace PngReader {
+
+bool Read(const QString& path, PngImage& out, QString& reason)
+{
+    out = PngImage();
+    ReaderFile::FilePtr file = ReaderFile::OpenStream(path, reason);
+    if (!file)
+        return false;
+    Decoder d;
+    d.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &d.err, PngCodec::OnError, PngCodec::OnWarning);
+    if (d.png)
+        d.info = png_create_info_struct(d.png);
+    if (!d.info) {
+        png_destroy_read_struct(&d.png, nullptr, nullptr);
+        reason = QStringLiteral("out of memory");
+        return false;
+    }
+    bool ok = false;
+    try {
+        ok = decode(d, file.get(), out, reason);
+    } catch (...) {
+        png_destroy_read_struct(&d.png, &d.info, nullptr);
+        throw;
+    }
+    if (!ok && reason.isEmpty())
+        reason = PngCodec::Reason(d.err);
+    png_destroy_read_struct(&d.png, &d.info, nullptr);
+    if (!ok)
+        out = PngImage();
+    return ok;
+}
+
+} // namespace PngReader

@@ -1,0 +1,69 @@
+#include "platform/codecs/ReaderFile.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ReaderFile {
+
+int OpenRegular(const QString& path, QString& reason)
+{
+    // O_NONBLOCK keeps open() from waiting for a FIFO's writer; it is cleared once the file is known to be regular.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        reason = QString::fromLocal8Bit(std::strerror(errno));
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        reason = QStringLiteral("not a regular file");
+        ::close(fd);
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+FilePtr OpenStream(const QString& path, QString& reason)
+{
+    const int fd = OpenRegular(path, reason);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file) {
+        reason = QString::fromLocal8Bit(std::strerror(errno));
+        ::close(fd);
+    }
+    return FilePtr(file);
+}
+
+bool ReadAll(const QString& path, QByteArray& bytes, QString& reason, qint64 maxBytes)
+{
+    const int fd = OpenRegular(path, reason);
+    if (fd < 0)
+        return false;
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        reason = file.errorString();
+        return false;
+    }
+    if (file.size() > maxBytes) {
+        reason = QStringLiteral("file too large");
+        return false;
+    }
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        reason = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace ReaderFile

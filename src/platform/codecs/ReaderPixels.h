@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QImage>
+
+namespace ReaderPixels {
+
+// Turns a decoded ARGB32 image (straight alpha) into the picture's form in place: the colour becomes opaque RGB32
+// and the alpha comes back as a Grayscale8 mask, 255 - alpha. Throws OutOfMemoryException when the mask cannot
+// be allocated.
+QImage TakeAlphaAsMask(QImage& image);
+
+// Paints rows from `from` to the bottom opaque grey: the part of a damaged file that did not decode.
+void FillDamagedRows(QImage& image, int from);
+
+} // namespace ReaderPixels

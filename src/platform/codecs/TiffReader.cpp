@@ -1,0 +1,158 @@
+#include "platform/codecs/TiffReader.h"
+
+#include "platform/Exceptions.h"
+#include "platform/codecs/ReaderFile.h"
+#include "platform/codecs/ReaderPixels.h"
+#include "platform/codecs/TiffCodec.h"
+
+#include <QFileInfo>
+
+#include <unistd.h>
+
+namespace {
+
+// The library's own buffers (a strip, a tile, a tag) stay below the largest picture the program decodes.
+constexpr qint64 kMaxSingleAlloc = Picture::kMaxPixels * 4;
+
+struct TiffCloser
+{
+    void operator()(TIFF* tif) const { TIFFClose(tif); }
+};
+using TiffPtr = std::unique_ptr<TIFF, TiffCloser>;
+
+QByteArray textTag(TIFF* tif, ttag_t tag)
+{
+    const char* text = nullptr;
+    return TIFFGetField(tif, tag, &text) == 1 && text ? QByteArray(text) : QByteArray();
+}
+
+int shortTag(TIFF* tif, ttag_t tag)
+{
+    uint16_t value = 0;
+    return TIFFGetField(tif, tag, &value) == 1 ? value : 0;
+}
+
+float floatTag(TIFF* tif, ttag_t tag)
+{
+    float value = 0.0f;
+    return TIFFGetField(tif, tag, &value) == 1 ? value : 0.0f;
+}
+
+QByteArray blobTag(TIFF* tif, ttag_t tag)
+{
+    uint32_t count = 0;
+    const void* data = nullptr;
+    if (TIFFGetField(tif, tag, &count, &data) != 1 || !data)
+        return {};
+    return QByteArray(static_cast<const char*>(data), qsizetype(count));
+}
+
+void readTags(TIFF* tif, TiffImage& out)
+{
+    out.XResolution = floatTag(tif, TIFFTAG_XRESOLUTION);
+    out.YResolution = floatTag(tif, TIFFTAG_YRESOLUTION);
+    out.ResolutionUnit = shortTag(tif, TIFFTAG_RESOLUTIONUNIT);
+    out.Copyright = textTag(tif, TIFFTAG_COPYRIGHT);
+    out.DateTime = textTag(tif, TIFFTAG_DATETIME);
+    out.DocumentName = textTag(tif, TIFFTAG_DOCUMENTNAME);
+    out.HostComputer = textTag(tif, TIFFTAG_HOSTCOMPUTER);
+    out.ImageDescription = textTag(tif, TIFFTAG_IMAGEDESCRIPTION);
+    out.Model = textTag(tif, TIFFTAG_MODEL);
+    out.PageName = textTag(tif, TIFFTAG_PAGENAME);
+    out.Software = textTag(tif, TIFFTAG_SOFTWARE);
+    out.Orientation = shortTag(tif, TIFFTAG_ORIENTATION);
+    out.Photometric = shortTag(tif, TIFFTAG_PHOTOMETRIC);
+    out.PlanarConfig = shortTag(tif, TIFFTAG_PLANARCONFIG);
+    out.SamplesPerPixel = shortTag(tif, TIFFTAG_SAMPLESPERPIXEL);
+    out.XPosition = floatTag(tif, TIFFTAG_XPOSITION);
+    out.YPosition = floatTag(tif, TIFFTAG_YPOSITION);
+    out.Profile = blobTag(tif, TIFFTAG_ICCPROFILE);
+    out.Xmp = blobTag(tif, TIFFTAG_XMLPACKET);
+}
+
+// libtiff's raster holds A B G R from the high byte down, its colour multiplied by alpha. The picture wants
+// A R G B with straight colour.
+void toStraightArgb(QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        auto* px = reinterpret_cast<quint32*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const quint32 p = px[x];
+            quint32 r = p & 0xFF, g = (p >> 8) & 0xFF, b = (p >> 16) & 0xFF;
+            const quint32 a = p >> 24;
+            if (a > 0 && a < 255) {
+                r = qMin<quint32>(255, (r * 255 + a / 2) / a);
+                g = qMin<quint32>(255, (g * 255 + a / 2) / a);
+                b = qMin<quint32>(255, (b * 255 + a / 2) / a);
+            }
+            px[x] = a << 24 | r << 16 | g << 8 | b;
+        }
+    }
+}
+
+bool decode(TIFF* tif, TiffImage& out, QString& reason)
+{
+    uint32_t width = 0, height = 0;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+    if (!Picture::WithinBudget(width, height)) {
+        reason = QStringLiteral("%1 x %2 pixels exceeds the picture budget").arg(width).arg(height);
+        return false;
+    }
+    readTags(tif, out);
+    char message[1024] = {};
+    TIFFRGBAImage raster {};
+    if (!TIFFRGBAImageOK(tif, message) || !TIFFRGBAImageBegin(&raster, tif, 1, message)) {
+        reason = QString::fromLatin1(message);
+        return false;
+    }
+    // Rows come as stored: the requested orientation is the file's own, so nothing is flipped.
+    raster.req_orientation = raster.orientation;
+    const bool alpha = raster.alpha != 0;
+    QImage image(int(width), int(height), QImage::Format_ARGB32);
+    if (image.isNull()) {
+        TIFFRGBAImageEnd(&raster);
+        throw OutOfMemoryException(QStringLiteral("Could not allocate the picture"));
+    }
+    const int ok = TIFFRGBAImageGet(&raster, reinterpret_cast<uint32_t*>(image.bits()), width, height);
+    TIFFRGBAImageEnd(&raster);
+    if (!ok)
+        return false;
+    toStraightArgb(image);
+    QImage mask;
+    if (alpha)
+        mask = ReaderPixels::TakeAlphaAsMask(image);
+    else
+        image.reinterpretAsFormat(QImage::Format_RGB32);
+    out.Image = Picture::FromImage(std::move(image), std::move(mask));
+    return true;
+}
+
+} // namespace
+
+namespace TiffReader {
+
+bool Read(const QString& path, TiffImage& out, QString& reason)
+{
+    out = TiffImage();
+    const int fd = ReaderFile::OpenRegular(path, reason);
+    if (fd < 0)
+        return false;
+    TiffErrorState err;
+    TiffCodec::OptionsPtr options = TiffCodec::MakeOptions(err, kMaxSingleAlloc);
+    // "m": no memory mapping, so a file cut short while it is read gives an error instead of a bus error.
+    TiffPtr tif(options ? TIFFFdOpenExt(fd, QFileInfo(path).fileName().toUtf8().constData(), "rm", options.get()) : nullptr);
+    if (!tif) {
+        ::close(fd);
+        reason = TiffCodec::Reason(err);
+        return false;
+    }
+    const bool ok = decode(tif.get(), out, reason);
+    if (!ok && reason.isEmpty())
+        reason = TiffCodec::Reason(err);
+    if (!ok)
+        out = TiffImage();
+    return ok;
+}
+
+} // namespace TiffReader

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/Picture.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The first image of a TIFF file with its descriptive tags. A tag that is absent reads as empty or 0.
+struct TiffImage
+{
+    PictureRef Image; // 8-bit RGB in stored row order; an alpha sample becomes the mask
+    float XResolution = 0.0f;
+    float YResolution = 0.0f;
+    int ResolutionUnit = 0; // the tag's own code (1 none, 2 inch, 3 centimetre), 0 when absent
+    QByteArray Copyright; // text tags: the stored bytes without the NUL
+    QByteArray DateTime;
+    QByteArray DocumentName;
+    QByteArray HostComputer;
+    QByteArray ImageDescription;
+    QByteArray Model;
+    QByteArray PageName;
+    QByteArray Software;
+    int Orientation = 0;
+    int Photometric = 0;
+    int PlanarConfig = 0;
+    int SamplesPerPixel = 0;
+    float XPosition = 0.0f;
+    float YPosition = 0.0f;
+    QByteArray Profile; // ICC profile, tag 34675
+    QByteArray Xmp; // XMP packet, tag 700
+};
+
+namespace TiffReader {
+
+// Reads the first image of a TIFF file. The Orientation tag is recorded, not applied. A picture over the pixel
+// budget is refused from its tags. False with the library's reason when the image cannot be decoded in full.
+bool Read(const QString& path, TiffImage& out, QString& reason);
+
+} // namespace TiffReader
