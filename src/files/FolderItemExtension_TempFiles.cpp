@@ -55,6 +55,17 @@ int createExclusive(const QString& path)
     return 0;
 }
 
+// Flushes a finished file to disk before it replaces an older one, so that a crash leaves the old file or the
+// complete new one. A failure here shows again in the rename or is harmless.
+void syncFile(const FolderItem& file)
+{
+    const int fd = ::open(QFile::encodeName(file.NativePath()).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 void report(const QString& text, bool silent)
 {
     if (silent)
@@ -165,6 +176,7 @@ bool ApplyTempFile(FolderItem& temporary, FolderItem& destination, bool silent)
             copy.SetGroup(group);
         if (!owner.isEmpty())
             copy.SetOwner(owner);
+        syncFile(copy);
         copy.MoveFileOver(destination);
         copyError = copy.LastErrorCode();
         if (copyError)
@@ -223,7 +235,10 @@ bool PlaceTempFileVBK(FolderItem& temporary, const FolderItem& destination, bool
     const bool replacing = replace && destination && destination.IsRegularFile();
     // A failure here shows again in the move, which reports it.
     temporary.SetPermissions(replacing ? destination.Permissions() : FolderItem::DefaultFileMode());
-    if (replace)
+    // A folder at the name is neither moved into nor replaced: MoveFileOver refuses it.
+    if (replacing)
+        syncFile(temporary);
+    if (replace || destination.Directory())
         temporary.MoveFileOver(destination);
     else
         temporary.MoveFileTo(destination);

@@ -34,8 +34,9 @@ bool ApplyTempFile(FolderItem& temporary, FolderItem& destination, bool silent);
 QString RetrieveFolderItemErrMsg(int code, bool firstLineOnly);
 
 // Puts a finished temporary file at `destination` by moving it: never over an existing file, or with `replace`
-// over the old file in one rename (never over a folder). The new file gets the old file's permissions when it
-// replaces one, else the usual permissions of a new file. Failures set the temporary file's LastErrorCode.
+// over the old file in one rename after flushing the new one to disk (never over a folder). The new file gets the old
+// file's permissions when it replaces one, else the usual permissions of a new file. Failures set the temporary file's
+// LastErrorCode.
 bool PlaceTempFileVBK(FolderItem& temporary, const FolderItem& destination, bool replace);
 
 } // namespace FolderItemExtension

@@ -40,10 +40,14 @@ QByteArray markOf(Encoding encoding)
     }
 }
 
-// Writes every byte to a new file; 0 or an errno value.
+// Creates the file (exclusively, private) and writes every byte to it; 0 or an errno value. A file it created is
+// removed again on failure.
 int writeAll(const QString& path, const QByteArray& data)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    if (const int injected = FolderItemFaults::Check(FolderItemFaults::Step::Create, path))
+        return injected;
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return errno;
     int error = 0;
@@ -58,6 +62,8 @@ int writeAll(const QString& path, const QByteArray& data)
     }
     if (::close(fd) != 0 && !error)
         error = errno;
+    if (error)
+        ::unlink(name.constData());
     return error;
 }
 
@@ -88,7 +94,7 @@ bool readFailure(const QString& reason, bool showErrors)
 
 bool SaveInfoToFileVBK(FolderItem& destination, const TaggedText& text, bool showErrors)
 {
-    FolderItem temporary = GetTempFolderItemVBK(true, QString());
+    FolderItem temporary = GetTempFolderItemVBK(false, QString());
     if (!temporary) {
         if (showErrors)
             Presenter::ShowMessage(
@@ -101,7 +107,6 @@ bool SaveInfoToFileVBK(FolderItem& destination, const TaggedText& text, bool sho
     WriteEncodingBitsVBK(contents, text);
     contents.write(text.Bytes());
     if (const int error = writeAll(temporary.NativePath(), contents.data())) {
-        temporary.Delete();
         const QString message = QStringLiteral("There was en error writing to the destination file.") + kEndOfLine
             + kEndOfLine + QStringLiteral("Error Number: ") + QString::number(error) + kEndOfLine
             + QStringLiteral("Error Message: ") + QString::fromLocal8Bit(std::strerror(error));

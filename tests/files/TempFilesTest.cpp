@@ -204,6 +204,10 @@ TEST(TempFiles, PlacingAnOutputNeverOverwritesUnlessReplacing)
     EXPECT_EQ(temp.LastErrorCode(), -48);
     EXPECT_EQ(readFile(out.file("taken.jpg")), "old");
 
+    QDir(out.path()).mkdir("folder.jpg");
+    EXPECT_FALSE(PlaceTempFileVBK(temp, FolderItem(out.file("folder.jpg")), false));
+    EXPECT_TRUE(entries(out.file("folder.jpg")).isEmpty());
+
     EXPECT_TRUE(PlaceTempFileVBK(temp, FolderItem(out.file("fresh.jpg")), false));
     EXPECT_EQ(mode(out.file("fresh.jpg")), FolderItem::DefaultFileMode());
 

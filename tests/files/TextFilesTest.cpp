@@ -144,13 +144,13 @@ TEST(TextFiles, AFailedWriteLeavesTheDestinationAlone)
     }
     ScopedTmpDir tmp(system.path());
     Reports reports;
-    {
-        Fault diskFull(FolderItemFaults::Step::Write, ENOSPC, "/VBKTemp-");
+    for (const auto step : { FolderItemFaults::Step::Create, FolderItemFaults::Step::Write }) {
+        Fault diskFull(step, ENOSPC, "/VBKTemp-");
         EXPECT_FALSE(SaveInfoToFileVBK(destination, TaggedText::FromString("new"), false));
     }
-    EXPECT_EQ(reports.logged,
-        QStringList { "There was en error writing to the destination file.\n\nError Number: 28\n"
-                      "Error Message: No space left on device" });
+    const QString message = "There was en error writing to the destination file.\n\nError Number: 28\n"
+                            "Error Message: No space left on device";
+    EXPECT_EQ(reports.logged, QStringList({ message, message }));
     EXPECT_EQ(readFile(dir.file("report.txt")), "old");
     const QString privateFolder = system.file("com.velbrooksw.Tarnwick-" + QString::number(::geteuid()));
     EXPECT_TRUE(entries(privateFolder).isEmpty());

@@ -282,3 +282,23 @@ TEST(ThreadPoller, AReasonLeftUnansweredKeepsTheWorkerWaitingUntilAnswered)
     ASSERT_TRUE(waitFor([&] { return poller.Workers().isEmpty(); }));
     EXPECT_EQ(answer.load(), 7);
 }
+
+TEST(ThreadPoller, ASuspensionAlreadyDealtWithIsLeftAlone)
+{
+    ThreadPoller poller;
+    int asked = 0;
+    poller.Reason = [&](ThreadVBK&) {
+        ++asked;
+        return true;
+    };
+    auto worker = std::make_shared<Worker>([](Worker& self) { self.SuspendForReason(-1); });
+    worker->Run();
+    ASSERT_TRUE(waitFor([&] { return worker->WaitsForOwner(); }));
+    worker->SetSuspendReasonFinished(true);
+    poller.Track(worker);
+    poller.Tick();
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(worker->State(), ThreadVBK::Suspended);
+    worker->Resume();
+    ASSERT_TRUE(waitFor([&] { return poller.Workers().isEmpty(); }));
+}
