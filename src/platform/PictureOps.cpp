@@ -5,6 +5,8 @@
 
 #include <QColor>
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -77,12 +79,47 @@ PictureRef mapAllChannels(const Picture& picture, const Levels& levels)
     return wrap(mapChannels(picture.Image(), levels, levels, levels));
 }
 
+// Large pixel buffers come from their own mapping, marked for transparent huge pages: touching a fresh picture
+// then costs one page fault per 2 MiB instead of one per 4 KiB, which dominates a simple filter's time.
+constexpr qsizetype kHugePageThreshold = qsizetype(8) << 20;
+constexpr size_t kHugePage = size_t(2) << 20;
+
+struct Mapping
+{
+    void* base;
+    size_t length;
+};
+
+void unmap(void* info)
+{
+    auto* mapping = static_cast<Mapping*>(info);
+    ::munmap(mapping->base, mapping->length);
+    delete mapping;
+}
+
+QImage hugePageImage(int width, int height, qsizetype bytesPerLine, QImage::Format format)
+{
+    const size_t length = size_t(bytesPerLine) * size_t(height) + kHugePage;
+    void* base = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (base == MAP_FAILED)
+        return {};
+    auto* aligned = reinterpret_cast<uchar*>((reinterpret_cast<uintptr_t>(base) + kHugePage - 1) & ~(kHugePage - 1));
+    ::madvise(aligned, length - size_t(aligned - static_cast<uchar*>(base)), MADV_HUGEPAGE);
+    auto* mapping = new Mapping { base, length };
+    QImage image(aligned, width, height, bytesPerLine, format, unmap, mapping);
+    if (image.isNull())
+        unmap(mapping);
+    return image;
+}
+
 } // namespace
 
 QImage NewImage(int width, int height, QImage::Format format)
 {
     Picture::CheckBudget(width, height);
-    QImage image(width, height, format);
+    const qsizetype bytesPerLine = (qsizetype(width) * (format == QImage::Format_Grayscale8 ? 1 : 4) + 3) & ~3;
+    QImage image = bytesPerLine * height >= kHugePageThreshold ? hugePageImage(width, height, bytesPerLine, format)
+                                                               : QImage(width, height, format);
     if (image.isNull())
         throw OutOfMemoryException(QStringLiteral("Could not allocate %1 x %2 pixels").arg(width).arg(height));
     return image;
@@ -162,12 +199,16 @@ bool HasMaskMBS(const Picture& picture)
     return picture.HasMask();
 }
 
+QImage CopyImage(const QImage& source)
+{
+    QImage copy = NewImage(source.width(), source.height(), source.format());
+    CopyInto(copy, source, 0, 0);
+    return copy;
+}
+
 PictureRef CopyPictureWithoutMaskMBS(const Picture& picture)
 {
-    QImage copy = picture.Image().copy();
-    if (copy.isNull())
-        throw OutOfMemoryException("Could not copy the picture");
-    return wrap(std::move(copy));
+    return wrap(CopyImage(picture.Image()));
 }
 
 PictureRef CopyMaskMBS(const Picture& picture)
