@@ -298,13 +298,12 @@ PictureRef ColorizeMBS(const Picture& picture, double hue, double saturation, do
 
 PictureRef ChangeSaturationMBS(const Picture& picture, int amount)
 {
-    const int factor = std::max(0, 255 + amount); // in 1/255ths: 0 grey, 255 unchanged
-    return wrap(mapPixels(picture.Image(), [factor](quint32 px) {
+    // Distance from grey times (255 + amount) / 255, in 16-bit fixed point, rounded to nearest.
+    const qint64 scale = std::lround(std::max(0, 255 + amount) * 65536.0 / 255.0);
+    return wrap(mapPixels(picture.Image(), [scale](quint32 px) {
         const int grey = lumaOf(px);
-        auto channel = [&](int c) {
-            const int d = (c - grey) * factor; // rounded to the nearest 1/255th both ways
-            return quint32(std::clamp(grey + (d >= 0 ? (d + 127) / 255 : -((127 - d) / 255)), 0, 255));
-        };
+        auto channel
+            = [&](int c) { return quint32(std::clamp<qint64>(grey + (((c - grey) * scale + 32768) >> 16), 0, 255)); };
         return 0xFF000000u | (channel(qRed(px)) << 16) | (channel(qGreen(px)) << 8) | channel(qBlue(px));
     }));
 }
@@ -416,6 +415,7 @@ PictureRef FlattenOnto(const Picture& picture, Color background)
         CopyInto(flat, colour, 0, 0);
     } else {
         const int bg[3] = { background.Red(), background.Green(), background.Blue() };
+        const quint32 backgroundPixel = qRgb(bg[0], bg[1], bg[2]);
         const QImage& mask = picture.Mask();
         const WritableRows flatRows(flat);
         parallelRows(
@@ -427,6 +427,10 @@ PictureRef FlattenOnto(const Picture& picture, Color background)
                     auto* d = reinterpret_cast<quint32*>(flatRows[y]);
                     for (int x = 0; x < colour.width(); ++x) {
                         const int t = m[x], o = 255 - t;
+                        if (t == 0 || t == 255) { // most of a mask is fully opaque or fully transparent
+                            d[x] = t ? backgroundPixel : s[x] | 0xFF000000u;
+                            continue;
+                        }
                         auto mix = [&](int c, int b) { return quint32((c * o + b * t + 127) / 255); };
                         d[x] = 0xFF000000u | (mix(qRed(s[x]), bg[0]) << 16) | (mix(qGreen(s[x]), bg[1]) << 8)
                             | mix(qBlue(s[x]), bg[2]);
