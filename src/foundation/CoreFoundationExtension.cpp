@@ -34,6 +34,8 @@ PlistValue ValueAsCFVBK(const QVariant& value)
         return PlistValue::Real(value.toDouble());
     case QMetaType::Int:
         return PlistValue::Integer(value.toInt());
+    case QMetaType::UInt: // a packed colour of a preset
+        return PlistValue::Integer(value.toUInt());
     case QMetaType::QString:
         return PlistValue::String(value.toString());
     case QMetaType::QByteArray:

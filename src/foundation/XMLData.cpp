@@ -1,60 +1,20 @@
 #include "foundation/XMLData.h"
 
 #include "foundation/XMLDataPath.h"
+#include "foundation/GlobalMethods.h"
+#include "foundation/UniversalExtension.h"
 #include "platform/Convert.h"
+#include "platform/NumberText.h"
 #include "platform/TextCompare.h"
 #include "platform/URLCoding.h"
 
-#include <QLocale>
 #include <QTextStream>
 
-#include <cctype>
-#include <charconv>
 #include <cmath>
 
 namespace {
 
-// The framework's Val: the leading number of the text (after blanks), "&h" hexadecimal included; 0 when there is
-// none.
-double val(const QString& text)
-{
-    const QByteArray bytes = text.trimmed().toLatin1();
-    const char* p = bytes.constData();
-    const char* end = p + bytes.size();
-    if (end - p > 2 && p[0] == '&' && (p[1] == 'h' || p[1] == 'H')) {
-        unsigned long long hex = 0;
-        std::from_chars(p + 2, end, hex, 16);
-        return double(hex);
-    }
-    bool negative = false;
-    if (p < end && (*p == '+' || *p == '-'))
-        negative = *p++ == '-';
-    const bool startsNumber
-        = p < end && (std::isdigit(uchar(*p)) || (*p == '.' && p + 1 < end && std::isdigit(uchar(p[1]))));
-    double value = 0;
-    if (startsNumber)
-        std::from_chars(p, end, value, std::chars_format::general);
-    return negative ? -value : value;
-}
-
-bool isNumeric(const QString& text)
-{
-    bool ok = false;
-    QLocale::c().toDouble(text.trimmed(), &ok);
-    return ok;
-}
-
-// The framework's CBool of a text: False for "", "false", "no", "off" and numbers equal to 0.
-bool cbool(const QString& text)
-{
-    if (text.isEmpty())
-        return false;
-    for (const char* word : { "false", "no", "off" })
-        if (TextCompare::EqualsText(text, QLatin1String(word)))
-            return false;
-    return !(isNumeric(text) && val(text) == 0);
-}
-
+// Colours are stored as their unsigned 32-bit packing: out-of-range values saturate, NaN gives 0.
 quint32 toUInt32(double value)
 {
     if (std::isnan(value) || value <= 0)
@@ -62,15 +22,9 @@ quint32 toUInt32(double value)
     return value >= 4294967295.0 ? 0xFFFFFFFFu : quint32(value);
 }
 
-// Percent-decoded, then clean UTF-8 text: the decoded bytes read as UTF-8 (else Latin-1), NUL characters removed.
-QString decodeURLToUTF8(const QString& text)
-{
-    return URLCoding::DecodingFromURLMBS(text).remove(QChar(0));
-}
-
 QString decodeURL(const QString& text, bool raw)
 {
-    return raw ? URLCoding::DecodingFromURLMBS(text) : decodeURLToUTF8(text);
+    return raw ? URLCoding::DecodingFromURLMBS(text) : UniversalExtension::DecodingFromURLVBK(text);
 }
 
 QString decodeHTML(const QString& text)
@@ -167,21 +121,21 @@ qint32 XMLData::GetInteger(const QString& path, qint32 defaultValue) const
 {
     bool found = false;
     const QString value = GetVariable(path, found);
-    return found ? Convert::DoubleToInt32(val(value)) : defaultValue;
+    return found ? Convert::DoubleToInt32(NumberText::Val(value)) : defaultValue;
 }
 
 double XMLData::GetDouble(const QString& path, double defaultValue) const
 {
     bool found = false;
     const QString value = GetVariable(path, found);
-    return found ? val(value) : defaultValue;
+    return found ? NumberText::Val(value) : defaultValue;
 }
 
 bool XMLData::GetBoolean(const QString& path, bool defaultValue) const
 {
     bool found = false;
     const QString value = GetVariable(path, found);
-    return found ? cbool(value) : defaultValue;
+    return found ? GlobalMethods::CBool(QVariant(value)) : defaultValue;
 }
 
 QString XMLData::GetURLDecodedString(const QString& path, const QString& defaultValue, bool raw) const
@@ -195,7 +149,7 @@ Color XMLData::GetColor(const QString& path, Color defaultValue) const
 {
     bool found = false;
     const QString value = GetVariable(path, found);
-    return found ? Color(toUInt32(val(value))) : defaultValue;
+    return found ? Color(toUInt32(NumberText::Val(value))) : defaultValue;
 }
 
 std::optional<Date> XMLData::GetDate(const QString& path, const std::optional<Date>& defaultValue) const
@@ -205,7 +159,7 @@ std::optional<Date> XMLData::GetDate(const QString& path, const std::optional<Da
     if (!found)
         return defaultValue;
     Date date;
-    date.SetTotalSeconds(val(value));
+    date.SetTotalSeconds(NumberText::Val(value));
     return date;
 }
 

@@ -2,7 +2,9 @@
 
 #include <QString>
 
-// The job's shared module: output format tables (here) and the preset look-ups of the preset store.
+#include "job/TWSettings.h"
+
+// The job's shared module: the output format tables and the preset look-ups over the preset store.
 namespace CoreEngine {
 
 // The image format code shared by settings (NewFormatKind), source items (SourceType) and the engine.
@@ -27,5 +29,18 @@ enum FormatKind : qint32 {
 QString FileType2Extension(qint32 code);
 // The four-character exporter type ("8BPS", ".SGI", "jp2 "...) for codes 4 to 12; empty for any other code.
 QString FileType2QTCode(qint32 code);
+
+// Preset look-ups over LocalPreferences (main thread only). Identities compare without ASCII case.
+
+// A new identity that no user preset has: 32 upper-case hexadecimal digits of a random UUID.
+QString GenerateNewPresetUID();
+// The user preset named by the preference "CurrentPresetUID", else the default preset (null before the presets are
+// loaded). The shared record: edits through it are edits of the preset.
+TWSettingsRef GetCurrentPreset();
+// The first user preset with that identity, or null.
+TWSettingsRef GetPresetRefForUID(const QString& uid);
+// Removes the first user preset with that identity; beeps when there is none. Neither saves nor touches
+// "CurrentPresetUID": the caller does what it needs.
+void DeletePresetForUID(const QString& uid);
 
 } // namespace CoreEngine

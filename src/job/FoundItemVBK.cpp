@@ -1,5 +1,6 @@
 #include "job/FoundItemVBK.h"
 
+#include "platform/NumberText.h"
 #include "platform/TextCompare.h"
 
 #include <QFileInfo>
@@ -76,7 +77,7 @@ QString FoundItemVBK::GetEnglishImageType() const
 
 QString FoundItemVBK::GetEnglishResolution() const
 {
-    const QString number = QString::number(HorizontalResolution, 'g', 7);
+    const QString number = NumberText::Str(HorizontalResolution);
     switch (ResolutionUnit) {
     case 0:
     case 1:

@@ -197,41 +197,56 @@ bool isXmlChar(char32_t c)
         || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
+void appendUtf8(QByteArray& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+// The text as UTF-8 XML character data (written straight into `out`: the file is rewritten on every edit).
 void appendEscaped(QByteArray& out, const QString& text)
 {
-    QString escaped;
-    escaped.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            escaped += c;
-            escaped += text[++i];
-            continue;
-        }
-        switch (c.unicode()) {
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = text[i].unicode();
+        switch (c) {
         case '&':
-            escaped += u"&amp;";
-            break;
+            out += "&amp;";
+            continue;
         case '<':
-            escaped += u"&lt;";
-            break;
+            out += "&lt;";
+            continue;
         case '>':
-            escaped += u"&gt;";
-            break;
+            out += "&gt;";
+            continue;
         case '\r':
-            escaped += u"&#13;"; // a raw CR would read back as LF
-            break;
+            out += "&#13;"; // a raw CR would read back as LF
+            continue;
         default:
-            escaped += isXmlChar(c.unicode()) ? c : QChar(QChar::ReplacementCharacter);
+            break;
         }
+        if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
+        appendUtf8(out, isXmlChar(c) ? c : char32_t(QChar::ReplacementCharacter));
     }
-    out += escaped.toUtf8();
 }
 
 void writeValue(QByteArray& out, const PlistValue& v, int indent)
 {
-    const QByteArray tabs(indent, '\t');
-    out += tabs;
+    out.append(indent, '\t');
     switch (v.GetKind()) {
     case PlistValue::Kind::Null: // has no XML form; never stored
     case PlistValue::Kind::String:
@@ -240,7 +255,9 @@ void writeValue(QByteArray& out, const PlistValue& v, int indent)
         out += "</string>\n";
         break;
     case PlistValue::Kind::Integer:
-        out += "<integer>" + QByteArray::number(v.IntegerValue()) + "</integer>\n";
+        out += "<integer>";
+        out += QByteArray::number(v.IntegerValue());
+        out += "</integer>\n";
         break;
     case PlistValue::Kind::Real: {
         const double d = v.RealValue();
@@ -270,7 +287,8 @@ void writeValue(QByteArray& out, const PlistValue& v, int indent)
         out += "<array>\n";
         for (const PlistValue& item : v.Items())
             writeValue(out, item, indent + 1);
-        out += tabs + "</array>\n";
+        out.append(indent, '\t');
+        out += "</array>\n";
         break;
     case PlistValue::Kind::Dictionary:
         if (v.Entries().empty()) {
@@ -279,12 +297,14 @@ void writeValue(QByteArray& out, const PlistValue& v, int indent)
         }
         out += "<dict>\n";
         for (const auto& [key, item] : v.Entries()) {
-            out += tabs + "\t<key>";
+            out.append(indent + 1, '\t');
+            out += "<key>";
             appendEscaped(out, key);
             out += "</key>\n";
             writeValue(out, item, indent + 1);
         }
-        out += tabs + "</dict>\n";
+        out.append(indent, '\t');
+        out += "</dict>\n";
         break;
     }
 }

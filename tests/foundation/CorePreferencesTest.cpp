@@ -1,6 +1,7 @@
 #include "foundation/CorePreferences.h"
 #include "foundation/App.h"
 #include "foundation/GlobalMethods.h"
+#include "platform/Exceptions.h"
 #include "platform/PlistDomain.h"
 #include "platform/PlistFile.h"
 #include "platform/SystemLog.h"
@@ -44,6 +45,13 @@ protected:
     {
         QFile f(prefsFile());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // Stores a property-list value directly, as another writer of the domain could have.
+    void AppDomainValue(const QString& key, const PlistValue& value)
+    {
+        const auto domain = PlistDomain::ForName(PlistDomain::ApplicationID());
+        domain->SetValue(key, value);
+        domain->Synchronize();
     }
     // Forgets the store held in memory and loads it again from the file.
     void reload()
@@ -149,4 +157,122 @@ TEST_F(CorePreferencesTest, LoadRunsThePresetHooksInOrderAndOnlyOnce)
     reload();
     EXPECT_EQ(GetPrefsStrValue("LastVersion"), App::ShortVersion());
     EXPECT_TRUE(GetPrefsBoolValue("NSApplicationShowExceptions"));
+}
+
+TEST_F(CorePreferencesTest, GettersBeforeLoadAnswerEmptyValuesWhateverIsStored)
+{
+    writeFile(PlistFile::Write(PlistValue::Dictionary({
+        { "ShowDebugMenu", PlistValue::Boolean(true) },
+        { "SoftwareUpdateLastMsg", PlistValue::String("Up to date.") },
+        { "D", PlistValue::Dictionary({ { "a", PlistValue::Integer(1) } }) },
+    })));
+    EXPECT_FALSE(GetPrefsBoolValue("ShowDebugMenu"));
+    EXPECT_FALSE(GlobalMethods::DebuggingEnabledVBK());
+    EXPECT_EQ(GetPrefsStrValue("SoftwareUpdateLastMsg"), "");
+    EXPECT_FALSE(GetPrefsDictionaryValue("D"));
+    EXPECT_TRUE(GetPrefsDictionariesValue("D").isEmpty());
+    const Date given(123, 0);
+    EXPECT_EQ(GetPrefsDateValue("Never", given), given);
+    Load();
+    EXPECT_TRUE(GlobalMethods::DebuggingEnabledVBK());
+}
+
+TEST_F(CorePreferencesTest, NumbersReadFromNumericTextsElseTheDefault)
+{
+    Load();
+    struct Case
+    {
+        const char* stored;
+        double read;
+    };
+    for (const Case& c : { Case { "8080", 8080 }, Case { "abc", 80 }, Case { " 443 ", 443 } }) {
+        SetPrefsValue("ProxyPort", c.stored);
+        EXPECT_EQ(GetPrefsNumberValue("ProxyPort"), c.read) << c.stored;
+    }
+    SetPrefsValue("ProxyPort", "");
+    EXPECT_FALSE(readFile().contains("ProxyPort")) << "the empty text removes the key";
+    EXPECT_EQ(GetPrefsNumberValue("ProxyPort"), 80);
+    SetPrefsDictionaryValue("ProxyPort", preset(1));
+    EXPECT_EQ(GetPrefsNumberValue("ProxyPort"), 80) << "a stored value of the wrong kind";
+    EXPECT_EQ(GetPrefsNumberValue("Unknown"), 0);
+    EXPECT_EQ(GetPrefsStrValue("Unknown"), "");
+    EXPECT_FALSE(GetPrefsBoolValue("Unknown"));
+}
+
+TEST_F(CorePreferencesTest, DictionaryGettersTakeWhatIsUsable)
+{
+    Load();
+    SetPrefsDictionariesValue("List", {});
+    EXPECT_TRUE(GetPrefsDictionariesValue("List").isEmpty());
+
+    SetPrefsDictionaryValue("Single", preset(1));
+    EXPECT_EQ(GetPrefsDictionariesValue("Single"), DictionaryList { preset(1) });
+
+    AppDomainValue("Mixed",
+        PlistValue::Array({ PlistValue::String("x"), PlistValue::Dictionary({ { "Name", PlistValue::String("a") } }),
+            PlistValue::Integer(3), PlistValue::Dictionary({ { "Name", PlistValue::String("b") } }) }));
+    const DictionaryList mixed = GetPrefsDictionariesValue("Mixed");
+    ASSERT_EQ(mixed.size(), 2);
+    EXPECT_EQ(mixed[0].Value("Name").toString(), "a");
+    EXPECT_EQ(mixed[1].Value("Name").toString(), "b");
+
+    SetPrefsValue("Text", "t");
+    EXPECT_TRUE(GetPrefsDictionariesValue("Text").isEmpty());
+    EXPECT_FALSE(GetPrefsDictionaryValue("Text"));
+    SetPrefsDefaultValue("Text", QVariant::fromValue(preset(7)));
+    EXPECT_EQ(GetPrefsDictionaryValue("Text"), preset(7));
+
+    SetPrefsDictionaryValue("Single", std::nullopt);
+    EXPECT_FALSE(GetPrefsDictionaryValue("Single"));
+}
+
+TEST_F(CorePreferencesTest, DefaultsAnswerInForeignDomainsWhichStayEmpty)
+{
+    Load();
+    SetPrefsDefaultValue("AppleKeyboardUIMode", 2);
+    EXPECT_EQ(GetPrefsNumberValue("AppleKeyboardUIMode", "NSGlobalDomain"), 2);
+    EXPECT_EQ(GetPrefsNumberValue("ProxyPort", "NSGlobalDomain"), 80);
+    EXPECT_FALSE(GetPrefsBoolValue("ShowDebugMenu", "NSGlobalDomain"));
+}
+
+TEST_F(CorePreferencesTest, DatesAreStoredAsSeconds)
+{
+    Load();
+    SetPrefsValue("When", Date(3786825600.0, 2));
+    EXPECT_TRUE(readFile().contains("<real>3786825600</real>"));
+    EXPECT_EQ(GetPrefsDateValue("When", Date(0, 0)).TotalSeconds(), 3786825600.0);
+    SetPrefsValue("When", std::optional<Date>());
+    EXPECT_EQ(GetPrefsDateValue("When", Date(5, 0)).TotalSeconds(), 5);
+}
+
+TEST_F(CorePreferencesTest, DefaultsNeedTheTableThatLoadOrTheDebugFlagMakes)
+{
+    EXPECT_THROW(SetPrefsDefaultValue("k", 1), NilObjectException);
+    GlobalMethods::DebuggingEnabledVBK();
+    EXPECT_NO_THROW(SetPrefsDefaultValue("k", 1));
+}
+
+TEST_F(CorePreferencesTest, FailedWritesAreLoggedAndKeepTheValueInMemory)
+{
+    Load();
+    // A file where the folder should be: the store cannot write.
+    const QString blocked = m_dir.file("blocked");
+    QFile(blocked).open(QIODevice::WriteOnly);
+    qputenv("TARNWICK_PREFS_DIR", (blocked + "/sub").toUtf8());
+    ResetForTests();
+    Load();
+    m_log.clear();
+    SetPrefsValue("k", "v");
+    EXPECT_TRUE(m_log.contains("CFPreferencesMBS: Failed to synchronize preferences between RAM and disk."));
+    EXPECT_EQ(GetPrefsStrValue("k"), "v");
+}
+
+TEST_F(CorePreferencesTest, ADamagedFileGivesTheDefaults)
+{
+    writeFile("<plist><dict><key>ProxyPort</key><integer>8080");
+    Load();
+    EXPECT_EQ(GetPrefsNumberValue("ProxyPort"), 80);
+    EXPECT_EQ(GetPrefsStrValue("SoftwareUpdateLastMsg"), "Not checked.");
+    EXPECT_EQ(m_log.filter("damaged").size(), 1);
+    EXPECT_EQ(QDir(m_dir.path()).entryList({ "*.damaged-*" }, QDir::Files).size(), 1);
 }

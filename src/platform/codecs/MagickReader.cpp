@@ -1,6 +1,7 @@
 #include "platform/codecs/MagickReader.h"
 
 #include "platform/Exceptions.h"
+#include "platform/MagickSetup.h"
 #include "platform/codecs/ReaderFile.h"
 #include "platform/codecs/ReaderPixels.h"
 
@@ -9,7 +10,6 @@
 
 #include <Magick++.h>
 
-#include <mutex>
 #include <set>
 #include <string>
 
@@ -19,30 +19,24 @@ namespace {
 // far smaller.
 constexpr qint64 kMaxFileBytes = qint64(2) << 30;
 
-void initializeMagick()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { Magick::InitializeMagick(nullptr); });
-}
-
-// Coders that reach outside the data they are given (other files, URLs, helper programs) or that turn plain text
-// into a picture.
+// Coders that would turn any text file into a picture of its text. (Coders that reach outside the data they are
+// given, such as URLs, scripts and PostScript, are refused by the program's ImageMagick policy.)
 bool refusedFormat(const std::string& magick)
 {
-    static const std::set<std::string> refused = {
-        "AI", "CAPTION", "EPHEMERAL", "EPI", "EPS", "EPS2", "EPS3", "EPSF", "EPSI", "EPT", "EPT2", "EPT3", "FILE",
-        "FTP", "GS", "HTML", "HTTP", "HTTPS", "INLINE", "LABEL", "MPEG", "MSL", "MSVG", "MVG", "PANGO", "PCL", "PDF",
-        "PDFA", "PS", "PS2", "PS3", "RSVG", "SCREENSHOT", "SHOW", "SVG", "SVGZ", "TEXT", "TXT", "URL", "VID", "WIN",
-        "X", "XPS",
-    };
+    static const std::set<std::string> refused = {"CAPTION", "LABEL", "PANGO", "TEXT", "TXT"};
     return magick.empty() || refused.count(magick) > 0;
 }
 
-// The name ImageMagick sees: "image" plus the file's extension when it is plain letters and digits.
+// The name ImageMagick sees: "image" plus the file's extension when it is plain letters and digits, with the Mac
+// names of Targa and PICT files spelled as ImageMagick knows them.
 std::string hintName(const QString& path)
 {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9]{1,8}$"));
-    const QString suffix = QFileInfo(path).suffix();
+    QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("tpic"))
+        suffix = QStringLiteral("tga");
+    else if (suffix == QLatin1String("pic"))
+        suffix = QStringLiteral("pict");
     return plain.match(suffix).hasMatch() ? "image." + suffix.toStdString() : std::string("image");
 }
 
@@ -94,7 +88,7 @@ PictureRef Read(const QString& path, QString& reason)
         reason = QStringLiteral("empty file");
         return nullptr;
     }
-    initializeMagick();
+    MagickSetup::Initialize();
     const std::string name = hintName(path);
     QImage pixels;
     bool alpha = false;

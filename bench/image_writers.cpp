@@ -1,0 +1,91 @@
+// Speed of each image writer on a 24-megapixel picture (6000 x 4000, with a mask for the formats that keep it),
+// in megapixels per second. Files go to a private temporary folder that is removed at the end.
+
+#include "platform/codecs/ExporterWriter.h"
+#include "platform/codecs/JpegWriter.h"
+#include "platform/codecs/PngWriter.h"
+#include "platform/codecs/TiffWriter.h"
+#include "platform/MagickSetup.h"
+#include "platform/Picture.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int kWidth = 6000;
+constexpr int kHeight = 4000;
+
+// A photograph-like picture: smooth gradients with fine noise, so that no encoder gets an easy ride.
+PictureRef makePicture()
+{
+    PictureRef pic = Picture::New(kWidth, kHeight);
+    quint32 seed = 1;
+    for (int y = 0; y < kHeight; ++y) {
+        auto* px = reinterpret_cast<QRgb*>(pic->Image().scanLine(y));
+        for (int x = 0; x < kWidth; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int noise = int(seed >> 28) - 8;
+            px[x] = qRgb(qBound(0, x * 255 / kWidth + noise, 255), qBound(0, y * 255 / kHeight + noise, 255),
+                qBound(0, (x + y) * 255 / (kWidth + kHeight) - noise, 255));
+        }
+    }
+    QImage mask(kWidth, kHeight, QImage::Format_Grayscale8);
+    for (int y = 0; y < kHeight; ++y)
+        std::fill_n(mask.scanLine(y), kWidth, uchar(y * 255 / kHeight));
+    pic->SetMask(mask);
+    return pic;
+}
+
+void measure(const char* name, const std::function<bool()>& write)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const bool ok = write();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%-24s %8.1f MP/s  (%.2f s)%s\n", name, kWidth * double(kHeight) / 1e6 / seconds, seconds,
+        ok ? "" : "  FAILED");
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main()
+{
+    MagickSetup::Initialize();
+    QTemporaryDir dir;
+    const PictureRef masked = makePicture();
+    PictureRef flat = masked->Clone();
+    flat->RemoveMask();
+
+    measure("PNG (RGBA)", [&] {
+        Codecs::PngWriter png;
+        return png.OpenWriteDestination(dir.filePath("b.png")) && png.SetRGBPicture(*masked) && png.SetHeader(false, -1)
+            && png.SetGamma(0.0) && png.WriteInfo() && png.WriteRows() && png.WriteEnd();
+    });
+    measure("JPEG (quality 85)", [&] {
+        Codecs::JpegWriteOptions options;
+        options.quality = 85;
+        return Codecs::WriteJpeg(dir.filePath("b.jpg"), *flat, options).ok();
+    });
+    measure("TIFF (RGBA)", [&] {
+        Codecs::TiffWriter tiff;
+        return tiff.Create(dir.filePath("b.tiff")) && tiff.WriteRGB(*masked);
+    });
+    struct Exported
+    {
+        const char* name;
+        const char* typeCode;
+        const PictureRef& picture;
+    };
+    for (const Exported& e : { Exported { "Photoshop (RGBA)", "8BPS", masked }, Exported { "PICT", "PICT", flat },
+             Exported { "BMP", "BMPf", flat }, Exported { "SGI", ".SGI", flat }, Exported { "Targa", "TPIC", flat },
+             Exported { "JPEG 2000 (lossless)", "jp2 ", flat }, Exported { "MacPaint", "PNTG", flat },
+             Exported { "QuickTime Image", "qtif", flat } }) {
+        measure(e.name, [&] { return Codecs::Export(e.typeCode, *e.picture, 1024).lastError == 0; });
+    }
+    return 0;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/FolderItem.h"
+
+#include <QString>
+
+#include <functional>
+
+// Temporary files and putting finished files in place.
+namespace FolderItemExtension {
+
+// The private folder of temporary files: a folder of this user's, mode 0700, inside the system's temporary folder
+// (made when missing). Nil when the system's folder is unusable or the private one is not safely ours.
+FolderItem TemporaryFolder();
+
+// A name "VBKTemp-" + 20 characters of a-z0-9 (+ `extension`, with its dot) not yet taken in the temporary folder.
+// With `create` the file is made empty, exclusively (never through a link, mode 0600). Nil when the folder is
+// unusable, creation fails, or 1,000 names in a row are taken.
+FolderItem GetTempFolderItemVBK(bool create, const QString& extension);
+
+// The names' characters come from the shared generator (GlobalMethods::MasterRandom) once start-up has made it,
+// else from the system's random source. A test may put in a generator of its own, asked for a whole number from
+// `low` to `high`; an empty function removes it.
+using RandomInRange = std::function<int(int low, int high)>;
+void SetTempNameRandom(RandomInRange random);
+
+// Replaces `destination` by the contents of the finished `temporary` file, keeping the destination's owner, group
+// and permissions, then deletes the temporary file. The old destination stays whole until the new one replaces it in
+// one rename, so a failure never leaves neither. Each failure makes one report (the log when `silent`, else a
+// message box) and gives false. On success `destination` is refreshed.
+bool ApplyTempFile(FolderItem& temporary, FolderItem& destination, bool silent);
+
+// The English text of a file-system error code: title, two line ends, description; with `firstLineOnly` the title.
+QString RetrieveFolderItemErrMsg(int code, bool firstLineOnly);
+
+// Puts a finished temporary file at `destination` by moving it: never over an existing file, or with `replace`
+// over the old file in one rename (never over a folder). The new file gets the old file's permissions when it
+// replaces one, else the usual permissions of a new file. Failures set the temporary file's LastErrorCode.
+bool PlaceTempFileVBK(FolderItem& temporary, const FolderItem& destination, bool replace);
+
+} // namespace FolderItemExtension

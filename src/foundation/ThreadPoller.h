@@ -1,0 +1,54 @@
+#pragma once
+
+#include "foundation/ThreadVBK.h"
+
+#include <QList>
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+// The owner's side of the worker handshake: a repeating timer on the main thread that, on each tick, answers every
+// worker waiting for its owner, starts waiting workers when it starts them itself, and drops ended ones. The windows
+// (intake, preview, progress sheet) and the benchmark drivers use it alike.
+class ThreadPoller : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ThreadPoller(int periodMilliseconds = 10, QObject* parent = nullptr);
+    ~ThreadPoller() override;
+
+    // Tracks a worker and starts the timer.
+    void Track(std::shared_ptr<ThreadVBK> worker);
+    const QList<std::shared_ptr<ThreadVBK>>& Workers() const { return m_workers; }
+
+    // Acts on a worker suspended with a reason no one has dealt with (its SuspendReason says which). True: handled,
+    // the poller marks the reason finished and resumes the worker. False: left waiting, for a dialog that answers
+    // it later with Answer(). Without this function every reason is acknowledged at once.
+    std::function<bool(ThreadVBK& worker)> Reason;
+    // A worker has ended (returned, failed or was killed); called once, before it is dropped.
+    std::function<void(const std::shared_ptr<ThreadVBK>&)> Ended;
+    // The last worker is gone; the timer has stopped.
+    std::function<void()> AllEnded;
+    // Above 0: the poller starts the fresh workers itself, in the order tracked, while fewer than this many are alive.
+    // 0: their creator starts them, and a worker not running counts as ended.
+    int StartLimit = 0;
+
+    void Start();
+    void Stop();
+    bool IsActive() const { return m_timer.isActive(); }
+    // One tick's work, without waiting for the timer.
+    void Tick();
+    // Kills and drops every worker (the owner is closing); Ended is not called.
+    void KillAll();
+
+    // Marks the reason dealt with and resumes the worker.
+    static void Answer(ThreadVBK& worker);
+
+private:
+    QTimer m_timer;
+    QList<std::shared_ptr<ThreadVBK>> m_workers;
+    bool m_ticking = false;
+};

@@ -1,0 +1,297 @@
+#include "foundation/ThreadVBK.h"
+
+#include "platform/Clock.h"
+#include "platform/SystemLog.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <list>
+#include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// Thrown at a check point of a killed worker; caught by the thread entry only. Not a std::exception, so that a run
+// body's `catch (const std::exception&)` lets it pass.
+struct KilledUnwind
+{
+};
+
+thread_local ThreadVBK* t_current = nullptr;
+
+std::mutex g_handlerMutex;
+ThreadVBK::UnhandledExceptionHandler g_handler;
+
+void logException(std::exception_ptr error)
+{
+    QString what = QStringLiteral("unknown exception");
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        what = QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    SystemLog::Log(QStringLiteral("Unhandled exception in a worker thread: ") + what);
+}
+
+void handOver(std::exception_ptr error)
+{
+    ThreadVBK::UnhandledExceptionHandler handler;
+    {
+        std::lock_guard lock(g_handlerMutex);
+        handler = g_handler;
+    }
+    if (!handler)
+        handler = logException;
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(
+            app, [handler, error] { handler(error); }, Qt::QueuedConnection);
+    else
+        handler(error);
+}
+
+// Every thread ever started, so that each is joined exactly once: finished ones when the next starts, the rest by
+// JoinAll (when the application object goes, and at exit).
+class Registry
+{
+public:
+    ~Registry() { JoinAll(); }
+
+    void Start(const std::shared_ptr<ThreadVBK>& worker, std::function<void()> body)
+    {
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        std::list<Entry> finished;
+        std::lock_guard lock(m_mutex);
+        for (auto it = m_entries.begin(); it != m_entries.end();) {
+            auto next = std::next(it);
+            if (it->done->load())
+                finished.splice(finished.end(), m_entries, it);
+            it = next;
+        }
+        m_entries.push_back(Entry { std::thread([body = std::move(body), done] {
+                                       body();
+                                       done->store(true);
+                                   }),
+            worker, done });
+        for (Entry& entry : finished)
+            entry.thread.join();
+        if (!m_postRoutineAdded && QCoreApplication::instance()) {
+            m_postRoutineAdded = true;
+            qAddPostRoutine(&ThreadVBK::JoinAll);
+        }
+    }
+
+    void JoinAll()
+    {
+        for (;;) {
+            std::list<Entry> entries;
+            {
+                std::lock_guard lock(m_mutex);
+                entries.swap(m_entries);
+            }
+            if (entries.empty())
+                return;
+            for (Entry& entry : entries) {
+                if (auto worker = entry.worker.lock())
+                    worker->Kill();
+            }
+            for (Entry& entry : entries) {
+                if (entry.thread.get_id() == std::this_thread::get_id())
+                    entry.thread.detach();
+                else
+                    entry.thread.join();
+            }
+        }
+    }
+
+private:
+    struct Entry
+    {
+        std::thread thread;
+        std::weak_ptr<ThreadVBK> worker;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::mutex m_mutex;
+    std::list<Entry> m_entries;
+    bool m_postRoutineAdded = false;
+};
+
+Registry& registry()
+{
+    static Registry r;
+    return r;
+}
+
+} // namespace
+
+ThreadVBK::ThreadVBK()
+{
+    m_fresh = true;
+}
+
+ThreadVBK::~ThreadVBK() = default;
+
+void ThreadVBK::Run()
+{
+    std::shared_ptr<ThreadVBK> self = shared_from_this();
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_started)
+            return;
+        m_started = true;
+        m_state = Running;
+    }
+    registry().Start(self, [self] { self->threadEntry(); });
+}
+
+void ThreadVBK::threadEntry()
+{
+    t_current = this;
+    if (Priority <= 1)
+        setpriority(PRIO_PROCESS, gettid(), 10);
+    try {
+        Event_Run();
+    } catch (const KilledUnwind&) {
+    } catch (...) {
+        handOver(std::current_exception());
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_state = NotRunning;
+    }
+    t_current = nullptr;
+}
+
+void ThreadVBK::Event_Run()
+{
+    m_fresh = false;
+    CheckPoint();
+    RunBody();
+    m_finished = true;
+}
+
+void ThreadVBK::Resume()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_state != Suspended)
+        return;
+    m_state = Running;
+    m_wake.notify_all();
+}
+
+void ThreadVBK::Kill()
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_started || m_killed)
+        return;
+    m_killed = true;
+    AskedToStop = true;
+    m_fresh = false;
+    m_state = NotRunning;
+    m_wake.notify_all();
+}
+
+void ThreadVBK::KillVBK()
+{
+    // Resuming first would let the worker run on to its next check point; the kill wakes it to unwind at once.
+    Kill();
+}
+
+int ThreadVBK::State() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_state;
+}
+
+int ThreadVBK::SuspendReason() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_suspendReason;
+}
+
+bool ThreadVBK::SuspendReasonFinished() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_reasonFinished;
+}
+
+void ThreadVBK::SetSuspendReasonFinished(bool finished)
+{
+    std::lock_guard lock(m_mutex);
+    m_reasonFinished = finished;
+}
+
+bool ThreadVBK::WaitsForOwner() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_state == Suspended && !m_reasonFinished;
+}
+
+void ThreadVBK::RequestGUIUpdate(bool force)
+{
+    if (!force && !(m_guiLastUpdateMicroseconds + 250000.0 < Clock::Microseconds()))
+        return;
+    m_guiLastUpdateMicroseconds = Clock::Microseconds();
+    SuspendForReason(-1);
+}
+
+void ThreadVBK::SuspendForReason(int reason)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_reasonFinished = false;
+        m_suspendReason = reason;
+    }
+    Suspend();
+}
+
+void ThreadVBK::Suspend()
+{
+    std::unique_lock lock(m_mutex);
+    if (!m_killed) {
+        m_state = Suspended;
+        m_wake.wait(lock, [this] { return m_state != Suspended || m_killed; });
+    }
+    if (m_killed)
+        throw KilledUnwind {};
+}
+
+void ThreadVBK::CheckPoint() const
+{
+    if (m_killed)
+        throw KilledUnwind {};
+}
+
+void ThreadVBK::Sleep(int milliseconds) const
+{
+    std::unique_lock lock(m_mutex);
+    m_wake.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return m_killed.load(); });
+    if (m_killed)
+        throw KilledUnwind {};
+}
+
+ThreadVBK* ThreadVBK::Current()
+{
+    return t_current;
+}
+
+void ThreadVBK::CheckPointCurrent()
+{
+    if (t_current)
+        t_current->CheckPoint();
+}
+
+ThreadVBK::UnhandledExceptionHandler ThreadVBK::SetUnhandledExceptionHandler(UnhandledExceptionHandler handler)
+{
+    std::lock_guard lock(g_handlerMutex);
+    UnhandledExceptionHandler old = std::move(g_handler);
+    g_handler = std::move(handler);
+    return old;
+}
+
+void ThreadVBK::JoinAll()
+{
+    registry().JoinAll();
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+// The base of every worker thread, on a real OS thread. The worker publishes status and results in its fields, then
+// suspends itself with a reason (SuspendForReason); the owner's poller, on the main thread, finds it waiting, acts,
+// sets SuspendReasonFinished and resumes it. Fields written by the worker before it suspends are read by the owner
+// only while it waits; answers written by the owner before Resume are read by the worker after it wakes.
+//
+// Workers are made with std::make_shared; the running thread keeps its worker alive, so an owner may drop its
+// pointer at any time. Kill is cooperative: the worker unwinds at its next check point (every suspension, Sleep,
+// CheckPoint) and does not touch its owner again. A run body must not swallow that unwind: a catch (...) rethrows.
+class ThreadVBK : public std::enable_shared_from_this<ThreadVBK>
+{
+public:
+    enum ThreadState { Running = 0, Suspended = 2, NotRunning = 4 };
+
+    ThreadVBK();
+    virtual ~ThreadVBK();
+    ThreadVBK(const ThreadVBK&) = delete;
+    ThreadVBK& operator=(const ThreadVBK&) = delete;
+
+    // Stop request, written by the owner at any time, read by the worker at its checkpoints.
+    std::atomic<bool> AskedToStop { false };
+    // Hand-over fields: written by the worker while it runs, read by the owner while it waits.
+    QString LastMajorStatus;
+    int ProgressMaximum = 0; // 0: no measured extent
+    int ProgressValue = 0;
+    QString LastMinorStatus;
+    // 1 background (intake), 3 a batch run, 5 the default.
+    int Priority = 5;
+
+    // Starts the thread. The state reads Running before this returns; a started worker is not started again.
+    void Run();
+    // Resumes a suspended worker; nothing in any other state.
+    void Resume();
+    // Ends the worker: a suspended one is woken to unwind, a running one unwinds at its next check point. The state
+    // reads NotRunning from here on. A worker that was never started is left alone.
+    void Kill();
+    // The owner's stop for good: resumes a suspended worker and kills it, kills a running one.
+    void KillVBK();
+
+    int State() const;
+    int SuspendReason() const;
+    bool SuspendReasonFinished() const;
+    void SetSuspendReasonFinished(bool finished);
+    // Suspended with a reason that no one has dealt with yet: what a poller acts on (read under one lock).
+    bool WaitsForOwner() const;
+    bool Fresh() const { return m_fresh.load(); }
+    bool Finished() const { return m_finished.load(); }
+    bool Killed() const { return m_killed.load(); }
+    double GUILastUpdateMicroseconds() const { return m_guiLastUpdateMicroseconds; }
+
+    // Worker side. Suspends with reason -1 when forced or when more than 250,000 us have passed since the last update.
+    void RequestGUIUpdate(bool force);
+    virtual void SuspendForReason(int reason);
+    // Check points: unwind when the worker has been killed.
+    void CheckPoint() const;
+    void Sleep(int milliseconds) const;
+
+    // The worker whose run body calls this, or nullptr on another thread. Code deep in the engine checks it.
+    static ThreadVBK* Current();
+    static void CheckPointCurrent();
+
+    // The main thread's path for an exception that left a run body. The default writes it to the system log.
+    using UnhandledExceptionHandler = std::function<void(std::exception_ptr)>;
+    static UnhandledExceptionHandler SetUnhandledExceptionHandler(UnhandledExceptionHandler handler);
+
+    // Kills every worker still alive and joins every thread that was started. Runs by itself when the application
+    // object goes and at exit; callers may run it earlier.
+    static void JoinAll();
+
+protected:
+    // The subclass's run body, called inside the run frame on the worker's thread; a worker without one ends at once.
+    virtual void RunBody() { }
+    // Suspends the calling worker until it is resumed (or killed).
+    void Suspend();
+
+private:
+    // The run frame: Fresh cleared, the body run, Finished set when it returns normally.
+    void Event_Run();
+    void threadEntry();
+
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_wake;
+    int m_state = NotRunning; // guarded by m_mutex
+    bool m_started = false; // guarded by m_mutex
+    int m_suspendReason = 0; // guarded by m_mutex
+    bool m_reasonFinished = false; // guarded by m_mutex
+    std::atomic<bool> m_fresh { false };
+    std::atomic<bool> m_finished { false };
+    std::atomic<bool> m_killed { false };
+    double m_guiLastUpdateMicroseconds = 0; // the worker's own
+};

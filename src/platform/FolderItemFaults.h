@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// A test seam into the file operations of FolderItem: a hook asked before each system call of a copy, move,
+// replacement or removal, with the path the call acts on (for a rename, the file being renamed; for a write, the
+// file written). It answers 0 to let the call run, or an errno value that the call then fails with. Tests run as
+// root, where permissions cannot make a call fail.
+namespace FolderItemFaults {
+
+enum class Step { Create, Write, Sync, Rename, Remove, Chmod, Chown };
+
+using Hook = std::function<int(Step step, const QString& path)>;
+
+// Installs the hook (empty removes it); returns the previous one.
+Hook SetHook(Hook hook);
+
+// The errno value the hook asks for, or 0.
+int Check(Step step, const QString& path);
+
+} // namespace FolderItemFaults

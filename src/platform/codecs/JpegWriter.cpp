@@ -1,0 +1,112 @@
+#include "platform/codecs/JpegWriter.h"
+
+#include "platform/codecs/JpegCodec.h"
+#include "platform/codecs/WritableImage.h"
+#include "platform/codecs/WriterFile.h"
+#include "platform/Picture.h"
+
+#include <QtEndian>
+
+#include <jerror.h>
+
+#include <algorithm>
+#include <csetjmp>
+
+namespace Codecs {
+
+namespace {
+
+// Everything one encode needs, as plain data for the C-style wrapper.
+struct EncodeJob
+{
+    FILE* stream;
+    const WritableImage* image;
+    int quality;
+    UINT16 xDensity;
+    UINT16 yDensity;
+    UINT8 densityUnit;
+    const QByteArray* exif;
+    const QByteArray* xmp;
+    const QByteArray* icc;
+    JpegErrorManager errors;
+};
+
+void writeMarker(j_compress_ptr cinfo, int marker, const QByteArray* data)
+{
+    if (!data->isEmpty())
+        jpeg_write_marker(cinfo, marker, reinterpret_cast<const JOCTET*>(data->constData()), unsigned(data->size()));
+}
+
+// Returns 0 or the library's message code. No C++ object lives in this frame: libjpeg errors longjmp into it.
+int encode(EncodeJob* job)
+{
+    jpeg_compress_struct cinfo;
+    cinfo.err = JpegCodec::InstallErrorManager(job->errors);
+    if (setjmp(job->errors.jump)) {
+        jpeg_destroy_compress(&cinfo);
+        return job->errors.code != 0 ? job->errors.code : -1;
+    }
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, job->stream);
+    cinfo.image_width = JDIMENSION(job->image->Width());
+    cinfo.image_height = JDIMENSION(job->image->Height());
+    cinfo.input_components = 4;
+    // The picture's own 32-bit words, taken without conversion.
+    cinfo.in_color_space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, job->quality, TRUE);
+    cinfo.write_JFIF_header = TRUE;
+    cinfo.density_unit = job->densityUnit;
+    cinfo.X_density = job->xDensity;
+    cinfo.Y_density = job->yDensity;
+    jpeg_start_compress(&cinfo, TRUE);
+    writeMarker(&cinfo, JPEG_APP0 + 1, job->exif);
+    writeMarker(&cinfo, JPEG_APP0 + 1, job->xmp);
+    if (!job->icc->isEmpty())
+        jpeg_write_icc_profile(
+            &cinfo, reinterpret_cast<const JOCTET*>(job->icc->constData()), unsigned(job->icc->size()));
+    while (cinfo.next_scanline < cinfo.image_height) {
+        auto row = const_cast<JSAMPROW>(job->image->NativeRow(int(cinfo.next_scanline)));
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    return 0;
+}
+
+UINT16 density(int value)
+{
+    return UINT16(std::clamp(value, 1, 65535));
+}
+
+} // namespace
+
+JpegWriteResult WriteJpeg(FILE* stream, const Picture& picture, const JpegWriteOptions& options)
+{
+    const WritableImage image(picture, WritableImage::Alpha::Drop);
+    EncodeJob job { stream, &image, std::clamp(options.quality, 0, 100), density(options.xDensity),
+        density(options.yDensity), UINT8(std::clamp(options.densityUnit, 0, 2)), &options.exif, &options.xmp,
+        &options.icc, {} };
+    JpegWriteResult result;
+    result.errorCode = encode(&job);
+    if (result.errorCode != 0)
+        result.reason = JpegCodec::Reason(job.errors);
+    return result;
+}
+
+JpegWriteResult WriteJpeg(const QString& path, const Picture& picture, const JpegWriteOptions& options)
+{
+    JpegWriteResult result;
+    FILE* file = WriterFile::Open(path, &result.reason);
+    if (!file) {
+        result.errorCode = JERR_FILE_WRITE;
+        return result;
+    }
+    result = WriteJpeg(file, picture, options);
+    QString reason;
+    if (!WriterFile::Close(file, &reason) && result.ok())
+        result = { JERR_FILE_WRITE, reason };
+    return result;
+}
+
+} // namespace Codecs

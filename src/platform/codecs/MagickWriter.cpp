@@ -1,0 +1,82 @@
+#include "platform/codecs/MagickWriter.h"
+
+#include "platform/codecs/WritableImage.h"
+#include "platform/MagickSetup.h"
+#include "platform/Picture.h"
+
+#include <Magick++.h>
+
+#include <vector>
+
+namespace Codecs {
+
+namespace {
+
+MagickCore::Quantum toQuantum(uint8_t value)
+{
+    using MagickCore::Quantum; // QuantumRange names it unqualified
+    return Quantum(value * (QuantumRange / 255));
+}
+
+// The picture as an 8-bit ImageMagick image, filled row by row from the shared conversion. With matteOnWhite the
+// colour of a translucent pixel is blended with white by its alpha (the alpha itself kept).
+Magick::Image toMagick(const WritableImage& source, bool matteOnWhite)
+{
+    Magick::Image image(Magick::Geometry(size_t(source.Width()), size_t(source.Height())), Magick::Color(0, 0, 0));
+    image.quiet(true);
+    image.depth(8);
+    image.matte(source.HasAlpha());
+    image.modifyImage();
+    Magick::Pixels view(image);
+    std::vector<uint8_t> row(source.RowBytes());
+    const int channels = source.Channels();
+    for (int y = 0; y < source.Height(); ++y) {
+        source.ConvertRow(y, row.data());
+        Magick::PixelPacket* px = view.get(0, y, size_t(source.Width()), 1);
+        const uint8_t* in = row.data();
+        for (int x = 0; x < source.Width(); ++x, in += channels, ++px) {
+            const int alpha = channels == 4 ? in[3] : 255;
+            auto channel = [&](uint8_t value) {
+                return toQuantum(matteOnWhite ? uint8_t((value * alpha + 255 * (255 - alpha) + 127) / 255) : value);
+            };
+            px->red = channel(in[0]);
+            px->green = channel(in[1]);
+            px->blue = channel(in[2]);
+            px->opacity = toQuantum(uint8_t(255 - alpha));
+        }
+        view.sync();
+    }
+    return image;
+}
+
+} // namespace
+
+QByteArray EncodeWithMagick(const Picture& picture, const char* format, bool keepMask, int quality, QString* reason)
+{
+    MagickSetup::Initialize();
+    try {
+        const WritableImage source(picture, keepMask ? WritableImage::Alpha::KeepMask : WritableImage::Alpha::Drop);
+        std::vector<Magick::Image> images { toMagick(source, false) };
+        // A Photoshop file holds the composite that other programs show, matted on white, and the layer with
+        // the true colours. Given one image ImageMagick writes it as both, unmatted, so a translucent picture
+        // would show wrong colours in the composite: give it the two.
+        if (source.HasAlpha() && qstrcmp(format, "PSD") == 0)
+            images.insert(images.begin(), toMagick(source, true));
+        for (Magick::Image& image : images) {
+            image.magick(format);
+            image.quality(size_t(qBound(0, quality, 100)));
+        }
+        Magick::Blob blob;
+        Magick::writeImages(images.begin(), images.end(), &blob, true);
+        if (blob.length() == 0) {
+            *reason = QStringLiteral("The encoder produced no data");
+            return {};
+        }
+        return QByteArray(static_cast<const char*>(blob.data()), qsizetype(blob.length()));
+    } catch (const std::exception& e) {
+        *reason = QString::fromLocal8Bit(e.what());
+        return {};
+    }
+}
+
+} // namespace Codecs

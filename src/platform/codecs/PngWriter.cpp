@@ -1,0 +1,208 @@
+#include "platform/codecs/PngWriter.h"
+
+#include "platform/codecs/PngCodec.h"
+#include "platform/codecs/WritableImage.h"
+#include "platform/codecs/WriterFile.h"
+#include "platform/Picture.h"
+
+#include <csetjmp>
+#include <utility>
+#include <vector>
+
+namespace Codecs {
+
+// libpng's structures and the text its error handler leaves. Plain data only: libpng errors longjmp out of the
+// C-style wrappers below, and no C++ object may live in the frames they cross.
+struct PngWriteState
+{
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    PngErrorState errors;
+};
+
+namespace {
+
+// Our choice for "the library's filters": zlib level 3 with each row's best of Sub, Up and Paeth. On noisy
+// gradients it makes files about as small as libpng's defaults (level 6, all five filters) at three to four times
+// the speed.
+constexpr int kCompressionLevel = 3;
+constexpr int kDefaultFilters = PNG_FILTER_SUB | PNG_FILTER_UP | PNG_FILTER_PAETH;
+
+using RowFunction = void (*)(const void* source, int y, uint8_t* out);
+
+bool pngInitIo(PngWriteState* s, FILE* stream)
+{
+    if (setjmp(png_jmpbuf(s->png)))
+        return false;
+    png_init_io(s->png, stream);
+    return true;
+}
+
+bool pngSetHeader(PngWriteState* s, png_uint_32 width, png_uint_32 height, int colorType, bool interlace, int filter)
+{
+    if (setjmp(png_jmpbuf(s->png)))
+        return false;
+    png_set_IHDR(s->png, s->info, width, height, 8, colorType, interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+        PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(s->png, PNG_FILTER_TYPE_BASE, filter >= 0 ? filter : kDefaultFilters);
+    png_set_compression_level(s->png, kCompressionLevel);
+    return true;
+}
+
+bool pngSetGamma(PngWriteState* s, double gamma)
+{
+    if (setjmp(png_jmpbuf(s->png)))
+        return false;
+    png_set_gAMA(s->png, s->info, gamma);
+    return png_get_valid(s->png, s->info, PNG_INFO_gAMA) != 0;
+}
+
+bool pngSetICCProfile(PngWriteState* s, const char* name, const uint8_t* profile, png_uint_32 length)
+{
+    if (setjmp(png_jmpbuf(s->png)))
+        return false;
+    png_set_iCCP(s->png, s->info, name, PNG_COMPRESSION_TYPE_BASE, profile, length);
+    return png_get_valid(s->png, s->info, PNG_INFO_iCCP) != 0;
+}
+
+bool pngWriteInfo(PngWriteState* s)
+{
+    if (setjmp(png_jmpbuf(s->png)))
+        return false;
+    png_write_info(s->png, s->info);
+    return true;
+}
+
+bool pngWriteRows(PngWriteState* s, int height, RowFunction convert, const void* source, uint8_t* row)
+{
+    if (setjmp(png_jmpbuf(s->png)))
+        return false;
+    const int passes = png_set_interlace_handling(s->png);
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int y = 0; y < height; ++y) {
+            convert(source, y, row);
+            png_write_row(s->png, row);
+        }
+    }
+    return true;
+}
+
+bool pngWriteEnd(PngWriteState* s)
+{
+    if (setjmp(png_jmpbuf(s->png)))
+        return false;
+    png_write_end(s->png, nullptr);
+    return true;
+}
+
+} // namespace
+
+PngWriter::PngWriter()
+    : m_state(std::make_unique<PngWriteState>())
+{
+    m_state->png
+        = png_create_write_struct(PNG_LIBPNG_VER_STRING, &m_state->errors, PngCodec::OnError, PngCodec::OnWarning);
+    if (m_state->png)
+        m_state->info = png_create_info_struct(m_state->png);
+}
+
+PngWriter::~PngWriter()
+{
+    if (m_state->png)
+        png_destroy_write_struct(&m_state->png, m_state->info ? &m_state->info : nullptr);
+    if (m_ownedFile)
+        std::fclose(m_ownedFile);
+}
+
+bool PngWriter::fail(const QString& reason)
+{
+    m_lastError = reason;
+    return false;
+}
+
+bool PngWriter::failFromLibrary()
+{
+    return fail(PngCodec::Reason(m_state->errors));
+}
+
+bool PngWriter::OpenWriteDestination(const QString& path)
+{
+    if (!m_state->info)
+        return fail(QStringLiteral("The PNG encoder could not be created"));
+    QString reason;
+    m_ownedFile = WriterFile::Open(path, &reason);
+    if (!m_ownedFile)
+        return fail(reason);
+    return pngInitIo(m_state.get(), m_ownedFile) || failFromLibrary();
+}
+
+bool PngWriter::OpenWriteStream(FILE* stream)
+{
+    if (!m_state->info)
+        return fail(QStringLiteral("The PNG encoder could not be created"));
+    return pngInitIo(m_state.get(), stream) || failFromLibrary();
+}
+
+bool PngWriter::SetRGBPicture(const Picture& picture, bool keepMask)
+{
+    if (picture.Width() <= 0 || picture.Height() <= 0)
+        return fail(QStringLiteral("The picture is empty"));
+    m_image = std::make_unique<WritableImage>(
+        picture, keepMask ? WritableImage::Alpha::KeepMask : WritableImage::Alpha::Drop);
+    return true;
+}
+
+bool PngWriter::SetHeader(bool interlace, int filter)
+{
+    if (!m_image)
+        return fail(QStringLiteral("No picture was set"));
+    const int colorType = m_image->HasAlpha() ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
+    return pngSetHeader(m_state.get(), png_uint_32(m_image->Width()), png_uint_32(m_image->Height()), colorType,
+               interlace, filter)
+        || failFromLibrary();
+}
+
+bool PngWriter::SetGamma(double gamma)
+{
+    if (!(gamma > 0.0))
+        return true;
+    return pngSetGamma(m_state.get(), gamma) || failFromLibrary();
+}
+
+bool PngWriter::SetICCProfile(const QByteArray& name, int /*compressionType*/, const QByteArray& profile)
+{
+    // PNG knows one compression method for profiles (deflate); libpng always writes that one.
+    if (pngSetICCProfile(m_state.get(), name.constData(), reinterpret_cast<const uint8_t*>(profile.constData()),
+            png_uint_32(profile.size())))
+        return true;
+    const QString reason = PngCodec::Reason(m_state->errors);
+    return fail(reason.isEmpty() ? QStringLiteral("The ICC profile was refused") : reason);
+}
+
+bool PngWriter::WriteInfo()
+{
+    return pngWriteInfo(m_state.get()) || failFromLibrary();
+}
+
+bool PngWriter::WriteRows()
+{
+    if (!m_image)
+        return fail(QStringLiteral("No picture was set"));
+    std::vector<uint8_t> row(m_image->RowBytes());
+    return pngWriteRows(m_state.get(), m_image->Height(), &WritableImage::ConvertRowCallback, m_image.get(), row.data())
+        || failFromLibrary();
+}
+
+bool PngWriter::WriteEnd()
+{
+    if (!pngWriteEnd(m_state.get()))
+        return failFromLibrary();
+    m_image.reset();
+    if (!m_ownedFile)
+        return true;
+    QString reason;
+    FILE* file = std::exchange(m_ownedFile, nullptr);
+    return WriterFile::Close(file, &reason) || fail(reason);
+}
+
+} // namespace Codecs

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class Picture;
+
+namespace Codecs::QuickTimeImage {
+
+// Encodes the colour of the picture (a mask is ignored) as a QuickTime Image file. The format leaves the
+// layout open; our choices:
+// - two atoms, in this order: 'idsc' (the 86-byte image description) and 'idat' (the compressed image);
+// - the image is PNG ('png ') at the lossless quality 1024, otherwise JPEG ('jpeg') at quality × 100 ÷ 1024;
+// - the description: version 0, revision 0, vendor 0, temporal quality 0, spatial quality 1024 for PNG and
+//   the given one for JPEG, 72 dpi both ways, frame count 1, the codec's name, depth 24, colour table id -1.
+// Sides are stored as 16-bit values, which every picture's sides fit (the pixel budget caps them at 65,535).
+QByteArray Encode(const Picture& picture, int compressionQuality, QString* reason);
+
+} // namespace Codecs::QuickTimeImage

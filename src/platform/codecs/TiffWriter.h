@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class Picture;
+
+namespace Codecs {
+
+struct TiffWriteState;
+
+// Descriptive tags of a TIFF output (texts as the bytes stored, without the closing NUL); a tag that holds no
+// value is not written.
+struct TiffTags
+{
+    std::optional<QByteArray> copyright;
+    std::optional<QByteArray> dateTime;
+    std::optional<QByteArray> documentName;
+    std::optional<float> horizontalPosition;
+    std::optional<QByteArray> hostComputer;
+    std::optional<QByteArray> imageDescription;
+    std::optional<QByteArray> model;
+    std::optional<int> orientation; // written only when it is a valid orientation, 1 to 8
+    std::optional<QByteArray> pageName;
+    std::optional<QByteArray> software;
+    std::optional<float> verticalPosition;
+};
+
+// A TIFF encoder driven step by step: Create, SetTags, SetColorProfile and SetXMP (optional), WriteRGB, Close.
+// Each step returns false on failure with the library's reason in LastError(). The layout tags (Photometric,
+// SamplesPerPixel, BitsPerSample, PlanarConfig, ExtraSamples) are always the writer's own: they describe the
+// strips it writes, 8-bit RGB, plus unassociated alpha when the picture has a mask. Strips are uncompressed and no
+// resolution is written. The steps are virtual so that a test can make any one of them fail.
+class TiffWriter
+{
+public:
+    TiffWriter();
+    virtual ~TiffWriter();
+    TiffWriter(const TiffWriter&) = delete;
+    TiffWriter& operator=(const TiffWriter&) = delete;
+
+    virtual bool Create(const QString& path);
+    virtual void SetTags(const TiffTags& tags);
+    virtual bool SetColorProfile(const QByteArray& profile);
+    virtual bool SetXMP(const QByteArray& packet);
+    // Writes the picture and its directory and flushes the file.
+    virtual bool WriteRGB(const Picture& picture);
+    virtual void Close();
+
+    const QString& LastError() const { return m_lastError; }
+
+private:
+    bool fail(const QString& fallback);
+
+    std::unique_ptr<TiffWriteState> m_state;
+    QString m_lastError;
+};
+
+} // namespace Codecs

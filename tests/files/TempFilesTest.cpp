@@ -1,0 +1,216 @@
+#include "files/FolderItemExtension_TempFiles.h"
+#include "platform/FolderItemFaults.h"
+#include "platform/Presenter.h"
+#include "platform/SystemLog.h"
+
+#include "platform/FolderItemTestFiles.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+using namespace FolderItemExtension;
+using namespace FolderItemTestFiles;
+
+namespace {
+
+int mode(const QString& path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+} // namespace
+
+TEST(TempFiles, NamesAreFreshAndPrivate)
+{
+    TestSupport::TempDir system;
+    ScopedTmpDir tmp(system.path());
+    const FolderItem free = GetTempFolderItemVBK(false, "");
+    ASSERT_FALSE(free.IsNil());
+    EXPECT_TRUE(QRegularExpression("^VBKTemp-[a-z0-9]{20}$").match(free.Name()).hasMatch())
+        << free.Name().toStdString();
+    EXPECT_FALSE(free.Exists());
+    EXPECT_EQ(free.Parent().Parent().NativePath(), system.path());
+    EXPECT_EQ(mode(free.Parent().NativePath()), 0700);
+
+    const FolderItem text = GetTempFolderItemVBK(true, ".txt");
+    ASSERT_FALSE(text.IsNil());
+    EXPECT_EQ(text.Name().size(), 32);
+    EXPECT_TRUE(text.Name().endsWith(".txt"));
+    EXPECT_TRUE(text.Exists());
+    EXPECT_EQ(text.Length(), 0);
+    EXPECT_EQ(mode(text.NativePath()), 0600);
+}
+
+TEST(TempFiles, ADrawThatIsAlwaysTakenEndsAfterBoundedTries)
+{
+    TestSupport::TempDir system;
+    ScopedTmpDir tmp(system.path());
+    SetTempNameRandom([](int, int) { return 0; });
+    const FolderItem first = GetTempFolderItemVBK(true, "");
+    const FolderItem second = GetTempFolderItemVBK(false, "");
+    SetTempNameRandom({});
+    ASSERT_FALSE(first.IsNil());
+    EXPECT_EQ(first.Name(), "VBKTemp-" + QString(20, 'a'));
+    EXPECT_TRUE(second.IsNil());
+}
+
+TEST(TempFiles, AnUnusableTemporaryFolderGivesNil)
+{
+    TestSupport::TempDir system;
+    {
+        ScopedTmpDir tmp(system.file("missing"));
+        EXPECT_TRUE(GetTempFolderItemVBK(false, "").IsNil());
+    }
+    // A link planted at the private folder's name is not followed.
+    QDir(system.path()).mkdir("elsewhere");
+    ASSERT_TRUE(
+        QFile::link(system.file("elsewhere"), system.file("com.velbrooksw.Tarnwick-" + QString::number(::geteuid()))));
+    ScopedTmpDir tmp(system.path());
+    EXPECT_TRUE(GetTempFolderItemVBK(true, "").IsNil());
+    EXPECT_TRUE(entries(system.file("elsewhere")).isEmpty());
+}
+
+TEST(TempFiles, ErrorTexts)
+{
+    EXPECT_EQ(RetrieveFolderItemErrMsg(101, true), "FileNotFound (Code 101).");
+    EXPECT_EQ(RetrieveFolderItemErrMsg(101, false), "FileNotFound (Code 101).\n\nThe file was not found.");
+    EXPECT_EQ(RetrieveFolderItemErrMsg(-5000, true), "Access denied (-5000).");
+    for (const bool first : { true, false }) {
+        EXPECT_EQ(RetrieveFolderItemErrMsg(31, first), "Unknown File System Error (Code 31).");
+        EXPECT_EQ(RetrieveFolderItemErrMsg(0, first), "Unknown File System Error (Code 0).");
+    }
+}
+
+TEST(TempFiles, ApplyReplacesTheDestinationAndKeepsItsPermissions)
+{
+    TestSupport::TempDir dir;
+    struct Case
+    {
+        bool existed;
+        int oldMode;
+        int newMode;
+    };
+    const Case cases[] = {
+        { false, 0, FolderItem::DefaultFileMode() }, { true, 0640, 0640 },
+        { true, 0, 0600 }, // permissions 0 are not carried over: the copy keeps the temporary file's
+    };
+    for (const Case& c : cases) {
+        writeFile(dir.file("temp"), "new");
+        ::chmod(QFile::encodeName(dir.file("temp")).constData(), 0600);
+        QFile::remove(dir.file("dest"));
+        if (c.existed) {
+            writeFile(dir.file("dest"), "old");
+            ::chmod(QFile::encodeName(dir.file("dest")).constData(), c.oldMode);
+        }
+        FolderItem temp(dir.file("temp"));
+        FolderItem dest(dir.file("dest"));
+        Reports reports;
+        EXPECT_TRUE(ApplyTempFile(temp, dest, false));
+        EXPECT_EQ(readFile(dir.file("dest")), "new");
+        EXPECT_EQ(mode(dir.file("dest")), c.newMode) << c.oldMode;
+        EXPECT_FALSE(QFile::exists(dir.file("temp")));
+        EXPECT_EQ(entries(dir.path()), QStringList { "dest" });
+        EXPECT_TRUE(reports.shown.isEmpty());
+    }
+}
+
+TEST(TempFiles, ApplyFailuresReportOnceAndKeepTheOldDestination)
+{
+    struct Case
+    {
+        const char* what;
+        FolderItemFaults::Step step;
+        int error;
+        const char* pathPart; // the file the fault hits
+        const char* reportStart;
+        bool destinationNew;
+        bool temporaryKept;
+    };
+    const Case cases[] = {
+        { "disk full while copying", FolderItemFaults::Step::Write, ENOSPC, "/.VBKTemp-",
+            "Failed to copy temporary file to destination file.\n\nNo space left on disk (Code -34).\n\nThe "
+            "destination disk was full.\n\nFrom: ",
+            false, true },
+        { "replacing rename fails", FolderItemFaults::Step::Rename, EIO, "/.VBKTemp-",
+            "Failed to copy temporary file to destination file.\n\nUnknown File System Error (Code -5).\n\nFrom: ",
+            false, true },
+        { "temporary file stays", FolderItemFaults::Step::Remove, EBUSY, "/temp", "Failed to delete temp file: 104(",
+            true, true },
+    };
+    for (const Case& c : cases) {
+        for (const bool silent : { true, false }) {
+            TestSupport::TempDir dir;
+            writeFile(dir.file("temp"), "new");
+            writeFile(dir.file("dest"), "old");
+            FolderItem temp(dir.file("temp"));
+            FolderItem dest(dir.file("dest"));
+            Reports reports;
+            bool ok;
+            {
+                Fault fault(c.step, c.error, c.pathPart);
+                ok = ApplyTempFile(temp, dest, silent);
+            }
+            EXPECT_FALSE(ok) << c.what;
+            const QStringList& report = silent ? reports.logged : reports.shown;
+            ASSERT_EQ(report.size(), 1) << c.what;
+            EXPECT_TRUE(report[0].startsWith(c.reportStart)) << c.what << ": " << report[0].toStdString();
+            EXPECT_TRUE((silent ? reports.shown : reports.logged).isEmpty());
+            EXPECT_EQ(readFile(dir.file("dest")), c.destinationNew ? "new" : "old") << c.what;
+            EXPECT_EQ(QFile::exists(dir.file("temp")), c.temporaryKept) << c.what;
+            EXPECT_EQ(entries(dir.path()).filter(".VBKTemp-"), QStringList()) << c.what;
+        }
+    }
+}
+
+TEST(TempFiles, ApplyRefusesMissingReferencesAndNeverReplacesAFolder)
+{
+    TestSupport::TempDir dir;
+    writeFile(dir.file("temp"), "new");
+    QDir(dir.path()).mkpath("folder/inner");
+    FolderItem temp(dir.file("temp"));
+    FolderItem nil;
+    FolderItem folder(dir.file("folder"));
+    Reports reports;
+    EXPECT_FALSE(ApplyTempFile(temp, nil, true));
+    EXPECT_FALSE(ApplyTempFile(nil, folder, true));
+    EXPECT_FALSE(ApplyTempFile(temp, folder, true));
+    ASSERT_EQ(reports.logged.size(), 3);
+    EXPECT_EQ(reports.logged[0], "The destination location could not be found.");
+    EXPECT_EQ(reports.logged[1], "The source file could not be found.");
+    EXPECT_TRUE(reports.logged[2].startsWith("Failed to delete pre-existing destination file.\n\n"));
+    EXPECT_TRUE(reports.logged[2].endsWith("\n\n" + dir.file("folder")));
+    EXPECT_TRUE(QFileInfo(dir.file("folder/inner")).isDir());
+}
+
+TEST(TempFiles, PlacingAnOutputNeverOverwritesUnlessReplacing)
+{
+    TestSupport::TempDir system;
+    ScopedTmpDir tmp(system.path());
+    TestSupport::TempDir out;
+    writeFile(out.file("taken.jpg"), "old");
+    ::chmod(QFile::encodeName(out.file("taken.jpg")).constData(), 0604);
+
+    FolderItem temp = GetTempFolderItemVBK(true, "");
+    writeFile(temp.NativePath(), "new");
+    EXPECT_FALSE(PlaceTempFileVBK(temp, FolderItem(out.file("taken.jpg")), false));
+    EXPECT_EQ(temp.LastErrorCode(), -48);
+    EXPECT_EQ(readFile(out.file("taken.jpg")), "old");
+
+    EXPECT_TRUE(PlaceTempFileVBK(temp, FolderItem(out.file("fresh.jpg")), false));
+    EXPECT_EQ(mode(out.file("fresh.jpg")), FolderItem::DefaultFileMode());
+
+    FolderItem second = GetTempFolderItemVBK(true, "");
+    writeFile(second.NativePath(), "newer");
+    EXPECT_TRUE(PlaceTempFileVBK(second, FolderItem(out.file("taken.jpg")), true));
+    EXPECT_EQ(readFile(out.file("taken.jpg")), "newer");
+    EXPECT_EQ(mode(out.file("taken.jpg")), 0604);
+    EXPECT_FALSE(second.Exists());
+}

@@ -1,0 +1,284 @@
+#include "foundation/ThreadPoller.h"
+#include "foundation/ThreadVBK.h"
+#include "platform/Clock.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+class Worker : public ThreadVBK
+{
+public:
+    explicit Worker(std::function<void(Worker&)> body = {})
+        : m_body(std::move(body))
+    {
+    }
+
+protected:
+    void RunBody() override
+    {
+        if (m_body)
+            m_body(*this);
+    }
+
+private:
+    std::function<void(Worker&)> m_body;
+};
+
+bool waitFor(const std::function<bool()>& condition)
+{
+    return QTest::qWaitFor(condition, 5000);
+}
+
+// Answers every suspension from this (the main) thread until the worker ends; returns the number answered.
+int answerUntilEnded(ThreadVBK& worker, const std::function<void(ThreadVBK&)>& onReason = {})
+{
+    int answered = 0;
+    for (;;) {
+        if (worker.WaitsForOwner()) {
+            if (onReason)
+                onReason(worker);
+            ThreadPoller::Answer(worker);
+            ++answered;
+        } else if (worker.State() == ThreadVBK::NotRunning) {
+            return answered;
+        }
+        std::this_thread::yield();
+    }
+}
+
+} // namespace
+
+TEST(ThreadVBK, ThrottleLetsAnUpdateThroughOnlyWhenStrictlyMoreThanAQuarterSecondHasPassed)
+{
+    struct Step
+    {
+        double clock;
+        bool force;
+        bool suspends;
+        double lastAfter;
+    };
+    // The first unforced request suspends once the clock reads above 250,000 (the stored reading starts at 0).
+    const std::vector<Step> steps = {
+        { 250000, false, false, 0 },
+        { 250001, false, true, 250001 },
+        { 500001, false, false, 250001 }, // exactly 250,000 later
+        { 500002, false, true, 500002 },
+        { 500003, true, true, 500003 }, // forced: always
+        { 500004, true, true, 500004 },
+    };
+    std::atomic<double> now { 0 };
+    Clock::SetMicrosecondSource([&] { return now.load(); });
+    std::vector<double> lastAfter;
+    auto worker = std::make_shared<Worker>([&](Worker& self) {
+        for (const Step& step : steps) {
+            now = step.clock;
+            self.RequestGUIUpdate(step.force);
+            lastAfter.push_back(self.GUILastUpdateMicroseconds());
+        }
+    });
+    worker->Run();
+    const int answered = answerUntilEnded(*worker);
+    Clock::SetMicrosecondSource({});
+
+    int expected = 0;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        expected += steps[i].suspends;
+        EXPECT_EQ(lastAfter.at(i), steps[i].lastAfter) << "step " << i;
+    }
+    EXPECT_EQ(answered, expected);
+    EXPECT_TRUE(worker->Finished());
+}
+
+TEST(ThreadVBK, LifecycleFlagsAndStates)
+{
+    auto worker = std::make_shared<Worker>();
+    EXPECT_TRUE(worker->Fresh());
+    EXPECT_FALSE(worker->Finished());
+    EXPECT_EQ(worker->State(), ThreadVBK::NotRunning);
+
+    worker->Run();
+    ASSERT_TRUE(waitFor([&] { return worker->State() == ThreadVBK::NotRunning; }));
+    EXPECT_FALSE(worker->Fresh());
+    EXPECT_TRUE(worker->Finished());
+
+    // A worker never started is left alone by a kill.
+    auto idle = std::make_shared<Worker>();
+    idle->KillVBK();
+    EXPECT_TRUE(idle->Fresh());
+    EXPECT_FALSE(idle->Killed());
+    EXPECT_FALSE(idle->AskedToStop);
+}
+
+TEST(ThreadVBK, RunSetsRunningBeforeItReturnsAndStartsOnce)
+{
+    std::atomic<int> runs { 0 };
+    auto worker = std::make_shared<Worker>([&](Worker& self) {
+        ++runs;
+        self.SuspendForReason(1);
+    });
+    worker->Run();
+    EXPECT_NE(worker->State(), ThreadVBK::NotRunning);
+    worker->Run();
+    ASSERT_TRUE(waitFor([&] { return worker->WaitsForOwner(); }));
+    EXPECT_EQ(worker->SuspendReason(), 1);
+    EXPECT_EQ(worker->State(), ThreadVBK::Suspended);
+    ThreadPoller::Answer(*worker);
+    ASSERT_TRUE(waitFor([&] { return worker->State() == ThreadVBK::NotRunning; }));
+    EXPECT_EQ(runs.load(), 1);
+}
+
+TEST(ThreadVBK, KillEndsASuspendedOrRunningWorkerWithoutFinishing)
+{
+    for (const bool suspended : { true, false }) {
+        auto worker = std::make_shared<Worker>([&](Worker& self) {
+            if (suspended)
+                self.SuspendForReason(2);
+            for (;;)
+                ThreadVBK::CheckPointCurrent();
+        });
+        std::weak_ptr<ThreadVBK> watch = worker;
+        worker->Run();
+        if (suspended) {
+            ASSERT_TRUE(waitFor([&] { return worker->WaitsForOwner(); }));
+        }
+        worker->KillVBK();
+        EXPECT_EQ(worker->State(), ThreadVBK::NotRunning);
+        EXPECT_TRUE(worker->AskedToStop);
+        // The owner drops the worker at once; the thread lets go of it when it has unwound.
+        worker.reset();
+        ASSERT_TRUE(waitFor([&] { return watch.expired(); })) << "suspended " << suspended;
+    }
+}
+
+TEST(ThreadVBK, SleepIsACheckPoint)
+{
+    auto worker = std::make_shared<Worker>([](Worker& self) { self.Sleep(60000); });
+    worker->Run();
+    ASSERT_TRUE(waitFor([&] { return worker->State() == ThreadVBK::Running; }));
+    worker->Kill();
+    ThreadVBK::JoinAll();
+    EXPECT_FALSE(worker->Finished());
+}
+
+TEST(ThreadVBK, AnExceptionReachesTheMainThreadsHandler)
+{
+    std::thread::id handledOn;
+    QString message;
+    auto previous = ThreadVBK::SetUnhandledExceptionHandler([&](std::exception_ptr error) {
+        handledOn = std::this_thread::get_id();
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::runtime_error& e) {
+            message = e.what();
+        }
+    });
+    auto worker = std::make_shared<Worker>([](Worker&) { throw std::runtime_error("disk on fire"); });
+    worker->Run();
+    ASSERT_TRUE(waitFor([&] { return !message.isEmpty(); }));
+    ThreadVBK::SetUnhandledExceptionHandler(previous);
+    EXPECT_EQ(message, "disk on fire");
+    EXPECT_EQ(handledOn, std::this_thread::get_id());
+    EXPECT_EQ(worker->State(), ThreadVBK::NotRunning);
+    EXPECT_FALSE(worker->Finished());
+}
+
+TEST(ThreadVBK, HandOverSurvivesManySuspensionsAndAKillWhileTheOwnerSideIsHammered)
+{
+    constexpr int kRounds = 3000;
+    auto worker = std::make_shared<Worker>([](Worker& self) {
+        for (int i = 1;; ++i) {
+            self.ProgressValue = i;
+            self.LastMajorStatus = QString::number(i);
+            self.SuspendForReason(-1);
+        }
+    });
+    std::atomic<bool> stop { false };
+    std::thread hammer([&] {
+        while (!stop) {
+            (void)worker->State();
+            (void)worker->WaitsForOwner();
+            (void)worker->SuspendReason();
+            (void)worker->SuspendReasonFinished();
+            (void)worker->Fresh();
+            (void)worker->AskedToStop.load();
+        }
+    });
+    worker->Run();
+    int seen = 0;
+    bool consistent = true;
+    while (seen < kRounds) {
+        if (worker->WaitsForOwner()) {
+            ++seen;
+            consistent = consistent && worker->LastMajorStatus == QString::number(worker->ProgressValue);
+            ThreadPoller::Answer(*worker);
+        }
+    }
+    std::thread killer([&] { worker->Kill(); });
+    killer.join();
+    ASSERT_TRUE(waitFor([&] { return worker->State() == ThreadVBK::NotRunning; }));
+    stop = true;
+    hammer.join();
+    ThreadVBK::JoinAll();
+    EXPECT_TRUE(consistent);
+    EXPECT_FALSE(worker->Finished());
+}
+
+TEST(ThreadPoller, StartsWaitingWorkersWithinItsLimitAndDropsEndedOnes)
+{
+    ThreadPoller poller;
+    poller.StartLimit = 2;
+    std::atomic<int> alive { 0 };
+    std::atomic<int> mostAlive { 0 };
+    int ended = 0;
+    bool allEnded = false;
+    poller.Ended = [&](const std::shared_ptr<ThreadVBK>& worker) { ended += worker->Finished(); };
+    poller.AllEnded = [&] { allEnded = true; };
+    for (int i = 0; i < 6; ++i) {
+        poller.Track(std::make_shared<Worker>([&](Worker& self) {
+            const int now = ++alive;
+            int most = mostAlive;
+            while (now > most && !mostAlive.compare_exchange_weak(most, now)) { }
+            self.RequestGUIUpdate(true);
+            --alive;
+        }));
+    }
+    ASSERT_TRUE(waitFor([&] { return allEnded; }));
+    EXPECT_EQ(ended, 6);
+    EXPECT_LE(mostAlive.load(), 2);
+    EXPECT_FALSE(poller.IsActive());
+}
+
+TEST(ThreadPoller, AReasonLeftUnansweredKeepsTheWorkerWaitingUntilAnswered)
+{
+    ThreadPoller poller;
+    int asked = 0;
+    // Like a window opening its decision dialog: the poller stops until the dialog answers.
+    poller.Reason = [&](ThreadVBK& worker) {
+        ++asked;
+        poller.Stop();
+        return worker.SuspendReason() != 2;
+    };
+    std::atomic<int> answer { 0 };
+    auto worker = std::make_shared<Worker>([&](Worker& self) {
+        self.SuspendForReason(2);
+        answer = 7;
+    });
+    worker->Run();
+    poller.Track(worker);
+    ASSERT_TRUE(waitFor([&] { return asked == 1; }));
+    QTest::qWait(50);
+    EXPECT_EQ(asked, 1) << "a waiting worker already asked about is asked again";
+    EXPECT_TRUE(worker->WaitsForOwner());
+    ThreadPoller::Answer(*worker);
+    poller.Start();
+    ASSERT_TRUE(waitFor([&] { return poller.Workers().isEmpty(); }));
+    EXPECT_EQ(answer.load(), 7);
+}

@@ -1,0 +1,226 @@
+#include "support/ImageFixtures.h"
+#include "support/TestSupport.h"
+
+#include "job/FoundItemVBK.h"
+#include "platform/MagickSetup.h"
+
+#include <QFile>
+
+#include <Magick++.h>
+
+#include <gtest/gtest.h>
+
+#include <tiffio.h>
+
+using namespace ImageFixtures;
+
+namespace {
+
+void writeWithMagick(const QString& path, const char* format, bool alpha = false)
+{
+    MagickSetup::Initialize();
+    Magick::Image image(Magick::Geometry(8, 6), Magick::Color(alpha ? "rgba(255,0,0,0.5)" : "red"));
+    image.magick(format);
+    image.write(QFile::encodeName(path).toStdString());
+}
+
+} // namespace
+
+// The extension alone picks the importer (no letter case), and a generic file gets its format code from it.
+TEST(FoundItemVBK, PicksTheImporterAndSourceTypeByExtension)
+{
+    TestSupport::TempDir dir;
+    WriteJpeg(dir.file("IMG.jpe"), Pattern(8, 8));
+    WriteJpeg(dir.file("PHOTO.JPG"), Pattern(8, 8));
+    WritePng(dir.file("pic.png"), Pattern(8, 8));
+    WriteTiff(dir.file("pic.tiff"), Pattern(8, 8));
+    GifSpec gif;
+    gif.width = gif.height = 2;
+    gif.globalPalette = {0xFF0000, 0x00FF00};
+    gif.frames = {GifFrame {0, 0, 2, 2, false, {}, QByteArray(4, '\0')}};
+    WriteGif(dir.file("anim.giff"), gif);
+    writeWithMagick(dir.file("picture.bmp"), "BMP");
+    writeWithMagick(dir.file("scan.j2k"), "J2K");
+    writeWithMagick(dir.file("old.tpic"), "TGA");
+    writeWithMagick(dir.file("layers.psd"), "PSD");
+    WritePng(dir.file("README"), Pattern(8, 8)); // no extension: generic, found by its signature
+
+    struct Case
+    {
+        const char* name;
+        qint32 sourceType;
+        qint32 unit;
+        const char* typeText;
+    };
+    const Case cases[] = {
+        {"IMG.jpe", 2, 1, ".jpe image"}, {"PHOTO.JPG", 2, 1, "JPEG Image"}, {"pic.png", 1, 0, "PNG Image"},
+        {"pic.tiff", 4, 0, "TIFF Image"}, {"anim.giff", 3, 0, ".giff image"}, {"picture.bmp", 7, 1, "Bitmap Image"},
+        {"scan.j2k", 11, 1, ".j2k image"}, {"old.tpic", 10, 1, ".tpic image"}, {"layers.psd", 5, 1, "Photoshop Image"},
+        {"README", -1, 1, "Unknown Image"},
+    };
+    for (const Case& c : cases) {
+        const FoundItemVBK item(dir.file(QString::fromLatin1(c.name)));
+        EXPECT_FALSE(item.FailedToLoad) << c.name;
+        EXPECT_EQ(item.SourceType, c.sourceType) << c.name;
+        EXPECT_EQ(item.ResolutionUnit, c.unit) << c.name;
+        EXPECT_EQ(item.GetEnglishImageType(), QString::fromLatin1(c.typeText)) << c.name;
+        ASSERT_TRUE(item.ImportedPicture) << c.name;
+        EXPECT_EQ(item.Width, item.ImportedPicture->Width()) << c.name;
+        EXPECT_EQ(item.Preview, nullptr) << c.name;
+    }
+}
+
+TEST(FoundItemVBK, FileExtensionToEnglishTypeTable)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {".jpg", "JPEG Image"}, {".JPEG", "JPEG Image"}, {".png", "PNG Image"}, {".tif", "TIFF Image"},
+        {".bmp", "Bitmap Image"}, {".gif", "GIF Image"}, {".psd", "Photoshop Image"}, {".raw", "RAW Image"},
+        {".tga", "Targa Image"}, {".pict", "Mac Picture"}, {".heic", ".heic image"}, {".dib", ".dib image"},
+        {".", ". image"}, {"", "Unknown Image"},
+    };
+    for (const auto& [extension, type] : cases)
+        EXPECT_EQ(FoundItemVBK::FileExtensionToEnglishType(QString::fromLatin1(extension)), QString::fromLatin1(type))
+            << extension;
+}
+
+TEST(FoundItemVBK, ResolutionTextByUnit)
+{
+    TestSupport::TempDir dir;
+    WriteJpeg(dir.file("a.jpg"), Pattern(4, 4));
+    FoundItemVBK item(dir.file("a.jpg"));
+    item.HorizontalResolution = 72;
+    const std::pair<int, const char*> cases[] = {{0, "72 dpi"}, {1, "72 dpi"}, {2, "72 dpcm"}, {3, ""}};
+    for (const auto& [unit, text] : cases) {
+        item.ResolutionUnit = unit;
+        EXPECT_EQ(item.GetEnglishResolution(), QString::fromLatin1(text)) << unit;
+    }
+}
+
+TEST(FoundItemVBK, ADeletedFileShowsUnknownImageType)
+{
+    TestSupport::TempDir dir;
+    WriteJpeg(dir.file("gone.jpg"), Pattern(4, 4));
+    const FoundItemVBK item(dir.file("gone.jpg"));
+    ASSERT_FALSE(item.FailedToLoad);
+    QFile::remove(dir.file("gone.jpg"));
+    EXPECT_EQ(item.GetEnglishImageType(), "Unknown Image Type");
+}
+
+TEST(FoundItemVBK, JpegImporterFillsDensityAndMarkers)
+{
+    TestSupport::TempDir dir;
+    JpegOptions o;
+    o.xDensity = 300;
+    o.yDensity = 200;
+    o.unit = 1;
+    o.exif = QByteArray("Exif\0\0II*\0", 10);
+    o.icc = QByteArray(500, 'c');
+    WriteJpeg(dir.file("p.jpg"), Pattern(40, 20), o);
+    const FoundItemVBK item(dir.file("p.jpg"));
+    EXPECT_EQ(item.Width, 40);
+    EXPECT_EQ(item.Height, 20);
+    EXPECT_EQ(item.HorizontalResolution, 300.0);
+    EXPECT_EQ(item.VerticalResolution, 200.0);
+    EXPECT_EQ(item.JPEGEXIFData, o.exif);
+    EXPECT_EQ(item.JPEGProfileData, o.icc);
+    EXPECT_TRUE(item.JPEGXMPData.isEmpty());
+    EXPECT_EQ(item.PNGInterlacing, 0); // fields of other importers stay empty
+    EXPECT_EQ(item.GIFData, nullptr);
+}
+
+// The intake may decode at a reduced scale: only the picture is smaller, every recorded field is the full import's.
+TEST(FoundItemVBK, ReducedImportRecordsTheSameFieldsAsAFullOne)
+{
+    TestSupport::TempDir dir;
+    JpegOptions o;
+    o.xmp = QByteArray("http://ns.adobe.com/xap/1.0/\0<x/>", 33);
+    WriteJpeg(dir.file("big.jpg"), Pattern(1600, 1000), o);
+    const FoundItemVBK full(dir.file("big.jpg"));
+    const FoundItemVBK reduced(dir.file("big.jpg"), FoundItemVBK::ImportOptions {QSize(64, 64)});
+    EXPECT_LT(reduced.ImportedPicture->Width(), 1600);
+    EXPECT_EQ(reduced.Width, full.Width);
+    EXPECT_EQ(reduced.Height, full.Height);
+    EXPECT_EQ(reduced.HorizontalResolution, full.HorizontalResolution);
+    EXPECT_EQ(reduced.ResolutionUnit, full.ResolutionUnit);
+    EXPECT_EQ(reduced.JPEGXMPData, full.JPEGXMPData);
+    EXPECT_EQ(reduced.SourceType, full.SourceType);
+}
+
+TEST(FoundItemVBK, PngTiffAndGifImportersFillTheirFields)
+{
+    TestSupport::TempDir dir;
+    PngOptions png;
+    png.interlace = true;
+    WritePng(dir.file("i.png"), Pattern(10, 10, true), png);
+    const FoundItemVBK p(dir.file("i.png"));
+    EXPECT_EQ(p.PNGInterlaceType, 1);
+    EXPECT_EQ(p.PNGInterlacing, 7);
+    EXPECT_EQ(p.PNGColorType, 6);
+    EXPECT_FALSE(p.PNGHasColorProfile);
+    EXPECT_TRUE(p.ImportedPicture->HasMask());
+    EXPECT_EQ(p.HorizontalResolution, 72.0);
+
+    // TIFF units: 2 (inch) gives 1, 3 (centimetre) gives 2, 1 (none) and no tag give 0.
+    const std::pair<int, int> units[] = {{RESUNIT_INCH, 1}, {RESUNIT_CENTIMETER, 2}, {RESUNIT_NONE, 0}, {0, 0}};
+    for (const auto& [tag, unit] : units) {
+        TiffOptions t;
+        t.resolutionUnit = tag;
+        t.xResolution = 300;
+        t.yResolution = 150;
+        t.orientation = ORIENTATION_BOTRIGHT;
+        t.texts = {{TIFFTAG_SOFTWARE, "tool"}};
+        const QString path = dir.file(QStringLiteral("u%1.tif").arg(tag));
+        WriteTiff(path, Pattern(6, 6), t);
+        const FoundItemVBK item(path);
+        EXPECT_EQ(item.ResolutionUnit, unit) << tag;
+        EXPECT_EQ(item.HorizontalResolution, 300.0);
+        EXPECT_EQ(item.VerticalResolution, 150.0);
+        EXPECT_EQ(item.TIFFOrientation, ORIENTATION_BOTRIGHT);
+        EXPECT_EQ(item.TIFFSoftware, "tool");
+        EXPECT_EQ(item.TIFFSamplesPerPixel, 3);
+    }
+
+    GifSpec gif;
+    gif.width = gif.height = 3;
+    gif.globalPalette = {0xFF0000, 0x00FF00};
+    gif.loop = true;
+    GifFrame f {0, 0, 3, 3, false, {}, QByteArray(9, '\1'), true, 0, 5};
+    gif.frames = {f, f};
+    WriteGif(dir.file("a.gif"), gif);
+    const FoundItemVBK g(dir.file("a.gif"));
+    ASSERT_TRUE(g.GIFData);
+    EXPECT_EQ(g.GIFData->Count(), 5); // loop, control, frame, control, frame
+    EXPECT_TRUE(g.ImportedPicture->HasMask());
+    EXPECT_EQ(MaskAt(g.ImportedPicture->Mask(), 0, 0), 0); // index 1 is not the transparent index 0
+    EXPECT_EQ(g.ImportedPicture->Image().pixel(0, 0), qRgb(0, 255, 0));
+    EXPECT_EQ(g.ResolutionUnit, 0);
+}
+
+TEST(FoundItemVBK, GenericImportKeepsAlphaAsMask)
+{
+    TestSupport::TempDir dir;
+    writeWithMagick(dir.file("alpha.tga"), "TGA", true);
+    const FoundItemVBK item(dir.file("alpha.tga"));
+    ASSERT_FALSE(item.FailedToLoad);
+    ASSERT_TRUE(item.ImportedPicture->HasMask());
+    EXPECT_NEAR(MaskAt(item.ImportedPicture->Mask(), 1, 1), 127, 2);
+    EXPECT_EQ(item.ImportedPicture->Image().pixel(1, 1), qRgb(255, 0, 0));
+}
+
+// After a failed import every field but FailedToLoad and SourceType keeps its empty value.
+TEST(FoundItemVBK, AFailedImportLeavesEveryFieldEmpty)
+{
+    TestSupport::TempDir dir;
+    WritePng(dir.file("x.jpg"), Pattern(8, 8)); // a PNG under a JPEG name: the PNG importer is not tried
+    const FoundItemVBK item(dir.file("x.jpg"));
+    EXPECT_TRUE(item.FailedToLoad);
+    EXPECT_EQ(item.SourceType, -1);
+    EXPECT_EQ(item.ImportedPicture, nullptr);
+    EXPECT_EQ(item.Item, nullptr);
+    EXPECT_EQ(item.Width, 0);
+    EXPECT_EQ(item.Height, 0);
+    EXPECT_EQ(item.HorizontalResolution, 0.0);
+    EXPECT_EQ(item.ResolutionUnit, 0);
+    EXPECT_TRUE(item.JPEGEXIFData.isEmpty() && item.JPEGProfileData.isEmpty() && item.JPEGXMPData.isEmpty());
+    EXPECT_EQ(item.GetEnglishImageType(), "Unknown Image Type");
+}

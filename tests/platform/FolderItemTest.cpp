@@ -1,0 +1,162 @@
+#include "platform/FolderItem.h"
+#include "platform/Exceptions.h"
+#include "platform/FolderItemFaults.h"
+
+#include "platform/FolderItemTestFiles.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+using namespace FolderItemTestFiles;
+
+TEST(FolderItem, NamesParentsAndChildren)
+{
+    const FolderItem item(QStringLiteral("/a/b/photo one.jpg/"));
+    EXPECT_EQ(item.NativePath(), "/a/b/photo one.jpg");
+    EXPECT_EQ(item.Name(), "photo one.jpg");
+    EXPECT_EQ(item.Parent().NativePath(), "/a/b");
+    EXPECT_EQ(item.URLPath(), "file:///a/b/photo%20one.jpg");
+    EXPECT_EQ(item.ShellPath(), "/a/b/photo\\ one.jpg");
+    EXPECT_EQ(FolderItem::FromShellPath(item.ShellPath()), item);
+    EXPECT_EQ(FolderItem::FromURLPath(item.URLPath()), item);
+
+    EXPECT_TRUE(FolderItem(QStringLiteral("/")).Parent().IsNil());
+    EXPECT_EQ(FolderItem(QStringLiteral("/")).Child("etc").NativePath(), "/etc");
+    for (const char* bad : { "", ".", "..", "a/b" })
+        EXPECT_TRUE(item.Child(bad).IsNil()) << bad;
+    EXPECT_THROW(FolderItem().Name(), NilObjectException);
+}
+
+TEST(FolderItem, ErrnoTableGivesTheFrameworkCodes)
+{
+    const std::pair<int, int> cases[] = { { 0, 0 }, { ENOENT, 101 }, { EACCES, 102 }, { EPERM, 102 }, { ENOMEM, 103 },
+        { EBUSY, 104 }, { ENAMETOOLONG, 105 }, { ENOSPC, -34 }, { EDQUOT, -34 }, { EMLINK, -33 }, { EIO, -EIO } };
+    for (const auto& [error, code] : cases)
+        EXPECT_EQ(FolderItem::ErrorCodeFromErrno(error), code) << error;
+}
+
+TEST(FolderItem, MoveNeverOverwrites)
+{
+    TestSupport::TempDir dir;
+    writeFile(dir.file("new"), "new");
+    writeFile(dir.file("old"), "old");
+    FolderItem source(dir.file("new"));
+    source.MoveFileTo(FolderItem(dir.file("old")));
+    EXPECT_EQ(source.LastErrorCode(), -48);
+    EXPECT_EQ(readFile(dir.file("old")), "old");
+    EXPECT_EQ(readFile(dir.file("new")), "new");
+
+    // Into a folder: the file keeps its name there.
+    QDir(dir.path()).mkdir("sub");
+    source.MoveFileTo(FolderItem(dir.file("sub")));
+    EXPECT_EQ(source.LastErrorCode(), 0);
+    EXPECT_EQ(readFile(dir.file("sub/new")), "new");
+    EXPECT_FALSE(source.Exists());
+
+    FolderItem missing(dir.file("sub/new"));
+    missing.MoveFileTo(FolderItem(dir.file("nowhere/x")));
+    EXPECT_EQ(missing.LastErrorCode(), 100);
+}
+
+TEST(FolderItem, MoveAcrossFileSystemsGoesThroughAHiddenCopy)
+{
+    TestSupport::TempDir dir;
+    QDir(dir.path()).mkdir("out");
+    writeFile(dir.file("temp"), "pixels");
+    {
+        Fault crossDevice(FolderItemFaults::Step::Rename, EXDEV, dir.file("temp"));
+        FolderItem temp(dir.file("temp"));
+        temp.MoveFileTo(FolderItem(dir.file("out/result")));
+        EXPECT_EQ(temp.LastErrorCode(), 0);
+    }
+    EXPECT_EQ(readFile(dir.file("out/result")), "pixels");
+    EXPECT_FALSE(QFile::exists(dir.file("temp")));
+    EXPECT_EQ(entries(dir.file("out")), QStringList { "result" });
+}
+
+TEST(FolderItem, AFailedMoveAcrossFileSystemsLeavesBothSidesAsTheyWere)
+{
+    for (const bool replace : { false, true }) {
+        TestSupport::TempDir dir;
+        QDir(dir.path()).mkdir("out");
+        writeFile(dir.file("temp"), "new pixels");
+        if (replace)
+            writeFile(dir.file("out/result"), "old pixels");
+        Fault crossDevice(FolderItemFaults::Step::Rename, EXDEV, dir.file("temp"));
+        Fault diskFull(FolderItemFaults::Step::Write, ENOSPC);
+        FolderItem temp(dir.file("temp"));
+        if (replace) {
+            temp.MoveFileOver(FolderItem(dir.file("out/result")));
+        } else {
+            temp.MoveFileTo(FolderItem(dir.file("out/result")));
+        }
+        EXPECT_EQ(temp.LastErrorCode(), -34);
+        EXPECT_EQ(readFile(dir.file("temp")), "new pixels");
+        EXPECT_EQ(entries(dir.file("out")), replace ? QStringList { "result" } : QStringList());
+        if (replace) {
+            EXPECT_EQ(readFile(dir.file("out/result")), "old pixels");
+        }
+    }
+}
+
+TEST(FolderItem, MoveOverReplacesAFileButNeverAFolder)
+{
+    TestSupport::TempDir dir;
+    writeFile(dir.file("temp"), "new");
+    writeFile(dir.file("dest"), "old");
+    FolderItem temp(dir.file("temp"));
+    temp.MoveFileOver(FolderItem(dir.file("dest")));
+    EXPECT_EQ(temp.LastErrorCode(), 0);
+    EXPECT_EQ(readFile(dir.file("dest")), "new");
+    EXPECT_FALSE(temp.Exists());
+
+    QDir(dir.path()).mkpath("folder/inner");
+    writeFile(dir.file("temp2"), "new");
+    FolderItem temp2(dir.file("temp2"));
+    temp2.MoveFileOver(FolderItem(dir.file("folder")));
+    EXPECT_NE(temp2.LastErrorCode(), 0);
+    EXPECT_TRUE(QFileInfo(dir.file("folder/inner")).isDir());
+    EXPECT_TRUE(temp2.Exists());
+}
+
+TEST(FolderItem, CopyDeleteAndAttributes)
+{
+    TestSupport::TempDir dir;
+    writeFile(dir.file("a.txt"), "abc");
+    FolderItem a(dir.file("a.txt"));
+    a.SetPermissions(0640);
+    EXPECT_EQ(a.Permissions(), 0640);
+    EXPECT_EQ(a.Length(), 3);
+    EXPECT_TRUE(a.IsRegularFile());
+    EXPECT_FALSE(a.Owner().isEmpty());
+
+    FolderItem sub(dir.file("sub"));
+    sub.CreateAsFolder();
+    EXPECT_TRUE(sub.Directory());
+    a.CopyFileTo(sub);
+    EXPECT_EQ(a.LastErrorCode(), 0);
+    EXPECT_EQ(readFile(dir.file("sub/a.txt")), "abc");
+    EXPECT_EQ(FolderItem(dir.file("sub/a.txt")).Permissions(), 0640);
+    a.CopyFileTo(sub); // never over an existing file
+    EXPECT_EQ(a.LastErrorCode(), -48);
+
+    sub.Delete(); // a folder with contents stays
+    EXPECT_EQ(sub.LastErrorCode(), 104);
+    EXPECT_TRUE(sub.Exists());
+    EXPECT_EQ(sub.Children().size(), 1);
+}
+
+TEST(FolderItem, SaveInfoFindsAFileRenamedInItsFolder)
+{
+    TestSupport::TempDir dir;
+    writeFile(dir.file("before.jpg"), "x");
+    const QByteArray info = FolderItem(dir.file("before.jpg")).GetSaveInfo();
+    ASSERT_TRUE(QFile::rename(dir.file("before.jpg"), dir.file("after.jpg")));
+    EXPECT_EQ(FolderItem::GetRelative(info).Name(), "after.jpg");
+    EXPECT_TRUE(FolderItem::GetRelative("garbage").IsNil());
+}
