@@ -1,5 +1,6 @@
 // Speed and memory of the picture filters on a 24-megapixel photo-sized picture, and of sharpen, blur and rotate
-// on a 12,000 x 12,000 picture. Prints megapixels per second and the peak resident memory of each step.
+// on a 12,000 x 12,000 picture. Prints megapixels per second (wall clock), the CPU time of all threads and the
+// peak resident memory of each step.
 //
 //   picture_filters [repeats]
 #include "engine/AdjustImage.h"
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -31,6 +33,14 @@ long peakMiB()
         if (line.rfind("VmHWM:", 0) == 0)
             return std::stol(line.substr(6)) / 1024;
     return -1;
+}
+
+// CPU time of all threads: on a busy machine it shows the work apart from the waiting.
+double cpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + now.tv_nsec / 1e9;
 }
 
 PictureRef photo(int width, int height, bool withMask)
@@ -56,6 +66,7 @@ PictureRef photo(int width, int height, bool withMask)
 void measure(const char* name, const Picture& input, int repeats, const std::function<void()>& step)
 {
     resetPeak();
+    const double cpuStart = cpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     try {
         for (int i = 0; i < repeats; ++i)
@@ -65,8 +76,10 @@ void measure(const char* name, const Picture& input, int repeats, const std::fun
         return;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / repeats;
+    const double cpu = (cpuSeconds() - cpuStart) / repeats;
     const double megapixels = double(input.Width()) * input.Height() / 1e6;
-    std::printf("%-34s %8.1f MP/s %8.1f ms %7ld MiB peak\n", name, megapixels / seconds, seconds * 1000, peakMiB());
+    std::printf("%-36s %8.1f MP/s %8.1f ms %8.1f ms CPU %6ld MiB peak\n", name, megapixels / seconds, seconds * 1000,
+        cpu * 1000, peakMiB());
     std::fflush(stdout);
 }
 

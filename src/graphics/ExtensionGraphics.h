@@ -4,7 +4,10 @@
 #include "platform/Color.h"
 #include "platform/Picture.h"
 
+#include <functional>
 #include <memory>
+
+class FolderItem;
 
 class PictureVBK;
 using PictureVBKRef = std::shared_ptr<PictureVBK>;
@@ -52,5 +55,18 @@ PictureRef MakeDisabledVBK(const PictureRef& picture, int type);
 // A copy darkened by 64 on each channel, with the picture's mask.
 PictureRef MakePressedVBK(const PictureRef& picture);
 PictureVBKRef MakePressedVBK(const PictureVBK& pair);
+
+// --- File icons ----------------------------------------------------------------------------------------------
+
+// Gives a file's icon at size x size, or nil. Icons come from the desktop (the interface layer installs the
+// source at start-up); without a source every icon is missing. Main thread only.
+using IconSource = std::function<PictureRef(const FolderItem& file, int size, bool iconFlag, int iconMethod)>;
+void SetIconSource(IconSource source);
+
+// The file's icon as a pair at the 1x size: the fallback pair itself when the file does not exist; a missing
+// member is replaced by a copy of the fallback's member (a nil member needed then raises NilObjectException);
+// nil when there is neither an icon nor a fallback. A nil file raises NilObjectException.
+PictureVBKRef IconRetinaVBK(
+    const FolderItem* file, int size, const PictureVBKRef& fallback, bool iconFlag, int iconMethod);
 
 } // namespace ExtensionGraphics

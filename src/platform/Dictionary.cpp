@@ -34,7 +34,7 @@ void Dictionary::SetValue(const QVariant& key, const QVariant& value)
         return;
     }
     m_index.insert(nk, int(m_entries.size()));
-    m_entries.append({key, value});
+    m_entries.append({ key, value });
 }
 
 bool Dictionary::Remove(const QVariant& key)

@@ -1,8 +1,11 @@
 #include "platform/MagickSetup.h"
 
+#include "platform/SystemLog.h"
+
 #include <Magick++.h>
 
 #include <QByteArray>
+#include <QFileInfo>
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,7 +24,11 @@ void Initialize()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        const QByteArray folder = PolicyFolder().toLocal8Bit();
+        const QString policyFolder = PolicyFolder();
+        if (!QFileInfo::exists(policyFolder + QStringLiteral("/policy.xml")))
+            SystemLog::Log(
+                QStringLiteral("ImageMagick policy missing in %1: the system's limits apply").arg(policyFolder));
+        const QByteArray folder = policyFolder.toLocal8Bit();
         ::setenv("MAGICK_CONFIGURE_PATH", folder.constData(), 1);
         Magick::InitializeMagick(folder.constData());
     });

@@ -38,7 +38,8 @@ PictureRef Picture::FromImage(QImage image, QImage mask)
     requireImage(image);
     CheckBudget(image.width(), image.height());
     auto pic = std::make_shared<Picture>();
-    pic->m_image = image.format() == QImage::Format_RGB32 ? std::move(image) : image.convertToFormat(QImage::Format_RGB32);
+    pic->m_image
+        = image.format() == QImage::Format_RGB32 ? std::move(image) : image.convertToFormat(QImage::Format_RGB32);
     requireImage(pic->m_image);
     if (!mask.isNull())
         pic->SetMask(std::move(mask));
@@ -81,7 +82,8 @@ void Picture::SetMask(QImage mask)
     }
     if (mask.size() != m_image.size())
         throw RuntimeException("Mask size differs from the picture size");
-    m_mask = mask.format() == QImage::Format_Grayscale8 ? std::move(mask) : mask.convertToFormat(QImage::Format_Grayscale8);
+    m_mask = mask.format() == QImage::Format_Grayscale8 ? std::move(mask)
+                                                        : mask.convertToFormat(QImage::Format_Grayscale8);
     requireImage(m_mask);
 }
 

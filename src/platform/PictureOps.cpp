@@ -5,6 +5,8 @@
 
 #include <QColor>
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -77,12 +79,47 @@ PictureRef mapAllChannels(const Picture& picture, const Levels& levels)
     return wrap(mapChannels(picture.Image(), levels, levels, levels));
 }
 
+// Large pixel buffers come from their own mapping, marked for transparent huge pages: touching a fresh picture
+// then costs one page fault per 2 MiB instead of one per 4 KiB, which dominates a simple filter's time.
+constexpr qsizetype kHugePageThreshold = qsizetype(8) << 20;
+constexpr size_t kHugePage = size_t(2) << 20;
+
+struct Mapping
+{
+    void* base;
+    size_t length;
+};
+
+void unmap(void* info)
+{
+    auto* mapping = static_cast<Mapping*>(info);
+    ::munmap(mapping->base, mapping->length);
+    delete mapping;
+}
+
+QImage hugePageImage(int width, int height, qsizetype bytesPerLine, QImage::Format format)
+{
+    const size_t length = size_t(bytesPerLine) * size_t(height) + kHugePage;
+    void* base = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (base == MAP_FAILED)
+        return {};
+    auto* aligned = reinterpret_cast<uchar*>((reinterpret_cast<uintptr_t>(base) + kHugePage - 1) & ~(kHugePage - 1));
+    ::madvise(aligned, length - size_t(aligned - static_cast<uchar*>(base)), MADV_HUGEPAGE);
+    auto* mapping = new Mapping { base, length };
+    QImage image(aligned, width, height, bytesPerLine, format, unmap, mapping);
+    if (image.isNull())
+        unmap(mapping);
+    return image;
+}
+
 } // namespace
 
 QImage NewImage(int width, int height, QImage::Format format)
 {
     Picture::CheckBudget(width, height);
-    QImage image(width, height, format);
+    const qsizetype bytesPerLine = (qsizetype(width) * (format == QImage::Format_Grayscale8 ? 1 : 4) + 3) & ~3;
+    QImage image = bytesPerLine * height >= kHugePageThreshold ? hugePageImage(width, height, bytesPerLine, format)
+                                                               : QImage(width, height, format);
     if (image.isNull())
         throw OutOfMemoryException(QStringLiteral("Could not allocate %1 x %2 pixels").arg(width).arg(height));
     return image;
@@ -162,12 +199,16 @@ bool HasMaskMBS(const Picture& picture)
     return picture.HasMask();
 }
 
+QImage CopyImage(const QImage& source)
+{
+    QImage copy = NewImage(source.width(), source.height(), source.format());
+    CopyInto(copy, source, 0, 0);
+    return copy;
+}
+
 PictureRef CopyPictureWithoutMaskMBS(const Picture& picture)
 {
-    QImage copy = picture.Image().copy();
-    if (copy.isNull())
-        throw OutOfMemoryException("Could not copy the picture");
-    return wrap(std::move(copy));
+    return wrap(CopyImage(picture.Image()));
 }
 
 PictureRef CopyMaskMBS(const Picture& picture)
@@ -257,13 +298,12 @@ PictureRef ColorizeMBS(const Picture& picture, double hue, double saturation, do
 
 PictureRef ChangeSaturationMBS(const Picture& picture, int amount)
 {
-    const int factor = std::max(0, 255 + amount); // in 1/255ths: 0 grey, 255 unchanged
-    return wrap(mapPixels(picture.Image(), [factor](quint32 px) {
+    // Distance from grey times (255 + amount) / 255, in 16-bit fixed point, rounded to nearest.
+    const qint64 scale = std::lround(std::max(0, 255 + amount) * 65536.0 / 255.0);
+    return wrap(mapPixels(picture.Image(), [scale](quint32 px) {
         const int grey = lumaOf(px);
-        auto channel = [&](int c) {
-            const int d = (c - grey) * factor; // rounded to the nearest 1/255th both ways
-            return quint32(std::clamp(grey + (d >= 0 ? (d + 127) / 255 : -((127 - d) / 255)), 0, 255));
-        };
+        auto channel
+            = [&](int c) { return quint32(std::clamp<qint64>(grey + (((c - grey) * scale + 32768) >> 16), 0, 255)); };
         return 0xFF000000u | (channel(qRed(px)) << 16) | (channel(qGreen(px)) << 8) | channel(qBlue(px));
     }));
 }
@@ -375,6 +415,7 @@ PictureRef FlattenOnto(const Picture& picture, Color background)
         CopyInto(flat, colour, 0, 0);
     } else {
         const int bg[3] = { background.Red(), background.Green(), background.Blue() };
+        const quint32 backgroundPixel = qRgb(bg[0], bg[1], bg[2]);
         const QImage& mask = picture.Mask();
         const WritableRows flatRows(flat);
         parallelRows(
@@ -386,6 +427,10 @@ PictureRef FlattenOnto(const Picture& picture, Color background)
                     auto* d = reinterpret_cast<quint32*>(flatRows[y]);
                     for (int x = 0; x < colour.width(); ++x) {
                         const int t = m[x], o = 255 - t;
+                        if (t == 0 || t == 255) { // most of a mask is fully opaque or fully transparent
+                            d[x] = t ? backgroundPixel : s[x] | 0xFF000000u;
+                            continue;
+                        }
                         auto mix = [&](int c, int b) { return quint32((c * o + b * t + 127) / 255); };
                         d[x] = 0xFF000000u | (mix(qRed(s[x]), bg[0]) << 16) | (mix(qGreen(s[x]), bg[1]) << 8)
                             | mix(qBlue(s[x]), bg[2]);

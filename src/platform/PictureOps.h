@@ -41,6 +41,8 @@ enum class Resample {
 };
 // The image resampled to exactly width x height (both at least 1).
 QImage ResizeImage(const QImage& source, int width, int height, Resample filter);
+// A deep copy.
+QImage CopyImage(const QImage& source);
 // Copies `source` into `target` with its top left corner at (x, y), clipped; both of one format.
 void CopyInto(QImage& target, const QImage& source, int x, int y);
 // Mirrors in place, left to right or top to bottom.

@@ -10,6 +10,10 @@
 #include <cstring>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace PictureOps {
 namespace {
 
@@ -112,6 +116,39 @@ template <int Channels> void resampleRow(const uchar* src, uchar* dst, int sourc
     }
 }
 
+#ifdef __SSE2__
+// The four channels of RGB32 at once, two taps per multiply-add; the same arithmetic as the generic row.
+template <> void resampleRow<4>(const uchar* src, uchar* dst, int sourceWidth, int width, const Weights& w)
+{
+    const __m128i zero = _mm_setzero_si128();
+    auto weightPair
+        = [](qint32 a, qint32 b) { return _mm_set1_epi32(int(quint32(quint16(a)) | (quint32(quint16(b)) << 16))); };
+    for (int x = 0; x < width; ++x) {
+        const qint32* wt = &w.weight[size_t(x) * size_t(w.taps)];
+        const int first = w.first[size_t(x)];
+        const uchar* s = src + size_t(first) * 4;
+        const int taps = std::min(w.taps, sourceWidth - first);
+        __m128i acc = _mm_set1_epi32(kWeightOne / 2);
+        int k = 0;
+        for (; k + 1 < taps; k += 2) {
+            const __m128i pixels
+                = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + k * 4)), zero);
+            const __m128i pairs = _mm_unpacklo_epi16(pixels, _mm_srli_si128(pixels, 8)); // b0 b1 g0 g1 r0 r1 a0 a1
+            acc = _mm_add_epi32(acc, _mm_madd_epi16(pairs, weightPair(wt[k], wt[k + 1])));
+        }
+        if (k < taps) {
+            qint32 last;
+            std::memcpy(&last, s + k * 4, 4);
+            const __m128i pixel = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(last), zero), zero);
+            acc = _mm_add_epi32(acc, _mm_madd_epi16(pixel, weightPair(wt[k], 0)));
+        }
+        acc = _mm_srai_epi32(acc, kWeightBits);
+        const qint32 packed = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(acc, acc), zero));
+        std::memcpy(dst + size_t(x) * 4, &packed, 4);
+    }
+}
+#endif
+
 QImage resampleRows(const QImage& source, int width, Resample filter)
 {
     const Weights w = computeWeights(source.width(), width, filter);
@@ -132,6 +169,31 @@ QImage resampleRows(const QImage& source, int width, Resample filter)
     return target;
 }
 
+// acc[i] += wa x a[i] + wb x b[i]: two source rows of the vertical pass at once.
+void accumulateRows(qint32* acc, const uchar* a, const uchar* b, qint32 wa, qint32 wb, int count)
+{
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i weights = _mm_set1_epi32(int(quint32(quint16(wa)) | (quint32(quint16(wb)) << 16)));
+    auto add = [&](int at, __m128i pairs) {
+        auto* p = reinterpret_cast<__m128i*>(acc + at);
+        _mm_storeu_si128(p, _mm_add_epi32(_mm_loadu_si128(p), _mm_madd_epi16(pairs, weights)));
+    };
+    for (; i + 16 <= count; i += 16) {
+        const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        const __m128i low = _mm_unpacklo_epi8(va, vb), high = _mm_unpackhi_epi8(va, vb); // a0 b0 a1 b1 ...
+        add(i, _mm_unpacklo_epi8(low, zero));
+        add(i + 4, _mm_unpackhi_epi8(low, zero));
+        add(i + 8, _mm_unpacklo_epi8(high, zero));
+        add(i + 12, _mm_unpackhi_epi8(high, zero));
+    }
+#endif
+    for (; i < count; ++i)
+        acc[i] += wa * a[i] + wb * b[i];
+}
+
 QImage resampleColumns(const QImage& source, int height, Resample filter)
 {
     const Weights w = computeWeights(source.height(), height, filter);
@@ -147,13 +209,10 @@ QImage resampleColumns(const QImage& source, int height, Resample filter)
                 const qint32* wt = &w.weight[size_t(y) * size_t(w.taps)];
                 const int first = w.first[size_t(y)];
                 const int taps = std::min(w.taps, source.height() - first);
-                for (int k = 0; k < taps; ++k) {
-                    const qint32 weight = wt[k];
-                    if (weight == 0)
-                        continue;
-                    const uchar* s = source.constScanLine(first + k);
-                    for (int i = 0; i < rowBytes; ++i)
-                        acc[size_t(i)] += weight * s[i];
+                for (int k = 0; k < taps; k += 2) {
+                    const bool pair = k + 1 < taps;
+                    accumulateRows(acc.data(), source.constScanLine(first + k),
+                        source.constScanLine(first + (pair ? k + 1 : k)), wt[k], pair ? wt[k + 1] : 0, rowBytes);
                 }
                 uchar* dst = targetRows[y];
                 for (int i = 0; i < rowBytes; ++i)
@@ -201,12 +260,8 @@ QImage ResizeImage(const QImage& source, int width, int height, Resample filter)
     width = std::max(1, width);
     height = std::max(1, height);
     Picture::CheckBudget(width, height);
-    if (source.width() == width && source.height() == height) {
-        QImage copy = source.copy();
-        if (copy.isNull())
-            throw OutOfMemoryException("Could not allocate the picture");
-        return copy;
-    }
+    if (source.width() == width && source.height() == height)
+        return CopyImage(source);
     if (filter == Resample::Nearest)
         return resizeNearest(source, width, height);
     if (source.width() == width)
@@ -214,7 +269,7 @@ QImage ResizeImage(const QImage& source, int width, int height, Resample filter)
     if (source.height() == height)
         return resampleRows(source, width, filter);
     // The pass order that keeps the intermediate image smaller.
-    if (qint64(width) * source.height() <= qint64(source.width()) * height)
+    if (qint64(width) * source.height() < qint64(source.width()) * height)
         return resampleColumns(resampleRows(source, width, filter), height, filter);
     return resampleRows(resampleColumns(source, height, filter), width, filter);
 }

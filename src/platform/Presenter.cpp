@@ -34,13 +34,14 @@ int Show(const MessageRequest& request)
     if (!app || QThread::currentThread() == app->thread())
         return present(request);
     int answer = 0;
-    QMetaObject::invokeMethod(app, [&] { answer = present(request); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        app, [&] { answer = present(request); }, Qt::BlockingQueuedConnection);
     return answer;
 }
 
 int ShowMessage(const QString& message, const QString& explanation)
 {
-    return Show(MessageRequest{message, explanation, {}, Icon::Note});
+    return Show(MessageRequest { message, explanation, {}, Icon::Note });
 }
 
 Handler SetHandler(Handler handler)
