@@ -1,0 +1,63 @@
+#pragma once
+
+#include "foundation/ThreadVBK.h"
+#include "job/TWSettings.h"
+#include "platform/FolderItem.h"
+#include "platform/Picture.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <vector>
+
+class FoundItemVBK;
+
+// The worker that turns source files into processed images: a batch run into a destination folder, or the preview
+// render of one source into DestinationImage. The owner sets the start fields before Run and reads the published
+// fields only while the worker waits (see ThreadVBK); the worker gets its own copy of the settings.
+class ThreadProcessImage : public ThreadVBK
+{
+public:
+    // Start fields, set by the owner before Run.
+    bool UseSettings = false;
+    // The owner's start flag and the run's end flag; they hide the base's flags of the same names on purpose:
+    // owners of this class read these.
+    std::atomic<bool> Fresh { false };
+    std::atomic<bool> Finished { false };
+    TWSettings Settings;
+    std::vector<FolderItem> SourceItem;
+    FolderItem DestinationFolder;
+    bool DestinationIsFolder = false;
+
+    // Published by the worker.
+    PictureRef DestinationImage;
+    QStringList ErrorMessages;
+    double ThreadBeganAtTicks = 0;
+    bool ProgressShowRemaining = false;
+    QString ProgressTimeRemaining;
+    QString ProgressTimeElapsed;
+    QString SleepMessage;
+
+    // The collision answer, written by the owner while the worker waits with reason 2.
+    bool SleepAskedToRemember = false;
+    qint32 SleepResponse = 0;
+
+protected:
+    void RunBody() override;
+
+    // Image writers: each writes `temporary` completely, then moves it to `destination` without overwriting.
+    // False with one sentence in ErrorMessages when a step fails; the caller deletes the temporary file.
+    bool SaveImagePNG(const PictureRef& picture, const FoundItemVBK& source, FolderItem& temporary,
+        const FolderItem& destination);
+    bool SaveImageJPEG(const PictureRef& picture, const FoundItemVBK& source, FolderItem& temporary,
+        const FolderItem& destination, qint32 quality);
+    bool SaveImageTIFF(const PictureRef& picture, const FoundItemVBK& source, FolderItem& temporary,
+        const FolderItem& destination);
+    // The exporter formats: encodes in memory and writes `file`; no sentence, no move (the batch run does both).
+    bool SaveImageQTType(const PictureRef& picture, FolderItem& file, const QString& typeCode, qint32 quality);
+
+private:
+    bool HasRememberedReplaceDecision = false;
+    qint32 RememberedReplaceDecisionResponse = 0;
+};
