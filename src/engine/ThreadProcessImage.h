@@ -4,6 +4,7 @@
 #include "job/TWSettings.h"
 #include "platform/FolderItem.h"
 #include "platform/Picture.h"
+#include "platform/codecs/GifModel.h"
 
 #include <QString>
 #include <QStringList>
@@ -56,6 +57,13 @@ protected:
         const FolderItem& destination);
     // The exporter formats: encodes in memory and writes `file`; no sentence, no move (the batch run does both).
     bool SaveImageQTType(const PictureRef& picture, FolderItem& file, const QString& typeCode, qint32 quality);
+
+    // GIF output: a one-frame model of a picture, an animation re-encoded frame by frame with the settings applied,
+    // and the frame step both use (the model and the palette list grow; the picture is only read).
+    GIFRef GIFMakeNew(const PictureRef& picture);
+    GIFRef GIFMakeNew_PreserveAnimation(const GIFRef& source);
+    void GIFAddImage(GIFMBS& gif, std::vector<GifPaletteRef>& palettes, const PictureRef& picture,
+        const GifPictureRef& sourceFrame, const GifExtensionRef& sourceControl);
 
 private:
     bool HasRememberedReplaceDecision = false;

@@ -1,0 +1,3 @@
+#include "engine/ThreadProcessImage.h"
+
+void ThreadProcessImage::RunBody() { }
