@@ -1,3 +1,200 @@
+// The run body of the processing thread: a batch run into a destination folder, or the preview of one source.
 #include "engine/ThreadProcessImage.h"
 
-void ThreadProcessImage::RunBody() { }
+#include "engine/AdjustImage.h"
+#include "engine/OutputNaming.h"
+#include "files/FolderItemExtension.h"
+#include "job/CoreEngine.h"
+#include "job/FoundItemVBK.h"
+#include "platform/Clock.h"
+#include "platform/Exceptions.h"
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+const QString kZeroDuration = QStringLiteral("00:00:00");
+
+} // namespace
+
+void ThreadProcessImage::RunBody()
+{
+    Fresh = false;
+    if (DestinationIsFolder && !CheckDestination())
+        return;
+
+    CleanSourceList();
+
+    PhaseReset(QStringLiteral("Processing..."));
+    const int lastIndex = int(SourceItem.size()) - 1;
+    for (int index = 0; index <= lastIndex; ++index) {
+        if (!ProcessImage(index, lastIndex))
+            return;
+        CheckPoint();
+    }
+    Finished = true;
+    RequestGUIUpdate(true);
+}
+
+void ThreadProcessImage::PhaseReset(const QString& status)
+{
+    ProgressValue = 0;
+    ProgressMaximum = 0;
+    LastMajorStatus = status;
+    LastMinorStatus.clear();
+    ProgressTimeRemaining = kZeroDuration;
+    ProgressTimeElapsed = kZeroDuration;
+    ProgressShowRemaining = false;
+    RequestGUIUpdate(true);
+}
+
+bool ThreadProcessImage::CheckDestination()
+{
+    PhaseReset(QStringLiteral("Configuring..."));
+    ThreadBeganAtTicks = double(Clock::Ticks());
+    // A missing folder counts as writable and as a folder here, so that it reaches the creation step; the creation
+    // then tells whether it can be made.
+    const bool exists = DestinationFolder.Exists();
+    if (exists && !DestinationFolder.IsWriteable()) {
+        ErrorMessages.append(QStringLiteral("Destination is not writable."));
+        return false;
+    }
+    if (exists && !DestinationFolder.Directory()) {
+        ErrorMessages.append(QStringLiteral("Destination is not a folder."));
+        return false;
+    }
+    if (!exists) {
+        DestinationFolder.CreateAsFolder();
+        if (DestinationFolder.LastErrorCode() != 0) {
+            ErrorMessages.append(QStringLiteral("Destination could not be created (Error: ")
+                + QString::number(DestinationFolder.LastErrorCode()) + QStringLiteral(")."));
+            return false;
+        }
+    }
+    return true;
+}
+
+void ThreadProcessImage::CleanSourceList()
+{
+    PhaseReset(QStringLiteral("Cleaning file list..."));
+    for (int index = int(SourceItem.size()) - 1; index >= 0; --index) {
+        const FolderItem& file = SourceItem[size_t(index)];
+        if (file.IsNil() || !file.Exists()) {
+            ErrorMessages.append(QStringLiteral("Source file ")
+                + (file.IsNil() ? QString::number(index) : u'"' + file.Name() + u'"')
+                + QStringLiteral(" could not be found!"));
+            SourceItem.erase(SourceItem.begin() + index);
+        }
+        CheckPoint();
+    }
+}
+
+bool ThreadProcessImage::ProcessImage(int index, int lastIndex)
+{
+    const FolderItem source = SourceItem[size_t(index)];
+    if (DestinationIsFolder && AskedToStop) {
+        LastMajorStatus = QStringLiteral("Cancelling...");
+        LastMinorStatus = QStringLiteral("Please wait.");
+        ProgressMaximum = 0;
+        ProgressValue = 0;
+        RequestGUIUpdate(true);
+        return false;
+    }
+
+    // Whatever goes wrong inside an importer makes this file a failed load, never the end of the run.
+    std::optional<FoundItemVBK> item;
+    try {
+        item.emplace(source.NativePath());
+    } catch (const std::exception&) {
+        item.reset();
+    }
+    if (!item || item->FailedToLoad || !item->ImportedPicture) {
+        ErrorMessages.append(QStringLiteral("Failed to load file: ") + FolderItemExtension::UnixPathVBK(source, false));
+        return true;
+    }
+    // The item keeps its metadata for the writers; the picture lives on in one place only.
+    PictureRef picture = std::move(item->ImportedPicture);
+    PublishProgress(source, index, lastIndex);
+    const OutputFormat format = ChooseOutputFormat(item->SourceType);
+
+    if (DestinationIsFolder)
+        return WriteImage(source, *item, std::move(picture), format, index, lastIndex);
+
+    // A preview that fails shows nothing: the reason is logged and no picture is handed over.
+    try {
+        if (UseSettings)
+            AdjustForOutput(picture, format.alphaCapable, true);
+    } catch (const OutOfMemoryException&) {
+        AppendSkipped(source, true);
+        return true;
+    } catch (const std::bad_alloc&) {
+        AppendSkipped(source, true);
+        return true;
+    } catch (const NilObjectException&) {
+        AppendSkipped(source, false);
+        return true;
+    }
+    DestinationImage = std::move(picture);
+    SuspendForReason(1);
+    return true;
+}
+
+void ThreadProcessImage::PublishProgress(const FolderItem& source, int index, int lastIndex)
+{
+    const double elapsed = double(Clock::Ticks()) - ThreadBeganAtTicks;
+    ProgressMaximum = 100;
+    // A run of one image has nothing to divide: it shows 0 until the end.
+    ProgressValue = lastIndex > 0 ? int(std::lround(double(index) / double(lastIndex) * 100.0)) : 0;
+    LastMajorStatus = QStringLiteral("Processing image... ") + source.DisplayName();
+    LastMinorStatus = QStringLiteral("Images processed: ") + QString::number(index + 1) + QStringLiteral(" of ")
+        + QString::number(lastIndex + 1);
+    ProgressTimeRemaining = OutputNaming::GetDuration(elapsed / double(index + 1) * double(lastIndex - index));
+    ProgressTimeElapsed = OutputNaming::GetDuration(elapsed);
+    ProgressShowRemaining = true;
+    RequestGUIUpdate(false);
+}
+
+ThreadProcessImage::OutputFormat ThreadProcessImage::ChooseOutputFormat(qint32 sourceType) const
+{
+    using namespace CoreEngine;
+    qint32 wanted = Settings.NewFormatKind;
+    // A code from a damaged preset, like an unknown one, gives JPEG.
+    if (wanted < FormatUnchanged || wanted > FormatQuickTimeImage)
+        wanted = FormatJPEG;
+
+    OutputFormat format;
+    if (wanted == FormatUnchanged) {
+        format.kind = sourceType >= FormatPNG && sourceType <= FormatQuickTimeImage ? sourceType : FormatJPEG;
+        format.keepAnimation = Settings.NewFormatUnchangedGIFAnimations;
+        format.quality = Settings.NewFormatUnchangedJPEGQuality;
+    } else if (wanted == FormatJPEG || wanted == FormatJPEG2000) {
+        format.kind = wanted;
+        format.quality = Settings.NewFormatJPEGJPEGQuality;
+    } else if (wanted == FormatGIF) {
+        format.kind = FormatGIF;
+        format.keepAnimation = Settings.NewFormatGIFGIFAnimations;
+    } else {
+        format.kind = wanted;
+    }
+    if (format.kind != FormatGIF)
+        format.keepAnimation = false;
+    format.quality = std::min(std::max(format.quality, 0), 100);
+    format.alphaCapable = format.kind == FormatPNG || format.kind == FormatTIFF || format.kind == FormatPhotoshop
+        || format.kind == FormatGIF;
+    return format;
+}
+
+void ThreadProcessImage::AppendSkipped(const FolderItem& source, bool outOfMemory)
+{
+    const QString reason = outOfMemory
+        ? QStringLiteral(" as Tarnwick 2 ran out of memory. The image was too unusually large. You may need to use "
+                         "another app like Preview.app to downscale this image first.")
+        : QStringLiteral(" as an unknown error occured.");
+    ErrorMessages.append(QStringLiteral("Skipped \"") + source.DisplayName() + u'"' + reason);
+}
+
+void ThreadProcessImage::AdjustForOutput(PictureRef& picture, bool alphaCapable, bool smoothScaling)
+{
+    AdjustImage(picture, Settings, alphaCapable, smoothScaling, [this] { CheckPoint(); });
+}

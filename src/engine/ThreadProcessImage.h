@@ -66,6 +66,45 @@ protected:
         const GifPictureRef& sourceFrame, const GifExtensionRef& sourceControl);
 
 private:
+    // The answer to a taken output name, as the collision dialog writes it into SleepResponse.
+    enum CollisionChoice : qint32 { NewName = 0, Replace = 1, Skip = 2, Stop = 3 };
+    // The output format of one image, resolved from the settings and the source's format.
+    struct OutputFormat
+    {
+        qint32 kind = 0;
+        bool keepAnimation = false;
+        qint32 quality = 0;
+        bool alphaCapable = false;
+    };
+
+    // The run's phases; each returns false when the run ends there.
+    bool CheckDestination();
+    void CleanSourceList();
+    void PhaseReset(const QString& status);
+    // One image of the list; false when the run ends (a cancel or the answer Stop).
+    bool ProcessImage(int index, int lastIndex);
+    void PublishProgress(const FolderItem& source, int index, int lastIndex);
+    OutputFormat ChooseOutputFormat(qint32 sourceType) const;
+    // The write step of a batch run; false when the answer Stop ends the run.
+    bool WriteImage(const FolderItem& source, FoundItemVBK& item, PictureRef picture, const OutputFormat& format,
+        int index, int lastIndex);
+    void WriteGIF(FoundItemVBK& item, PictureRef& picture, const OutputFormat& format, FolderItem& temporary,
+        const FolderItem& destination, bool replacing);
+    void WriteWithWriter(FoundItemVBK& item, const PictureRef& picture, const OutputFormat& format,
+        FolderItem& temporary, const FolderItem& destination, bool replacing);
+    void WriteWithExporter(const PictureRef& picture, const OutputFormat& format, FolderItem& temporary,
+        const FolderItem& destination, bool replacing);
+    void AdjustForOutput(PictureRef& picture, bool alphaCapable, bool smoothScaling);
+    // The sentence of an image given up on an exception: out of memory, or a nil object.
+    void AppendSkipped(const FolderItem& source, bool outOfMemory);
+
+    // Where the image at `index` is written: a free item of DestinationFolder, or with `replacing` the taken item the
+    // user chose to replace (nothing is deleted here: the finished file takes its place in one rename). Nil when the
+    // image is not to be written, its reason in ErrorMessages; `cancelled` is set when the user chose Stop.
+    FolderItem PrepareToSave(
+        const FolderItem& source, qint32 kind, int index, int lastIndex, bool& cancelled, bool& replacing);
+    qint32 AskAboutTakenName(const FolderItem& taken);
+
     bool HasRememberedReplaceDecision = false;
     qint32 RememberedReplaceDecisionResponse = 0;
 };

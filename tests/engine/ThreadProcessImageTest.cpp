@@ -1,0 +1,274 @@
+// Batch runs over temporary folders: status texts, progress and times, output names and formats, and the error
+// sentences of each refused step. The owner's handshake itself is in ThreadProcessImageThreadTest.cpp.
+#include "ProcessRunOwner.h"
+
+#include "job/FoundItemVBK.h"
+#include "support/ImageFixtures.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+using HandOver = ProcessRunOwner::HandOver;
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+FolderItem jpegAt(const TestSupport::TempDir& dir, const QString& name, int width = 40, int height = 30)
+{
+    ImageFixtures::WriteJpeg(dir.file(name), ImageFixtures::Pattern(width, height));
+    return FolderItem(dir.file(name));
+}
+
+} // namespace
+
+TEST(ThreadProcessImage, BatchRunPublishesPhasesProgressAndTimes)
+{
+    TestSupport::TempDir src;
+    TestSupport::TempDir dest;
+    const std::vector<FolderItem> sources { jpegAt(src, "a.jpg"), FolderItem(src.file("gone.jpg")),
+        jpegAt(src, "b.jpeg"), jpegAt(src, "c.jpg") };
+    ProcessRunOwner owner;
+    auto worker = ProcessRunOwner::Batch(TWSettings(), sources, dest.path());
+    ASSERT_TRUE(owner.Run(worker));
+
+    // The clock moves 10 s at each hand-over; the run began after "Configuring...".
+    const std::vector<std::tuple<QString, QString, int, int, bool, QString, QString>> expected {
+        { "Configuring...", "", 0, 0, false, "00:00:00", "00:00:00" },
+        { "Cleaning file list...", "", 0, 0, false, "00:00:00", "00:00:00" },
+        { "Processing...", "", 0, 0, false, "00:00:00", "00:00:00" },
+        { "Processing image... a.jpg", "Images processed: 1 of 3", 100, 0, true, "00:00:40", "00:00:20" },
+        { "Processing image... b.jpeg", "Images processed: 2 of 3", 100, 50, true, "00:00:15", "00:00:30" },
+        { "Processing image... c.jpg", "Images processed: 3 of 3", 100, 100, true, "00:00:00", "00:00:40" },
+        { "Processing image... c.jpg", "Images processed: 3 of 3", 100, 100, true, "00:00:00", "00:00:40" },
+    };
+    ASSERT_EQ(owner.handOvers.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const HandOver& h = owner.handOvers[i];
+        EXPECT_EQ(h.reason, -1);
+        EXPECT_EQ(std::tuple(h.major, h.minor, h.maximum, h.value, h.showRemaining, h.remaining, h.elapsed),
+            expected[i])
+            << "hand-over " << i;
+    }
+    EXPECT_TRUE(worker->Finished);
+    EXPECT_FALSE(worker->Fresh);
+    EXPECT_EQ(worker->ErrorMessages, QStringList { "Source file \"gone.jpg\" could not be found!" });
+    EXPECT_EQ(worker->SourceItem.size(), 3u);
+    // A kept JPEG format is written with ".jpg", whatever the source's extension was.
+    EXPECT_EQ(filesIn(dest.path()), (QStringList { "a.jpg", "b.jpg", "c.jpg" }));
+}
+
+TEST(ThreadProcessImage, DestinationChecksEndTheRunBeforeAnyImage)
+{
+    TestSupport::TempDir src;
+    TestSupport::TempDir dest;
+    ImageFixtures::WriteBytes(dest.file("plain"), "x");
+    const std::vector<FolderItem> sources { jpegAt(src, "a.jpg") };
+
+    struct Case
+    {
+        QString destination;
+        QString sentence;
+    };
+    const Case cases[] = {
+        { dest.file("plain"), "Destination is not a folder." },
+        // ENOENT and ENOTDIR are the framework's "file not found".
+        { dest.file("missing/deeper"), "Destination could not be created (Error: 101)." },
+        { dest.file("plain/below"), "Destination could not be created (Error: 101)." },
+    };
+    for (const Case& c : cases) {
+        ProcessRunOwner owner;
+        auto worker = ProcessRunOwner::Batch(TWSettings(), sources, c.destination);
+        ASSERT_TRUE(owner.Run(worker));
+        EXPECT_EQ(worker->ErrorMessages, QStringList { c.sentence }) << qPrintable(c.destination);
+        EXPECT_FALSE(worker->Finished);
+        ASSERT_EQ(owner.handOvers.size(), 1u);
+        EXPECT_EQ(owner.handOvers[0].major, "Configuring...");
+    }
+
+    // A missing folder whose parent exists is made, and the run goes on into it.
+    ProcessRunOwner owner;
+    auto worker = ProcessRunOwner::Batch(TWSettings(), sources, dest.file("new"));
+    ASSERT_TRUE(owner.Run(worker));
+    EXPECT_TRUE(worker->ErrorMessages.isEmpty()) << qPrintable(worker->ErrorMessages.join('\n'));
+    EXPECT_EQ(filesIn(dest.file("new")), QStringList { "a.jpg" });
+}
+
+TEST(ThreadProcessImage, ADestinationThatIsNotWritableIsRefused)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "every folder is writable for root";
+    TestSupport::TempDir src;
+    TestSupport::TempDir dest;
+    QDir().mkdir(dest.file("locked"));
+    QFile::setPermissions(dest.file("locked"), QFile::ReadOwner | QFile::ExeOwner);
+    ProcessRunOwner owner;
+    auto worker = ProcessRunOwner::Batch(TWSettings(), { jpegAt(src, "a.jpg") }, dest.file("locked"));
+    ASSERT_TRUE(owner.Run(worker));
+    EXPECT_EQ(worker->ErrorMessages, QStringList { "Destination is not writable." });
+    EXPECT_FALSE(worker->Finished);
+}
+
+TEST(ThreadProcessImage, FilesThatFailToLoadAreLoggedAndPublishNothing)
+{
+    TestSupport::TempDir src;
+    TestSupport::TempDir dest;
+    ImageFixtures::WriteBytes(src.file("text.png"), "not a picture");
+    ImageFixtures::WriteJpeg(src.file("cut.jpg"), ImageFixtures::Pattern(64, 64));
+    ImageFixtures::Truncate(src.file("cut.jpg"), 40);
+    const std::vector<FolderItem> sources { FolderItem(src.file("text.png")), FolderItem(src.file("cut.jpg")) };
+
+    ProcessRunOwner owner;
+    auto worker = ProcessRunOwner::Batch(TWSettings(), sources, dest.path());
+    ASSERT_TRUE(owner.Run(worker));
+    EXPECT_EQ(worker->ErrorMessages,
+        (QStringList { "Failed to load file: " + src.file("text.png"), "Failed to load file: " + src.file("cut.jpg") }));
+    for (const HandOver& h : owner.handOvers)
+        EXPECT_FALSE(h.showRemaining) << qPrintable(h.major);
+    EXPECT_TRUE(worker->Finished);
+    EXPECT_TRUE(filesIn(dest.path()).isEmpty());
+}
+
+TEST(ThreadProcessImage, OutputFormatFollowsTheSettingsAndTheSource)
+{
+    struct Case
+    {
+        qint32 newFormatKind;
+        QString source;
+        QString output;
+    };
+    const Case cases[] = {
+        { 0, "p.png", "p.png" }, // kept
+        { 0, "p.tif", "p.tiff" },
+        { 2, "p.png", "p.jpg" },
+        { 1, "a.b.c.jpg", "a.b.c.png" }, // only the last extension is replaced
+        { 7, "p.png", "p.bmp" }, // through the exporter
+        { -1, "p.png", "p.jpg" }, // unknown gives JPEG
+        { 99, "p.png", "p.jpg" }, // so does a code from a damaged preset
+    };
+    for (const Case& c : cases) {
+        TestSupport::TempDir src;
+        TestSupport::TempDir dest;
+        const QImage image = ImageFixtures::Pattern(20, 10);
+        if (c.source.endsWith(".png"))
+            ImageFixtures::WritePng(src.file(c.source), image);
+        else if (c.source.endsWith(".tif"))
+            ImageFixtures::WriteTiff(src.file(c.source), image);
+        else
+            ImageFixtures::WriteJpeg(src.file(c.source), image);
+        TWSettings settings;
+        settings.NewFormatKind = c.newFormatKind;
+        ProcessRunOwner owner;
+        auto worker = ProcessRunOwner::Batch(settings, { FolderItem(src.file(c.source)) }, dest.path());
+        ASSERT_TRUE(owner.Run(worker));
+        EXPECT_TRUE(worker->ErrorMessages.isEmpty()) << qPrintable(worker->ErrorMessages.join('\n'));
+        EXPECT_EQ(filesIn(dest.path()), QStringList { c.output }) << c.newFormatKind << " " << qPrintable(c.source);
+        // One image: nothing to divide, the progress shows 0.
+        ASSERT_EQ(owner.Of(-1).size(), 5u);
+        EXPECT_EQ(owner.Of(-1)[3].value, 0);
+    }
+}
+
+TEST(ThreadProcessImage, RenamedOutputsAreNumberedAndNeverLeaveTheFolder)
+{
+    TestSupport::TempDir src;
+    TestSupport::TempDir dest;
+    TWSettings settings;
+    settings.NewFormatKind = 1;
+    settings.RenameEnabled = true; // "image " and the counter
+    ProcessRunOwner owner;
+    auto worker = ProcessRunOwner::Batch(settings, { jpegAt(src, "x.jpg"), jpegAt(src, "y.jpg") }, dest.path());
+    ASSERT_TRUE(owner.Run(worker));
+    EXPECT_EQ(filesIn(dest.path()), (QStringList { "image 1 of 2.png", "image 2 of 2.png" }));
+
+    // A short date with "/" in it, and a rename text with one, stay one name inside the destination.
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    TestSupport::TempDir dated;
+    settings.RenameFileName = "../up/";
+    settings.RenamePrependage = 0;
+    settings.RenameAppendage = 7;
+    ProcessRunOwner second;
+    auto datedRun = ProcessRunOwner::Batch(settings, { jpegAt(src, "x.jpg") }, dated.path());
+    ASSERT_TRUE(second.Run(datedRun));
+    QLocale::setDefault(previous);
+    const QStringList written = filesIn(dated.path());
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_TRUE(written[0].startsWith("...up.")) << qPrintable(written[0]);
+    EXPECT_TRUE(written[0].endsWith(".png"));
+    EXPECT_FALSE(QFileInfo::exists(dated.path() + "/../up"));
+}
+
+TEST(ThreadProcessImage, AnImageTooLargeForMemoryIsSkippedAndTheRunGoesOn)
+{
+    TestSupport::TempDir src;
+    TestSupport::TempDir dest;
+    TWSettings settings;
+    settings.ScaleMode = 2; // exact pixels, beyond the pixel budget
+    settings.ScaleWidthEnabled = true;
+    settings.ScaleHeightEnabled = true;
+    settings.ScaleNewWidth = 60000;
+    settings.ScaleNewHeight = 60000;
+    ProcessRunOwner owner;
+    auto worker = ProcessRunOwner::Batch(settings, { jpegAt(src, "big.jpg"), jpegAt(src, "next.jpg") }, dest.path());
+    ASSERT_TRUE(owner.Run(worker));
+    ASSERT_EQ(worker->ErrorMessages.size(), 2);
+    EXPECT_EQ(worker->ErrorMessages[0],
+        "Skipped \"big.jpg\" as Tarnwick 2 ran out of memory. The image was too unusually large. You may need to use "
+        "another app like Preview.app to downscale this image first.");
+    EXPECT_TRUE(worker->ErrorMessages[1].startsWith("Skipped \"next.jpg\""));
+    EXPECT_TRUE(worker->Finished);
+    EXPECT_TRUE(filesIn(dest.path()).isEmpty());
+}
+
+TEST(ThreadProcessImage, PreviewHandsOverThePictureOnce)
+{
+    TestSupport::TempDir src;
+    const FolderItem file = jpegAt(src, "p.jpg", 64, 48);
+    const FoundItemVBK imported(file.NativePath());
+    TWSettings settings;
+    settings.ScaleWidthEnabled = true;
+    settings.ScaleHeightEnabled = true;
+    settings.ScaleNewWidth = 50;
+    settings.ScaleNewHeight = 50;
+
+    // Without the settings the imported picture comes unchanged; with them it is adjusted at full size.
+    for (bool use : { false, true }) {
+        ProcessRunOwner owner;
+        auto worker = ProcessRunOwner::Preview(settings, file, use);
+        worker->AskedToStop = true; // a cancel does not concern a preview
+        ASSERT_TRUE(owner.Run(worker));
+        ASSERT_EQ(owner.pictures.size(), 1u);
+        ASSERT_TRUE(owner.pictures[0]);
+        const QImage& picture = owner.pictures[0]->Image();
+        if (use) {
+            EXPECT_EQ(picture.size(), QSize(32, 24));
+        } else {
+            EXPECT_EQ(picture, imported.ImportedPicture->Image());
+        }
+        EXPECT_EQ(owner.Of(-1).size(), 4u); // cleaning, processing, the image's status, the end
+        EXPECT_TRUE(worker->ErrorMessages.isEmpty());
+        EXPECT_TRUE(worker->Finished);
+    }
+}
+
+TEST(ThreadProcessImage, PreviewOfAFileThatFailsHandsOverNothing)
+{
+    TestSupport::TempDir src;
+    ImageFixtures::WriteBytes(src.file("bad.jpg"), "no picture");
+    ProcessRunOwner owner;
+    auto worker = ProcessRunOwner::Preview(TWSettings(), FolderItem(src.file("bad.jpg")), true);
+    ASSERT_TRUE(owner.Run(worker));
+    EXPECT_TRUE(owner.pictures.empty());
+    EXPECT_TRUE(owner.Of(1).empty());
+    EXPECT_FALSE(worker->DestinationImage);
+    EXPECT_EQ(worker->ErrorMessages, QStringList { "Failed to load file: " + src.file("bad.jpg") });
+}

@@ -1,0 +1,189 @@
+// The owner and the processing thread: taken names answered through the progress sheet's question, remembered
+// answers, Cancel and Stop, and a preview handing over its picture among its status hand-overs.
+#include "ProcessRunOwner.h"
+
+#include "support/ImageFixtures.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Answer = ProcessRunOwner::Answer;
+enum Choice : qint32 { NewName = 0, Replace = 1, Skip = 2, Stop = 3 };
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Three sources a, b, c (PNG) and a destination in which a.png and b.png are already taken.
+struct TakenNames
+{
+    TestSupport::TempDir src;
+    TestSupport::TempDir dest;
+    std::vector<FolderItem> sources;
+    TWSettings settings;
+
+    TakenNames()
+    {
+        for (const char* name : { "a.png", "b.png", "c.png" }) {
+            ImageFixtures::WritePng(src.file(name), ImageFixtures::Pattern(16, 8));
+            sources.emplace_back(src.file(name));
+        }
+        ImageFixtures::WriteBytes(dest.file("a.png"), "old a");
+        ImageFixtures::WriteBytes(dest.file("b.png"), "old b");
+        settings.NewFormatKind = 1;
+    }
+
+    QString question(const QString& name) const
+    {
+        return "It appears the file \"" + name + "\" already exists at the destination. What would you like to do?";
+    }
+};
+
+} // namespace
+
+TEST(ThreadProcessImageThread, EachAnswerToATakenName)
+{
+    struct Case
+    {
+        qint32 choice;
+        QStringList files;
+        QStringList errors;
+        bool finished;
+    };
+    const Case cases[] = {
+        { NewName, { "a.1.png", "a.png", "b.1.png", "b.png", "c.png" }, {}, true },
+        { Replace, { "a.png", "b.png", "c.png" }, {}, true },
+        { Skip, { "a.png", "b.png", "c.png" },
+            { "Skipped \"a.png\" as it exists at destination.", "Skipped \"b.png\" as it exists at destination." },
+            true },
+        // Stop: the image that asked is not written and nothing after it.
+        { Stop, { "a.png", "b.png" }, { "Halted as file \"a.png\" as it exists at destination." }, true },
+    };
+    for (const Case& c : cases) {
+        TakenNames fixture;
+        ProcessRunOwner owner;
+        owner.answers = { Answer { c.choice, false }, Answer { c.choice, false } };
+        auto worker = ProcessRunOwner::Batch(fixture.settings, fixture.sources, fixture.dest.path());
+        ASSERT_TRUE(owner.Run(worker));
+        const QStringList asked = c.choice == Stop ? QStringList { fixture.question("a.png") }
+                                                   : QStringList { fixture.question("a.png"), fixture.question("b.png") };
+        EXPECT_EQ(owner.questions, asked) << c.choice;
+        EXPECT_EQ(filesIn(fixture.dest.path()), c.files) << c.choice;
+        EXPECT_EQ(worker->ErrorMessages, c.errors) << c.choice;
+        EXPECT_EQ(bool(worker->Finished), c.finished);
+        const bool replaced = c.choice == Replace;
+        EXPECT_EQ(ImageFixtures::ReadBytes(fixture.dest.file("a.png")) != "old a", replaced) << c.choice;
+    }
+}
+
+TEST(ThreadProcessImageThread, ARememberedAnswerLastsForTheRestOfOneRun)
+{
+    TakenNames fixture;
+    ProcessRunOwner owner;
+    owner.answers = { Answer { Skip, true } };
+    auto worker = ProcessRunOwner::Batch(fixture.settings, fixture.sources, fixture.dest.path());
+    ASSERT_TRUE(owner.Run(worker));
+    EXPECT_EQ(owner.questions.size(), 1);
+    EXPECT_EQ(worker->ErrorMessages.size(), 2);
+
+    // The next run is a new thread and asks again.
+    ProcessRunOwner next;
+    next.answers = { Answer { NewName, false }, Answer { NewName, false }, Answer { NewName, false } };
+    auto again = ProcessRunOwner::Batch(fixture.settings, fixture.sources, fixture.dest.path());
+    ASSERT_TRUE(next.Run(again));
+    EXPECT_EQ(next.questions.size(), 3); // c.png is taken now too
+    EXPECT_TRUE(next.answers.empty());
+
+    // Stop with the box ticked ends the run at once anyway.
+    ProcessRunOwner stopped;
+    stopped.answers = { Answer { Stop, true } };
+    auto third = ProcessRunOwner::Batch(fixture.settings, fixture.sources, fixture.dest.path());
+    ASSERT_TRUE(stopped.Run(third));
+    EXPECT_EQ(third->ErrorMessages, QStringList { "Halted as file \"a.png\" as it exists at destination." });
+    EXPECT_TRUE(third->Finished);
+}
+
+TEST(ThreadProcessImageThread, ReplaceKeepsTheOldFileUntilTheNewOneIsComplete)
+{
+    TakenNames fixture;
+    QFile::setPermissions(fixture.dest.file("a.png"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    // The scale fails for lack of memory after the answer: the old file must still be there, whole.
+    TWSettings failing = fixture.settings;
+    failing.ScaleMode = 2;
+    failing.ScaleWidthEnabled = true;
+    failing.ScaleNewWidth = 70000;
+    ProcessRunOwner owner;
+    owner.answers = { Answer { Replace, true } };
+    auto worker = ProcessRunOwner::Batch(failing, { fixture.sources[0] }, fixture.dest.path());
+    ASSERT_TRUE(owner.Run(worker));
+    ASSERT_EQ(worker->ErrorMessages.size(), 1);
+    EXPECT_TRUE(worker->ErrorMessages[0].startsWith("Skipped \"a.png\" as Tarnwick 2 ran out of memory."));
+    EXPECT_EQ(ImageFixtures::ReadBytes(fixture.dest.file("a.png")), "old a");
+    EXPECT_EQ(filesIn(fixture.dest.path()), (QStringList { "a.png", "b.png" })); // no staging left behind
+
+    // A replacement that succeeds keeps the old file's permissions.
+    ProcessRunOwner second;
+    second.answers = { Answer { Replace, false } };
+    auto ok = ProcessRunOwner::Batch(fixture.settings, { fixture.sources[0] }, fixture.dest.path());
+    ASSERT_TRUE(second.Run(ok));
+    EXPECT_TRUE(ok->ErrorMessages.isEmpty()) << qPrintable(ok->ErrorMessages.join('\n'));
+    EXPECT_TRUE(ImageFixtures::ReadBytes(fixture.dest.file("a.png")).startsWith("\x89PNG"));
+    constexpr int kOwnerGroupOther = 0x7077; // Qt's "user" bits depend on who runs the test
+    EXPECT_EQ(int(QFile::permissions(fixture.dest.file("a.png"))) & kOwnerGroupOther,
+        int(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    EXPECT_EQ(filesIn(fixture.dest.path()), (QStringList { "a.png", "b.png" }));
+
+    // A folder of the output's name is never replaced.
+    QDir().mkdir(fixture.dest.file("c.png"));
+    ProcessRunOwner third;
+    third.answers = { Answer { Replace, false } };
+    auto folder = ProcessRunOwner::Batch(fixture.settings, { fixture.sources[2] }, fixture.dest.path());
+    ASSERT_TRUE(third.Run(folder));
+    EXPECT_EQ(folder->ErrorMessages,
+        QStringList { "Skipped \"c.png\" as it the existing item could not be deleted." });
+    EXPECT_TRUE(QFileInfo(fixture.dest.file("c.png")).isDir());
+}
+
+TEST(ThreadProcessImageThread, CancelEndsTheRunBeforeTheNextImage)
+{
+    TakenNames fixture;
+    TestSupport::TempDir dest;
+    ProcessRunOwner owner;
+    owner.onHandOver = [](ThreadProcessImage& worker, const ProcessRunOwner::HandOver& h) {
+        if (h.major == "Processing image... a.png")
+            worker.AskedToStop = true;
+    };
+    auto worker = ProcessRunOwner::Batch(fixture.settings, fixture.sources, dest.path());
+    ASSERT_TRUE(owner.Run(worker));
+    EXPECT_EQ(filesIn(dest.path()), QStringList { "a.png" }); // the image in progress is finished
+    const ProcessRunOwner::HandOver& last = owner.handOvers.back();
+    EXPECT_EQ(last.major, "Cancelling...");
+    EXPECT_EQ(last.minor, "Please wait.");
+    EXPECT_EQ(last.maximum, 0);
+    EXPECT_EQ(last.value, 0);
+    EXPECT_FALSE(worker->Finished);
+    EXPECT_TRUE(worker->ErrorMessages.isEmpty());
+}
+
+TEST(ThreadProcessImageThread, PreviewHandsOverAmongStatusSuspensions)
+{
+    TestSupport::TempDir src;
+    ImageFixtures::WritePng(src.file("p.png"), ImageFixtures::Pattern(12, 10, true));
+    ProcessRunOwner owner;
+    auto worker = ProcessRunOwner::Preview(TWSettings(), FolderItem(src.file("p.png")), true);
+    ASSERT_TRUE(owner.Run(worker));
+    std::vector<int> reasons;
+    for (const auto& h : owner.handOvers)
+        reasons.push_back(h.reason);
+    EXPECT_EQ(reasons, (std::vector<int> { -1, -1, -1, 1, -1 }));
+    ASSERT_EQ(owner.pictures.size(), 1u);
+    // PNG keeps transparency: the mask comes along.
+    EXPECT_TRUE(owner.pictures[0]->HasMask());
+    EXPECT_EQ(worker->State(), ThreadVBK::NotRunning);
+}
