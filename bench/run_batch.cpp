@@ -181,9 +181,12 @@ int main(int argc, char** argv)
             worker->Priority = 3;
         }
         const PictureRef handedOver = runToEnd(worker, *options);
-        for (const QString& sentence : worker->ErrorMessages)
-            std::printf("error: %s\n", qPrintable(sentence));
         images += int(worker->SourceItem.size());
+        for (const QString& sentence : worker->ErrorMessages) {
+            std::printf("error: %s\n", qPrintable(sentence));
+            if (sentence.startsWith(QStringLiteral("Failed to load file: ")))
+                --images;
+        }
         if (!options->preview.isEmpty()) {
             if (handedOver && !savePreview(handedOver, options->preview))
                 std::printf("error: the preview could not be written to %s\n", qPrintable(options->preview));

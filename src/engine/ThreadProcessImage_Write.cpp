@@ -109,6 +109,10 @@ bool ThreadProcessImage::WriteImage(const FolderItem& source, FoundItemVBK& item
     } catch (const NilObjectException&) {
         deleteIfPresent(temporary);
         AppendSkipped(source, false);
+    } catch (...) {
+        // The run ends here (killed, or an error no image step handles): no half-written file stays behind.
+        deleteIfPresent(temporary);
+        throw;
     }
     return true;
 }
