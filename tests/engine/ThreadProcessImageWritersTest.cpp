@@ -210,8 +210,13 @@ TEST_F(ImageWriters, PngTakesInterlacingAndProfileFromAPngSourceOnlyAndTheMaskAs
         { "photo.jpg", true, false, false }, { "scan.tiff", false, false, false } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
-        const FoundItemVBK item(source(c.source));
+        FoundItemVBK item(source(c.source));
         ASSERT_FALSE(item.FailedToLoad);
+        if (item.SourceType != CoreEngine::FormatPNG) {
+            // A profile such an item should never hold is still not written.
+            item.PNGICCName = "stale";
+            item.PNGICCProfile = profile;
+        }
         const PictureRef picture = MakePicture(33, 21, c.mask);
         FolderItem temp = temporary();
         const FolderItem dest = destination(QString::fromLatin1(c.source) + ".png");
