@@ -12,7 +12,8 @@ namespace CoreEngine {
 std::shared_ptr<PictureVBK> GetBlankImage(int width, int height)
 {
     const int border = int(std::ceil(width / 32.0));
-    return std::make_shared<PictureVBK>(GetBlankImage(width, height, 1, border), GetBlankImage(width, height, 2, 2 * border));
+    return std::make_shared<PictureVBK>(
+        GetBlankImage(width, height, 1, border), GetBlankImage(width, height, 2, 2 * border));
 }
 
 PictureRef GetBlankImage(int width, int height, int scale, int border)

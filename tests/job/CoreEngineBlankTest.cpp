@@ -18,7 +18,7 @@ TEST(CoreEngineBlank, PlaceholderTileHasItsRingAndCorners)
         int size;
         int ring;
     };
-    for (const Member& m : {Member {pair->Pic, 32, 1}, Member {pair->Pic2x, 64, 2}}) {
+    for (const Member& m : { Member { pair->Pic, 32, 1 }, Member { pair->Pic2x, 64, 2 } }) {
         ASSERT_EQ(m.pic->Width(), m.size);
         ASSERT_EQ(m.pic->Height(), m.size);
         ASSERT_TRUE(m.pic->HasMask());

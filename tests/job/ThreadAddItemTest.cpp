@@ -17,9 +17,9 @@
 
 #include <cerrno>
 #include <string>
-#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace ImageFixtures;
 
@@ -89,7 +89,8 @@ QByteArray be32(quint32 v)
 
 void link(const QString& target, const QString& path)
 {
-    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()), 0) << path.toStdString();
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()), 0)
+        << path.toStdString();
 }
 
 } // namespace
@@ -104,7 +105,7 @@ TEST(ThreadAddItem, WalksBreadthFirstAndHandsOverThumbnailsOnly)
     png(dir.file("sub1/deep/e.png"));
     png(dir.file("sub2/d.png"));
     const Walked w = walk(dir.path(), dir.path());
-    EXPECT_EQ(w.names, Names({"a.jpg", "b.png", "sub1/c.png", "sub2/d.png", "sub1/deep/e.png"}));
+    EXPECT_EQ(w.names, Names({ "a.jpg", "b.png", "sub1/c.png", "sub2/d.png", "sub1/deep/e.png" }));
     EXPECT_GE(w.handOvers, 1);
     for (const auto& item : w.items) {
         EXPECT_EQ(item->ImportedPicture, nullptr);
@@ -130,13 +131,13 @@ TEST(ThreadAddItem, LeavesOutWhatItMustNotRead)
     link("/dev/null", dir.file("null.png"));
     link(dir.file("nowhere.png"), dir.file("dangling.png"));
     // Sizes are checked before any import: the padding after the PNG's end is never read (sparse files).
-    for (const char* name : {"exact-limit.png", "over-limit.png"}) {
+    for (const char* name : { "exact-limit.png", "over-limit.png" }) {
         png(dir.file(name));
         QFile f(dir.file(name));
         ASSERT_TRUE(f.resize(ThreadAddItem::kMaxFileBytes + (QByteArray(name).startsWith("over") ? 1 : 0)));
     }
     const Walked w = walk(dir.path(), dir.path());
-    EXPECT_EQ(w.names, Names({"exact-limit.png", "good.png"}));
+    EXPECT_EQ(w.names, Names({ "exact-limit.png", "good.png" }));
 }
 
 // Cycles, two ways to one target and broken links: the walk ends and each file comes once.
@@ -156,7 +157,7 @@ TEST(ThreadAddItem, FollowsLinksAndTakesEachTargetOnce)
     link(dir.file("elsewhere"), dir.file("root/outside"));
     const Walked w = walk(dir.file("root"), dir.path());
     // "outside" lists before "sub", so its target is walked first.
-    EXPECT_EQ(w.names, Names({"root/a.png", "elsewhere/c.png", "root/sub/b.png"}));
+    EXPECT_EQ(w.names, Names({ "root/a.png", "elsewhere/c.png", "root/sub/b.png" }));
 }
 
 // Linux names are case-sensitive: two names that differ only in case are two files.
@@ -165,7 +166,7 @@ TEST(ThreadAddItem, NamesDifferingInCaseAreTwoFiles)
     TestSupport::TempDir dir;
     png(dir.file("IMG.png"));
     png(dir.file("img.png"));
-    EXPECT_EQ(walk(dir.path(), dir.path()).names, Names({"IMG.png", "img.png"}));
+    EXPECT_EQ(walk(dir.path(), dir.path()).names, Names({ "IMG.png", "img.png" }));
 }
 
 TEST(ThreadAddItem, SkipsUnreadableFoldersAndGoesOn)
@@ -181,7 +182,7 @@ TEST(ThreadAddItem, SkipsUnreadableFoldersAndGoesOn)
     const Walked inside = walk(dir.path(), dir.path());
     const Walked dropped = walk(locked, dir.path());
     FolderItemFaults::SetHook({});
-    EXPECT_EQ(inside.names, Names({"ok.png", "open/y.png"}));
+    EXPECT_EQ(inside.names, Names({ "ok.png", "open/y.png" }));
     EXPECT_TRUE(dropped.names.empty());
     EXPECT_EQ(dropped.handOvers, 1);
 }
@@ -191,13 +192,13 @@ TEST(ThreadAddItem, DroppedItemsThatGiveNothingStillHandOverOnce)
 {
     TestSupport::TempDir dir;
     png(dir.file(".dot.png"));
-    for (const QString& start : {dir.file(".dot.png"), dir.file("missing.png"), QString()}) {
+    for (const QString& start : { dir.file(".dot.png"), dir.file("missing.png"), QString() }) {
         const Walked w = walk(start, dir.path());
         EXPECT_TRUE(w.items.isEmpty()) << start.toStdString();
         EXPECT_EQ(w.handOvers, 1) << start.toStdString();
     }
     png(dir.file("single.png"));
-    EXPECT_EQ(walk(dir.file("single.png"), dir.path()).names, Names({"single.png"}));
+    EXPECT_EQ(walk(dir.file("single.png"), dir.path()).names, Names({ "single.png" }));
 }
 
 // A 10 x 5 image is enlarged to the box's width and centred on its height.
@@ -245,11 +246,11 @@ TEST(ThreadAddItem, ReducedJpegDecodesRecordWhatAFullImportRecords)
     cmyk.cmyk = true;
     noJfif.jfif = false;
     const Case cases[] = {
-        {"markers.jpg", 1600, 1200, markers},
-        {"progressive.jpg", 1001, 777, progressive},
-        {"grey.jpg", 900, 1500, grey},
-        {"cmyk.jpg", 800, 800, cmyk},
-        {"no-jfif.jpg", 640, 480, noJfif},
+        { "markers.jpg", 1600, 1200, markers },
+        { "progressive.jpg", 1001, 777, progressive },
+        { "grey.jpg", 900, 1500, grey },
+        { "cmyk.jpg", 800, 800, cmyk },
+        { "no-jfif.jpg", 640, 480, noJfif },
     };
     for (const Case& c : cases) {
         const QString path = dir.file(QString::fromLatin1(c.name));
@@ -274,11 +275,12 @@ TEST(ThreadAddItem, ReducedJpegDecodesRecordWhatAFullImportRecords)
         const PictureRef expected = ExtensionGraphics::ScaleVBK(full.ImportedPicture, 64, 64, true, true, true, true);
         const QImage& a = got.Preview->Pic2x->Image();
         const QImage& b = expected->Image();
-        for (const QPoint& p : {QPoint(32 - 12, 32 - 8), QPoint(32 + 12, 32 - 8), QPoint(32 - 12, 32 + 8),
-                 QPoint(32 + 12, 32 + 8)}) {
+        for (const QPoint& p :
+            { QPoint(32 - 12, 32 - 8), QPoint(32 + 12, 32 - 8), QPoint(32 - 12, 32 + 8), QPoint(32 + 12, 32 + 8) }) {
             const QRgb x = a.pixel(p);
             const QRgb y = b.pixel(p);
-            const int diff = qMax(qAbs(qRed(x) - qRed(y)), qMax(qAbs(qGreen(x) - qGreen(y)), qAbs(qBlue(x) - qBlue(y))));
+            const int diff
+                = qMax(qAbs(qRed(x) - qRed(y)), qMax(qAbs(qGreen(x) - qGreen(y)), qAbs(qBlue(x) - qBlue(y))));
             EXPECT_LE(diff, 6) << c.name << " at " << p.x() << "," << p.y();
         }
     }
@@ -299,7 +301,7 @@ TEST(ThreadAddItem, BadFilesInADroppedFolderCostOnlyThemselves)
     WriteBytes(dir.file("garbage.tif"), QByteArray("II*\0", 4) + QByteArray(3000, '\xEE'));
     png(dir.file("z-good.png"));
     const Walked w = walk(dir.path(), dir.path());
-    ASSERT_EQ(w.names, Names({"cut.jpg", "z-good.png"}));
+    ASSERT_EQ(w.names, Names({ "cut.jpg", "z-good.png" }));
     const QImage& thumb = w.items[0]->Preview->Pic2x->Image();
     EXPECT_GT(qRed(thumb.pixel(8, 4)), 200); // the red quadrant decoded
     EXPECT_NEAR(qRed(thumb.pixel(8, 60)), 128, 10); // grey where the data ran out

@@ -83,7 +83,7 @@ TEST(ThreadAddItemThreads, TheOwnerTakesEachBatchWhileItsThreadWaits)
     ASSERT_TRUE(QTest::qWaitFor([&] { return allEnded; }, 30000));
 
     const std::vector<std::string> expected
-        = {"000.png", "001.png", "002.png", "003.png", "sub/000.png", "sub/001.png", "sub/002.png"};
+        = { "000.png", "001.png", "002.png", "003.png", "sub/000.png", "sub/001.png", "sub/002.png" };
     for (const auto& intake : intakes) {
         EXPECT_TRUE(intake->Finished());
         EXPECT_TRUE(intake->FoundItems.isEmpty());
