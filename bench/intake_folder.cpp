@@ -5,6 +5,8 @@
 //   intake_folder            makes folders of 100, 200 and 400 photos (3000 x 2000 JPEG) in a temporary folder
 //   intake_folder FOLDER     adds that folder once
 
+#include "BenchPhotos.h"
+
 #include "foundation/ThreadPoller.h"
 #include "graphics/ExtensionGraphics.h"
 #include "job/FoundItemVBK.h"
@@ -54,22 +56,6 @@ long peakBytes()
     return usage.ru_maxrss * 1024L;
 }
 
-// A photograph-like picture: smooth gradients with fine noise, different for each seed.
-PictureRef makePhoto(quint32 seed)
-{
-    PictureRef pic = Picture::New(kPhotoWidth, kPhotoHeight);
-    for (int y = 0; y < kPhotoHeight; ++y) {
-        auto* px = reinterpret_cast<QRgb*>(pic->Image().scanLine(y));
-        for (int x = 0; x < kPhotoWidth; ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            const int noise = int(seed >> 28) - 8;
-            px[x] = qRgb(qBound(0, x * 255 / kPhotoWidth + noise, 255), qBound(0, y * 255 / kPhotoHeight + noise, 255),
-                qBound(0, (x + y) * 255 / (kPhotoWidth + kPhotoHeight) - noise, 255));
-        }
-    }
-    return pic;
-}
-
 // A folder of `count` photos: a few distinct JPEGs, hard-linked under further names to spare the disk.
 QString makeFolder(const QString& root, int count, QStringList& originals)
 {
@@ -78,7 +64,7 @@ QString makeFolder(const QString& root, int count, QStringList& originals)
         options.quality = 85;
         for (int i = 0; i < kDistinctPhotos; ++i) {
             const QString path = QStringLiteral("%1/original-%2.jpg").arg(root).arg(i);
-            Codecs::WriteJpeg(path, *makePhoto(quint32(i + 1)), options);
+            Codecs::WriteJpeg(path, *BenchPhotos::MakePhoto(kPhotoWidth, kPhotoHeight, quint32(i + 1)), options);
             originals << path;
         }
     }
@@ -102,12 +88,7 @@ struct Result
 // One intake thread over the folder, answered by a poller on this thread; the items stay in `list`.
 Result addFolder(const QString& folder, QList<std::shared_ptr<FoundItemVBK>>& list)
 {
-    auto intake = std::make_shared<ThreadAddItem>();
-    intake->StartItem = FolderItem(folder);
-    intake->Fresh = true;
-    intake->DestinationWidth = 32;
-    intake->DestinationHeight = 32;
-    intake->Priority = 1;
+    auto intake = ThreadAddItem::SetUp(FolderItem(folder));
 
     Result result;
     ThreadPoller poller(10);

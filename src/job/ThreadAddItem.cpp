@@ -21,6 +21,17 @@ QString canonicalPath(const FolderItem& entry)
 
 } // namespace
 
+std::shared_ptr<ThreadAddItem> ThreadAddItem::SetUp(const FolderItem& startItem)
+{
+    auto thread = std::make_shared<ThreadAddItem>();
+    thread->StartItem = startItem;
+    thread->Fresh = true;
+    thread->DestinationWidth = 32;
+    thread->DestinationHeight = 32;
+    thread->Priority = 1;
+    return thread;
+}
+
 void ThreadAddItem::RunBody()
 {
     Fresh = false;

@@ -18,11 +18,13 @@ class FoundItemVBK;
 // The items are handed over in batches: the thread suspends with reason -1 (RequestGUIUpdate), and the owner, while
 // it waits, takes FoundItems from the front, empties it, sets SuspendReasonFinished and resumes it.
 //
-// Owner's set-up, in this order: make it with std::make_shared, StartItem, Fresh = true, DestinationWidth and
-// DestinationHeight = 32, Priority = 1; then Run.
+// The owner sets it up with SetUp (or the same steps by hand) and starts it later with Run.
 class ThreadAddItem : public ThreadVBK
 {
 public:
+    // The main window's set-up, in this order: StartItem, Fresh = true, the 32 x 32 thumbnail box, priority 1.
+    static std::shared_ptr<ThreadAddItem> SetUp(const FolderItem& startItem);
+
     // Set by the owner once the thread is set up, cleared as the run body starts. Separate from the base's flag.
     std::atomic<bool> Fresh { false };
     // Items made since the last hand-over, in the order made. The thread appends while it runs; the owner reads and

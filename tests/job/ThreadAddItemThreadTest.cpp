@@ -22,17 +22,6 @@ using namespace ImageFixtures;
 
 namespace {
 
-std::shared_ptr<ThreadAddItem> makeIntake(const QString& start)
-{
-    auto intake = std::make_shared<ThreadAddItem>();
-    intake->StartItem = FolderItem(start);
-    intake->Fresh = true;
-    intake->DestinationWidth = 32;
-    intake->DestinationHeight = 32;
-    intake->Priority = 1;
-    return intake;
-}
-
 void folderOfPngs(const QString& folder, int count)
 {
     QDir().mkpath(folder);
@@ -52,7 +41,7 @@ TEST(ThreadAddItemThreads, TheOwnerTakesEachBatchWhileItsThreadWaits)
         const QString folder = dir.file(QStringLiteral("drop%1").arg(f));
         folderOfPngs(folder, 4);
         folderOfPngs(folder + "/sub", 3);
-        intakes.push_back(makeIntake(folder));
+        intakes.push_back(ThreadAddItem::SetUp(FolderItem(folder)));
     }
 
     ThreadPoller poller(1);
@@ -67,7 +56,7 @@ TEST(ThreadAddItemThreads, TheOwnerTakesEachBatchWhileItsThreadWaits)
         EXPECT_FALSE(intake.Fresh);
         const QDir base(QFileInfo(intake.StartItem.NativePath()).canonicalFilePath());
         for (const auto& item : intake.FoundItems) {
-            EXPECT_TRUE(item->Preview && item->Preview->Pic2x);
+            EXPECT_TRUE(item->Preview && item->Preview->Pic2x && item->Preview->Pic2x->Width() == 64);
             taken[&worker].push_back(base.relativeFilePath(item->Item->GetFile().NativePath()).toStdString());
         }
         intake.FoundItems.clear();
@@ -78,6 +67,8 @@ TEST(ThreadAddItemThreads, TheOwnerTakesEachBatchWhileItsThreadWaits)
         return true;
     };
     poller.AllEnded = [&] { allEnded = true; };
+    EXPECT_TRUE(intakes[0]->Fresh);
+    EXPECT_EQ(intakes[0]->Priority, 1);
     for (const auto& intake : intakes)
         poller.Track(intake);
     ASSERT_TRUE(QTest::qWaitFor([&] { return allEnded; }, 30000));
@@ -97,7 +88,7 @@ TEST(ThreadAddItemThreads, AKilledWalkStopsAndIsJoined)
 {
     TestSupport::TempDir dir;
     folderOfPngs(dir.path(), 120);
-    auto intake = makeIntake(dir.path());
+    auto intake = ThreadAddItem::SetUp(FolderItem(dir.path()));
     ThreadPoller poller(1);
     int handOvers = 0;
     poller.Reason = [&](ThreadVBK& worker) {
