@@ -101,14 +101,23 @@ TEST(ThreadAddItem, WalksBreadthFirstAndHandsOverThumbnailsOnly)
     TestSupport::TempDir dir;
     png(dir.file("b.png"));
     WriteJpeg(dir.file("a.jpg"), Pattern(40, 30));
+    GifSpec gif;
+    gif.width = gif.height = 4;
+    gif.globalPalette = { 0x000000, 0xFFFFFF };
+    GifFrame frame;
+    frame.width = frame.height = 4;
+    frame.pixels = QByteArray(16, 1);
+    gif.frames = { frame, frame };
+    WriteGif(dir.file("c.gif"), gif);
     png(dir.file("sub1/c.png"));
     png(dir.file("sub1/deep/e.png"));
     png(dir.file("sub2/d.png"));
     const Walked w = walk(dir.path(), dir.path());
-    EXPECT_EQ(w.names, Names({ "a.jpg", "b.png", "sub1/c.png", "sub2/d.png", "sub1/deep/e.png" }));
+    EXPECT_EQ(w.names, Names({ "a.jpg", "b.png", "c.gif", "sub1/c.png", "sub2/d.png", "sub1/deep/e.png" }));
     EXPECT_GE(w.handOvers, 1);
     for (const auto& item : w.items) {
         EXPECT_EQ(item->ImportedPicture, nullptr);
+        EXPECT_EQ(item->GIFData, nullptr); // the run reads the file again for its animation
         ASSERT_TRUE(item->Preview && item->Preview->Pic2x && item->Preview->Pic);
         EXPECT_EQ(item->Preview->Pic2x->Width(), 64);
         EXPECT_EQ(item->Preview->Pic2x->Height(), 64);
