@@ -49,6 +49,15 @@ long residentBytes()
     return resident * sysconf(_SC_PAGESIZE);
 }
 
+// Processor time of the whole process, so that a busy machine shows as waiting rather than as slow code.
+double cpuSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 long peakBytes()
 {
     rusage usage {};
@@ -83,6 +92,7 @@ struct Result
     int items = 0;
     int handOvers = 0;
     double seconds = 0;
+    double cpu = 0;
 };
 
 // One intake thread over the folder, answered by a poller on this thread; the items stay in `list`.
@@ -102,17 +112,20 @@ Result addFolder(const QString& folder, QList<std::shared_ptr<FoundItemVBK>>& li
     };
     poller.AllEnded = [&] { loop.quit(); };
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = cpuSeconds();
     poller.Track(intake);
     intake->Run();
     loop.exec();
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result.cpu = cpuSeconds() - cpuStart;
     return result;
 }
 
 void report(const char* label, const Result& r, long residentBefore)
 {
-    std::printf("%-22s %5d files %7.2f s %8.1f files/s %4d hand-overs   peak %7.1f MB   kept %+6.1f MB\n", label,
-        r.items, r.seconds, r.items / r.seconds, r.handOvers, megabytes(peakBytes()),
+    std::printf(
+        "%-12s %4d files %6.2f s %7.1f files/s (%7.1f per CPU-second) %3d hand-overs  peak %6.1f MB  kept %+5.1f MB\n",
+        label, r.items, r.seconds, r.items / r.seconds, r.items / r.cpu, r.handOvers, megabytes(peakBytes()),
         megabytes(residentBytes() - residentBefore));
     std::fflush(stdout);
 }
@@ -127,8 +140,8 @@ void fullDecodeRate(const QString& folder, int count)
         ExtensionGraphics::ScaleVBK(item.ImportedPicture, 64, 64, true, true, true, true);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%-22s %5lld files %7.2f s %8.1f files/s (full-size decode, for comparison)\n", "full import",
-        qlonglong(names.size()), seconds, names.size() / seconds);
+    std::printf("%-12s %4lld files %6.2f s %7.1f files/s (full-size decode and thumbnail, for comparison)\n",
+        "full import", qlonglong(names.size()), seconds, names.size() / seconds);
 }
 
 } // namespace
