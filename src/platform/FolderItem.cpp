@@ -279,6 +279,8 @@ FolderItem FolderItem::Child(const QString& name) const
 QList<FolderItem> FolderItem::Children() const
 {
     requireItem();
+    if (FolderItemFaults::Check(Step::Read, m_path))
+        return {};
     QStringList names = QDir(m_path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     std::sort(names.begin(), names.end());
     QList<FolderItem> items;
@@ -318,6 +320,8 @@ bool FolderItem::IsAlias() const
 bool FolderItem::IsReadable() const
 {
     requireItem();
+    if (FolderItemFaults::Check(Step::Read, m_path))
+        return false;
     return ::access(bytes(m_path).constData(), R_OK) == 0;
 }
 

@@ -333,6 +333,11 @@ void WriteGif(const QString& path, const GifSpec& spec)
             putGifExtension(gif, GRAPHICS_EXT_FUNC_CODE, {gce});
         }
         ColorMapObject* local = makeMap(f.localPalette);
+        if (!local && gif->Image.ColorMap) {
+            // giflib 5.2 forgets the previous frame's local table without freeing it when this frame has none.
+            GifFreeMapObject(gif->Image.ColorMap);
+            gif->Image.ColorMap = nullptr;
+        }
         EGifPutImageDesc(gif, f.left, f.top, f.width, f.height, f.interlace, local);
         GifFreeMapObject(local);
         std::vector<int> order;
