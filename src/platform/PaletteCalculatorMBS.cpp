@@ -29,10 +29,11 @@ template <typename Fn> void forEachPixel(const Picture& picture, bool useMask, F
 {
     const QImage& image = picture.Image();
     const bool masked = useMask && picture.HasMask();
+    const int width = image.width();
     for (int y = 0; y < image.height(); ++y) {
         const auto* row = reinterpret_cast<const quint32*>(image.constScanLine(y));
         const uchar* maskRow = masked ? picture.Mask().constScanLine(y) : nullptr;
-        for (int x = 0; x < image.width(); ++x)
+        for (int x = 0; x < width; ++x)
             if (!transparentAt(maskRow, x))
                 fn(row[x] & 0xFFFFFFu);
     }
@@ -288,9 +289,10 @@ std::vector<quint32> photoColors(const Picture& picture, bool useMask, int room)
     return colors;
 }
 
-// The nearest palette entry to a colour by squared RGB distance, the lowest index among equals. Each cell of 8 levels
-// a side keeps the entries that can be nearest to some colour in it (those not farther from the cell than the
-// entry whose farthest corner is nearest), made on first use from the list of the cell of 32 that holds it.
+// The nearest palette entry to a colour by squared RGB distance, the lowest index among equals. Each small cell of
+// the colour cube keeps the entries that can be nearest to some colour in it: those no farther from the cell than
+// the entry whose farthest corner is nearest. A cell's list is made on first use, from the list of the large cell
+// that holds it, and stores the entries' components next to their index so that a search reads one short array.
 class NearestColor
 {
 public:
@@ -298,50 +300,46 @@ public:
     {
         for (int i = 0; i < int(palette.size()); ++i) {
             const quint32 rgb = palette[size_t(i)];
-            const bool repeat = std::any_of(
-                m_entries.begin(), m_entries.end(), [rgb](const Entry& e) { return e.rgb == rgb; });
+            const bool repeat = std::any_of(m_all.begin(), m_all.end(), [rgb](const Entry& e) { return e.rgb() == rgb; });
             if (i != skipIndex && !repeat)
-                m_entries.push_back({red(rgb), green(rgb), blue(rgb), rgb, quint8(i)});
+                m_all.push_back({quint8(red(rgb)), quint8(green(rgb)), quint8(blue(rgb)), quint8(i)});
         }
-        for (int i = 0; i < int(m_entries.size()); ++i)
-            m_all.push_back(quint8(i));
-        m_coarse.assign(512, {-1, 0});
-        m_fine.assign(32768, {-1, 0});
+        m_coarse.assign(size_t(1) << (3 * (8 - kCoarseBits)), {-1, 0});
+        m_fine.assign(size_t(1) << (3 * (8 - kFineBits)), {-1, 0});
     }
 
     int operator()(int r, int g, int b)
     {
-        List& fine = m_fine[size_t(cellOf(r, g, b))];
+        List& fine = m_fine[size_t(cellIndex(r, g, b, kFineBits))];
         if (fine.offset < 0) {
-            List& coarse = m_coarse[size_t((r >> 5) << 6 | (g >> 5) << 3 | (b >> 5))];
+            List& coarse = m_coarse[size_t(cellIndex(r, g, b, kCoarseBits))];
             if (coarse.offset < 0)
-                coarse = candidates(r >> 5 << 5, g >> 5 << 5, b >> 5 << 5, 32, m_all.data(), int(m_all.size()),
-                    m_coarsePool);
-            fine = candidates(r >> 3 << 3, g >> 3 << 3, b >> 3 << 3, 8, m_coarsePool.data() + coarse.offset,
-                coarse.count, m_finePool);
+                coarse = candidates(r, g, b, kCoarseBits, m_all.data(), int(m_all.size()), m_coarsePool);
+            fine = candidates(r, g, b, kFineBits, m_coarsePool.data() + coarse.offset, coarse.count, m_finePool);
         }
-        const quint8* list = m_finePool.data() + fine.offset;
+        const Entry* list = m_finePool.data() + fine.offset;
         int best = INT_MAX;
         int found = 0;
         for (int i = 0; i < fine.count; ++i) {
-            const Entry& e = m_entries[list[i]];
+            const Entry& e = list[i];
             const int d = (r - e.r) * (r - e.r) + (g - e.g) * (g - e.g) + (b - e.b) * (b - e.b);
             if (d < best) {
                 best = d;
                 found = e.index;
-                if (d == 0)
-                    break;
             }
         }
         return found;
     }
 
 private:
+    // Cells of 32 levels a side, and of 8.
+    static constexpr int kCoarseBits = 5;
+    static constexpr int kFineBits = 3;
+
     struct Entry
     {
-        int r, g, b;
-        quint32 rgb;
-        quint8 index;
+        quint8 r, g, b, index;
+        quint32 rgb() const { return quint32(r) << 16 | quint32(g) << 8 | b; }
     };
     struct List
     {
@@ -349,30 +347,36 @@ private:
         int count;
     };
 
-    List candidates(int r0, int g0, int b0, int side, const quint8* from, int count, std::vector<quint8>& pool) const
+    static int cellIndex(int r, int g, int b, int bits)
     {
-        const auto farthest = [side](int v, int lo) { return std::max(std::abs(v - lo), std::abs(v - lo - side + 1)); };
-        const auto outside = [side](int v, int lo) { return v < lo ? lo - v : v > lo + side - 1 ? v - lo - side + 1 : 0; };
+        const int side = 8 - bits;
+        return (r >> bits) << (2 * side) | (g >> bits) << side | (b >> bits);
+    }
+
+    // The entries of `from` that can be nearest to a colour in the cell of 2^bits levels that holds (r, g, b).
+    static List candidates(int r, int g, int b, int bits, const Entry* from, int count, std::vector<Entry>& pool)
+    {
+        const int last = (1 << bits) - 1;
+        const int r0 = r >> bits << bits, g0 = g >> bits << bits, b0 = b >> bits << bits;
+        const auto farthest = [last](int v, int lo) { return std::max(std::abs(v - lo), std::abs(v - lo - last)); };
+        const auto outside = [last](int v, int lo) { return v < lo ? lo - v : v > lo + last ? v - lo - last : 0; };
         int bound = INT_MAX;
         for (int i = 0; i < count; ++i) {
-            const Entry& e = m_entries[from[i]];
-            const int dr = farthest(e.r, r0), dg = farthest(e.g, g0), db = farthest(e.b, b0);
+            const int dr = farthest(from[i].r, r0), dg = farthest(from[i].g, g0), db = farthest(from[i].b, b0);
             bound = std::min(bound, dr * dr + dg * dg + db * db);
         }
-        const List list { int(pool.size()), 0 };
+        const int offset = int(pool.size());
         for (int i = 0; i < count; ++i) {
-            const Entry& e = m_entries[from[i]];
-            const int dr = outside(e.r, r0), dg = outside(e.g, g0), db = outside(e.b, b0);
+            const int dr = outside(from[i].r, r0), dg = outside(from[i].g, g0), db = outside(from[i].b, b0);
             if (dr * dr + dg * dg + db * db <= bound)
                 pool.push_back(from[i]);
         }
-        return {list.offset, int(pool.size()) - list.offset};
+        return {offset, int(pool.size()) - offset};
     }
 
-    std::vector<Entry> m_entries; // distinct colours, each at its first index, in index order
-    std::vector<quint8> m_all;
+    std::vector<Entry> m_all; // distinct colours, each at its first index, in index order
     std::vector<List> m_coarse, m_fine;
-    std::vector<quint8> m_coarsePool, m_finePool;
+    std::vector<Entry> m_coarsePool, m_finePool;
 };
 
 } // namespace

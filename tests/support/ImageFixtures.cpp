@@ -333,6 +333,10 @@ void WriteGif(const QString& path, const GifSpec& spec)
             putGifExtension(gif, GRAPHICS_EXT_FUNC_CODE, {gce});
         }
         ColorMapObject* local = makeMap(f.localPalette);
+        if (!local && gif->Image.ColorMap) { // giflib would drop its copy of the previous local table unfreed
+            GifFreeMapObject(gif->Image.ColorMap);
+            gif->Image.ColorMap = nullptr;
+        }
         EGifPutImageDesc(gif, f.left, f.top, f.width, f.height, f.interlace, local);
         GifFreeMapObject(local);
         std::vector<int> order;

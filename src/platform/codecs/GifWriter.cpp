@@ -149,6 +149,12 @@ private:
         MapPtr localMap = local.palette ? local.map() : nullptr;
         if (local.palette && !localMap)
             return false;
+        // giflib keeps its own copy of the last local table and drops it without freeing it when a frame without
+        // one follows; free it first.
+        if (!localMap && m_gif->Image.ColorMap) {
+            GifFreeMapObject(m_gif->Image.ColorMap);
+            m_gif->Image.ColorMap = nullptr;
+        }
         if (EGifPutImageDesc(m_gif, frame.Left, frame.Top, frame.Width, frame.Height, frame.Interlace,
                 localMap.get())
             != GIF_OK)
