@@ -69,6 +69,19 @@ void expectSamePicture(const PictureRef& a, const PictureRef& b)
         }
 }
 
+// A one-frame model written and read back by our reader (every pixel and mask level) and by ImageMagick.
+void expectOneFrameFile(const GIFRef& gif, const PictureRef& picture, bool transparent)
+{
+    TestSupport::TempDir dir;
+    const GIFRef read = writeAndRead(gif, dir.file("one.gif"));
+    ASSERT_TRUE(read);
+    expectSamePicture(read->MakeFirstPictureWithMask(), picture);
+    const auto frames = GifTestSupport::ReadWithMagick(dir.file("one.gif"));
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].matte, transparent);
+    EXPECT_EQ(frames[0].width, size_t(picture->Width()));
+}
+
 // A looping animation on a 20 x 16 screen with a white background entry: a full frame on the global table whose
 // control makes entry 2 (blue) transparent, a comment, an interlaced frame with its own table at (4, 3) whose
 // control carries a delay only, and a last frame without a control.
@@ -151,14 +164,7 @@ TEST(ThreadProcessImageGIF, OneFrameKeepsEveryColourOfASmallPicture)
     EXPECT_EQ(frame.Palette->Count(), 256);
     EXPECT_EQ(std::tie(frame.Left, frame.Top, frame.Interlace, frame.PaletteDepth), std::tuple(0, 0, false, 8));
 
-    TestSupport::TempDir dir;
-    const GIFRef read = writeAndRead(gif, dir.file("one.gif"));
-    ASSERT_TRUE(read);
-    expectSamePicture(read->MakeFirstPictureWithMask(), picture);
-    const auto frames = GifTestSupport::ReadWithMagick(dir.file("one.gif"));
-    ASSERT_EQ(frames.size(), 1u);
-    EXPECT_FALSE(frames[0].matte);
-    EXPECT_EQ(frames[0].width, 30u);
+    expectOneFrameFile(gif, picture, false);
 }
 
 TEST(ThreadProcessImageGIF, OneFrameOfAMaskedPictureKeepsItsTransparency)
@@ -170,13 +176,7 @@ TEST(ThreadProcessImageGIF, OneFrameOfAMaskedPictureKeepsItsTransparency)
     const QByteArray control = controlBytes(*gif, 0);
     EXPECT_EQ(control, QByteArray("\x01\x00\x00\xFF", 4)); // transparency flag, no delay, entry 255
 
-    TestSupport::TempDir dir;
-    const GIFRef read = writeAndRead(gif, dir.file("masked.gif"));
-    ASSERT_TRUE(read);
-    expectSamePicture(read->MakeFirstPictureWithMask(), picture);
-    const auto frames = GifTestSupport::ReadWithMagick(dir.file("masked.gif"));
-    ASSERT_EQ(frames.size(), 1u);
-    EXPECT_TRUE(frames[0].matte);
+    expectOneFrameFile(gif, picture, true);
 
     // Any other background mode writes the picture opaque.
     EXPECT_EQ(layout(*builder(1)->GIFMakeNew(picture)), std::vector {kImage});
