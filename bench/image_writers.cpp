@@ -1,10 +1,10 @@
-// Speed of each image writer on a 24-megapixel picture (6000 x 4000, with a mask for the formats that keep it),
-// in megapixels per second. Files go to a private temporary folder that is removed at the end.
+// Speed of each image writer of a batch run on a 24-megapixel picture (6000 x 4000, with a mask for the formats
+// that keep it), in megapixels per second: the processing thread's writer methods as the run calls them, encoding
+// into a temporary file and moving it into place. Files go to a private folder that is removed at the end.
 
-#include "platform/codecs/ExporterWriter.h"
-#include "platform/codecs/JpegWriter.h"
-#include "platform/codecs/PngWriter.h"
-#include "platform/codecs/TiffWriter.h"
+#include "engine/ThreadProcessImage.h"
+#include "job/CoreEngine.h"
+#include "job/FoundItemVBK.h"
 #include "platform/MagickSetup.h"
 #include "platform/Picture.h"
 
@@ -16,6 +16,16 @@
 #include <functional>
 
 namespace {
+
+// The writers are the thread's own; the benchmark calls them as its batch run does.
+class Writers : public ThreadProcessImage
+{
+public:
+    using ThreadProcessImage::SaveImageJPEG;
+    using ThreadProcessImage::SaveImagePNG;
+    using ThreadProcessImage::SaveImageQTType;
+    using ThreadProcessImage::SaveImageTIFF;
+};
 
 constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
@@ -60,32 +70,46 @@ int main()
     const PictureRef masked = makePicture();
     PictureRef flat = masked->Clone();
     flat->RemoveMask();
+    const auto writers = std::make_shared<Writers>();
+    const FoundItemVBK source { QString() }; // no metadata to carry over
+    int n = 0;
+    // A fresh temporary file and destination for each output, as in a run.
+    const auto next = [&](const char* extension) {
+        ++n;
+        return std::pair { FolderItem(dir.filePath(QStringLiteral("VBKTemp-%1").arg(n))),
+            FolderItem(dir.filePath(QStringLiteral("out%1.%2").arg(n).arg(QLatin1String(extension)))) };
+    };
 
     measure("PNG (RGBA)", [&] {
-        Codecs::PngWriter png;
-        return png.OpenWriteDestination(dir.filePath("b.png")) && png.SetRGBPicture(*masked) && png.SetHeader(false, -1)
-            && png.SetGamma(0.0) && png.WriteInfo() && png.WriteRows() && png.WriteEnd();
+        auto [temporary, destination] = next("png");
+        return writers->SaveImagePNG(masked, source, temporary, destination);
     });
     measure("JPEG (quality 85)", [&] {
-        Codecs::JpegWriteOptions options;
-        options.quality = 85;
-        return Codecs::WriteJpeg(dir.filePath("b.jpg"), *flat, options).ok();
+        auto [temporary, destination] = next("jpg");
+        return writers->SaveImageJPEG(flat, source, temporary, destination, 85);
     });
     measure("TIFF (RGBA)", [&] {
-        Codecs::TiffWriter tiff;
-        return tiff.Create(dir.filePath("b.tiff")) && tiff.WriteRGB(*masked);
+        auto [temporary, destination] = next("tiff");
+        return writers->SaveImageTIFF(masked, source, temporary, destination);
     });
     struct Exported
     {
         const char* name;
-        const char* typeCode;
+        CoreEngine::FormatKind kind;
         const PictureRef& picture;
     };
-    for (const Exported& e : { Exported { "Photoshop (RGBA)", "8BPS", masked }, Exported { "PICT", "PICT", flat },
-             Exported { "BMP", "BMPf", flat }, Exported { "SGI", ".SGI", flat }, Exported { "Targa", "TPIC", flat },
-             Exported { "JPEG 2000 (lossless)", "jp2 ", flat }, Exported { "MacPaint", "PNTG", flat },
-             Exported { "QuickTime Image", "qtif", flat } }) {
-        measure(e.name, [&] { return Codecs::Export(e.typeCode, *e.picture, 1024).lastError == 0; });
+    for (const Exported& e : { Exported { "Photoshop (RGBA)", CoreEngine::FormatPhotoshop, masked },
+             Exported { "PICT", CoreEngine::FormatPICT, flat }, Exported { "BMP", CoreEngine::FormatBMP, flat },
+             Exported { "SGI", CoreEngine::FormatSGI, flat }, Exported { "Targa", CoreEngine::FormatTarga, flat },
+             Exported { "JPEG 2000 (lossless)", CoreEngine::FormatJPEG2000, flat },
+             Exported { "MacPaint", CoreEngine::FormatMacPaint, flat },
+             Exported { "QuickTime Image", CoreEngine::FormatQuickTimeImage, flat } }) {
+        measure(e.name, [&] {
+            FolderItem file = next("").first;
+            return writers->SaveImageQTType(e.picture, file, CoreEngine::FileType2QTCode(e.kind), 100);
+        });
     }
+    if (!writers->ErrorMessages.isEmpty())
+        std::printf("%s\n", qPrintable(writers->ErrorMessages.join(QLatin1Char('\n'))));
     return 0;
 }

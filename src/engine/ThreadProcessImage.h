@@ -10,9 +10,14 @@
 #include <QStringList>
 
 #include <atomic>
+#include <memory>
 #include <vector>
 
 class FoundItemVBK;
+namespace Codecs {
+class PngWriter;
+class TiffWriter;
+} // namespace Codecs
 
 // The worker that turns source files into processed images: a batch run into a destination folder, or the preview
 // render of one source into DestinationImage. The owner sets the start fields before Run and reads the published
@@ -56,7 +61,11 @@ protected:
     bool SaveImageTIFF(const PictureRef& picture, const FoundItemVBK& source, FolderItem& temporary,
         const FolderItem& destination);
     // The exporter formats: encodes in memory and writes `file`; no sentence, no move (the batch run does both).
+    // A file it could not finish is removed.
     bool SaveImageQTType(const PictureRef& picture, FolderItem& file, const QString& typeCode, qint32 quality);
+    // The encoders the PNG and TIFF writers drive, one per call; a test hands out encoders that fail on purpose.
+    virtual std::unique_ptr<Codecs::PngWriter> NewPNGWriter() const;
+    virtual std::unique_ptr<Codecs::TiffWriter> NewTIFFWriter() const;
 
     // GIF output (written by GifWriter::SaveAsGIFMBS). GIFMakeNew: a one-frame model of a picture, null for a nil
     // picture. GIFMakeNew_PreserveAnimation: the source re-encoded frame by frame, each frame through AdjustImage

@@ -1,0 +1,182 @@
+// The image writers of a batch run. Each output is encoded once, into a temporary file that the run named but did
+// not create; PNG, JPEG and TIFF then move it to the destination themselves, never over an existing file.
+#include "engine/ThreadProcessImage.h"
+
+#include "files/FolderItemExtension_TempFiles.h"
+#include "job/CoreEngine.h"
+#include "job/FoundItemVBK.h"
+#include "platform/codecs/ExporterWriter.h"
+#include "platform/codecs/JpegWriter.h"
+#include "platform/codecs/PngWriter.h"
+#include "platform/codecs/TiffWriter.h"
+#include "platform/codecs/WriterFile.h"
+#include "platform/Convert.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// "Failed to save" (or the JPEG encoder's "Failed to export"), the destination's name in quotation marks, and the
+// reason, which begins with its blank.
+bool fail(QStringList& errors, const char* verb, const FolderItem& destination, const QString& reason)
+{
+    errors.append(QString::fromLatin1(verb) + QStringLiteral(" \"") + destination.DisplayName() + u'"' + reason);
+    return false;
+}
+
+bool failToSave(QStringList& errors, const FolderItem& destination, const char* reason)
+{
+    return fail(errors, "Failed to save", destination, QString::fromLatin1(reason));
+}
+
+// The finished file goes to the destination as a new file: should the name have been taken meanwhile, or the folder
+// gone, the move fails and the temporary file stays for the caller to delete.
+bool moveToDestination(FolderItem& temporary, const FolderItem& destination)
+{
+    return FolderItemExtension::PlaceTempFileVBK(temporary, destination, false);
+}
+
+std::optional<QByteArray> textIfAny(const QByteArray& value)
+{
+    return value.isEmpty() ? std::nullopt : std::optional<QByteArray>(value);
+}
+
+// The descriptive tags a TIFF source hands on. The layout tags (Photometric, PlanarConfig, SamplesPerPixel) are not
+// among them: the encoder sets its own to match the strips it writes, and the source's would misdescribe them.
+Codecs::TiffTags tagsOfTiffSource(const FoundItemVBK& source)
+{
+    Codecs::TiffTags tags;
+    tags.copyright = textIfAny(source.TIFFCopyright);
+    tags.dateTime = textIfAny(source.TIFFDateTime);
+    tags.documentName = textIfAny(source.TIFFDocumentName);
+    tags.horizontalPosition = source.TIFFHorizontalPosition;
+    tags.hostComputer = source.TIFFHostComputer; // set even when empty
+    tags.imageDescription = textIfAny(source.TIFFImageDescription);
+    tags.model = textIfAny(source.TIFFModel);
+    tags.orientation = source.TIFFOrientation;
+    tags.pageName = textIfAny(source.TIFFPageName);
+    tags.software = textIfAny(source.TIFFSoftware);
+    tags.verticalPosition = source.TIFFVerticalPosition;
+    return tags;
+}
+
+// Writes the whole of data into a file that did not exist; false when any of it could not be written.
+bool writeWholeFile(const FolderItem& file, const QByteArray& data, bool* created)
+{
+    QString reason;
+    FILE* stream = Codecs::WriterFile::Open(file.NativePath(), &reason);
+    *created = stream != nullptr;
+    if (!stream)
+        return false;
+    const bool written = std::fwrite(data.constData(), 1, size_t(data.size()), stream) == size_t(data.size());
+    return Codecs::WriterFile::Close(stream, &reason) && written;
+}
+
+} // namespace
+
+std::unique_ptr<Codecs::PngWriter> ThreadProcessImage::NewPNGWriter() const
+{
+    return std::make_unique<Codecs::PngWriter>();
+}
+
+std::unique_ptr<Codecs::TiffWriter> ThreadProcessImage::NewTIFFWriter() const
+{
+    return std::make_unique<Codecs::TiffWriter>();
+}
+
+bool ThreadProcessImage::SaveImagePNG(
+    const PictureRef& picture, const FoundItemVBK& source, FolderItem& temporary, const FolderItem& destination)
+{
+    const Picture& pict = Checked(picture);
+    const std::unique_ptr<Codecs::PngWriter> writer = NewPNGWriter();
+    if (!writer->OpenWriteDestination(temporary.NativePath()))
+        return failToSave(
+            ErrorMessages, destination, " as PNG because the destination could not be opened for writing.");
+    // The mask goes out as the alpha channel.
+    if (!writer->SetRGBPicture(pict))
+        return failToSave(ErrorMessages, destination, " as PNG because the RGB picture could not be set.");
+    if (!writer->SetHeader(source.PNGInterlacing == 7, -1))
+        return failToSave(ErrorMessages, destination, " as PNG because the header could not be set.");
+    if (!writer->SetGamma(0.0))
+        return failToSave(ErrorMessages, destination, " as PNG because the gamma could not be set.");
+    if (source.SourceType == CoreEngine::FormatPNG && !source.PNGICCProfile.isEmpty()
+        && !writer->SetICCProfile(source.PNGICCName, source.PNGICCCompression, source.PNGICCProfile))
+        return failToSave(ErrorMessages, destination, " as PNG because the ICC profile could not be set.");
+    if (!writer->WriteInfo())
+        return failToSave(ErrorMessages, destination, " as PNG because the file header could not be written.");
+    if (!writer->WriteRows())
+        return failToSave(ErrorMessages, destination, " as PNG because the pixels could not be written.");
+    if (!writer->WriteEnd())
+        return failToSave(ErrorMessages, destination, " as PNG because the file end could not be written.");
+    if (!moveToDestination(temporary, destination))
+        return failToSave(
+            ErrorMessages, destination, " as PNG because the temporary file could not be moved to the destination.");
+    return true;
+}
+
+bool ThreadProcessImage::SaveImageJPEG(const PictureRef& picture, const FoundItemVBK& source, FolderItem& temporary,
+    const FolderItem& destination, qint32 quality)
+{
+    const Picture& pict = Checked(picture);
+    Codecs::JpegWriteOptions options;
+    if (source.SourceType == CoreEngine::FormatJPEG) {
+        options.exif = source.JPEGEXIFData;
+        options.xmp = source.JPEGXMPData;
+        options.icc = source.JPEGProfileData;
+    }
+    // The floor of 72 holds in the source's own unit, whatever that is.
+    options.xDensity = Convert::DoubleToInt32(std::max(source.HorizontalResolution, 72.0));
+    options.yDensity = Convert::DoubleToInt32(std::max(source.VerticalResolution, 72.0));
+    options.densityUnit = source.ResolutionUnit;
+    options.quality = quality;
+    const Codecs::JpegWriteResult result = Codecs::WriteJpeg(temporary.NativePath(), pict, options);
+    if (!result.ok())
+        return fail(ErrorMessages, "Failed to export", destination,
+            QStringLiteral(" as JEPG due to error code: ") + QString::number(result.errorCode) + u'.');
+    if (!moveToDestination(temporary, destination))
+        return failToSave(
+            ErrorMessages, destination, " as JPEG because the temporary file could not be moved to the destination.");
+    return true;
+}
+
+bool ThreadProcessImage::SaveImageTIFF(
+    const PictureRef& picture, const FoundItemVBK& source, FolderItem& temporary, const FolderItem& destination)
+{
+    const Picture& pict = Checked(picture);
+    const std::unique_ptr<Codecs::TiffWriter> tiff = NewTIFFWriter();
+    if (!tiff->Create(temporary.NativePath()))
+        return failToSave(ErrorMessages, destination, " as TIFF because the 'Create' method failed.");
+    if (source.SourceType == CoreEngine::FormatTIFF) {
+        tiff->SetTags(tagsOfTiffSource(source));
+        if (!source.TIFFColorProfile.isEmpty() && !tiff->SetColorProfile(source.TIFFColorProfile))
+            return failToSave(ErrorMessages, destination, " as TIFF because the 'SetColorProfile' method failed.");
+        if (!source.TIFFXMP.isEmpty() && !tiff->SetXMP(source.TIFFXMP))
+            return failToSave(ErrorMessages, destination, " as TIFF because the 'SetXMP' method failed.");
+    }
+    // The mask goes out as unassociated alpha.
+    if (!tiff->WriteRGB(pict))
+        return failToSave(ErrorMessages, destination, " as TIFF because the 'WriteRGB' method failed.");
+    tiff->Close();
+    if (!moveToDestination(temporary, destination))
+        return failToSave(
+            ErrorMessages, destination, " as TIFF because the temporary file could not be moved to the destination.");
+    return true;
+}
+
+bool ThreadProcessImage::SaveImageQTType(
+    const PictureRef& picture, FolderItem& file, const QString& typeCode, qint32 quality)
+{
+    // The exporter's scale runs from 0 to 1024 (lossless): 100 gives 1024, 50 gives 512.
+    const qint32 compressionQuality = Convert::DoubleToInt32(quality / 100.0 * 1024.0);
+    const Codecs::ExportResult exported = Codecs::Export(typeCode.toLatin1(), Checked(picture), compressionQuality);
+    if (exported.lastError != 0)
+        return false;
+    bool created = false;
+    if (writeWholeFile(file, exported.data, &created))
+        return true;
+    // Only a file this call made is removed: a name that could not be opened belongs to someone else.
+    if (created && file.Exists())
+        file.Delete();
+    return false;
+}
