@@ -6,6 +6,7 @@
 #include "platform/PaletteCalculatorMBS.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -151,25 +152,26 @@ GIFRef ThreadProcessImage::GIFMakeNew_PreserveAnimation(const GIFRef& source)
         throw NilObjectException(QStringLiteral("GIFMakeNew_PreserveAnimation: no source GIF"));
     std::vector<GifPaletteRef> palettes;
     auto gif = std::make_shared<GIFMBS>();
+    // The graphic control waiting for the next image. Comments and application extensions may stand between the
+    // two (many files put the loop extension there); a plain-text block is what such a control then governed.
     GifExtensionRef control;
-    int controlAt = -1;
     int width = 0, height = 0, paletteSize = 0;
 
     for (int i = 0; i < source->Count(); ++i) {
         const GifBlockRef block = source->Block(i);
         if (block && block->Intro == GifBlockMBS::kExtensionIntro && block->Extension) {
+            const int marker = block->Extension->Marker;
             // Application extensions (the loop count among them) stay at their place, shared with the source.
-            if (block->Extension->Marker == GifExtensionMBS::kApplication)
+            if (marker == GifExtensionMBS::kApplication)
                 gif->Add(block);
-            if (block->Extension->Marker == GifExtensionMBS::kGraphicControl) {
+            if (marker == GifExtensionMBS::kGraphicControl)
                 control = block->Extension;
-                controlAt = i;
-            }
-        } else if (block && block->Intro == GifBlockMBS::kImageIntro && block->Picture) {
+            if (marker == GifExtensionMBS::kPlainText)
+                control = nullptr;
+        } else if (block && block->Intro == GifBlockMBS::kImageIntro) {
+            const GifExtensionRef frameControl = std::exchange(control, nullptr);
             const GifPictureRef& frame = block->Picture;
-            // A control belongs to the frame right after it only.
-            const GifExtensionRef frameControl = controlAt + 1 == i ? control : nullptr;
-            PictureRef picture = frame->MakePicture();
+            PictureRef picture = frame ? frame->MakePicture() : nullptr;
             if (picture) {
                 QImage mask = frame->MakeMask();
                 if (!mask.isNull())

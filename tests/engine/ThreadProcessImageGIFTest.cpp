@@ -245,19 +245,45 @@ TEST(ThreadProcessImageGIF, OtherBackgroundModesKeepTimingAndDisposalWithoutTran
     }
 }
 
-TEST(ThreadProcessImageGIF, AControlAwayFromItsFrameIsDropped)
+// A control stays with the next image across comments and application extensions (ImageMagick writes the loop
+// extension between the first control and its frame; the new control is written right before its frame); a
+// plain-text block or an image without a frame takes it.
+TEST(ThreadProcessImageGIF, AControlBelongsToTheNextImage)
 {
     TestSupport::TempDir dir;
     const GIFRef read = readAnimation(dir);
     ASSERT_TRUE(read);
-    // Source order: loop, control, frame, comment, control, frame, frame. Put the comment between the second
-    // control and its frame.
-    GIFMBS source;
-    source.Screen = read->Screen;
-    for (int i : {0, 1, 2, 4, 3, 5, 6})
-        source.Add(read->Block(i));
-    const GIFRef gif = builder()->GIFMakeNew_PreserveAnimation(std::make_shared<GIFMBS>(source));
-    EXPECT_EQ(layout(*gif), (std::vector {kLoop, kControl, kImage, kImage, kImage}));
+    const auto extension = [](int marker) {
+        auto block = std::make_shared<GifBlockMBS>();
+        block->Intro = GifBlockMBS::kExtensionIntro;
+        block->Extension = std::make_shared<GifExtensionMBS>();
+        block->Extension->Marker = marker;
+        block->Extension->Add("x");
+        return block;
+    };
+    auto noFrame = std::make_shared<GifBlockMBS>();
+    noFrame->Intro = GifBlockMBS::kImageIntro;
+    // Source order: loop 0, control 1, frame 2, comment 3, control 4, frame 5, frame 6.
+    struct Case
+    {
+        const char* name;
+        std::vector<GifBlockRef> blocks;
+        std::vector<std::pair<int, int>> expected;
+    };
+    const std::vector<Case> cases = {
+        {"loop between", {read->Block(1), read->Block(0), read->Block(2), read->Block(4), read->Block(3), read->Block(5)},
+            {kLoop, kControl, kImage, kControl, kImage}},
+        {"plain text between", {read->Block(1), extension(GifExtensionMBS::kPlainText), read->Block(2)}, {kControl, kImage}},
+        {"image without a frame between", {read->Block(4), noFrame, read->Block(5)}, {kImage}},
+    };
+    for (const Case& c : cases) {
+        auto source = std::make_shared<GIFMBS>();
+        source->Screen = read->Screen;
+        for (const GifBlockRef& block : c.blocks)
+            source->Add(block);
+        const GIFRef gif = builder()->GIFMakeNew_PreserveAnimation(source);
+        EXPECT_EQ(layout(*gif), c.expected) << c.name;
+    }
 }
 
 TEST(ThreadProcessImageGIF, ScalingScalesEachFrameAndItsOffsets)

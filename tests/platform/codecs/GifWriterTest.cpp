@@ -214,3 +214,18 @@ TEST(GifWriter, ReportsAFileThatCannotBeWritten)
         EXPECT_FALSE(reason.isEmpty());
     }
 }
+
+// A re-encoded animation may leave frames reaching past the logical screen; the file keeps them as they are.
+TEST(GifWriter, KeepsAFrameThatReachesPastTheScreen)
+{
+    TestSupport::TempDir dir;
+    const GIFRef gif = animation();
+    gif->Block(6)->Picture->Left = 10;
+    gif->Block(6)->Picture->Top = 9;
+    ASSERT_TRUE(GifWriter::SaveAsGIFMBS(FolderItem(dir.file("a.gif")), gif));
+    QString reason;
+    const GIFRef read = GifReader::Read(dir.file("a.gif"), reason);
+    ASSERT_TRUE(read) << reason.toStdString();
+    EXPECT_EQ(std::tie(read->Block(6)->Picture->Left, read->Block(6)->Picture->Top), std::tuple(10, 9));
+    EXPECT_EQ(GifTestSupport::ReadWithMagick(dir.file("a.gif")).size(), 3u);
+}
