@@ -60,7 +60,8 @@ GIFRef makeAnimation()
         frame->Data.resize(kSide * kSide);
         for (int y = 0; y < kSide; ++y)
             for (int x = 0; x < kSide; ++x) {
-                const double v = std::sin(x / 37.0 + f * 0.1) + std::sin(y / 23.0) + std::sin((x + y) / 51.0 - f * 0.05);
+                const double v
+                    = std::sin(x / 37.0 + f * 0.1) + std::sin(y / 23.0) + std::sin((x + y) / 51.0 - f * 0.05);
                 frame->Data[y * kSide + x] = char(int((v + 3.0) / 6.0 * 255.0) & 255);
             }
         auto block = std::make_shared<GifBlockMBS>();
@@ -114,8 +115,8 @@ int main()
     start = std::chrono::steady_clock::now();
     bool allWritten = true;
     for (int i = 0; i < kRounds; ++i)
-        allWritten = GifWriter::SaveAsGIFMBS(FolderItem(dir.filePath("photo.gif")), encoder->GIFMakeNew(photo))
-            && allWritten;
+        allWritten
+            = GifWriter::SaveAsGIFMBS(FolderItem(dir.filePath("photo.gif")), encoder->GIFMakeNew(photo)) && allWritten;
     std::printf("one-frame photograph %dx%d: %.1f pictures/s%s\n", kSide, kSide, kRounds / seconds(start),
         allWritten ? "" : " (WRITE FAILED)");
     return written && allWritten ? 0 : 1;

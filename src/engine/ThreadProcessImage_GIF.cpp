@@ -79,7 +79,8 @@ void ThreadProcessImage::GIFAddImage(GIFMBS& gif, std::vector<GifPaletteRef>& pa
     const Picture& image = Checked(picture);
     const GifDataMBS* control = sourceFrame && sourceControl ? sourceControl->FirstData() : nullptr;
     const bool keepTransparency = Settings.BackgroundMode == kAllowTransparency;
-    const qint64 transparentColor = keepTransparency && control ? sourceTransparentColor(*sourceFrame, *control) : kNoColor;
+    const qint64 transparentColor
+        = keepTransparency && control ? sourceTransparentColor(*sourceFrame, *control) : kNoColor;
 
     // Transparency comes from the mask where the picture still has one: its pixels get an entry of their own. A
     // picture whose mask an adjustment dropped keeps the source's transparent colour, where that colour is in the

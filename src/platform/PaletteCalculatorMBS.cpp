@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr std::array<quint32, PaletteCalculatorMBS::kFixedColors> kFixed = {
-    0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF};
+constexpr std::array<quint32, PaletteCalculatorMBS::kFixedColors> kFixed
+    = { 0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF };
 // A mask level from which a pixel counts as transparent (GIF transparency is all or nothing).
 constexpr int kTransparentLevel = 128;
 // Photographs: how many pixels are sampled to find the frequent exact colours, the share of the sample a colour
@@ -16,13 +16,28 @@ constexpr qint64 kSampleTarget = 65536;
 constexpr int kFrequentShare = 256;
 constexpr int kMaxFrequentColors = 32;
 
-int red(quint32 rgb) { return int(rgb >> 16) & 255; }
-int green(quint32 rgb) { return int(rgb >> 8) & 255; }
-int blue(quint32 rgb) { return int(rgb) & 255; }
+int red(quint32 rgb)
+{
+    return int(rgb >> 16) & 255;
+}
+int green(quint32 rgb)
+{
+    return int(rgb >> 8) & 255;
+}
+int blue(quint32 rgb)
+{
+    return int(rgb) & 255;
+}
 // The 15-bit histogram cell of a colour: 5 bits per component.
-int cellOf(int r, int g, int b) { return (r >> 3) << 10 | (g >> 3) << 5 | (b >> 3); }
+int cellOf(int r, int g, int b)
+{
+    return (r >> 3) << 10 | (g >> 3) << 5 | (b >> 3);
+}
 
-bool transparentAt(const uchar* maskRow, int x) { return maskRow && maskRow[x] >= kTransparentLevel; }
+bool transparentAt(const uchar* maskRow, int x)
+{
+    return maskRow && maskRow[x] >= kTransparentLevel;
+}
 
 // Calls fn(rgb) for every pixel that takes part (the opaque ones when a mask row is given), row by row.
 template <typename Fn> void forEachPixel(const Picture& picture, bool useMask, Fn&& fn)
@@ -56,7 +71,12 @@ bool hasTransparentPixel(const Picture& picture)
 class ColorCounter
 {
 public:
-    explicit ColorCounter(int bits) : m_shift(32 - bits), m_keys(size_t(1) << bits, kEmpty), m_counts(m_keys.size()) { }
+    explicit ColorCounter(int bits)
+        : m_shift(32 - bits)
+        , m_keys(size_t(1) << bits, kEmpty)
+        , m_counts(m_keys.size())
+    {
+    }
 
     // Adds one pixel of the colour; false when the colour is new and the table already holds `limit` colours.
     bool add(quint32 rgb, int limit = INT_MAX)
@@ -93,7 +113,10 @@ private:
     std::vector<quint32> m_order;
 };
 
-bool isFixed(quint32 rgb) { return std::find(kFixed.begin(), kFixed.end(), rgb) != kFixed.end(); }
+bool isFixed(quint32 rgb)
+{
+    return std::find(kFixed.begin(), kFixed.end(), rgb) != kFixed.end();
+}
 
 // The picture's colours other than the fixed ones, when there are at most `room` of them.
 bool fewColors(const Picture& picture, bool useMask, int room, std::vector<quint32>& colors)
@@ -144,9 +167,8 @@ std::vector<quint32> frequentColors(const Picture& picture, bool useMask)
         if (!isFixed(rgb) && qint64(n) * kFrequentShare >= samples)
             frequent.emplace_back(n, rgb);
     }
-    std::sort(frequent.begin(), frequent.end(), [](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first > b.first : a.second < b.second;
-    });
+    std::sort(frequent.begin(), frequent.end(),
+        [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
     std::vector<quint32> colors;
     for (size_t i = 0; i < frequent.size() && int(i) < kMaxFrequentColors; ++i)
         colors.push_back(frequent[i].second);
@@ -203,7 +225,7 @@ std::vector<quint32> splitHistogram(const std::vector<Stats>& histogram, int cou
         box.error = end - begin > 1 ? box.stats.error() : -1;
         return box;
     };
-    std::vector<Box> boxes = {boxOf(0, int(cells.size()))};
+    std::vector<Box> boxes = { boxOf(0, int(cells.size())) };
     while (int(boxes.size()) < count) {
         const auto worst = std::max_element(
             boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.error < b.error; });
@@ -300,12 +322,13 @@ public:
     {
         for (int i = 0; i < int(palette.size()); ++i) {
             const quint32 rgb = palette[size_t(i)];
-            const bool repeat = std::any_of(m_all.begin(), m_all.end(), [rgb](const Entry& e) { return e.rgb() == rgb; });
+            const bool repeat
+                = std::any_of(m_all.begin(), m_all.end(), [rgb](const Entry& e) { return e.rgb() == rgb; });
             if (i != skipIndex && !repeat)
-                m_all.push_back({quint8(red(rgb)), quint8(green(rgb)), quint8(blue(rgb)), quint8(i)});
+                m_all.push_back({ quint8(red(rgb)), quint8(green(rgb)), quint8(blue(rgb)), quint8(i) });
         }
-        m_coarse.assign(size_t(1) << (3 * (8 - kCoarseBits)), {-1, 0});
-        m_fine.assign(size_t(1) << (3 * (8 - kFineBits)), {-1, 0});
+        m_coarse.assign(size_t(1) << (3 * (8 - kCoarseBits)), { -1, 0 });
+        m_fine.assign(size_t(1) << (3 * (8 - kFineBits)), { -1, 0 });
     }
 
     int operator()(int r, int g, int b)
@@ -371,7 +394,7 @@ private:
             if (dr * dr + dg * dg + db * db <= bound)
                 pool.push_back(from[i]);
         }
-        return {offset, int(pool.size()) - offset};
+        return { offset, int(pool.size()) - offset };
     }
 
     std::vector<Entry> m_all; // distinct colours, each at its first index, in index order
@@ -437,13 +460,13 @@ QByteArray PaletteCalculatorMBS::TransformBetterDithering(const PictureRef& pict
             }
             int* here = &current[size_t(x + 1) * 3];
             const quint32 rgb = row[x];
-            int want[3] = {red(rgb), green(rgb), blue(rgb)};
+            int want[3] = { red(rgb), green(rgb), blue(rgb) };
             for (int c = 0; c < 3; ++c)
                 want[c] = std::clamp(want[c] + ((here[c] + 8) >> 4), 0, 255);
             const int index = nearest(want[0], want[1], want[2]);
             out[x] = uchar(index);
             const quint32 got = m_palette[size_t(index)];
-            const int error[3] = {want[0] - red(got), want[1] - green(got), want[2] - blue(got)};
+            const int error[3] = { want[0] - red(got), want[1] - green(got), want[2] - blue(got) };
             int* ahead = here + dir * 3;
             int* below = &next[size_t(x + 1) * 3];
             for (int c = 0; c < 3; ++c) {

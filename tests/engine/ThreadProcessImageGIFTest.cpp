@@ -2,11 +2,11 @@
 #include "support/TestSupport.h"
 
 #include "engine/ThreadProcessImage.h"
-#include "platform/Exceptions.h"
-#include "platform/PictureFixtures.h"
 #include "platform/codecs/GifReader.h"
 #include "platform/codecs/GifTestSupport.h"
 #include "platform/codecs/GifWriter.h"
+#include "platform/Exceptions.h"
+#include "platform/PictureFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -39,10 +39,16 @@ std::vector<std::pair<int, int>> layout(const GIFMBS& gif)
     return blocks;
 }
 
-const std::pair<int, int> kControl {33, 249}, kLoop {33, 255}, kImage {44, 0};
+const std::pair<int, int> kControl { 33, 249 }, kLoop { 33, 255 }, kImage { 44, 0 };
 
-QByteArray controlBytes(const GIFMBS& gif, int block) { return gif.Block(block)->Extension->FirstData()->DataMemory; }
-int delayOf(const QByteArray& control) { return uchar(control[1]) | uchar(control[2]) << 8; }
+QByteArray controlBytes(const GIFMBS& gif, int block)
+{
+    return gif.Block(block)->Extension->FirstData()->DataMemory;
+}
+int delayOf(const QByteArray& control)
+{
+    return uchar(control[1]) | uchar(control[2]) << 8;
+}
 
 GIFRef writeAndRead(const GIFRef& gif, const QString& path)
 {
@@ -90,7 +96,7 @@ GifSpec animationSpec()
     GifSpec spec;
     spec.width = 20;
     spec.height = 16;
-    spec.globalPalette = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+    spec.globalPalette = { 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF };
     spec.background = 3;
     spec.loop = true;
     spec.comment = "dropped";
@@ -108,7 +114,7 @@ GifSpec animationSpec()
     second.width = 8;
     second.height = 6;
     second.interlace = true;
-    second.localPalette = {0x112233, 0x445566, 0x778899, 0xAABBCC};
+    second.localPalette = { 0x112233, 0x445566, 0x778899, 0xAABBCC };
     for (int i = 0; i < 8 * 6; ++i)
         second.pixels.append(char((i / 8) % 4)); // rows differ
     second.control = true;
@@ -117,7 +123,7 @@ GifSpec animationSpec()
     third.width = 6;
     third.height = 4;
     third.pixels = QByteArray(24, '\1');
-    spec.frames = {first, second, third};
+    spec.frames = { first, second, third };
     return spec;
 }
 
@@ -149,11 +155,11 @@ TEST(ThreadProcessImageGIF, OneFrameKeepsEveryColourOfASmallPicture)
 {
     EXPECT_EQ(builder()->GIFMakeNew(nullptr), nullptr);
 
-    const PictureRef picture = PictureFixtures::Make(
-        30, 20, [](int x, int y) { return qRgb(x % 10 * 25, y % 10 * 25, 77); }); // 100 colours
+    const PictureRef picture
+        = PictureFixtures::Make(30, 20, [](int x, int y) { return qRgb(x % 10 * 25, y % 10 * 25, 77); }); // 100 colours
     const GIFRef gif = builder()->GIFMakeNew(picture);
     ASSERT_TRUE(gif);
-    EXPECT_EQ(layout(*gif), std::vector {kImage});
+    EXPECT_EQ(layout(*gif), std::vector { kImage });
     const GifScreenMBS& screen = *gif->Screen;
     EXPECT_EQ(screen.Width, 30);
     EXPECT_EQ(screen.Height, 20);
@@ -172,14 +178,14 @@ TEST(ThreadProcessImageGIF, OneFrameOfAMaskedPictureKeepsItsTransparency)
     const PictureRef picture = PictureFixtures::Make(
         16, 12, [](int x, int y) { return qRgb(x * 16, y * 20, 100); }, [](int x, int) { return x < 5 ? 255 : 0; });
     const GIFRef gif = builder()->GIFMakeNew(picture);
-    ASSERT_EQ(layout(*gif), (std::vector {kControl, kImage}));
+    ASSERT_EQ(layout(*gif), (std::vector { kControl, kImage }));
     const QByteArray control = controlBytes(*gif, 0);
     EXPECT_EQ(control, QByteArray("\x01\x00\x00\xFF", 4)); // transparency flag, no delay, entry 255
 
     expectOneFrameFile(gif, picture, true);
 
     // Any other background mode writes the picture opaque.
-    EXPECT_EQ(layout(*builder(1)->GIFMakeNew(picture)), std::vector {kImage});
+    EXPECT_EQ(layout(*builder(1)->GIFMakeNew(picture)), std::vector { kImage });
 }
 
 TEST(ThreadProcessImageGIF, ReencodedAnimationKeepsFramesTimingLoopAndTransparency)
@@ -190,7 +196,7 @@ TEST(ThreadProcessImageGIF, ReencodedAnimationKeepsFramesTimingLoopAndTransparen
     const GIFRef gif = builder()->GIFMakeNew_PreserveAnimation(source);
 
     // The loop extension stays (the very block), the comment goes, each control stays before its frame.
-    ASSERT_EQ(layout(*gif), (std::vector {kLoop, kControl, kImage, kControl, kImage, kImage}));
+    ASSERT_EQ(layout(*gif), (std::vector { kLoop, kControl, kImage, kControl, kImage, kImage }));
     EXPECT_EQ(gif->Block(0), source->Block(0));
     const QByteArray first = controlBytes(*gif, 1);
     EXPECT_EQ(delayOf(first), 250);
@@ -237,9 +243,9 @@ TEST(ThreadProcessImageGIF, OtherBackgroundModesKeepTimingAndDisposalWithoutTran
     ASSERT_TRUE(source);
     // "Restore to background" on the first frame.
     source->Block(1)->Extension->Data[0].DataMemory[0] = char(0x08 | 0x01);
-    for (int mode : {1, 2, 3}) {
+    for (int mode : { 1, 2, 3 }) {
         const GIFRef gif = builder(mode)->GIFMakeNew_PreserveAnimation(source);
-        ASSERT_EQ(layout(*gif), (std::vector {kLoop, kControl, kImage, kControl, kImage, kImage})) << mode;
+        ASSERT_EQ(layout(*gif), (std::vector { kLoop, kControl, kImage, kControl, kImage, kImage })) << mode;
         EXPECT_EQ(controlBytes(*gif, 1), QByteArray("\x08\xFA\x00\x00", 4)) << mode;
         EXPECT_EQ(delayOf(controlBytes(*gif, 3)), 10) << mode;
     }
@@ -271,10 +277,12 @@ TEST(ThreadProcessImageGIF, AControlBelongsToTheNextImage)
         std::vector<std::pair<int, int>> expected;
     };
     const std::vector<Case> cases = {
-        {"loop between", {read->Block(1), read->Block(0), read->Block(2), read->Block(4), read->Block(3), read->Block(5)},
-            {kLoop, kControl, kImage, kControl, kImage}},
-        {"plain text between", {read->Block(1), extension(GifExtensionMBS::kPlainText), read->Block(2)}, {kControl, kImage}},
-        {"image without a frame between", {read->Block(4), noFrame, read->Block(5)}, {kImage}},
+        { "loop between",
+            { read->Block(1), read->Block(0), read->Block(2), read->Block(4), read->Block(3), read->Block(5) },
+            { kLoop, kControl, kImage, kControl, kImage } },
+        { "plain text between", { read->Block(1), extension(GifExtensionMBS::kPlainText), read->Block(2) },
+            { kControl, kImage } },
+        { "image without a frame between", { read->Block(4), noFrame, read->Block(5) }, { kImage } },
     };
     for (const Case& c : cases) {
         auto source = std::make_shared<GIFMBS>();
@@ -320,13 +328,13 @@ TEST(ThreadProcessImageGIF, TransparentColourOfAPictureWithoutMask)
         quint32 expectedColor;
     };
     const std::vector<Case> cases = {
-        {"global table", false, 2, 1, 0x0000FF},
-        {"local table", true, 1, 1, 0x445566},
-        {"colour not in the picture", false, 3, 0, 0},
-        {"index outside the table", false, 9, 0, 0},
+        { "global table", false, 2, 1, 0x0000FF },
+        { "local table", true, 1, 1, 0x445566 },
+        { "colour not in the picture", false, 3, 0, 0 },
+        { "index outside the table", false, 9, 0, 0 },
     };
     const PictureRef picture = PictureFixtures::Make(8, 8, [](int x, int) -> QRgb {
-        const QRgb colours[] = {0x0000FF, 0x445566, 0x102030, 0x405060};
+        const QRgb colours[] = { 0x0000FF, 0x445566, 0x102030, 0x405060 };
         return colours[x % 4];
     });
     for (const Case& c : cases) {
@@ -334,12 +342,12 @@ TEST(ThreadProcessImageGIF, TransparentColourOfAPictureWithoutMask)
         frame->Width = 8;
         frame->Height = 8;
         frame->GlobalPalette = std::make_shared<GifPaletteMBS>();
-        for (quint32 rgb : {0xFF0000u, 0x00FF00u, 0x0000FFu, 0x123456u})
+        for (quint32 rgb : { 0xFF0000u, 0x00FF00u, 0x0000FFu, 0x123456u })
             frame->GlobalPalette->Append(rgb);
         if (c.localTable) {
             frame->HasPalette = true;
             frame->Palette = std::make_shared<GifPaletteMBS>();
-            for (quint32 rgb : {0x112233u, 0x445566u})
+            for (quint32 rgb : { 0x112233u, 0x445566u })
                 frame->Palette->Append(rgb);
         }
         auto control = std::make_shared<GifExtensionMBS>();
@@ -353,7 +361,7 @@ TEST(ThreadProcessImageGIF, TransparentColourOfAPictureWithoutMask)
         GIFMBS gif;
         std::vector<GifPaletteRef> palettes;
         builder()->GIFAddImage(gif, palettes, picture, frame, control);
-        ASSERT_EQ(layout(gif), (std::vector {kControl, kImage})) << c.name;
+        ASSERT_EQ(layout(gif), (std::vector { kControl, kImage })) << c.name;
         const QByteArray written = controlBytes(gif, 0);
         EXPECT_EQ(uchar(written[0]), 0x04 | c.expectedFlag) << c.name;
         EXPECT_EQ(delayOf(written), 20) << c.name;

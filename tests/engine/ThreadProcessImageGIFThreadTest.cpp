@@ -68,7 +68,10 @@ GIFRef noisyAnimation(int frames, int side)
     return gif;
 }
 
-bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 10000); }
+bool waitFor(const std::function<bool()>& condition)
+{
+    return QTest::qWaitFor(condition, 10000);
+}
 
 } // namespace
 

@@ -11,7 +11,10 @@ using PictureFixtures::Make;
 
 namespace {
 
-quint32 rgbAt(const PictureRef& picture, int x, int y) { return picture->Image().pixel(x, y) & 0xFFFFFFu; }
+quint32 rgbAt(const PictureRef& picture, int x, int y)
+{
+    return picture->Image().pixel(x, y) & 0xFFFFFFu;
+}
 
 // Maps the picture and checks the result's shape; returns the colour each pixel got.
 std::vector<quint32> mapped(PaletteCalculatorMBS& quantiser, const PictureRef& picture)
@@ -26,7 +29,10 @@ std::vector<quint32> mapped(PaletteCalculatorMBS& quantiser, const PictureRef& p
 }
 
 // A different colour for each n: spread over the cube so that no two are close.
-quint32 distinctColor(int n) { return quint32((n * 97 + 13) & 255) << 16 | quint32((n * 59) & 255) << 8 | quint32((n * 31 + 7) & 255); }
+quint32 distinctColor(int n)
+{
+    return quint32((n * 97 + 13) & 255) << 16 | quint32((n * 59) & 255) << 8 | quint32((n * 31 + 7) & 255);
+}
 
 } // namespace
 
@@ -37,7 +43,7 @@ TEST(PaletteCalculatorMBS, StartsWithTheFiveFixedColoursAndRefusesANilPicture)
     EXPECT_TRUE(quantiser.TransformBetterDithering(nullptr).isEmpty());
 
     ASSERT_EQ(quantiser.CreatePicturePalette(PictureFixtures::Pattern(40, 30)), 256);
-    const quint32 fixed[] = {0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF};
+    const quint32 fixed[] = { 0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF };
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(quantiser.Col(i), fixed[i]) << i;
     EXPECT_EQ(quantiser.Col(256), 0u);
@@ -52,10 +58,10 @@ TEST(PaletteCalculatorMBS, MapsAPictureOfFewColoursExactly)
         int colours;
         bool withFixed;
     };
-    for (const Case c : {Case {1, false}, Case {251, false}, Case {251, true}, Case {40, true}}) {
+    for (const Case c : { Case { 1, false }, Case { 251, false }, Case { 251, true }, Case { 40, true } }) {
         const auto colour = [&](int x, int y) -> QRgb {
             const int n = (x * 7 + y * 13) % (c.colours + (c.withFixed ? 5 : 0));
-            const quint32 fixed[] = {0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF};
+            const quint32 fixed[] = { 0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF };
             return n >= c.colours ? fixed[n - c.colours] : distinctColor(n + 1000);
         };
         const PictureRef picture = Make(64, 48, colour);
@@ -103,7 +109,7 @@ TEST(PaletteCalculatorMBS, DithersASmoothGradientWithoutBands)
         int best = INT_MAX;
         for (int e = 0; e < 256; ++e) {
             int d = 0;
-            for (int shift : {16, 8, 0}) {
+            for (int shift : { 16, 8, 0 }) {
                 const int diff = int((want >> shift) & 255) - int((quantiser.Col(e) >> shift) & 255);
                 d += diff * diff;
             }
@@ -119,7 +125,7 @@ TEST(PaletteCalculatorMBS, DithersASmoothGradientWithoutBands)
         double total = 0;
         for (int by = 0; by < size; by += 8)
             for (int bx = 0; bx < size; bx += 8)
-                for (int shift : {16, 8, 0}) {
+                for (int shift : { 16, 8, 0 }) {
                     double difference = 0;
                     for (int y = by; y < by + 8; ++y)
                         for (int x = bx; x < bx + 8; ++x)
@@ -173,6 +179,7 @@ TEST(PaletteCalculatorMBS, GivesTransparentPixelsAnEntryOfTheirOwn)
         }
 
     // A mask without a transparent pixel reserves nothing.
-    quantiser.CreatePicturePalette(Make(8, 8, [](int, int) { return 0x123456u; }, [](int, int) { return 0; }));
+    quantiser.CreatePicturePalette(Make(
+        8, 8, [](int, int) { return 0x123456u; }, [](int, int) { return 0; }));
     EXPECT_EQ(quantiser.TransparentIndex(), -1);
 }

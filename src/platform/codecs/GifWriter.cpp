@@ -47,10 +47,13 @@ Table tableOf(bool present, const GifPaletteRef& palette, int depth, bool sorted
     int bits = depth >= 1 && depth <= 8 && (1 << depth) >= palette->Count() ? depth : 1;
     while ((1 << bits) < palette->Count())
         ++bits;
-    return {palette.get(), bits, sorted};
+    return { palette.get(), bits, sorted };
 }
 
-bool inField(int value) { return value >= 0 && value <= kMaxField; }
+bool inField(int value)
+{
+    return value >= 0 && value <= kMaxField;
+}
 
 // Why the model cannot be written as it is; empty when it can.
 QString checkModel(const GIFMBS& gif, const Table& global)
@@ -102,8 +105,12 @@ int writeToFile(GifFileType* gif, const GifByteType* data, int length)
 class Encoder
 {
 public:
-    Encoder(GifFileType* gif, const GIFMBS& model, const Table& global) : m_gif(gif), m_model(model), m_global(global)
-    { }
+    Encoder(GifFileType* gif, const GIFMBS& model, const Table& global)
+        : m_gif(gif)
+        , m_model(model)
+        , m_global(global)
+    {
+    }
 
     bool run()
     {
@@ -114,7 +121,8 @@ public:
             return false;
         m_gif->AspectByte = GifByteType(screen.Aspect);
         const int resolution = screen.ColorResolution >= 1 && screen.ColorResolution <= 8 ? screen.ColorResolution : 8;
-        const int background = globalMap && screen.BackgroundColor >= 0 && screen.BackgroundColor < globalMap->ColorCount
+        const int background
+            = globalMap && screen.BackgroundColor >= 0 && screen.BackgroundColor < globalMap->ColorCount
             ? screen.BackgroundColor
             : 0;
         if (EGifPutScreenDesc(m_gif, screen.Width, screen.Height, resolution, background, globalMap.get()) != GIF_OK)
@@ -137,8 +145,7 @@ private:
         if (EGifPutExtensionLeader(m_gif, extension.Marker) != GIF_OK)
             return false;
         for (const GifDataMBS& data : extension.Data)
-            if (data.Length() > 0
-                && EGifPutExtensionBlock(m_gif, data.Length(), data.DataMemory.constData()) != GIF_OK)
+            if (data.Length() > 0 && EGifPutExtensionBlock(m_gif, data.Length(), data.DataMemory.constData()) != GIF_OK)
                 return false;
         return EGifPutExtensionTrailer(m_gif) == GIF_OK;
     }
@@ -155,8 +162,7 @@ private:
             GifFreeMapObject(m_gif->Image.ColorMap);
             m_gif->Image.ColorMap = nullptr;
         }
-        if (EGifPutImageDesc(m_gif, frame.Left, frame.Top, frame.Width, frame.Height, frame.Interlace,
-                localMap.get())
+        if (EGifPutImageDesc(m_gif, frame.Left, frame.Top, frame.Width, frame.Height, frame.Interlace, localMap.get())
             != GIF_OK)
             return false;
         // The library masks the row it is given in place, so it gets a copy: the model's pixels may be shared.
@@ -173,8 +179,8 @@ private:
             return true;
         }
         // The four passes: every 8th row from 0, every 8th from 4, every 4th from 2, every 2nd from 1.
-        static constexpr int kStart[] = {0, 4, 2, 1};
-        static constexpr int kStep[] = {8, 8, 4, 2};
+        static constexpr int kStart[] = { 0, 4, 2, 1 };
+        static constexpr int kStep[] = { 8, 8, 4, 2 };
         for (int pass = 0; pass < 4; ++pass)
             for (int y = kStart[pass]; y < frame.Height; y += kStep[pass])
                 if (!putRow(y))
@@ -194,8 +200,8 @@ namespace GifWriter {
 bool Write(const QString& path, const GIFMBS& gif, QString& reason)
 {
     const GifScreenMBS* screen = gif.Screen.get();
-    const Table global = screen ? tableOf(screen->HasPalette, screen->Palette, screen->PaletteDepth, screen->Sorted)
-                                : Table {};
+    const Table global
+        = screen ? tableOf(screen->HasPalette, screen->Palette, screen->PaletteDepth, screen->Sorted) : Table {};
     reason = checkModel(gif, global);
     if (!reason.isEmpty())
         return false;

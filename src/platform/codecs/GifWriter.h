@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/FolderItem.h"
 #include "platform/codecs/GifModel.h"
+#include "platform/FolderItem.h"
 
 #include <QString>
 

@@ -33,9 +33,9 @@ inline std::vector<MagickFrame> ReadWithMagick(const QString& path)
     std::vector<MagickFrame> frames;
     for (const Magick::Image& image : images) {
         const Magick::Geometry page = image.page();
-        frames.push_back({image.animationDelay(), int(image.gifDisposeMethod()), page.xOff(), page.yOff(),
+        frames.push_back({ image.animationDelay(), int(image.gifDisposeMethod()), page.xOff(), page.yOff(),
             image.columns(), image.rows(), page.width(), page.height(), image.animationIterations(),
-            image.colorMapSize(), image.matte()});
+            image.colorMapSize(), image.matte() });
     }
     return frames;
 }

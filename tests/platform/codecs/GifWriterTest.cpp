@@ -69,18 +69,18 @@ GIFRef animation()
     screen->Width = 12;
     screen->Height = 10;
     screen->HasPalette = true;
-    screen->Palette = palette({0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF});
+    screen->Palette = palette({ 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF });
     screen->PaletteDepth = 2;
     screen->ColorResolution = 6;
     screen->BackgroundColor = 3;
     screen->Aspect = 49;
     gif->Screen = screen;
-    gif->Add(extensionBlock(0xFF, {"NETSCAPE2.0", QByteArray("\x01\x03\x00", 3)}));
-    gif->Add(extensionBlock(0xF9, {control(0x05, 250, 2)}));
+    gif->Add(extensionBlock(0xFF, { "NETSCAPE2.0", QByteArray("\x01\x03\x00", 3) }));
+    gif->Add(extensionBlock(0xF9, { control(0x05, 250, 2) }));
     gif->Add(frameBlock(0, 0, 12, 10, nullptr));
-    gif->Add(extensionBlock(0xFE, {"a comment"}));
-    gif->Add(extensionBlock(0xF9, {control(0x08, 7, 0)}));
-    gif->Add(frameBlock(3, 2, 5, 7, palette({0x112233, 0x445566, 0x778899, 0xAABBCC}), true));
+    gif->Add(extensionBlock(0xFE, { "a comment" }));
+    gif->Add(extensionBlock(0xF9, { control(0x08, 7, 0) }));
+    gif->Add(frameBlock(3, 2, 5, 7, palette({ 0x112233, 0x445566, 0x778899, 0xAABBCC }), true));
     gif->Add(frameBlock(1, 1, 4, 4, nullptr));
     return gif;
 }
@@ -154,7 +154,7 @@ TEST(GifWriter, PadsTablesToTheirDepth)
 {
     TestSupport::TempDir dir;
     const GIFRef gif = animation();
-    gif->Screen->Palette = palette({0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x123456});
+    gif->Screen->Palette = palette({ 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x123456 });
     gif->Screen->PaletteDepth = 2;
     gif->Screen->Sorted = true;
     ASSERT_TRUE(GifWriter::SaveAsGIFMBS(FolderItem(dir.file("a.gif")), gif));
@@ -177,15 +177,24 @@ TEST(GifWriter, RefusesAModelItCannotWriteWithoutCreatingTheFile)
     };
     const auto frame = [](GIFMBS& gif, int block) -> GifPictureMBS& { return *gif.Block(block)->Picture; };
     const std::vector<Case> cases = {
-        {"no screen", [](GIFMBS& gif) { gif.Screen = nullptr; }},
-        {"no frame", [](GIFMBS& gif) { gif = GIFMBS(); gif.Screen = std::make_shared<GifScreenMBS>(); }},
-        {"index outside the table", [&](GIFMBS& gif) { frame(gif, 6).Data[5] = 4; }},
-        {"no table at all", [](GIFMBS& gif) { gif.Screen->HasPalette = false; }},
-        {"empty local table", [&](GIFMBS& gif) { frame(gif, 5).Palette = palette({}); }},
-        {"pixels short", [&](GIFMBS& gif) { frame(gif, 2).Data.chop(1); }},
-        {"empty frame", [&](GIFMBS& gif) { frame(gif, 6).Width = 0; frame(gif, 6).Data.clear(); }},
-        {"offset beyond 16 bits", [&](GIFMBS& gif) { frame(gif, 6).Left = 65536; }},
-        {"sub-block too long", [](GIFMBS& gif) { gif.Block(3)->Extension->Data[0].DataMemory = QByteArray(256, 'x'); }},
+        { "no screen", [](GIFMBS& gif) { gif.Screen = nullptr; } },
+        { "no frame",
+            [](GIFMBS& gif) {
+                gif = GIFMBS();
+                gif.Screen = std::make_shared<GifScreenMBS>();
+            } },
+        { "index outside the table", [&](GIFMBS& gif) { frame(gif, 6).Data[5] = 4; } },
+        { "no table at all", [](GIFMBS& gif) { gif.Screen->HasPalette = false; } },
+        { "empty local table", [&](GIFMBS& gif) { frame(gif, 5).Palette = palette({}); } },
+        { "pixels short", [&](GIFMBS& gif) { frame(gif, 2).Data.chop(1); } },
+        { "empty frame",
+            [&](GIFMBS& gif) {
+                frame(gif, 6).Width = 0;
+                frame(gif, 6).Data.clear();
+            } },
+        { "offset beyond 16 bits", [&](GIFMBS& gif) { frame(gif, 6).Left = 65536; } },
+        { "sub-block too long",
+            [](GIFMBS& gif) { gif.Block(3)->Extension->Data[0].DataMemory = QByteArray(256, 'x'); } },
     };
     TestSupport::TempDir dir;
     for (const Case& c : cases) {
