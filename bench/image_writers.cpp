@@ -2,6 +2,8 @@
 // that keep it), in megapixels per second: the processing thread's writer methods as the run calls them, encoding
 // into a temporary file and moving it into place. Files go to a private folder that is removed at the end.
 
+#include "BenchPhotos.h"
+
 #include "engine/ThreadProcessImage.h"
 #include "job/CoreEngine.h"
 #include "job/FoundItemVBK.h"
@@ -30,20 +32,10 @@ public:
 constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
 
-// A photograph-like picture: smooth gradients with fine noise, so that no encoder gets an easy ride.
+// A photograph with a mask that fades from top to bottom.
 PictureRef makePicture()
 {
-    PictureRef pic = Picture::New(kWidth, kHeight);
-    quint32 seed = 1;
-    for (int y = 0; y < kHeight; ++y) {
-        auto* px = reinterpret_cast<QRgb*>(pic->Image().scanLine(y));
-        for (int x = 0; x < kWidth; ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            const int noise = int(seed >> 28) - 8;
-            px[x] = qRgb(qBound(0, x * 255 / kWidth + noise, 255), qBound(0, y * 255 / kHeight + noise, 255),
-                qBound(0, (x + y) * 255 / (kWidth + kHeight) - noise, 255));
-        }
-    }
+    PictureRef pic = BenchPhotos::MakePhoto(kWidth, kHeight);
     QImage mask(kWidth, kHeight, QImage::Format_Grayscale8);
     for (int y = 0; y < kHeight; ++y)
         std::fill_n(mask.scanLine(y), kWidth, uchar(y * 255 / kHeight));

@@ -34,6 +34,9 @@ function(tarnwick_test_executable name labels sources libs)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE tarnwick_test_support ${libs})
+  # Tests find the program's Resources/ beside them (support files, the ImageMagick policy), even when only the
+  # test targets are built.
+  add_dependencies(${name} tarnwick_resources)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${labels}")

@@ -12,18 +12,20 @@
 #include <QThread>
 
 #include <mutex>
+#include <utility>
 
 namespace FolderItemExtension {
 
 namespace {
 
-// The type database is shared by every thread. Qt locks it inside, where the race checker cannot see; this lock
-// makes the order of its first loading visible.
-QMimeType mimeTypeFor(const QFileInfo& info)
+// The type database is shared by every thread, and a type's texts are loaded into it on first use. Qt locks it
+// inside, where the race checker cannot see; this lock, held while the type is looked up and read, makes the order
+// of that loading visible.
+template <typename Read> auto readMimeType(const QFileInfo& info, Read read)
 {
     static std::mutex mutex;
     std::lock_guard lock(mutex);
-    return QMimeDatabase().mimeTypeForFile(info);
+    return read(QMimeDatabase().mimeTypeForFile(info));
 }
 
 bool onGuiThread()
@@ -39,8 +41,9 @@ QIcon themeIcon(const QFileInfo& info)
     const QIcon icon = provider.icon(info);
     if (!icon.isNull())
         return icon;
-    const QMimeType type = mimeTypeFor(info);
-    return QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
+    const auto [name, genericName] = readMimeType(
+        info, [](const QMimeType& type) { return std::pair { type.iconName(), type.genericIconName() }; });
+    return QIcon::fromTheme(name, QIcon::fromTheme(genericName));
 }
 
 // The theme's icon scaled into the square, centred; false when the theme has none.
@@ -91,7 +94,7 @@ PictureRef IconVBK(const FolderItem& file, int size, bool /*flag*/, int /*method
 
 QString KindMBS(const FolderItem& file)
 {
-    return mimeTypeFor(QFileInfo(file.NativePath())).comment();
+    return readMimeType(QFileInfo(file.NativePath()), [](const QMimeType& type) { return type.comment(); });
 }
 
 } // namespace FolderItemExtension

@@ -6,6 +6,7 @@
 #include "platform/Dictionary.h"
 #include "platform/NumberText.h"
 #include "platform/PlistFile.h"
+#include "platform/URLCoding.h"
 
 #include <cmath>
 #include <optional>
@@ -41,8 +42,8 @@ QString ToEnglishVBK(bool value)
 
 QString DecodingFromURLVBK(const QString& text)
 {
-    const TaggedText decoded(QByteArray::fromPercentEncoding(text.toUtf8()));
-    return EnsureUTF8EncodingVBK(decoded).ToString();
+    // The kit's decoding already gives characters; the repair to UTF-8 then only drops NUL characters.
+    return EnsureUTF8EncodingVBK(TaggedText(URLCoding::DecodingFromURLMBS(text).toUtf8())).ToString();
 }
 
 TaggedText EnsureUTF8EncodingVBK(const TaggedText& text)

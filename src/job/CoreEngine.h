@@ -3,6 +3,11 @@
 #include <QString>
 
 #include "job/TWSettings.h"
+#include "platform/Picture.h"
+
+#include <memory>
+
+class PictureVBK;
 
 // The job's shared module: the output format tables and the preset look-ups over the preset store.
 namespace CoreEngine {
@@ -42,5 +47,12 @@ TWSettingsRef GetPresetRefForUID(const QString& uid);
 // Removes the first user preset with that identity; beeps when there is none. Neither saves nor touches
 // "CurrentPresetUID": the caller does what it needs.
 void DeletePresetForUID(const QString& uid);
+
+// The list's placeholder for a row without a thumbnail: a light grey rounded tile, clear outside its rounded shape,
+// with a ring as wide as the border at about 73 % opacity and the inside at 20 %. The pair has the 1x member at
+// width x height with a border of width / 32 (rounded up) and the 2x member at twice the size and border.
+std::shared_ptr<PictureVBK> GetBlankImage(int width, int height);
+// One member of the pair drawn at the scale. The corner ellipses are half the 1x width across at every scale.
+PictureRef GetBlankImage(int width, int height, int scale, int border);
 
 } // namespace CoreEngine

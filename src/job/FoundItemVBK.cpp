@@ -1,5 +1,6 @@
 #include "job/FoundItemVBK.h"
 
+#include "files/SmartFolderItemVBK.h"
 #include "platform/NumberText.h"
 #include "platform/TextCompare.h"
 
@@ -117,6 +118,7 @@ void FoundItemVBK::FillCommon(const QString& path, PictureRef picture, double hR
     VerticalResolution = vRes;
     ResolutionUnit = unit;
     ImportedPicture = std::move(picture);
+    Item = SmartFolderItemVBK::Create(FolderItem(path));
     m_path = path;
     Preview = nullptr;
     SourceType = type;

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -149,6 +151,45 @@ bool statPath(const QString& path, struct stat& st)
     return ::stat(bytes(path).constData(), &st) == 0;
 }
 
+// The first name, in name order, of the entry of `folder` that is the file (device, inode); empty when none. The
+// inode each entry lists in the folder picks the candidates, so a folder of thousands of files costs one read of
+// the folder and a lookup of the match, not a lookup of every entry. Where the listed inodes are not the files' own
+// (some overlay mounts), every entry is looked up instead.
+QString entryWithInode(const QString& folder, quint64 dev, quint64 ino)
+{
+    DIR* dir = ::opendir(bytes(folder).constData());
+    if (!dir)
+        return {};
+    const int fd = ::dirfd(dir);
+    const auto sameFile = [&](const char* name) {
+        struct stat st;
+        return ::fstatat(fd, name, &st, 0) == 0 && quint64(st.st_dev) == dev && quint64(st.st_ino) == ino;
+    };
+    QStringList names, matches;
+    bool listedInodesHold = true, probed = false;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        names.append(QFile::decodeName(entry->d_name));
+        if (quint64(entry->d_ino) == ino) {
+            if (sameFile(entry->d_name))
+                matches.append(names.last());
+        } else if (!probed) {
+            probed = true;
+            struct stat st;
+            listedInodesHold = ::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_ino == entry->d_ino;
+        }
+    }
+    if (matches.isEmpty() && !listedInodesHold) {
+        for (const QString& name : std::as_const(names)) {
+            if (sameFile(bytes(name).constData()))
+                matches.append(name);
+        }
+    }
+    ::closedir(dir);
+    return matches.isEmpty() ? QString() : *std::min_element(matches.begin(), matches.end());
+}
+
 } // namespace
 
 FolderItem::FolderItem(const QString& path)
@@ -238,6 +279,8 @@ FolderItem FolderItem::Child(const QString& name) const
 QList<FolderItem> FolderItem::Children() const
 {
     requireItem();
+    if (FolderItemFaults::Check(Step::Read, m_path))
+        return {};
     QStringList names = QDir(m_path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     std::sort(names.begin(), names.end());
     QList<FolderItem> items;
@@ -277,6 +320,8 @@ bool FolderItem::IsAlias() const
 bool FolderItem::IsReadable() const
 {
     requireItem();
+    if (FolderItemFaults::Check(Step::Read, m_path))
+        return false;
     return ::access(bytes(m_path).constData(), R_OK) == 0;
 }
 
@@ -496,10 +541,9 @@ FolderItem FolderItem::GetRelative(const QByteArray& saveInfo)
         return item;
     // Renamed within its folder: the same device and inode under another name.
     if (const FolderItem parent = item.Parent()) {
-        for (const FolderItem& candidate : parent.Children()) {
-            if (sameFile(candidate))
-                return candidate;
-        }
+        const QString name = entryWithInode(parent.m_path, dev, ino);
+        if (!name.isEmpty())
+            return parent.Child(name);
     }
     return item;
 }

@@ -410,10 +410,14 @@ void VMirrorPictureMBS(Picture& picture)
 PictureRef FlattenOnto(const Picture& picture, Color background)
 {
     const QImage& colour = picture.Image();
-    QImage flat = NewImage(colour.width(), colour.height(), QImage::Format_RGB32);
     if (!picture.HasMask()) {
-        CopyInto(flat, colour, 0, 0);
-    } else {
+        // Nothing to compose: the new picture shares the colour until either side changes it.
+        PictureRef result = wrap(colour);
+        result->MaskCreate();
+        return result;
+    }
+    QImage flat = NewImage(colour.width(), colour.height(), QImage::Format_RGB32);
+    {
         const int bg[3] = { background.Red(), background.Green(), background.Blue() };
         const quint32 backgroundPixel = qRgb(bg[0], bg[1], bg[2]);
         const QImage& mask = picture.Mask();

@@ -261,7 +261,7 @@ QImage ResizeImage(const QImage& source, int width, int height, Resample filter)
     height = std::max(1, height);
     Picture::CheckBudget(width, height);
     if (source.width() == width && source.height() == height)
-        return CopyImage(source);
+        return source; // shared until either side changes it
     if (filter == Resample::Nearest)
         return resizeNearest(source, width, height);
     if (source.width() == width)

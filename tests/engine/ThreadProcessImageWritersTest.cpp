@@ -210,8 +210,13 @@ TEST_F(ImageWriters, PngTakesInterlacingAndProfileFromAPngSourceOnlyAndTheMaskAs
         { "photo.jpg", true, false, false }, { "scan.tiff", false, false, false } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
-        const FoundItemVBK item(source(c.source));
+        FoundItemVBK item(source(c.source));
         ASSERT_FALSE(item.FailedToLoad);
+        if (item.SourceType != CoreEngine::FormatPNG) {
+            // A profile such an item should never hold is still not written.
+            item.PNGICCName = "stale";
+            item.PNGICCProfile = profile;
+        }
         const PictureRef picture = MakePicture(33, 21, c.mask);
         FolderItem temp = temporary();
         const FolderItem dest = destination(QString::fromLatin1(c.source) + ".png");
@@ -578,6 +583,22 @@ const MoveCase kMoveCases[] = {
         "the destination." },
 };
 
+// Every rename fails with an I/O error while this lives.
+class FailedRenames
+{
+public:
+    FailedRenames()
+        : m_previous(FolderItemFaults::SetHook([](FolderItemFaults::Step step, const QString&) {
+            return step == FolderItemFaults::Step::Rename ? EIO : 0;
+        }))
+    {
+    }
+    ~FailedRenames() { FolderItemFaults::SetHook(m_previous); }
+
+private:
+    FolderItemFaults::Hook m_previous;
+};
+
 } // namespace
 
 class ImageWritersMove : public ImageWriters
@@ -636,8 +657,7 @@ TEST_F(ImageWritersMove, ANameTakenMeanwhileIsNeverOverwritten)
 
 TEST_F(ImageWritersMove, AFailedRenameGivesTheMoveSentenceAndLeavesNoOutput)
 {
-    const FolderItemFaults::Hook previous = FolderItemFaults::SetHook(
-        [](FolderItemFaults::Step step, const QString&) { return step == FolderItemFaults::Step::Rename ? EIO : 0; });
+    const FailedRenames failing;
     for (const MoveCase& c : kMoveCases) {
         SCOPED_TRACE(c.name);
         thread->ErrorMessages.clear();
@@ -646,7 +666,6 @@ TEST_F(ImageWritersMove, AFailedRenameGivesTheMoveSentenceAndLeavesNoOutput)
         EXPECT_EQ(thread->ErrorMessages, QStringList { c.sentence });
         expectNothingLeftAfterTheCallerDeletes(temp);
     }
-    FolderItemFaults::SetHook(previous);
 }
 
 // --- A full disk ---------------------------------------------------------------------------------------------------
@@ -703,8 +722,7 @@ TEST_F(ImageWritersMove, AWriteThatRunsOutOfSpaceFailsWithoutAnOutput)
     EXPECT_FALSE(wroteBmp);
     EXPECT_FALSE(bmp.Exists()) << "the exporter path removes its own partial file";
     ASSERT_EQ(thread->ErrorMessages.size(), 3);
-    EXPECT_TRUE(thread->ErrorMessages[0].startsWith("Failed to save \"f.png\" as PNG because the "))
-        << qPrintable(thread->ErrorMessages[0]);
+    EXPECT_EQ(thread->ErrorMessages[0], "Failed to save \"f.png\" as PNG because the pixels could not be written.");
     EXPECT_EQ(thread->ErrorMessages[1],
         QStringLiteral("Failed to export \"f.jpg\" as JEPG due to error code: %1.").arg(JERR_FILE_WRITE));
     EXPECT_EQ(thread->ErrorMessages[2], "Failed to save \"f.tiff\" as TIFF because the 'WriteRGB' method failed.");
@@ -739,10 +757,17 @@ TEST_F(ImageWriters, ExporterWritesEachFormatAtFullQualityIntoTheGivenFile)
         ASSERT_TRUE(thread->SaveImageQTType(picture, file, typeCode, 100));
         // Quality 100 is the exporter's lossless 1024.
         EXPECT_EQ(ReadAll(file.NativePath()), Codecs::Export(typeCode.toLatin1(), *picture, 1024).data);
-        if (c.kind == CoreEngine::FormatQuickTimeImage)
+        if (c.kind == CoreEngine::FormatQuickTimeImage) {
             EXPECT_EQ(ReadAll(file.NativePath()).mid(4, 4), "idsc"); // its atoms are checked with the encoder
-        else
-            expectIdentified(file.NativePath(), c.identified, c.readAs);
+            continue;
+        }
+        expectIdentified(file.NativePath(), c.identified, c.readAs);
+        // Our own importer takes it back under the format's extension.
+        const QString named = out() + "/out" + CoreEngine::FileType2Extension(c.kind);
+        ASSERT_TRUE(QFile::rename(file.NativePath(), named));
+        const FoundItemVBK imported(named);
+        EXPECT_FALSE(imported.FailedToLoad);
+        EXPECT_EQ(QString("%1 %2").arg(imported.Width).arg(imported.Height), QString(c.identified).section(' ', 1));
     }
     EXPECT_TRUE(thread->ErrorMessages.isEmpty()) << "the exporter path leaves the sentences to the run";
 }

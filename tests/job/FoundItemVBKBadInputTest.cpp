@@ -198,6 +198,44 @@ const BadFile kBadFiles[] = {
         Outcome::Fails},
     {"frame-cut-short.gif", [](const QString& p) { WriteBytes(p, HandmadeGif(40, 40, "\x01\x01")); }, Outcome::Fails},
     {"declares-60000x60000.bmp", [](const QString& p) { bmpDeclaring(p, 60000, 60000); }, Outcome::Fails},
+    // Damage inside the data rather than a cut: the decoders keep what decoded or refuse, never read out of bounds.
+    {"scan-overwritten.jpg",
+        [](const QString& p) {
+            QByteArray bytes = jpegBytes(p, 256, 256);
+            const qsizetype sos = bytes.indexOf(QByteArray("\xFF\xDA", 2));
+            WriteBytes(p, patched(bytes, sos + 200, QByteArray(300, '\x3C')));
+        },
+        Outcome::Loads},
+    {"idat-overwritten.png",
+        [](const QString& p) {
+            WritePng(p, noise(128, 128));
+            QByteArray bytes = ReadBytes(p);
+            WriteBytes(p, patched(bytes, bytes.indexOf("IDAT") + 2000, QByteArray(500, '\x7E')));
+        },
+        Outcome::Loads},
+    {"ifd-past-end.tif", [](const QString& p) { WriteBytes(p, QByteArray("II*\0", 4) + le32(0x7FFFFFF0)); },
+        Outcome::Fails},
+    {"ifd-entries-overwritten.tif",
+        [](const QString& p) {
+            WriteTiff(p, noise(64, 64));
+            const QByteArray bytes = ReadBytes(p);
+            const quint32 ifd = quint32(uchar(bytes[4])) | quint32(uchar(bytes[5])) << 8
+                | quint32(uchar(bytes[6])) << 16 | quint32(uchar(bytes[7])) << 24;
+            WriteBytes(p, patched(bytes, ifd + 2, QByteArray(96, '\xA5')));
+        },
+        Outcome::Fails},
+    {"lzw-code-size-15.gif",
+        [](const QString& p) { WriteBytes(p, patched(HandmadeGif(4, 4, QByteArray(16, 1)), 29, "\x0F")); },
+        Outcome::Fails},
+    {"truncated.bmp",
+        [](const QString& p) {
+            MagickSetup::Initialize();
+            Magick::Image image(Magick::Geometry(64, 64), Magick::Color("red"));
+            image.magick("BMP3");
+            image.write(QFile::encodeName(p).toStdString());
+            truncatedTo(p, 0.5);
+        },
+        Outcome::Fails},
     {"readme.txt", [](const QString& p) { WriteBytes(p, "Read me first.\nNothing to see here.\n"); }, Outcome::Fails},
     // Drawing scripts can pull in other files: refused even when, as here, the script itself is harmless.
     {"vector-script.mvg", [](const QString& p) { WriteBytes(p, "viewbox 0 0 10 10\nfill red\nrectangle 0,0 9,9\n"); },

@@ -158,5 +158,12 @@ TEST(FolderItem, SaveInfoFindsAFileRenamedInItsFolder)
     const QByteArray info = FolderItem(dir.file("before.jpg")).GetSaveInfo();
     ASSERT_TRUE(QFile::rename(dir.file("before.jpg"), dir.file("after.jpg")));
     EXPECT_EQ(FolderItem::GetRelative(info).Name(), "after.jpg");
+    // Another file now at the old name is not the one recorded; neighbours are passed over.
+    writeFile(dir.file("before.jpg"), "y");
+    for (int i = 0; i < 50; ++i)
+        writeFile(dir.file(QString("other%1.jpg").arg(i)), "z");
+    EXPECT_EQ(FolderItem::GetRelative(info).Name(), "after.jpg");
+    ASSERT_TRUE(QFile::remove(dir.file("after.jpg")));
+    EXPECT_EQ(FolderItem::GetRelative(info).Name(), "before.jpg"); // gone: the recorded path
     EXPECT_TRUE(FolderItem::GetRelative("garbage").IsNil());
 }

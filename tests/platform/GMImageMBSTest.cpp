@@ -43,17 +43,19 @@ TEST(GMImageMBS, RotatesByRightAnglesExactlyAndFillsOtherCornersWhite)
     EXPECT_EQ(diamond->Image().pixel(diamond->Width() / 2, diamond->Height() / 2), qRgb(0, 0, 0));
 }
 
-TEST(GMImageMBS, SharpensAndBlursPicturesWiderThanTheSystemPolicyAllows)
+TEST(GMImageMBS, SharpensBlursAndRotatesPicturesLargerThanTheSystemPolicyAllows)
 {
     // The system policy refuses more than 16384 pixels on a side.
     const PictureRef wide = Make(20000, 8, [](int x, int) { return x < 10000 ? qRgb(0, 0, 0) : qRgb(255, 255, 255); });
     GMImageMBS image(*wide);
     image.sharpen(1, 0.5);
     image.blur(3, 2);
+    image.rotate(90); // now 20,000 pixels high
     const PictureRef out = image.CopyPicture();
-    ASSERT_EQ(out->Width(), 20000);
-    EXPECT_EQ(qRed(out->Image().pixel(100, 4)), 0);
-    const int edge = qRed(out->Image().pixel(10000, 4));
+    ASSERT_EQ(out->Image().size(), QSize(8, 20000));
+    EXPECT_EQ(qRed(out->Image().pixel(3, 100)), 0);
+    const int edge = qRed(out->Image().pixel(3, 10000));
     EXPECT_GT(edge, 0);
     EXPECT_LT(edge, 255);
+    EXPECT_EQ(qRed(out->Image().pixel(3, 19900)), 255);
 }

@@ -201,7 +201,11 @@ TEST(PictureOpsFlatten, ComposesOverTheBackgroundByTheMaskAndEndsOpaque)
     ASSERT_TRUE(flat->HasMask());
     for (int x = 0; x < 3; ++x)
         EXPECT_EQ(MaskAt(*flat, x, 0), 0);
-    const PictureRef plain = FlattenOnto(*Pattern(6, 4), Color::RGB(1, 2, 3));
+    const PictureRef source = Pattern(6, 4);
+    const PictureRef plain = FlattenOnto(*source, Color::RGB(1, 2, 3));
     EXPECT_EQ(Difference(plain->Image(), Pattern(6, 4)->Image()), QString());
     EXPECT_TRUE(plain->HasMask());
+    // The result shares the colour of a picture without a mask; changing one leaves the other alone.
+    HMirrorPictureMBS(*plain);
+    EXPECT_EQ(Difference(source->Image(), Pattern(6, 4)->Image()), QString());
 }

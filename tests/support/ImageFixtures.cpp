@@ -333,7 +333,8 @@ void WriteGif(const QString& path, const GifSpec& spec)
             putGifExtension(gif, GRAPHICS_EXT_FUNC_CODE, {gce});
         }
         ColorMapObject* local = makeMap(f.localPalette);
-        if (!local && gif->Image.ColorMap) { // giflib would drop its copy of the previous local table unfreed
+        if (!local && gif->Image.ColorMap) {
+            // giflib 5.2 forgets the previous frame's local table without freeing it when this frame has none.
             GifFreeMapObject(gif->Image.ColorMap);
             gif->Image.ColorMap = nullptr;
         }

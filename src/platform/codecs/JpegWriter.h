@@ -16,8 +16,8 @@ struct JpegWriteOptions
     int xDensity = 72; // JFIF density; kept within 1..65535
     int yDensity = 72;
     int densityUnit = 1; // 0 no unit (aspect ratio only), 1 dots per inch, 2 dots per centimetre
-    QByteArray exif; // APP1 payload; the "Exif\0\0" header is added when the block lacks it
-    QByteArray xmp; // APP1 payload; the XMP namespace header is added when the block lacks it
+    QByteArray exif; // APP1 payload written as given, its "Exif\0\0" header included
+    QByteArray xmp; // APP1 payload written as given, its XMP namespace header included
     QByteArray icc; // the whole profile, split over as many APP2 segments as it needs
 };
 

@@ -83,7 +83,8 @@ TEST(PngWriter, WritesAGammaChunkOnlyForARealGamma)
     Codecs::PngWriter png;
     ASSERT_TRUE(png.OpenWriteDestination(dir.file("g.png")) && png.SetRGBPicture(*picture) && png.SetHeader(false, -1)
         && png.SetGamma(0.45455) && png.WriteInfo() && png.WriteRows() && png.WriteEnd());
-    const Chunk* gama = findChunk(PngChunks(ReadAll(dir.file("g.png"))), "gAMA");
+    const std::vector<Chunk> chunks = PngChunks(ReadAll(dir.file("g.png")));
+    const Chunk* gama = findChunk(chunks, "gAMA");
     ASSERT_NE(gama, nullptr);
     EXPECT_EQ(qFromBigEndian<quint32>(gama->data.constData()), 45455u);
 }
@@ -99,7 +100,8 @@ TEST(PngWriter, CarriesAnIccProfileWithItsName)
         && png.SetGamma(0.0) && png.SetICCProfile("Adobe RGB", 0, profile) && png.WriteInfo() && png.WriteRows()
         && png.WriteEnd())
         << png.LastError().toStdString();
-    const Chunk* iccp = findChunk(PngChunks(ReadAll(dir.file("icc.png"))), "iCCP");
+    const std::vector<Chunk> chunks = PngChunks(ReadAll(dir.file("icc.png")));
+    const Chunk* iccp = findChunk(chunks, "iCCP");
     ASSERT_NE(iccp, nullptr);
     const qsizetype nul = iccp->data.indexOf('\0');
     EXPECT_EQ(iccp->data.left(nul), "Adobe RGB");

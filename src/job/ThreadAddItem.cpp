@@ -1,0 +1,107 @@
+#include "job/ThreadAddItem.h"
+
+#include "graphics/ExtensionGraphics.h"
+#include "graphics/PictureVBK.h"
+#include "job/FoundItemVBK.h"
+#include "platform/SystemLog.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+#include <deque>
+
+namespace {
+
+// The entry's path with every symbolic link, "." and ".." resolved; empty when it does not resolve (gone, a broken
+// link, a link loop). Two ways to one file give the same key; names that differ only in case stay two files.
+QString canonicalPath(const FolderItem& entry)
+{
+    return QFileInfo(entry.NativePath()).canonicalFilePath();
+}
+
+} // namespace
+
+std::shared_ptr<ThreadAddItem> ThreadAddItem::SetUp(const FolderItem& startItem)
+{
+    auto thread = std::make_shared<ThreadAddItem>();
+    thread->StartItem = startItem;
+    thread->Fresh = true;
+    thread->DestinationWidth = 32;
+    thread->DestinationHeight = 32;
+    thread->Priority = 1;
+    return thread;
+}
+
+void ThreadAddItem::RunBody()
+{
+    Fresh = false;
+    QSet<QString> seen;
+    std::deque<FolderItem> queue;
+    if (StartItem.IsNil() || !StartItem.Exists()) {
+        RequestGUIUpdate(true);
+        return;
+    }
+    queue.push_back(StartItem);
+    while (!queue.empty()) {
+        const FolderItem entry = queue.front();
+        queue.pop_front();
+        if (entry.IsNil() || !entry.Exists())
+            continue;
+        // Recorded before the tests below, so that a skipped entry counts as reached too.
+        const QString key = canonicalPath(entry);
+        if (key.isEmpty() || seen.contains(key))
+            continue;
+        seen.insert(key);
+        if (!entry.Visible())
+            continue;
+        if (entry.Directory()) {
+            if (!entry.IsReadable())
+                continue;
+            for (const FolderItem& child : entry.Children()) {
+                CheckPoint();
+                if (child.Directory() && !child.IsReadable())
+                    continue;
+                if (!child.IsAlias()) {
+                    queue.push_back(child);
+                    continue;
+                }
+                const QString target = canonicalPath(child);
+                if (!target.isEmpty())
+                    queue.push_back(FolderItem(target));
+            }
+        } else {
+            ProcessItem(entry);
+        }
+        CheckPoint();
+    }
+    RequestGUIUpdate(true);
+}
+
+void ThreadAddItem::ProcessItem(const FolderItem& item)
+{
+    // Only regular files: a FIFO would block the reader and a device would read without end.
+    if (!item.IsRegularFile() || item.Length() > kMaxFileBytes)
+        return;
+    std::shared_ptr<FoundItemVBK> found;
+    try {
+        // Only the thumbnail is kept, so a JPEG may be decoded at a reduced scale; the recorded fields are the same.
+        const int boxWidth = 2 * DestinationWidth;
+        const int boxHeight = 2 * DestinationHeight;
+        found = std::make_shared<FoundItemVBK>(
+            item.NativePath(), FoundItemVBK::ImportOptions { QSize(boxWidth, boxHeight) });
+        if (found->FailedToLoad)
+            return;
+        PictureRef thumbnail
+            = ExtensionGraphics::ScaleVBK(found->ImportedPicture, boxWidth, boxHeight, true, true, true, true);
+        found->Preview = std::make_shared<PictureVBK>(nullptr, std::move(thumbnail));
+    } catch (const std::exception& e) {
+        // One bad file (a picture over the budget, a reader's exception) costs that file, never the walk.
+        SystemLog::Log(QStringLiteral("Could not add \"%1\": %2").arg(item.NativePath(), QString::fromUtf8(e.what())));
+        return;
+    }
+    // The list keeps small pictures only; a preview or a run imports the file again.
+    found->ImportedPicture = nullptr;
+    found->GIFData = nullptr;
+    FoundItems.append(std::move(found));
+    RequestGUIUpdate(false);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "foundation/ThreadVBK.h"
+#include "platform/FolderItem.h"
+
+#include <QList>
+
+#include <atomic>
+#include <memory>
+
+class FoundItemVBK;
+
+// Turns one dropped or chosen file or folder into source items with list thumbnails, off the main thread. A folder
+// is walked breadth-first with all its subfolders; hidden entries, unreadable folders, anything but regular files,
+// files over 52,428,800 bytes, files no importer reads and entries already reached in this walk are left out;
+// symbolic links are followed to their targets.
+//
+// The items are handed over in batches: the thread suspends with reason -1 (RequestGUIUpdate), and the owner, while
+// it waits, takes FoundItems from the front, empties it, sets SuspendReasonFinished and resumes it.
+//
+// The owner sets it up with SetUp (or the same steps by hand) and starts it later with Run.
+class ThreadAddItem : public ThreadVBK
+{
+public:
+    // The main window's set-up, in this order: StartItem, Fresh = true, the 32 x 32 thumbnail box, priority 1.
+    static std::shared_ptr<ThreadAddItem> SetUp(const FolderItem& startItem);
+
+    // Set by the owner once the thread is set up, cleared as the run body starts. Separate from the base's flag.
+    std::atomic<bool> Fresh { false };
+    // Items made since the last hand-over, in the order made. The thread appends while it runs; the owner reads and
+    // empties it only while the thread waits for it.
+    QList<std::shared_ptr<FoundItemVBK>> FoundItems;
+    // The list's thumbnail box in points; thumbnails are made at twice that size.
+    int DestinationWidth = 0;
+    int DestinationHeight = 0;
+    FolderItem StartItem;
+
+    // Makes the source item of one file with its thumbnail and queues it for hand-over. Anything that is not a
+    // regular file, a file over 52,428,800 bytes, a failed import and a file whose import or thumbnail raises are
+    // dropped without a trace beyond the system log.
+    void ProcessItem(const FolderItem& item);
+
+    // The largest file the intake reads.
+    static constexpr qint64 kMaxFileBytes = 52'428'800;
+
+protected:
+    void RunBody() override;
+};

@@ -1,0 +1,333 @@
+// The intake's walk, filters and thumbnails, run on the test's own thread: the hand-over is answered in place.
+#include "support/ImageFixtures.h"
+#include "support/TestSupport.h"
+
+#include "files/SmartFolderItemVBK.h"
+#include "graphics/ExtensionGraphics.h"
+#include "graphics/PictureVBK.h"
+#include "job/FoundItemVBK.h"
+#include "job/ThreadAddItem.h"
+#include "platform/FolderItemFaults.h"
+#include "platform/SystemLog.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace ImageFixtures;
+
+namespace {
+
+// Takes every hand-over at once instead of suspending, and runs the walk on the calling thread.
+class InlineIntake : public ThreadAddItem
+{
+public:
+    explicit InlineIntake(const QString& start)
+    {
+        StartItem = FolderItem(start);
+        Fresh = true;
+        DestinationWidth = 32;
+        DestinationHeight = 32;
+    }
+    void SuspendForReason(int reason) override
+    {
+        EXPECT_EQ(reason, -1);
+        ++HandOvers;
+        Taken += FoundItems;
+        FoundItems.clear();
+    }
+    void Walk() { RunBody(); }
+
+    QList<std::shared_ptr<FoundItemVBK>> Taken;
+    int HandOvers = 0;
+};
+
+using Names = std::vector<std::string>;
+
+struct Walked
+{
+    std::vector<std::string> names; // paths below the root, in hand-over order
+    QList<std::shared_ptr<FoundItemVBK>> items;
+    int handOvers = 0;
+};
+
+Walked walk(const QString& start, const QString& root, int box = 32)
+{
+    auto intake = std::make_shared<InlineIntake>(start);
+    intake->DestinationWidth = intake->DestinationHeight = box;
+    intake->Walk();
+    EXPECT_FALSE(intake->Fresh);
+    Walked w;
+    w.items = intake->Taken;
+    w.handOvers = intake->HandOvers;
+    const QDir base(QFileInfo(root).canonicalFilePath());
+    for (const auto& item : w.items)
+        w.names.push_back(item->Item ? base.relativeFilePath(item->Item->GetFile().NativePath()).toStdString() : "?");
+    return w;
+}
+
+void png(const QString& path, int w = 8, int h = 8)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    WritePng(path, Pattern(w, h));
+}
+
+QByteArray be32(quint32 v)
+{
+    QByteArray b;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        b.append(char((v >> shift) & 255));
+    return b;
+}
+
+void link(const QString& target, const QString& path)
+{
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()), 0)
+        << path.toStdString();
+}
+
+} // namespace
+
+// Files of a folder come first, then those one level down, each folder in listing order, then two levels down.
+TEST(ThreadAddItem, WalksBreadthFirstAndHandsOverThumbnailsOnly)
+{
+    TestSupport::TempDir dir;
+    png(dir.file("b.png"));
+    WriteJpeg(dir.file("a.jpg"), Pattern(40, 30));
+    GifSpec gif;
+    gif.width = gif.height = 4;
+    gif.globalPalette = { 0x000000, 0xFFFFFF };
+    GifFrame frame;
+    frame.width = frame.height = 4;
+    frame.pixels = QByteArray(16, 1);
+    gif.frames = { frame, frame };
+    WriteGif(dir.file("c.gif"), gif);
+    png(dir.file("sub1/c.png"));
+    png(dir.file("sub1/deep/e.png"));
+    png(dir.file("sub2/d.png"));
+    const Walked w = walk(dir.path(), dir.path());
+    EXPECT_EQ(w.names, Names({ "a.jpg", "b.png", "c.gif", "sub1/c.png", "sub2/d.png", "sub1/deep/e.png" }));
+    EXPECT_GE(w.handOvers, 1);
+    for (const auto& item : w.items) {
+        EXPECT_EQ(item->ImportedPicture, nullptr);
+        EXPECT_EQ(item->GIFData, nullptr); // the run reads the file again for its animation
+        ASSERT_TRUE(item->Preview && item->Preview->Pic2x && item->Preview->Pic);
+        EXPECT_EQ(item->Preview->Pic2x->Width(), 64);
+        EXPECT_EQ(item->Preview->Pic2x->Height(), 64);
+        EXPECT_EQ(item->Preview->Pic->Width(), 32);
+    }
+    EXPECT_EQ(w.items[0]->Width, 40); // the source's size, not the thumbnail's
+    EXPECT_EQ(w.items[0]->Height, 30);
+}
+
+TEST(ThreadAddItem, LeavesOutWhatItMustNotRead)
+{
+    TestSupport::TempDir dir;
+    png(dir.file("good.png"));
+    png(dir.file(".hidden.png"));
+    png(dir.file(".hidden-folder/inside.png"));
+    WriteBytes(dir.file("readme.txt"), "not a picture\n");
+    WriteBytes(dir.file("empty.png"), {});
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.file("fifo.png")).constData(), 0600), 0);
+    link("/dev/zero", dir.file("zero.jpg"));
+    link("/dev/null", dir.file("null.png"));
+    link(dir.file("nowhere.png"), dir.file("dangling.png"));
+    // Sizes are checked before any import: the padding after the PNG's end is never read (sparse files).
+    for (const char* name : { "exact-limit.png", "over-limit.png" }) {
+        png(dir.file(name));
+        QFile f(dir.file(name));
+        ASSERT_TRUE(f.resize(ThreadAddItem::kMaxFileBytes + (QByteArray(name).startsWith("over") ? 1 : 0)));
+    }
+    const Walked w = walk(dir.path(), dir.path());
+    EXPECT_EQ(w.names, Names({ "exact-limit.png", "good.png" }));
+}
+
+// Cycles, two ways to one target and broken links: the walk ends and each file comes once.
+TEST(ThreadAddItem, FollowsLinksAndTakesEachTargetOnce)
+{
+    TestSupport::TempDir dir;
+    png(dir.file("root/a.png"));
+    png(dir.file("root/sub/b.png"));
+    link(".", dir.file("root/self"));
+    link("..", dir.file("root/sub/parent"));
+    link("a.png", dir.file("root/a-again.png"));
+    link("sub/b.png", dir.file("root/sub/b-link1.png"));
+    link("b.png", dir.file("root/sub/b-link2.png"));
+    link("loop2", dir.file("root/loop1"));
+    link("loop1", dir.file("root/loop2"));
+    png(dir.file("elsewhere/c.png"));
+    link(dir.file("elsewhere"), dir.file("root/outside"));
+    const Walked w = walk(dir.file("root"), dir.path());
+    // "outside" lists before "sub", so its target is walked first.
+    EXPECT_EQ(w.names, Names({ "root/a.png", "elsewhere/c.png", "root/sub/b.png" }));
+}
+
+// Linux names are case-sensitive: two names that differ only in case are two files.
+TEST(ThreadAddItem, NamesDifferingInCaseAreTwoFiles)
+{
+    TestSupport::TempDir dir;
+    png(dir.file("IMG.png"));
+    png(dir.file("img.png"));
+    EXPECT_EQ(walk(dir.path(), dir.path()).names, Names({ "IMG.png", "img.png" }));
+}
+
+TEST(ThreadAddItem, SkipsUnreadableFoldersAndGoesOn)
+{
+    TestSupport::TempDir dir;
+    png(dir.file("ok.png"));
+    png(dir.file("locked/x.png"));
+    png(dir.file("open/y.png"));
+    const QString locked = dir.file("locked");
+    FolderItemFaults::SetHook([locked](FolderItemFaults::Step step, const QString& path) {
+        return step == FolderItemFaults::Step::Read && path == locked ? EACCES : 0;
+    });
+    const Walked inside = walk(dir.path(), dir.path());
+    const Walked dropped = walk(locked, dir.path());
+    FolderItemFaults::SetHook({});
+    EXPECT_EQ(inside.names, Names({ "ok.png", "open/y.png" }));
+    EXPECT_TRUE(dropped.names.empty());
+    EXPECT_EQ(dropped.handOvers, 1);
+}
+
+// Nothing to add still ends with the one forced hand-over.
+TEST(ThreadAddItem, DroppedItemsThatGiveNothingStillHandOverOnce)
+{
+    TestSupport::TempDir dir;
+    png(dir.file(".dot.png"));
+    for (const QString& start : { dir.file(".dot.png"), dir.file("missing.png"), QString() }) {
+        const Walked w = walk(start, dir.path());
+        EXPECT_TRUE(w.items.isEmpty()) << start.toStdString();
+        EXPECT_EQ(w.handOvers, 1) << start.toStdString();
+    }
+    png(dir.file("single.png"));
+    EXPECT_EQ(walk(dir.file("single.png"), dir.path()).names, Names({ "single.png" }));
+}
+
+// A 10 x 5 image is enlarged to the box's width and centred on its height.
+TEST(ThreadAddItem, SmallImagesAreEnlargedAndCentredInTheBox)
+{
+    TestSupport::TempDir dir;
+    QImage red(10, 5, QImage::Format_RGB32);
+    red.fill(qRgb(255, 0, 0));
+    PngOptions rgb;
+    rgb.colorType = 2;
+    WritePng(dir.file("small.png"), red, rgb);
+    const Walked w = walk(dir.file("small.png"), dir.path());
+    ASSERT_EQ(w.items.size(), 1);
+    const PictureRef thumb = w.items[0]->Preview->Pic2x;
+    ASSERT_EQ(thumb->Width(), 64);
+    ASSERT_EQ(thumb->Height(), 64);
+    EXPECT_EQ(thumb->Image().pixel(32, 32), qRgb(255, 0, 0));
+    EXPECT_EQ(thumb->Image().pixel(0, 20), qRgb(255, 0, 0));
+    EXPECT_NE(thumb->Image().pixel(32, 4), qRgb(255, 0, 0)); // padding above
+    EXPECT_NE(thumb->Image().pixel(32, 60), qRgb(255, 0, 0)); // and below
+}
+
+// The intake decodes JPEGs at a reduced scale; every recorded field equals a full import's and the thumbnail
+// matches one made from the full picture.
+TEST(ThreadAddItem, ReducedJpegDecodesRecordWhatAFullImportRecords)
+{
+    TestSupport::TempDir dir;
+    struct Case
+    {
+        const char* name;
+        int width;
+        int height;
+        JpegOptions options;
+    };
+    JpegOptions markers;
+    markers.exif = QByteArray("Exif\0\0MM\0*\0\0\0\x08\0\0", 16);
+    markers.xmp = QByteArray("http://ns.adobe.com/xap/1.0/\0<x/>", 33);
+    markers.icc = QByteArray(70000, '\x11'); // over two APP2 chunks
+    markers.unit = 2;
+    markers.xDensity = 118;
+    markers.yDensity = 59;
+    JpegOptions progressive, grey, cmyk, noJfif;
+    progressive.progressive = true;
+    grey.grayscale = true;
+    cmyk.cmyk = true;
+    noJfif.jfif = false;
+    const Case cases[] = {
+        { "markers.jpg", 1600, 1200, markers },
+        { "progressive.jpg", 1001, 777, progressive },
+        { "grey.jpg", 900, 1500, grey },
+        { "cmyk.jpg", 800, 800, cmyk },
+        { "no-jfif.jpg", 640, 480, noJfif },
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.file(QString::fromLatin1(c.name));
+        WriteJpeg(path, Pattern(c.width, c.height), c.options);
+        const FoundItemVBK full(path);
+        const Walked w = walk(path, dir.path());
+        ASSERT_EQ(w.items.size(), 1) << c.name;
+        const FoundItemVBK& got = *w.items[0];
+        EXPECT_EQ(got.Width, full.Width) << c.name;
+        EXPECT_EQ(got.Height, full.Height) << c.name;
+        EXPECT_EQ(got.HorizontalResolution, full.HorizontalResolution) << c.name;
+        EXPECT_EQ(got.VerticalResolution, full.VerticalResolution) << c.name;
+        EXPECT_EQ(got.ResolutionUnit, full.ResolutionUnit) << c.name;
+        EXPECT_EQ(got.JPEGProfileData, full.JPEGProfileData) << c.name;
+        EXPECT_EQ(got.JPEGXMPData, full.JPEGXMPData) << c.name;
+        EXPECT_EQ(got.JPEGEXIFData, full.JPEGEXIFData) << c.name;
+        EXPECT_EQ(got.SourceType, full.SourceType) << c.name;
+        EXPECT_EQ(got.FailedToLoad, full.FailedToLoad) << c.name;
+        EXPECT_EQ(got.PNGInterlacing, full.PNGInterlacing) << c.name;
+
+        // The quadrants' centres agree with a thumbnail of the full picture.
+        const PictureRef expected = ExtensionGraphics::ScaleVBK(full.ImportedPicture, 64, 64, true, true, true, true);
+        const QImage& a = got.Preview->Pic2x->Image();
+        const QImage& b = expected->Image();
+        for (const QPoint& p :
+            { QPoint(32 - 12, 32 - 8), QPoint(32 + 12, 32 - 8), QPoint(32 - 12, 32 + 8), QPoint(32 + 12, 32 + 8) }) {
+            const QRgb x = a.pixel(p);
+            const QRgb y = b.pixel(p);
+            const int diff
+                = qMax(qAbs(qRed(x) - qRed(y)), qMax(qAbs(qGreen(x) - qGreen(y)), qAbs(qBlue(x) - qBlue(y))));
+            EXPECT_LE(diff, 6) << c.name << " at " << p.x() << "," << p.y();
+        }
+    }
+}
+
+// Bad files among good ones: the walk goes on; a damaged JPEG keeps the rows that decoded.
+TEST(ThreadAddItem, BadFilesInADroppedFolderCostOnlyThemselves)
+{
+    TestSupport::TempDir dir;
+    WriteJpeg(dir.file("cut.jpg"), Pattern(512, 512));
+    const QByteArray whole = ReadBytes(dir.file("cut.jpg"));
+    WriteBytes(dir.file("cut.jpg"), whole.left(whole.indexOf(QByteArray("\xFF\xDA", 2)) + 400));
+    WritePng(dir.file("bomb.png"), Pattern(16, 16));
+    QByteArray bomb = ReadBytes(dir.file("bomb.png"));
+    bomb.replace(16, 8, be32(60000) + be32(60000));
+    bomb.replace(29, 4, be32(Crc32(bomb.mid(12, 17)))); // only the size is wrong
+    WriteBytes(dir.file("bomb.png"), bomb);
+    WriteBytes(dir.file("garbage.tif"), QByteArray("II*\0", 4) + QByteArray(3000, '\xEE'));
+    png(dir.file("z-good.png"));
+    const Walked w = walk(dir.path(), dir.path());
+    ASSERT_EQ(w.names, Names({ "cut.jpg", "z-good.png" }));
+    const QImage& thumb = w.items[0]->Preview->Pic2x->Image();
+    EXPECT_GT(qRed(thumb.pixel(8, 4)), 200); // the red quadrant decoded
+    EXPECT_NEAR(qRed(thumb.pixel(8, 60)), 128, 10); // grey where the data ran out
+}
+
+// An exception while making one item (here a thumbnail box over the pixel budget) drops that file only.
+TEST(ThreadAddItem, AnExceptionDropsOnlyThatFile)
+{
+    TestSupport::TempDir dir;
+    png(dir.file("a.png"));
+    png(dir.file("b.png"));
+    QStringList logged;
+    const SystemLog::Sink old = SystemLog::SetSink([&logged](const QString& m) { logged << m; });
+    const Walked w = walk(dir.path(), dir.path(), 40000);
+    SystemLog::SetSink(old);
+    EXPECT_TRUE(w.items.isEmpty());
+    EXPECT_EQ(w.handOvers, 1);
+    ASSERT_EQ(logged.size(), 2);
+    EXPECT_TRUE(logged[0].contains("a.png"));
+}
