@@ -67,8 +67,15 @@ protected:
     virtual std::unique_ptr<Codecs::PngWriter> NewPNGWriter() const;
     virtual std::unique_ptr<Codecs::TiffWriter> NewTIFFWriter() const;
 
-    // GIF output: a one-frame model of a picture, an animation re-encoded frame by frame with the settings applied,
-    // and the frame step both use (the model and the palette list grow; the picture is only read).
+    // GIF output (written by GifWriter::SaveAsGIFMBS). GIFMakeNew: a one-frame model of a picture, null for a nil
+    // picture. GIFMakeNew_PreserveAnimation: the source re-encoded frame by frame, each frame through AdjustImage
+    // when UseSettings is set; application extensions (the loop count) are shared with the source; a source control
+    // belongs to the next image, across comments and application extensions; a source without a decodable frame
+    // gives a model without frames, which the writer refuses. GIFAddImage: quantises one picture to its own
+    // 256-entry table and appends its blocks, a graphic control first when the source frame had one or the picture
+    // keeps transparency. With BackgroundMode 0 the transparency is kept: from the picture's mask as an entry of
+    // its own, else from the source control's colour where the new table holds it. The model and the palette list
+    // grow; the picture is only read. Nil pictures throw NilObjectException.
     GIFRef GIFMakeNew(const PictureRef& picture);
     GIFRef GIFMakeNew_PreserveAnimation(const GIFRef& source);
     void GIFAddImage(GIFMBS& gif, std::vector<GifPaletteRef>& palettes, const PictureRef& picture,
