@@ -6,6 +6,7 @@
 #include "job/CoreEngine.h"
 #include "job/FoundItemVBK.h"
 #include "platform/Exceptions.h"
+#include "platform/codecs/GifWriter.h"
 
 namespace {
 
@@ -57,12 +58,6 @@ private:
     FolderItem m_folder;
     FolderItem m_file;
 };
-
-// PENDING: the GIF file writer is being built on its own branch; until it lands every GIF output fails.
-bool saveGIF(FolderItem&, const GIFMBS&)
-{
-    return false;
-}
 
 } // namespace
 
@@ -128,7 +123,7 @@ void ThreadProcessImage::WriteGIF(FoundItemVBK& item, PictureRef& picture, const
             AdjustForOutput(picture, format.alphaCapable, false);
         gif = GIFMakeNew(picture);
     }
-    if (!gif || !saveGIF(temporary, *gif)) {
+    if (!gif || !GifWriter::SaveAsGIFMBS(temporary, gif)) {
         deleteIfPresent(temporary);
         ErrorMessages.append(failedToSave(destination, QStringLiteral(" as GIF")));
         return;

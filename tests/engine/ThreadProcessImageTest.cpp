@@ -272,3 +272,57 @@ TEST(ThreadProcessImage, PreviewOfAFileThatFailsHandsOverNothing)
     EXPECT_FALSE(worker->DestinationImage);
     EXPECT_EQ(worker->ErrorMessages, QStringList { "Failed to load file: " + src.file("bad.jpg") });
 }
+
+TEST(ThreadProcessImage, GIFOutputKeepsTheFramesOnlyWhenAsked)
+{
+    TestSupport::TempDir src;
+    ImageFixtures::GifSpec spec;
+    spec.width = 4;
+    spec.height = 2;
+    spec.globalPalette = { 0xff0000, 0x0000ff };
+    spec.loop = true;
+    for (char index : { 0, 1 }) {
+        ImageFixtures::GifFrame frame;
+        frame.width = 4;
+        frame.height = 2;
+        frame.pixels = QByteArray(8, index);
+        frame.control = true;
+        frame.delay = 10;
+        spec.frames.push_back(frame);
+    }
+    ImageFixtures::WriteGif(src.file("anim.gif"), spec);
+    const auto frameCount = [](const QString& path) {
+        const FoundItemVBK item(path);
+        int frames = 0;
+        for (int i = 0; item.GIFData && i < item.GIFData->Count(); ++i)
+            frames += item.GIFData->Block(i)->Picture ? 1 : 0;
+        return frames;
+    };
+
+    struct Case
+    {
+        qint32 kind;
+        bool keep;
+        QString output;
+        int frames;
+    };
+    const Case cases[] = {
+        { 3, true, "anim.gif", 2 },
+        { 3, false, "anim.gif", 1 },
+        { 1, true, "anim.png", 0 }, // only the first frame, as a PNG
+    };
+    for (const Case& c : cases) {
+        TestSupport::TempDir dest;
+        TWSettings settings;
+        settings.NewFormatKind = c.kind;
+        settings.NewFormatGIFGIFAnimations = c.keep;
+        ProcessRunOwner owner;
+        auto worker = ProcessRunOwner::Batch(settings, { FolderItem(src.file("anim.gif")) }, dest.path());
+        ASSERT_TRUE(owner.Run(worker));
+        EXPECT_TRUE(worker->ErrorMessages.isEmpty()) << qPrintable(worker->ErrorMessages.join('\n'));
+        ASSERT_EQ(filesIn(dest.path()), QStringList { c.output }) << c.kind << c.keep;
+        if (c.kind == 3) {
+            EXPECT_EQ(frameCount(dest.file(c.output)), c.frames) << c.keep;
+        }
+    }
+}
