@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // Texts made from a Date.
 namespace ExtensionDate {
 
@@ -18,5 +20,11 @@ QString NiceDateVBK(const Date& date, bool shortTime, bool withTime);
 QString AbbreviatedDate(const Date& date);
 QString ShortTime(const Date& date);
 QString LongTime(const Date& date);
+
+// The instant in GMT as "2013-07-04T09:05:00.000Z" (milliseconds always zero).
+QString GMTTimeStampVBK(const Date& date);
+// The instant of such a stamp, taken at GMT, as a date in the local zone's present offset (the offset of now, not
+// the one in force at the stamp's date). Missing fields read as 0: "2013-07-04" is midnight GMT. Nil for "".
+std::optional<Date> GMTTimeStampToLocalDateVBK(const QString& text);
 
 } // namespace ExtensionDate

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "foundation/Random.h"
+#include "platform/FolderItem.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -37,5 +39,18 @@ void ShowSpecialCharacters();
 std::shared_ptr<Random> MasterRandom();
 void CreateMasterRandom();
 void ReleaseMasterRandom();
+
+// The user's own name and e-mail address, found without asking: { name, e-mail }, either may be empty. No address
+// book of the system is read; an address-book database file is read only when one is given (read-only).
+QStringList GetUserInfo(const FolderItem& addressBook = {});
+// The own card's name in the address book, else the account's full name, else the empty text.
+QString GetUserNameWithoutApproval(const FolderItem& addressBook = {});
+// The own card's first e-mail address in the address book, else the empty text.
+QString GetUserEMailWithoutApproval(const FolderItem& addressBook = {});
+// The full name of the account running the program (FullNameFromGECOS of its password entry); empty when the
+// account has none.
+QString AccountFullName();
+// The first comma-separated field of a GECOS text, trimmed, with "&" standing for the login name capitalised.
+QString FullNameFromGECOS(const QByteArray& gecos, const QByteArray& login);
 
 } // namespace GlobalMethods

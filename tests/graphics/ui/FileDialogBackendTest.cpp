@@ -1,0 +1,137 @@
+#include "graphics/ui/FileDialogBackend.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+using Request = FilePanel::Request;
+
+namespace {
+
+Request openRequest(bool files, bool folders, bool multiple = false)
+{
+    Request r;
+    r.canChooseFiles = files;
+    r.canChooseDirectories = folders;
+    r.allowsMultipleSelection = multiple;
+    r.prompt = "Choose";
+    return r;
+}
+
+} // namespace
+
+TEST(FileDialogBackend, OpenDialogModes)
+{
+    const struct
+    {
+        const char* what;
+        Request request;
+        QFileDialog::FileMode mode;
+        bool nonNative;
+    } cases[] = {
+        { "files and folders", openRequest(true, true), QFileDialog::ExistingFile, true },
+        { "several files and folders", openRequest(true, true, true), QFileDialog::ExistingFiles, true },
+        { "files", openRequest(true, false), QFileDialog::ExistingFile, false },
+        { "several files", openRequest(true, false, true), QFileDialog::ExistingFiles, false },
+        { "one folder", openRequest(false, true), QFileDialog::Directory, false },
+        { "several folders", openRequest(false, true, true), QFileDialog::ExistingFiles, true },
+    };
+    for (const auto& c : cases) {
+        const auto dialog = FileDialogBackend::MakeDialog(c.request);
+        EXPECT_EQ(dialog->fileMode(), c.mode) << c.what;
+        EXPECT_EQ(dialog->testOption(QFileDialog::DontUseNativeDialog), c.nonNative) << c.what;
+        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen) << c.what;
+        EXPECT_TRUE(dialog->testOption(QFileDialog::ReadOnly)) << c.what;
+        EXPECT_EQ(dialog->labelText(QFileDialog::Accept), "Choose") << c.what;
+    }
+    const auto severalFolders = FileDialogBackend::MakeDialog(openRequest(false, true, true));
+    EXPECT_FALSE(severalFolders->filter().testFlag(QDir::Files));
+}
+
+TEST(FileDialogBackend, OpenDialogSettings)
+{
+    TestSupport::TempDir dir;
+    QDir(dir.path()).mkdir("start");
+    Request r = openRequest(true, false);
+    r.title = "Choose images...";
+    r.message = "Pick the pictures";
+    r.showsHiddenFiles = true;
+    r.resolvesAliases = false;
+    r.runForm = Request::RunForm::ForDirectory;
+    r.runDirectory = FolderItem(dir.file("start"));
+    r.runTypes = { "jpg", "", "jpeg" };
+    const auto dialog = FileDialogBackend::MakeDialog(r);
+    EXPECT_EQ(dialog->windowTitle(), "Choose images...");
+    EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog)) << "the message needs a place";
+    const QLabel* message = dialog->findChild<QLabel*>("PanelMessage");
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->text(), "Pick the pictures");
+    EXPECT_TRUE(dialog->filter().testFlag(QDir::Hidden));
+    EXPECT_TRUE(dialog->testOption(QFileDialog::DontResolveSymlinks));
+    EXPECT_EQ(dialog->directory().absolutePath(), dir.file("start"));
+    EXPECT_EQ(dialog->nameFilters(), QStringList { "Allowed files (*.jpg *.jpeg)" });
+
+    Request plain = openRequest(true, false);
+    plain.directoryURL = QUrl::fromLocalFile(dir.path()).toString();
+    const auto plainDialog = FileDialogBackend::MakeDialog(plain);
+    EXPECT_EQ(plainDialog->directory().absolutePath(), dir.path());
+    EXPECT_FALSE(plainDialog->filter().testFlag(QDir::Hidden));
+    EXPECT_FALSE(plainDialog->findChild<QLabel*>("PanelMessage"));
+}
+
+TEST(FileDialogBackend, SaveDialogSettings)
+{
+    TestSupport::TempDir dir;
+    Request r;
+    r.kind = Request::Kind::Save;
+    r.allowsOtherFileTypes = true;
+    r.canCreateDirectories = true;
+    r.title = "Save Report";
+    r.prompt = "Save";
+    r.allowedFileTypes = QStringList { "txt", "log" };
+    r.nameFieldStringValue = "report.txt";
+    r.runForm = Request::RunForm::ForDirectory;
+    r.runDirectory = FolderItem(dir.path());
+    r.runFileName = "report.txt";
+    const auto dialog = FileDialogBackend::MakeDialog(r);
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::AnyFile);
+    EXPECT_FALSE(dialog->testOption(QFileDialog::ReadOnly)) << "folders may be made";
+    EXPECT_EQ(dialog->windowTitle(), "Save Report");
+    EXPECT_EQ(dialog->labelText(QFileDialog::Accept), "Save");
+    EXPECT_EQ(dialog->nameFilters(), QStringList({ "Allowed files (*.txt *.log)", "All files (*)" }));
+    EXPECT_EQ(dialog->defaultSuffix(), "txt");
+    EXPECT_EQ(dialog->directory().absolutePath(), dir.path());
+    EXPECT_EQ(dialog->selectedFiles(), QStringList { dir.file("report.txt") });
+}
+
+TEST(FileDialogBackend, ConfirmChoosesASelectedFolderAndCancelChoosesNothing)
+{
+    TestSupport::TempDir dir;
+    QDir(dir.path()).mkdir("album");
+    QFile file(dir.file("a.jpg"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    for (const QString& name : { QString("album"), QString("a.jpg") }) {
+        Request r = openRequest(true, true);
+        r.runForm = Request::RunForm::ForDirectory;
+        r.runDirectory = FolderItem(dir.path());
+        const auto dialog = FileDialogBackend::MakeDialog(r);
+        dialog->selectFile(dir.file(name));
+        static_cast<QDialog*>(dialog.get())->accept(); // as the confirm button does
+        const FilePanel::Result result = FileDialogBackend::ResultOf(*dialog);
+        EXPECT_EQ(result.code, 1) << name.toStdString();
+        EXPECT_EQ(result.files, QList<FolderItem> { FolderItem(dir.file(name)) }) << name.toStdString();
+    }
+
+    const auto dialog = FileDialogBackend::MakeDialog(openRequest(true, true));
+    dialog->reject();
+    const FilePanel::Result cancelled = FileDialogBackend::ResultOf(*dialog);
+    EXPECT_NE(cancelled.code, 1);
+    EXPECT_TRUE(cancelled.files.isEmpty());
+}
