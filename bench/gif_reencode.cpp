@@ -2,6 +2,8 @@
 // takes the full palette search and dithering path), re-quantised frame by frame and written with giflib. Prints
 // frames per second for the build alone and for build plus write, and the same for a one-frame photograph.
 
+#include "BenchPhotos.h"
+
 #include "engine/ThreadProcessImage.h"
 #include "platform/codecs/GifWriter.h"
 
@@ -31,20 +33,12 @@ GIFRef makeAnimation()
     screen->Width = kSide;
     screen->Height = kSide;
     gif->Screen = screen;
-    auto loop = std::make_shared<GifBlockMBS>();
-    loop->Intro = GifBlockMBS::kExtensionIntro;
-    loop->Extension = std::make_shared<GifExtensionMBS>();
-    loop->Extension->Marker = GifExtensionMBS::kApplication;
-    loop->Extension->Add("NETSCAPE2.0");
-    loop->Extension->Add(QByteArray("\x01\x00\x00", 3));
-    gif->Add(loop);
+    gif->Add(MakeGifBlock(
+        MakeGifExtension(GifExtensionMBS::kApplication, { "NETSCAPE2.0", QByteArray("\x01\x00\x00", 3) })));
     for (int f = 0; f < kFrames; ++f) {
-        auto control = std::make_shared<GifBlockMBS>();
-        control->Intro = GifBlockMBS::kExtensionIntro;
-        control->Extension = std::make_shared<GifExtensionMBS>();
-        control->Extension->Marker = GifExtensionMBS::kGraphicControl;
-        control->Extension->Add(QByteArray("\x04\x04\x00\x00", 4));
-        gif->Add(control);
+        // "Do not dispose", 4/100 s.
+        gif->Add(
+            MakeGifBlock(MakeGifExtension(GifExtensionMBS::kGraphicControl, { QByteArray("\x04\x04\x00\x00", 4) })));
 
         auto frame = std::make_shared<GifPictureMBS>();
         frame->Width = kSide;
@@ -64,28 +58,9 @@ GIFRef makeAnimation()
                     = std::sin(x / 37.0 + f * 0.1) + std::sin(y / 23.0) + std::sin((x + y) / 51.0 - f * 0.05);
                 frame->Data[y * kSide + x] = char(int((v + 3.0) / 6.0 * 255.0) & 255);
             }
-        auto block = std::make_shared<GifBlockMBS>();
-        block->Intro = GifBlockMBS::kImageIntro;
-        block->Picture = frame;
-        gif->Add(block);
+        gif->Add(MakeGifBlock(frame));
     }
     return gif;
-}
-
-PictureRef makePhoto()
-{
-    PictureRef picture = Picture::New(kSide, kSide);
-    quint32 seed = 1;
-    for (int y = 0; y < kSide; ++y) {
-        auto* px = reinterpret_cast<QRgb*>(picture->Image().scanLine(y));
-        for (int x = 0; x < kSide; ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            const int noise = int(seed >> 28) - 8;
-            px[x] = qRgb(qBound(0, x * 255 / kSide + noise, 255), qBound(0, y * 255 / kSide + noise, 255),
-                qBound(0, (x + y) * 255 / (2 * kSide) - noise, 255));
-        }
-    }
-    return picture;
 }
 
 double seconds(std::chrono::steady_clock::time_point since)
@@ -110,7 +85,7 @@ int main()
     std::printf("animation %d frames of %dx%d: build %.1f frames/s, build and write %.1f frames/s%s\n", kFrames, kSide,
         kSide, kFrames / build, kFrames / (build + write), written ? "" : " (WRITE FAILED)");
 
-    const PictureRef photo = makePhoto();
+    const PictureRef photo = BenchPhotos::MakePhoto(kSide, kSide);
     constexpr int kRounds = 20;
     start = std::chrono::steady_clock::now();
     bool allWritten = true;

@@ -55,22 +55,6 @@ QByteArray graphicControl(const GifDataMBS* source, Transparency transparency, i
     return bytes;
 }
 
-GifBlockRef blockOf(GifExtensionRef extension)
-{
-    auto block = std::make_shared<GifBlockMBS>();
-    block->Intro = GifBlockMBS::kExtensionIntro;
-    block->Extension = std::move(extension);
-    return block;
-}
-
-GifBlockRef blockOf(GifPictureRef frame)
-{
-    auto block = std::make_shared<GifBlockMBS>();
-    block->Intro = GifBlockMBS::kImageIntro;
-    block->Picture = std::move(frame);
-    return block;
-}
-
 } // namespace
 
 void ThreadProcessImage::GIFAddImage(GIFMBS& gif, std::vector<GifPaletteRef>& palettes, const PictureRef& picture,
@@ -119,15 +103,13 @@ void ThreadProcessImage::GIFAddImage(GIFMBS& gif, std::vector<GifPaletteRef>& pa
     frame->Palette = palette;
 
     if (control || maskIndex >= 0) {
-        auto extension = std::make_shared<GifExtensionMBS>();
-        extension->Marker = GifExtensionMBS::kGraphicControl;
         const Transparency transparency = maskIndex >= 0 ? Transparency::FromMask
             : transparentIndex >= 0                      ? Transparency::FromColor
                                                          : Transparency::None;
-        extension->Add(graphicControl(control, transparency, transparentIndex));
-        gif.Add(blockOf(std::move(extension)));
+        gif.Add(MakeGifBlock(MakeGifExtension(
+            GifExtensionMBS::kGraphicControl, { graphicControl(control, transparency, transparentIndex) })));
     }
-    gif.Add(blockOf(std::move(frame)));
+    gif.Add(MakeGifBlock(std::move(frame)));
 }
 
 GIFRef ThreadProcessImage::GIFMakeNew(const PictureRef& picture)

@@ -154,14 +154,21 @@ void SmartFolderItemVBK::updateFromFileLocked(const FolderItem& file)
 {
     if (!file || (LastFile && !file.Exists()))
         return;
+    const QByteArray saveInfo = file.GetSaveInfo();
+    const QString bookmark = SandboxVBK::CreateBookmarkDataVBK(file);
+    // A file renamed away while it is being described gets save info without its device and inode. Keeping the
+    // older locators, which still carry them, lets the next look-up find the file by its inode.
+    const bool identified = !saveInfo.startsWith("0 0 ") && bookmark.endsWith(QLatin1String(saveInfo.toBase64()));
+    if (LastFile && !identified)
+        return;
     LastFile = file;
-    m_locators.LocateRelativeData = QString::fromUtf8(file.GetSaveInfo());
+    m_locators.LocateRelativeData = QString::fromUtf8(saveInfo);
     m_locators.LocateAbsolutePath = file.AbsolutePath();
     m_locators.LocateShellPath = file.ShellPath();
     m_locators.LocateURLPath = file.URLPath();
     m_locators.LocateUNIXPath = FolderItemExtension::UnixPathVBK(file, false);
     m_locators.BackupFileName = file.Name();
-    m_locators.LocateMacBookmarkData = SandboxVBK::CreateBookmarkDataVBK(file);
+    m_locators.LocateMacBookmarkData = bookmark;
 }
 
 QString SmartFolderItemVBK::GetFileDisplayName()

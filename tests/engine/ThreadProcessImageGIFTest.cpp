@@ -259,16 +259,8 @@ TEST(ThreadProcessImageGIF, AControlBelongsToTheNextImage)
     TestSupport::TempDir dir;
     const GIFRef read = readAnimation(dir);
     ASSERT_TRUE(read);
-    const auto extension = [](int marker) {
-        auto block = std::make_shared<GifBlockMBS>();
-        block->Intro = GifBlockMBS::kExtensionIntro;
-        block->Extension = std::make_shared<GifExtensionMBS>();
-        block->Extension->Marker = marker;
-        block->Extension->Add("x");
-        return block;
-    };
-    auto noFrame = std::make_shared<GifBlockMBS>();
-    noFrame->Intro = GifBlockMBS::kImageIntro;
+    const GifBlockRef plainText = MakeGifBlock(MakeGifExtension(GifExtensionMBS::kPlainText, { "x" }));
+    const GifBlockRef noFrame = MakeGifBlock(GifPictureRef());
     // Source order: loop 0, control 1, frame 2, comment 3, control 4, frame 5, frame 6.
     struct Case
     {
@@ -280,8 +272,7 @@ TEST(ThreadProcessImageGIF, AControlBelongsToTheNextImage)
         { "loop between",
             { read->Block(1), read->Block(0), read->Block(2), read->Block(4), read->Block(3), read->Block(5) },
             { kLoop, kControl, kImage, kControl, kImage } },
-        { "plain text between", { read->Block(1), extension(GifExtensionMBS::kPlainText), read->Block(2) },
-            { kControl, kImage } },
+        { "plain text between", { read->Block(1), plainText, read->Block(2) }, { kControl, kImage } },
         { "image without a frame between", { read->Block(4), noFrame, read->Block(5) }, { kImage } },
     };
     for (const Case& c : cases) {
@@ -386,13 +377,11 @@ TEST(ThreadProcessImageGIF, ASourceWithoutADecodableFrameEndsAsAWriteFailure)
     // A frame without any colour table cannot be drawn.
     auto source = std::make_shared<GIFMBS>();
     source->Screen = std::make_shared<GifScreenMBS>();
-    auto block = std::make_shared<GifBlockMBS>();
-    block->Intro = GifBlockMBS::kImageIntro;
-    block->Picture = std::make_shared<GifPictureMBS>();
-    block->Picture->Width = 2;
-    block->Picture->Height = 2;
-    block->Picture->Data = QByteArray(4, '\0');
-    source->Add(block);
+    auto frame = std::make_shared<GifPictureMBS>();
+    frame->Width = 2;
+    frame->Height = 2;
+    frame->Data = QByteArray(4, '\0');
+    source->Add(MakeGifBlock(frame));
     const GIFRef result = builder()->GIFMakeNew_PreserveAnimation(source);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->Count(), 0);

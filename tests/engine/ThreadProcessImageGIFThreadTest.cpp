@@ -38,13 +38,8 @@ GIFRef noisyAnimation(int frames, int side)
     gif->Screen = std::make_shared<GifScreenMBS>();
     gif->Screen->Width = side;
     gif->Screen->Height = side;
-    auto loop = std::make_shared<GifBlockMBS>();
-    loop->Intro = GifBlockMBS::kExtensionIntro;
-    loop->Extension = std::make_shared<GifExtensionMBS>();
-    loop->Extension->Marker = GifExtensionMBS::kApplication;
-    loop->Extension->Add("NETSCAPE2.0");
-    loop->Extension->Add(QByteArray("\x01\x00\x00", 3));
-    gif->Add(loop);
+    gif->Add(MakeGifBlock(
+        MakeGifExtension(GifExtensionMBS::kApplication, { "NETSCAPE2.0", QByteArray("\x01\x00\x00", 3) })));
     quint32 seed = 7;
     for (int f = 0; f < frames; ++f) {
         auto frame = std::make_shared<GifPictureMBS>();
@@ -60,10 +55,7 @@ GIFRef noisyAnimation(int frames, int side)
             seed = seed * 1664525u + 1013904223u;
             index = char(seed >> 24);
         }
-        auto block = std::make_shared<GifBlockMBS>();
-        block->Intro = GifBlockMBS::kImageIntro;
-        block->Picture = frame;
-        gif->Add(block);
+        gif->Add(MakeGifBlock(frame));
     }
     return gif;
 }

@@ -59,6 +59,31 @@ QImage GifPictureMBS::MakeMask() const
     return mask;
 }
 
+GifBlockRef MakeGifBlock(GifExtensionRef extension)
+{
+    auto block = std::make_shared<GifBlockMBS>();
+    block->Intro = GifBlockMBS::kExtensionIntro;
+    block->Extension = std::move(extension);
+    return block;
+}
+
+GifBlockRef MakeGifBlock(GifPictureRef frame)
+{
+    auto block = std::make_shared<GifBlockMBS>();
+    block->Intro = GifBlockMBS::kImageIntro;
+    block->Picture = std::move(frame);
+    return block;
+}
+
+GifExtensionRef MakeGifExtension(int marker, std::initializer_list<QByteArray> data)
+{
+    auto extension = std::make_shared<GifExtensionMBS>();
+    extension->Marker = marker;
+    for (const QByteArray& bytes : data)
+        extension->Add(bytes);
+    return extension;
+}
+
 GifBlockRef GIFMBS::Block(int index) const
 {
     return index >= 0 && index < Count() ? m_blocks[size_t(index)] : nullptr;

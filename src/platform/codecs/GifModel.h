@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -115,6 +116,11 @@ struct GifBlockMBS
     GifPictureRef Picture; // with Intro 44
 };
 using GifBlockRef = std::shared_ptr<GifBlockMBS>;
+
+// New blocks and extensions: an extension block, an image block, an extension with its label and sub-blocks.
+GifBlockRef MakeGifBlock(GifExtensionRef extension);
+GifBlockRef MakeGifBlock(GifPictureRef frame);
+GifExtensionRef MakeGifExtension(int marker, std::initializer_list<QByteArray> data);
 
 class GIFMBS
 {

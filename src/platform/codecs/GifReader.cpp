@@ -135,10 +135,7 @@ Step Reader::readFrame()
     const Step step = pixels > 0 ? readRows(*frame) : skipImageData();
     if (step != Step::Done)
         return step;
-    auto block = std::make_shared<GifBlockMBS>();
-    block->Intro = GifBlockMBS::kImageIntro;
-    block->Picture = std::move(frame);
-    m_model->Add(std::move(block));
+    m_model->Add(MakeGifBlock(std::move(frame)));
     ++m_frames;
     return Step::Done;
 }
@@ -202,10 +199,7 @@ Step Reader::readExtension()
     }
     if (!charge(kBlockCost))
         return Step::TooLarge;
-    auto block = std::make_shared<GifBlockMBS>();
-    block->Intro = GifBlockMBS::kExtensionIntro;
-    block->Extension = std::move(extension);
-    m_model->Add(std::move(block));
+    m_model->Add(MakeGifBlock(std::move(extension)));
     return Step::Done;
 }
 

@@ -20,14 +20,7 @@ GifPaletteRef palette(std::initializer_list<quint32> colors)
 
 GifBlockRef extensionBlock(int marker, std::initializer_list<QByteArray> data)
 {
-    auto extension = std::make_shared<GifExtensionMBS>();
-    extension->Marker = marker;
-    for (const QByteArray& bytes : data)
-        extension->Add(bytes);
-    auto block = std::make_shared<GifBlockMBS>();
-    block->Intro = GifBlockMBS::kExtensionIntro;
-    block->Extension = extension;
-    return block;
+    return MakeGifBlock(MakeGifExtension(marker, data));
 }
 
 GifBlockRef frameBlock(int left, int top, int width, int height, GifPaletteRef local, bool interlace = false)
@@ -44,10 +37,7 @@ GifBlockRef frameBlock(int left, int top, int width, int height, GifPaletteRef l
     frame->Data = QByteArray(width * height, '\0');
     for (int i = 0; i < width * height; ++i)
         frame->Data[i] = char((i / width + i % 3) % 4); // rows differ, so a wrong row order shows
-    auto block = std::make_shared<GifBlockMBS>();
-    block->Intro = GifBlockMBS::kImageIntro;
-    block->Picture = frame;
-    return block;
+    return MakeGifBlock(frame);
 }
 
 QByteArray control(int packed, int delay, int transparent)
