@@ -151,17 +151,21 @@ void ThreadVBK::threadEntry()
     t_current = this;
     if (Priority <= 1)
         setpriority(PRIO_PROCESS, gettid(), 10);
+    std::exception_ptr error;
     try {
         Event_Run();
     } catch (const KilledUnwind&) {
     } catch (...) {
-        handOver(std::current_exception());
+        error = std::current_exception();
     }
     {
         std::lock_guard lock(m_mutex);
         m_state = NotRunning;
     }
     t_current = nullptr;
+    // Handed over only now, so the main thread's handler finds the worker no longer running.
+    if (error)
+        handOver(error);
 }
 
 void ThreadVBK::Event_Run()
