@@ -10,6 +10,7 @@
 #include "platform/codecs/TiffWriter.h"
 #include "platform/FolderItemFaults.h"
 
+#include "platform/codecs/TiffTestFile.h"
 #include "platform/codecs/WriterTestSupport.h"
 #include "support/ImageFixtures.h"
 #include "support/TestSupport.h"
@@ -30,6 +31,7 @@ using WriterTest::Identify;
 using WriterTest::MakePicture;
 using WriterTest::MaxChannelDifference;
 using WriterTest::ReadAll;
+using WriterTest::TiffFile;
 
 namespace {
 
@@ -408,36 +410,6 @@ void expectSameOpaqueColourAndMask(const Picture& read, const Picture& written)
             }
     EXPECT_GT(opaque, 0);
 }
-
-struct TiffFile
-{
-    explicit TiffFile(const QString& path)
-        : tiff(TIFFOpen(path.toLocal8Bit().constData(), "r"))
-    {
-    }
-    ~TiffFile()
-    {
-        if (tiff)
-            TIFFClose(tiff);
-    }
-    std::optional<QByteArray> text(uint32_t tag) const
-    {
-        const char* v = nullptr;
-        return TIFFGetField(tiff, tag, &v) ? std::optional<QByteArray>(QByteArray(v)) : std::nullopt;
-    }
-    uint16_t u16(uint32_t tag) const
-    {
-        uint16_t v = 0;
-        TIFFGetField(tiff, tag, &v);
-        return v;
-    }
-    std::optional<float> real(uint32_t tag) const
-    {
-        float v = 0;
-        return TIFFGetField(tiff, tag, &v) ? std::optional<float>(v) : std::nullopt;
-    }
-    TIFF* tiff;
-};
 
 } // namespace
 
