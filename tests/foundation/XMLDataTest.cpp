@@ -227,6 +227,20 @@ TEST(XMLExtension, MalformedTextIsToldOnceAndGivesAnEmptyReader)
     }
 }
 
+TEST(XMLExtension, DeeplyNestedTextIsRefusedLikeMalformedText)
+{
+    // A reply from the network may nest elements without end; building and walking such a tree would exhaust the
+    // stack. Real documents (file references, presets, replies) nest a few levels.
+    const auto nested = [](int depth) {
+        return QString("<a>").repeated(depth) + QString("</a>").repeated(depth);
+    };
+    Capture capture;
+    EXPECT_FALSE(AsXMLDataFromXMLStringVBK(nested(20000), true).Exists());
+    EXPECT_EQ(capture.shown.size(), 1);
+    EXPECT_EQ(capture.log.size(), 1);
+    EXPECT_TRUE(AsXMLDataFromXMLStringVBK(nested(200), false).Exists());
+}
+
 TEST(XMLExtension, SetStringRoundTripsThroughText)
 {
     QDomDocument doc;
