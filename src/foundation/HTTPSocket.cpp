@@ -233,7 +233,7 @@ void HTTPSocket::start(const QByteArray& verb, const QString& url, const FolderI
             finish(kReplyTooLarge);
             return;
         }
-        Event_HeadersReceived(m_request->headers, m_status);
+        Event_HeadersReceived(InternetHeaders(m_request->headers), m_status);
     });
     connect(reply, &QNetworkReply::readyRead, this, [this, current] {
         if (current())
@@ -309,10 +309,13 @@ void HTTPSocket::onFinished()
         r.loop->quit();
     if (r.waiting)
         return;
-    if (!r.file.IsNil())
-        Event_DownloadComplete(r.url, m_status, r.headers, r.file);
+    // Handed over as copies: a handler that starts the next request ends this one and frees what it holds.
+    const QString url = r.url;
+    const InternetHeaders headers = r.headers;
+    if (const FolderItem file = r.file; !file.IsNil())
+        Event_DownloadComplete(url, m_status, headers, file);
     else
-        Event_PageReceived(r.url, m_status, r.headers, r.body);
+        Event_PageReceived(url, m_status, headers, QByteArray(r.body));
 }
 
 void HTTPSocket::finish(int errorCode)

@@ -177,6 +177,27 @@ TEST_F(HTTPSocketVBKTest, GetDeliversThePageWithItsStatusAndHeaders)
     EXPECT_EQ(spies.error.count(), 0);
 }
 
+TEST_F(HTTPSocketVBKTest, AHandlerMayStartTheNextRequestWhileItHandlesAPage)
+{
+    HTTPSocketVBK socket;
+    QStringList urls;
+    QByteArrayList contents;
+    QObject::connect(&socket, &HTTPSocketVBK::PageReceived,
+        [&](const QString& url, int, const InternetHeaders&, const QByteArray& content) {
+            if (urls.isEmpty())
+                socket.Get(server.url("/second"));
+            // Read only now: the arguments must outlive the request that the new one replaced.
+            urls.append(url);
+            contents.append(content);
+        });
+    socket.Get(server.url("/first"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return urls.size() == 2; }, 10000));
+    EXPECT_EQ(urls[0], server.url("/first"));
+    EXPECT_EQ(contents[0], "hello");
+    EXPECT_EQ(urls[1], server.url("/second"));
+    EXPECT_EQ(contents[1], "hello");
+}
+
 TEST_F(HTTPSocketVBKTest, PostSendsTheContentAndTheWaitingFormsReturnTheResult)
 {
     server.respond = [](const TestServer::Request& r) { return TestServer::reply(200, "got " + r.body); };
