@@ -51,6 +51,9 @@ void ThreadPoller::Tick()
     bool dropped = false;
     const QList<std::shared_ptr<ThreadVBK>> workers = m_workers;
     for (const auto& worker : workers) {
+        // A handler may have dropped it (KillAll when the owner closes): it is no longer this poller's.
+        if (!m_workers.contains(worker))
+            continue;
         if (worker->WaitsForOwner()) {
             if (!Reason || Reason(*worker))
                 Answer(*worker);

@@ -302,3 +302,29 @@ TEST(ThreadPoller, ASuspensionAlreadyDealtWithIsLeftAlone)
     worker->Resume();
     ASSERT_TRUE(waitFor([&] { return poller.Workers().isEmpty(); }));
 }
+
+TEST(ThreadPoller, KillAllFromAHandlerCallsEndedForNoWorker)
+{
+    ThreadPoller poller;
+    int ended = 0;
+    // Like a window whose dialog was cancelled: the owner closes and kills its workers from inside the tick.
+    poller.Reason = [&](ThreadVBK&) {
+        poller.KillAll();
+        return true;
+    };
+    poller.Ended = [&](const std::shared_ptr<ThreadVBK>&) { ++ended; };
+    QList<std::shared_ptr<ThreadVBK>> workers;
+    for (int i = 0; i < 2; ++i) {
+        auto worker = std::make_shared<Worker>([](Worker& self) { self.SuspendForReason(1); });
+        worker->Run();
+        ASSERT_TRUE(waitFor([&] { return worker->WaitsForOwner(); }));
+        workers.append(worker);
+    }
+    for (const auto& worker : workers)
+        poller.Track(worker);
+    poller.Tick();
+    EXPECT_EQ(ended, 0);
+    EXPECT_TRUE(poller.Workers().isEmpty());
+    for (const auto& worker : workers)
+        EXPECT_TRUE(worker->Killed());
+}
