@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -145,8 +146,15 @@ FilePanel::Result Run(const Request& request)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return {};
-    const std::unique_ptr<QFileDialog> dialog = MakeDialog(request, QApplication::activeWindow());
+    std::unique_ptr<QFileDialog> dialog = MakeDialog(request, QApplication::activeWindow());
+    // A parent window closed while the panel runs deletes the panel with it: then nothing was chosen, and the
+    // panel must not be deleted a second time.
+    const QPointer<QFileDialog> alive = dialog.get();
     dialog->exec();
+    if (!alive) {
+        (void)dialog.release();
+        return {};
+    }
     return ResultOf(*dialog);
 }
 

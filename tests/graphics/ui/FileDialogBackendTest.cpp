@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -134,4 +137,17 @@ TEST(FileDialogBackend, ConfirmChoosesASelectedFolderAndCancelChoosesNothing)
     const FilePanel::Result cancelled = FileDialogBackend::ResultOf(*dialog);
     EXPECT_NE(cancelled.code, 1);
     EXPECT_TRUE(cancelled.files.isEmpty());
+}
+
+TEST(FileDialogBackend, APanelWhoseWindowClosesWhileItIsOpenEndsCancelled)
+{
+    auto* window = new QWidget;
+    window->show();
+    QApplication::setActiveWindow(window);
+    ASSERT_EQ(QApplication::activeWindow(), window);
+    // The window goes while the panel runs (the application quitting, say), and takes the panel with it.
+    QTimer::singleShot(50, window, [window] { delete window; });
+    const FilePanel::Result result = FileDialogBackend::Run(openRequest(true, false));
+    EXPECT_NE(result.code, 1);
+    EXPECT_TRUE(result.files.isEmpty());
 }
