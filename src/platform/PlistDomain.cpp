@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QHash>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr auto kApplicationID = "com.velbrooksw.Tarnwick";
@@ -63,6 +65,14 @@ void PlistDomain::loadLocked()
         m_writable = true;
         return;
     }
+    // A pipe would block the read for ever and a device could deliver bytes without end: only a file is read.
+    struct stat st;
+    if (::stat(QFile::encodeName(m_path).constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        SystemLog::Log(QStringLiteral("Preferences: %1 is not a regular file; using the defaults and leaving it "
+                                      "unchanged.")
+                           .arg(m_path));
+        return;
+    }
     if (!file.open(QIODevice::ReadOnly)) {
         SystemLog::Log(QStringLiteral("Preferences: cannot read %1 (%2); using the defaults and leaving it unchanged.")
                            .arg(m_path, file.errorString()));
@@ -73,7 +83,7 @@ void PlistDomain::loadLocked()
     if (file.size() > kMaxFileSize) {
         why = QStringLiteral("larger than %1 bytes").arg(kMaxFileSize);
     } else {
-        root = PlistFile::Parse(file.readAll(), &why);
+        root = PlistFile::Parse(file.read(kMaxFileSize), &why);
         if (root && root->GetKind() != PlistValue::Kind::Dictionary) {
             why = QStringLiteral("its top value is not a dictionary");
             root.reset();

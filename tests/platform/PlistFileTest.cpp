@@ -252,6 +252,21 @@ TEST_F(PlistDomainTest, DamagedFileGivesDefaultsOneLogLineAndIsKeptAside)
     }
 }
 
+TEST_F(PlistDomainTest, SomethingOtherThanAFileAtThePathIsNeitherReadNorReplaced)
+{
+    // A pipe would block the read for ever; a device could deliver bytes without end.
+    ASSERT_EQ(mkfifo(QFile::encodeName(path()).constData(), 0600), 0);
+    EXPECT_FALSE(app()->CopyValue("k"));
+    app()->SetValue("k", PlistValue::String("v"));
+    EXPECT_FALSE(app()->Synchronize());
+    struct stat st
+    {
+    };
+    ASSERT_EQ(lstat(QFile::encodeName(path()).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(), 1);
+}
+
 TEST_F(PlistDomainTest, AnUnreadableFileIsLeftAloneAndNotOverwritten)
 {
     writeFile(PlistFile::Write(PlistValue::Dictionary({ { "k", PlistValue::String("v") } })));
