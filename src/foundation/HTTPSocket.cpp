@@ -378,13 +378,22 @@ void HTTPSocket::Connect()
     m_tcp = std::make_unique<QTcpSocket>();
     m_tcp->setProxy(proxyFor(HTTPProxyAddress, HTTPProxyPort));
     QTcpSocket* tcp = m_tcp.get();
+    // A closed connection outlives its socket until its deferred deletion: the events it still has queued must
+    // find out whether it is still this socket's, and whether this socket still exists.
+    const QPointer<HTTPSocket> self(this);
+    const auto current = [self, tcp] { return self && self->m_tcp.get() == tcp; };
     if (Port < 1 || Port > 65535) {
-        QTimer::singleShot(0, tcp, [this] { Event_Error(kInvalidPortError); });
+        QTimer::singleShot(0, tcp, [this, current] {
+            if (current())
+                Event_Error(kInvalidPortError);
+        });
         return;
     }
     auto* limit = new QTimer(tcp);
     limit->setSingleShot(true);
-    connect(limit, &QTimer::timeout, tcp, [this, tcp] {
+    connect(limit, &QTimer::timeout, tcp, [this, tcp, current] {
+        if (!current())
+            return;
         tcp->abort();
         Event_Error(kTimedOut);
     });

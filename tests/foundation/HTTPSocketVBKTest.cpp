@@ -422,6 +422,23 @@ TEST_F(HTTPSocketVBKTest, CloseStopsEveryEvent)
     EXPECT_TRUE(QTest::qWaitFor([&] { return server.closedByClient == 2; }, 5000));
 }
 
+TEST_F(HTTPSocketVBKTest, ASocketClosedAndDroppedRightAfterConnectingIsNotCalledLater)
+{
+    int errors = 0;
+    for (const int port : { 0, server.port() }) {
+        auto socket = std::make_unique<HTTPSocketVBK>();
+        QObject::connect(socket.get(), &HTTPSocketVBK::Error, [&errors](int) { ++errors; });
+        socket->Address = "127.0.0.1";
+        socket->Port = port;
+        socket->TimeLimitSeconds = 1;
+        socket->Connect();
+        socket->CloseVBK();
+        socket.reset();
+    }
+    QTest::qWait(1200); // past the time limit, which must not fire for a closed connection
+    EXPECT_EQ(errors, 0);
+}
+
 TEST_F(HTTPSocketVBKTest, LateEventsAfterCloseReachNoHandler)
 {
     LateEvents socket;
