@@ -56,8 +56,10 @@ QString decodeHTML(const QString& text)
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype semicolon = text.at(i) == u'&' ? text.indexOf(u';', i + 1) : -1;
-        if (semicolon < 0 || semicolon - i > 10) {
+        // An entity is at most ten characters long: look no further, so a text of many "&" stays linear.
+        const qsizetype found = text.at(i) == u'&' ? QStringView(text).mid(i + 1, 10).indexOf(u';') : -1;
+        const qsizetype semicolon = found < 0 ? -1 : i + 1 + found;
+        if (semicolon < 0) {
             out += text.at(i);
             continue;
         }
