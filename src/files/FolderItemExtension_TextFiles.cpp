@@ -114,9 +114,15 @@ bool SaveInfoToFileVBK(FolderItem& destination, const TaggedText& text, bool sho
             Presenter::ShowMessage(message);
         else
             SystemLog::Log(message);
+        temporary.Delete();
         return false;
     }
-    return ApplyTempFile(temporary, destination, !showErrors);
+    if (ApplyTempFile(temporary, destination, !showErrors))
+        return true;
+    // The user's text must not stay behind in the temporary folder.
+    if (temporary.Exists())
+        temporary.Delete();
+    return false;
 }
 
 void WriteEncodingBitsVBK(QIODevice& stream, const TaggedText& text)

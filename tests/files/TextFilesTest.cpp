@@ -151,6 +151,11 @@ TEST(TextFiles, AFailedWriteLeavesTheDestinationAlone)
     const QString message = "There was en error writing to the destination file.\n\nError Number: 28\n"
                             "Error Message: No space left on device";
     EXPECT_EQ(reports.logged, QStringList({ message, message }));
+    {
+        // Written, but not put in place: the text must not stay behind in the temporary folder either.
+        Fault renameFails(FolderItemFaults::Step::Rename, EIO);
+        EXPECT_FALSE(SaveInfoToFileVBK(destination, TaggedText::FromString("new"), false));
+    }
     EXPECT_EQ(readFile(dir.file("report.txt")), "old");
     const QString privateFolder = system.file("com.velbrooksw.Tarnwick-" + QString::number(::geteuid()));
     EXPECT_TRUE(entries(privateFolder).isEmpty());
