@@ -124,6 +124,7 @@ TEST(ReaderMemory, TiffTileFarLargerThanThePictureIsNotAllocated)
     TIFFSetField(tif, TIFFTAG_TILEWIDTH, kTile);
     TIFFSetField(tif, TIFFTAG_TILELENGTH, kTile);
     QByteArray data = deflatedRun(qint64(kTile) * kTile * 3, 0);
+    data.append(QByteArray(qsizetype(kTile) * kTile * 3 / 900 - data.size(), '\0')); // under libtiff's ratio check
     TIFFWriteRawTile(tif, 0, data.data(), tmsize_t(data.size()));
     TIFFClose(tif);
 
