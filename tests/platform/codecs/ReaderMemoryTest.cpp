@@ -73,17 +73,9 @@ QByteArray deflatedRun(qint64 count, char byte)
     return out;
 }
 
-QByteArray be32(quint32 v)
-{
-    QByteArray b;
-    for (int shift = 24; shift >= 0; shift -= 8)
-        b.append(char((v >> shift) & 255));
-    return b;
-}
-
 QByteArray pngChunk(const QByteArray& type, const QByteArray& data)
 {
-    return be32(quint32(data.size())) + type + data + be32(Crc32(type + data));
+    return Be32(quint32(data.size())) + type + data + Be32(Crc32(type + data));
 }
 
 } // namespace
