@@ -1,5 +1,6 @@
 #include "engine/OutputNaming.h"
 
+#include "files/FolderItemExtension.h"
 #include "job/CoreEngine.h"
 #include "platform/Convert.h"
 
@@ -8,48 +9,19 @@
 
 namespace OutputNaming {
 
-namespace {
-
-// Index where a name's extension starts (its last "."), or -1 when it has none (no "." or only a leading one).
-qsizetype extensionStart(const QString& name)
-{
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return dot > 0 ? dot : -1;
-}
-
-// The longest prefix of `text` that fits `maxBytes` UTF-8 bytes without splitting a character.
-QString cutUtf8(const QString& text, qsizetype maxBytes)
-{
-    if (maxBytes <= 0)
-        return {};
-    qsizetype bytes = 0;
-    qsizetype i = 0;
-    while (i < text.size()) {
-        const char32_t c = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()
-            ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1))
-            : text.at(i).unicode();
-        const int width = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-        if (bytes + width > maxBytes)
-            break;
-        bytes += width;
-        i += c >= 0x10000 ? 2 : 1;
-    }
-    return text.left(i);
-}
-
-} // namespace
+using FolderItemExtension::CutToUTF8Bytes;
+using FolderItemExtension::FileExtension;
+using FolderItemExtension::FileNameWithoutExtension;
 
 QString FitName(const QString& base, const QString& suffix)
 {
-    const qsizetype room = kMaxNameBytes - suffix.toUtf8().size();
-    return cutUtf8(base, room) + suffix;
+    return CutToUTF8Bytes(base, kMaxNameBytes - int(suffix.toUtf8().size())) + suffix;
 }
 
 QString FixFileName(const QString& name, bool webSafe)
 {
-    const qsizetype dot = extensionStart(name);
-    QString base = dot < 0 ? name : name.left(dot);
-    QString extension = dot < 0 ? QString() : name.mid(dot);
+    QString base = FileNameWithoutExtension(name);
+    QString extension = FileExtension(name);
     for (QChar unsafe : { QChar(u':'), QChar(u'/'), QChar(u'\0') })
         base.replace(unsafe, u'.');
     // The extension comes from the format table; a separator in it would still leave the folder.
@@ -61,7 +33,7 @@ QString FixFileName(const QString& name, bool webSafe)
         base = QString::fromLatin1(QUrl::toPercentEncoding(base));
         fixed = base + extension;
         if (fixed.toUtf8().size() > kMaxNameBytes) {
-            base = cutUtf8(base, kMaxNameBytes - extension.toUtf8().size());
+            base = CutToUTF8Bytes(base, kMaxNameBytes - int(extension.toUtf8().size()));
             const qsizetype escape = base.lastIndexOf(u'%');
             if (escape >= 0 && escape > base.size() - 3)
                 base.truncate(escape);
@@ -119,18 +91,14 @@ QString OutputFileName(
         base = GetExtraFileNameVariable(settings.RenamePrependage, index, lastIndex, now) + settings.RenameFileName
             + GetExtraFileNameVariable(settings.RenameAppendage, index, lastIndex, now);
     } else {
-        const qsizetype dot = extensionStart(sourceName);
-        base = dot < 0 ? sourceName : sourceName.left(dot);
+        base = FileNameWithoutExtension(sourceName);
     }
     return FixFileName(FitName(base, extension), settings.UseWebSafeFileNames);
 }
 
 QString NewNameCandidate(const QString& takenName, int n)
 {
-    const qsizetype dot = extensionStart(takenName);
-    const QString base = dot < 0 ? takenName : takenName.left(dot);
-    const QString extension = dot < 0 ? QString() : takenName.mid(dot);
-    return FitName(base, u'.' + QString::number(n) + extension);
+    return FitName(FileNameWithoutExtension(takenName), u'.' + QString::number(n) + FileExtension(takenName));
 }
 
 } // namespace OutputNaming

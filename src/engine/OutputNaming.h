@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/FolderItemExtension.h"
 #include "job/TWSettings.h"
 
 #include <QDateTime>
@@ -10,7 +11,7 @@
 namespace OutputNaming {
 
 // Longest file name the file system takes, in UTF-8 bytes.
-constexpr int kMaxNameBytes = 255;
+constexpr int kMaxNameBytes = FolderItemExtension::kMaxNameBytes;
 
 // `base` followed by `suffix`, the base cut at a character boundary so that the whole stays within
 // kMaxNameBytes. ASCII names are cut to exactly 255 characters.

@@ -1,6 +1,5 @@
 #include "engine/ThreadProcessImage.h"
 
-#include "engine/AdjustImage.h"
 #include "platform/Convert.h"
 #include "platform/Exceptions.h"
 #include "platform/PaletteCalculatorMBS.h"
@@ -160,7 +159,7 @@ GIFRef ThreadProcessImage::GIFMakeNew_PreserveAnimation(const GIFRef& source)
                 if (!mask.isNull())
                     picture->SetMask(std::move(mask));
                 if (UseSettings)
-                    AdjustImage(picture, Settings, true, false, [this] { CheckPoint(); });
+                    AdjustForOutput(picture, true, false);
                 GIFAddImage(*gif, palettes, picture, frame, frameControl);
                 const GifPictureMBS& added = *gif->Block(gif->Count() - 1)->Picture;
                 width = std::max(width, added.Width);

@@ -86,29 +86,28 @@ bool ThreadProcessImage::WriteImage(const FolderItem& source, FoundItemVBK& item
 
         if (format.kind == CoreEngine::FormatGIF) {
             WriteGIF(item, picture, format, temporary, destination, replacing);
-            return true;
+        } else {
+            if (UseSettings)
+                AdjustForOutput(picture, format.alphaCapable, true);
+            if (format.kind == CoreEngine::FormatPNG || format.kind == CoreEngine::FormatJPEG
+                || format.kind == CoreEngine::FormatTIFF)
+                WriteWithWriter(item, picture, format, temporary, destination, replacing);
+            else
+                WriteWithExporter(picture, format, temporary, destination, replacing);
         }
-        if (UseSettings)
-            AdjustForOutput(picture, format.alphaCapable, true);
-        if (format.kind == CoreEngine::FormatPNG || format.kind == CoreEngine::FormatJPEG
-            || format.kind == CoreEngine::FormatTIFF)
-            WriteWithWriter(item, picture, format, temporary, destination, replacing);
-        else
-            WriteWithExporter(picture, format, temporary, destination, replacing);
     } catch (const OutOfMemoryException&) {
-        deleteIfPresent(temporary);
         AppendSkipped(source, true);
     } catch (const std::bad_alloc&) {
-        deleteIfPresent(temporary);
         AppendSkipped(source, true);
     } catch (const NilObjectException&) {
-        deleteIfPresent(temporary);
         AppendSkipped(source, false);
     } catch (...) {
         // The run ends here (killed, or an error no image step handles): no half-written file stays behind.
         deleteIfPresent(temporary);
         throw;
     }
+    // A temporary file still here belongs to a write or a move that failed: nobody could find or use it.
+    deleteIfPresent(temporary);
     return true;
 }
 
@@ -124,7 +123,6 @@ void ThreadProcessImage::WriteGIF(FoundItemVBK& item, PictureRef& picture, const
         gif = GIFMakeNew(picture);
     }
     if (!gif || !GifWriter::SaveAsGIFMBS(temporary, gif)) {
-        deleteIfPresent(temporary);
         ErrorMessages.append(failedToSave(destination, QStringLiteral(" as GIF")));
         return;
     }
@@ -143,7 +141,6 @@ void ThreadProcessImage::WriteWithWriter(FoundItemVBK& item, const PictureRef& p
     if (replacing) {
         stage.emplace(destination);
         if (!stage->File()) {
-            deleteIfPresent(temporary);
             ErrorMessages.append(failedToSave(destination, notMoved(formatName)));
             return;
         }
@@ -157,10 +154,8 @@ void ThreadProcessImage::WriteWithWriter(FoundItemVBK& item, const PictureRef& p
         written = SaveImageJPEG(picture, item, temporary, target, format.quality);
     else
         written = SaveImageTIFF(picture, item, temporary, target);
-    if (!written) {
-        deleteIfPresent(temporary);
+    if (!written)
         return;
-    }
     if (stage && !FolderItemExtension::PlaceTempFileVBK(stage->File(), destination, true))
         ErrorMessages.append(failedToSave(destination, notMoved(formatName)));
 }

@@ -3,6 +3,7 @@
 #include "ProcessRunOwner.h"
 
 #include "job/FoundItemVBK.h"
+#include "platform/FolderItemFaults.h"
 #include "support/ImageFixtures.h"
 #include "support/TestSupport.h"
 
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <unistd.h>
 
 namespace {
@@ -324,5 +326,46 @@ TEST(ThreadProcessImage, GIFOutputKeepsTheFramesOnlyWhenAsked)
         if (c.kind == 3) {
             EXPECT_EQ(frameCount(dest.file(c.output)), c.frames) << c.keep;
         }
+    }
+}
+
+TEST(ThreadProcessImage, AFailedMoveLeavesNoTemporaryFileBehind)
+{
+    TestSupport::TempDir src;
+    ImageFixtures::WritePng(src.file("p.png"), ImageFixtures::Pattern(8, 6));
+    struct Case
+    {
+        qint32 kind;
+        QString sentence;
+    };
+    const QString notMoved = " because the temporary file could not be moved to the destination.";
+    const Case cases[] = {
+        { 3, "Failed to save \"p.gif\" as GIF" + notMoved },
+        { 7, "Failed to save \"p.bmp\" as QT Type" + notMoved },
+        { 1, "Failed to save \"p.png\" as PNG" + notMoved },
+    };
+    for (const Case& c : cases) {
+        TestSupport::TempDir dest;
+        // Every rename fails; the files it was asked to move are the run's temporary files.
+        QStringList moved;
+        const FolderItemFaults::Hook previous
+            = FolderItemFaults::SetHook([&moved](FolderItemFaults::Step step, const QString& path) {
+                  if (step != FolderItemFaults::Step::Rename)
+                      return 0;
+                  moved.append(path);
+                  return EIO;
+              });
+        TWSettings settings;
+        settings.NewFormatKind = c.kind;
+        ProcessRunOwner owner;
+        auto worker = ProcessRunOwner::Batch(settings, { FolderItem(src.file("p.png")) }, dest.path());
+        const bool ended = owner.Run(worker);
+        FolderItemFaults::SetHook(previous);
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(worker->ErrorMessages, QStringList { c.sentence });
+        EXPECT_TRUE(filesIn(dest.path()).isEmpty());
+        ASSERT_FALSE(moved.isEmpty());
+        for (const QString& path : moved)
+            EXPECT_FALSE(QFileInfo::exists(path)) << c.kind << " " << qPrintable(path);
     }
 }
