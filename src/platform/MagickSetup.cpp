@@ -11,6 +11,17 @@
 #include <filesystem>
 #include <mutex>
 
+namespace {
+
+// Set while the program loads, before main and so before any other thread runs: setenv while another thread reads
+// the environment (libjpeg reads it for every decoder it makes) may crash that thread.
+[[maybe_unused]] const bool g_policyPathSet = [] {
+    ::setenv("MAGICK_CONFIGURE_PATH", MagickSetup::PolicyFolder().toLocal8Bit().constData(), 1);
+    return true;
+}();
+
+} // namespace
+
 namespace MagickSetup {
 
 QString PolicyFolder()
@@ -28,9 +39,7 @@ void Initialize()
         if (!QFileInfo::exists(policyFolder + QStringLiteral("/policy.xml")))
             SystemLog::Log(
                 QStringLiteral("ImageMagick policy missing in %1: the system's limits apply").arg(policyFolder));
-        const QByteArray folder = policyFolder.toLocal8Bit();
-        ::setenv("MAGICK_CONFIGURE_PATH", folder.constData(), 1);
-        Magick::InitializeMagick(folder.constData());
+        Magick::InitializeMagick(policyFolder.toLocal8Bit().constData());
     });
 }
 

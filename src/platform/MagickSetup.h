@@ -6,8 +6,8 @@
 // beside the executable), whose limits match the pixel budget; the system policy would refuse large photos.
 namespace MagickSetup {
 
-// Sets MAGICK_CONFIGURE_PATH and initialises ImageMagick the first time; later calls (from any thread) return at
-// once. Call it early on the main thread, before other threads read the environment.
+// Initialises ImageMagick the first time; later calls (from any thread) return at once. MAGICK_CONFIGURE_PATH is
+// already set to the policy folder when the program starts.
 void Initialize();
 
 // The folder holding the program's policy.xml.

@@ -40,11 +40,6 @@ QByteArray be16(int v)
     return QByteArray(1, char(v >> 8)).append(char(v & 255));
 }
 
-QByteArray be32(quint32 v)
-{
-    return be16(int(v >> 16)).append(be16(int(v & 0xFFFF)));
-}
-
 QByteArray le32(quint32 v)
 {
     QByteArray b;
@@ -71,8 +66,8 @@ void jpegDeclaring(const QString& path, int width, int height)
 void pngDeclaring(const QString& path, quint32 width, quint32 height)
 {
     WritePng(path, Pattern(16, 16));
-    QByteArray bytes = patched(ReadBytes(path), 16, be32(width) + be32(height));
-    WriteBytes(path, patched(bytes, 29, be32(Crc32(bytes.mid(12, 17)))));
+    QByteArray bytes = patched(ReadBytes(path), 16, Be32(width) + Be32(height));
+    WriteBytes(path, patched(bytes, 29, Be32(Crc32(bytes.mid(12, 17)))));
 }
 
 // A huge size over a few bytes of compressed data.

@@ -79,14 +79,6 @@ void png(const QString& path, int w = 8, int h = 8)
     WritePng(path, Pattern(w, h));
 }
 
-QByteArray be32(quint32 v)
-{
-    QByteArray b;
-    for (int shift = 24; shift >= 0; shift -= 8)
-        b.append(char((v >> shift) & 255));
-    return b;
-}
-
 void link(const QString& target, const QString& path)
 {
     ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()), 0)
@@ -304,8 +296,8 @@ TEST(ThreadAddItem, BadFilesInADroppedFolderCostOnlyThemselves)
     WriteBytes(dir.file("cut.jpg"), whole.left(whole.indexOf(QByteArray("\xFF\xDA", 2)) + 400));
     WritePng(dir.file("bomb.png"), Pattern(16, 16));
     QByteArray bomb = ReadBytes(dir.file("bomb.png"));
-    bomb.replace(16, 8, be32(60000) + be32(60000));
-    bomb.replace(29, 4, be32(Crc32(bomb.mid(12, 17)))); // only the size is wrong
+    bomb.replace(16, 8, Be32(60000) + Be32(60000));
+    bomb.replace(29, 4, Be32(Crc32(bomb.mid(12, 17)))); // only the size is wrong
     WriteBytes(dir.file("bomb.png"), bomb);
     WriteBytes(dir.file("garbage.tif"), QByteArray("II*\0", 4) + QByteArray(3000, '\xEE'));
     png(dir.file("z-good.png"));

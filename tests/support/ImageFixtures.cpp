@@ -441,4 +441,12 @@ uint32_t Crc32(const QByteArray& bytes)
     return ~crc;
 }
 
+QByteArray Be32(quint32 value)
+{
+    QByteArray bytes;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes.append(char((value >> shift) & 255));
+    return bytes;
+}
+
 } // namespace ImageFixtures

@@ -98,5 +98,7 @@ void WriteBytes(const QString& path, const QByteArray& bytes);
 // Keeps the first count bytes of the file.
 void Truncate(const QString& path, qint64 count);
 uint32_t Crc32(const QByteArray& bytes);
+// The four bytes of a value, most significant first (PNG lengths, sizes and CRCs).
+QByteArray Be32(quint32 value);
 
 } // namespace ImageFixtures

@@ -149,20 +149,7 @@ Step Reader::readRows(GifPictureMBS& frame)
     frame.Data = QByteArray(qsizetype(width) * height, Qt::Uninitialized);
     auto* pixels = reinterpret_cast<GifPixelType*>(frame.Data.data());
     const auto readRow = [&](int y) { return DGifGetLine(m_gif, pixels + qsizetype(y) * width, width) == GIF_OK; };
-    if (!frame.Interlace) {
-        for (int y = 0; y < height; ++y)
-            if (!readRow(y))
-                return Step::Broken;
-        return Step::Done;
-    }
-    // The four passes of an interlaced frame: every 8th row from 0, every 8th from 4, every 4th from 2, every 2nd from 1.
-    static constexpr int kStart[] = {0, 4, 2, 1};
-    static constexpr int kStep[] = {8, 8, 4, 2};
-    for (int pass = 0; pass < 4; ++pass)
-        for (int y = kStart[pass]; y < height; y += kStep[pass])
-            if (!readRow(y))
-                return Step::Broken;
-    return Step::Done;
+    return GifCodec::ForEachStoredRow(height, frame.Interlace, readRow) ? Step::Done : Step::Broken;
 }
 
 Step Reader::skipImageData()

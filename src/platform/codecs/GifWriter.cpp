@@ -172,20 +172,7 @@ private:
             std::copy_n(pixels + qsizetype(y) * frame.Width, frame.Width, row.begin());
             return EGifPutLine(m_gif, row.data(), frame.Width) == GIF_OK;
         };
-        if (!frame.Interlace) {
-            for (int y = 0; y < frame.Height; ++y)
-                if (!putRow(y))
-                    return false;
-            return true;
-        }
-        // The four passes: every 8th row from 0, every 8th from 4, every 4th from 2, every 2nd from 1.
-        static constexpr int kStart[] = { 0, 4, 2, 1 };
-        static constexpr int kStep[] = { 8, 8, 4, 2 };
-        for (int pass = 0; pass < 4; ++pass)
-            for (int y = kStart[pass]; y < frame.Height; y += kStep[pass])
-                if (!putRow(y))
-                    return false;
-        return true;
+        return GifCodec::ForEachStoredRow(frame.Height, frame.Interlace, putRow);
     }
 
     GifFileType* m_gif;

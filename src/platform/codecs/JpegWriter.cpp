@@ -16,9 +16,12 @@ namespace Codecs {
 
 namespace {
 
-// Everything one encode needs, as plain data for the C-style wrapper.
+// Everything one encode needs, as plain data for the C-style wrapper. The library's structure lives here rather
+// than in the wrapper's frame: the wrapper sets its fields after setjmp, and a local changed between setjmp and
+// longjmp has no defined value once the jump lands.
 struct EncodeJob
 {
+    jpeg_compress_struct cinfo;
     FILE* stream;
     const WritableImage* image;
     int quality;
@@ -40,7 +43,7 @@ void writeMarker(j_compress_ptr cinfo, int marker, const QByteArray* data)
 // Returns 0 or the library's message code. No C++ object lives in this frame: libjpeg errors longjmp into it.
 int encode(EncodeJob* job)
 {
-    jpeg_compress_struct cinfo;
+    jpeg_compress_struct& cinfo = job->cinfo;
     cinfo.err = JpegCodec::InstallErrorManager(job->errors);
     if (setjmp(job->errors.jump)) {
         jpeg_destroy_compress(&cinfo);
@@ -84,7 +87,7 @@ UINT16 density(int value)
 JpegWriteResult WriteJpeg(FILE* stream, const Picture& picture, const JpegWriteOptions& options)
 {
     const WritableImage image(picture, WritableImage::Alpha::Drop);
-    EncodeJob job { stream, &image, std::clamp(options.quality, 0, 100), density(options.xDensity),
+    EncodeJob job { {}, stream, &image, std::clamp(options.quality, 0, 100), density(options.xDensity),
         density(options.yDensity), UINT8(std::clamp(options.densityUnit, 0, 2)), &options.exif, &options.xmp,
         &options.icc, {} };
     JpegWriteResult result;

@@ -10,7 +10,11 @@
 
 namespace {
 
-constexpr png_alloc_size_t kMaxChunkBytes = 8'000'000; // a text or profile chunk, decompressed
+constexpr png_alloc_size_t kMaxChunkBytes = 8'000'000; // a profile chunk, decompressed
+// Ancillary chunks that libpng may keep, and inflate, by the hundred; the program takes nothing from them.
+constexpr png_byte kSkippedChunks[] = "tEXt\0zTXt\0iTXt\0sPLT\0eXIf";
+constexpr int kSkippedChunkCount = 5;
+constexpr png_uint_32 kMaxKeptChunks = 64; // any other kept chunk
 
 struct Decoder
 {
@@ -28,6 +32,8 @@ bool readInfo(Decoder* d, std::FILE* file)
     png_init_io(d->png, file);
     png_set_user_limits(d->png, Picture::kMaxSide, Picture::kMaxSide);
     png_set_chunk_malloc_max(d->png, kMaxChunkBytes);
+    png_set_chunk_cache_max(d->png, kMaxKeptChunks);
+    png_set_keep_unknown_chunks(d->png, PNG_HANDLE_CHUNK_NEVER, kSkippedChunks, kSkippedChunkCount);
     png_set_crc_action(d->png, PNG_CRC_WARN_USE, PNG_CRC_QUIET_USE);
     png_set_benign_errors(d->png, 1);
     png_read_info(d->png, d->info);

@@ -70,6 +70,18 @@ void readTags(TIFF* tif, TiffImage& out)
     out.Xmp = blobTag(tif, TIFFTAG_XMLPACKET);
 }
 
+// The library decodes a whole strip or tile at a time. A strip ends with the picture, but a tile's size is the file's
+// word alone: a picture of one pixel may declare a tile of hundreds of megabytes, which the library would fill. A
+// strip or tile may hold up to 16 bytes for each pixel of the picture (padded to the 16-pixel steps of tiles), and
+// any picture may have one of 64 MB.
+bool blockSizeFits(TIFF* tif, uint32_t width, uint32_t height)
+{
+    const auto padded = [](qint64 side) { return (side + 15) / 16 * 16; };
+    const qint64 limit = qMax(padded(width) * padded(height) * 16, qint64(64) << 20);
+    const uint64_t bytes = TIFFIsTiled(tif) ? TIFFTileSize64(tif) : TIFFStripSize64(tif);
+    return bytes <= uint64_t(limit);
+}
+
 // libtiff's raster holds A B G R from the high byte down, its colour multiplied by alpha. The picture wants
 // A R G B with straight colour.
 void toStraightArgb(QImage& image)
@@ -97,6 +109,10 @@ bool decode(TIFF* tif, TiffImage& out, QString& reason)
     TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
     if (!Picture::WithinBudget(width, height)) {
         reason = QStringLiteral("%1 x %2 pixels exceeds the picture budget").arg(width).arg(height);
+        return false;
+    }
+    if (!blockSizeFits(tif, width, height)) {
+        reason = QStringLiteral("A tile or strip is far larger than the picture");
         return false;
     }
     readTags(tif, out);
