@@ -93,6 +93,8 @@ void ThreadProcessImage::CleanSourceList()
 bool ThreadProcessImage::ProcessImage(int index, int lastIndex)
 {
     const FolderItem source = SourceItem[size_t(index)];
+    // The times shown while this image is worked on are those of the images before it, import excluded.
+    const double elapsed = double(Clock::Ticks()) - ThreadBeganAtTicks;
     if (DestinationIsFolder && AskedToStop) {
         LastMajorStatus = QStringLiteral("Cancelling...");
         LastMinorStatus = QStringLiteral("Please wait.");
@@ -115,7 +117,7 @@ bool ThreadProcessImage::ProcessImage(int index, int lastIndex)
     }
     // The item keeps its metadata for the writers; the picture lives on in one place only.
     PictureRef picture = std::move(item->ImportedPicture);
-    PublishProgress(source, index, lastIndex);
+    PublishProgress(source, index, lastIndex, elapsed);
     const OutputFormat format = ChooseOutputFormat(item->SourceType);
 
     if (DestinationIsFolder)
@@ -140,9 +142,8 @@ bool ThreadProcessImage::ProcessImage(int index, int lastIndex)
     return true;
 }
 
-void ThreadProcessImage::PublishProgress(const FolderItem& source, int index, int lastIndex)
+void ThreadProcessImage::PublishProgress(const FolderItem& source, int index, int lastIndex, double elapsed)
 {
-    const double elapsed = double(Clock::Ticks()) - ThreadBeganAtTicks;
     ProgressMaximum = 100;
     // A run of one image has nothing to divide: it shows 0 until the end.
     ProgressValue = lastIndex > 0 ? int(std::lround(double(index) / double(lastIndex) * 100.0)) : 0;

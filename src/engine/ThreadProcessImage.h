@@ -99,7 +99,7 @@ private:
     void PhaseReset(const QString& status);
     // One image of the list; false when the run ends (a cancel or the answer Stop).
     bool ProcessImage(int index, int lastIndex);
-    void PublishProgress(const FolderItem& source, int index, int lastIndex);
+    void PublishProgress(const FolderItem& source, int index, int lastIndex, double elapsed);
     OutputFormat ChooseOutputFormat(qint32 sourceType) const;
     // The write step of a batch run; false when the answer Stop ends the run.
     bool WriteImage(const FolderItem& source, FoundItemVBK& item, PictureRef picture, const OutputFormat& format,
