@@ -8,8 +8,12 @@ function(tarnwick_layer name dir)
   if(ARG_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
   endif()
+  # A layer with no sources yet is an interface library, so the layers above it link the same way.
   if(NOT sources)
-    set(sources ${CMAKE_CURRENT_SOURCE_DIR}/Empty.cpp)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${ARG_LINK})
+    return()
   endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
@@ -18,17 +22,19 @@ endfunction()
 
 # One test executable per layer, each case a CTest test; files named *ThreadTest.cpp or *ThreadsTest.cpp form a
 # second executable labelled "threads" (the set the ThreadSanitizer preset runs).
+# GUI marks a window layer: its tests run a second time at QT_SCALE_FACTOR=2 (suffix "@2x"), so that the 2x
+# member of every picture pair and the pixel geometry at double scale are checked too.
 function(tarnwick_tests name dir)
-  cmake_parse_arguments(ARG "" "" "LINK" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "LINK" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
   set(thread_sources ${sources})
   list(FILTER thread_sources INCLUDE REGEX "Threads?Test\\.cpp$")
   list(FILTER sources EXCLUDE REGEX "Threads?Test\\.cpp$")
-  tarnwick_test_executable(${name} "${dir}" "${sources}" "${ARG_LINK}")
-  tarnwick_test_executable(${name}_threads "threads" "${thread_sources}" "${ARG_LINK}")
+  tarnwick_test_executable(${name} "${dir}" "${sources}" "${ARG_LINK}" ${ARG_GUI})
+  tarnwick_test_executable(${name}_threads "threads" "${thread_sources}" "${ARG_LINK}" ${ARG_GUI})
 endfunction()
 
-function(tarnwick_test_executable name labels sources libs)
+function(tarnwick_test_executable name labels sources libs gui)
   if(NOT sources)
     return()
   endif()
@@ -40,4 +46,9 @@ function(tarnwick_test_executable name labels sources libs)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${labels}")
+  if(gui)
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST TEST_SUFFIX "@2x"
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2" LABELS "${labels};2x")
+  endif()
 endfunction()

@@ -9,7 +9,8 @@ packages=(
   libmagick++-6.q16-dev imagemagick
   libjpeg-dev libpng-dev libtiff-dev libgif-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  graphicsmagick
+  graphicsmagick liblcms2-dev libraw-dev ccache
+  xvfb xauth x11-apps fonts-dejavu-core
 )
 
 missing=()

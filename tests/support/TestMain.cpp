@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFont>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,11 @@ int main(int argc, char** argv)
     const std::string root = makeSandbox();
     TestSupport::g_root = QString::fromStdString(root);
     QApplication app(argc, argv);
+    // Pixel and geometry checks need the same font on every machine: the system font of the windows' design,
+    // 13 pixels, stood in for by DejaVu Sans.
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(13);
+    QApplication::setFont(font);
     ::testing::InitGoogleTest(&argc, argv);
     const int rc = RUN_ALL_TESTS();
     QDir(TestSupport::g_root).removeRecursively();

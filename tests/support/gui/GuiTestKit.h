@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+class QWidget;
+
+// Helpers for offscreen window tests: pixels read in logical coordinates whatever the scale factor, event
+// senders that go through the real event path, and a recorder of the events a control raises.
+namespace GuiTestKit {
+
+// The widget as painted, at the device pixel ratio of its screen (2 when QT_SCALE_FACTOR=2).
+QImage Grab(QWidget* widget);
+
+// The colour at a logical point of a grabbed image: the device pixel at the top left of that logical pixel.
+QColor PixelAt(const QImage& image, QPoint logical);
+// Largest channel difference between two colours.
+int ColorDistance(const QColor& a, const QColor& b);
+// True when the logical pixel's colour is within tolerance of expected; on failure the message says what was found.
+::testing::AssertionResult PixelIs(const QImage& image, QPoint logical, const QColor& expected, int tolerance = 0);
+
+// Runs the event loop until the predicate holds or the timeout passes; never a fixed sleep.
+bool WaitFor(const std::function<bool()>& predicate, int timeoutMs = 5000);
+
+// Shows a top-level widget and waits until it is exposed, so that paint and geometry are real.
+void ShowAndWait(QWidget* widget);
+
+// Mouse and key events through QTest, in logical coordinates of the widget.
+void Click(QWidget* widget, QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void DoubleClick(QWidget* widget, QPoint at);
+void Press(QWidget* widget, QPoint at);
+void Move(QWidget* widget, QPoint to);
+void Release(QWidget* widget, QPoint at);
+void Key(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void Type(QWidget* widget, const QString& text);
+// Enter and leave, as the window system sends them.
+void Enter(QWidget* widget, QPoint at);
+void Leave(QWidget* widget);
+
+// Records named events in order ("Action", "Change:3" ...), so a test states exactly what was raised.
+class EventRecorder
+{
+public:
+    void Record(const QString& event) { m_events << event; }
+    std::function<void()> Recorder(const QString& event)
+    {
+        return [this, event] { Record(event); };
+    }
+    const QStringList& Events() const { return m_events; }
+    int Count(const QString& event) const { return int(m_events.count(event)); }
+    void Clear() { m_events.clear(); }
+
+private:
+    QStringList m_events;
+};
+
+} // namespace GuiTestKit
