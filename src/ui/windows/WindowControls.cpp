@@ -1,0 +1,80 @@
+#include "ui/windows/WindowControls.h"
+
+#include "ui/windows/ContainerVBK.h"
+#include "ui/windows/ControlHeightChecks.h"
+
+#include <QAbstractScrollArea>
+#include <QMetaObject>
+#include <QWidget>
+
+namespace WindowControls {
+
+namespace {
+
+void collect(const QWidget* parent, QList<QWidget*>& out)
+{
+    for (QObject* child : parent->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (!widget || widget->isWindow())
+            continue;
+        out.append(widget);
+        if (!qobject_cast<ContainerVBK*>(widget))
+            collect(widget, out);
+    }
+}
+
+bool sameName(const char* qualified, const char* wanted)
+{
+    const QByteArray name(qualified);
+    const int colon = name.lastIndexOf("::");
+    return (colon < 0 ? name : name.mid(colon + 2)) == wanted;
+}
+
+} // namespace
+
+QList<QWidget*> ControlsOf(const QWidget* host)
+{
+    QList<QWidget*> out;
+    if (host)
+        collect(host, out);
+    return out;
+}
+
+bool IsKind(const QObject* object, const char* className)
+{
+    if (!object)
+        return false;
+    for (const QMetaObject* type = object->metaObject(); type; type = type->superClass())
+        if (sameName(type->className(), className))
+            return true;
+    return false;
+}
+
+void Invalidate(QWidget* control)
+{
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(control))
+        area->viewport()->update();
+    control->update();
+}
+
+void ResetUndo(const QList<QWidget*>& controls)
+{
+    for (QWidget* control : controls) {
+        if (IsKind(control, "TextFieldUndo") || IsKind(control, "TextAreaUndo")) {
+            QMetaObject::invokeMethod(control, "ResetHistory");
+        } else if (IsKind(control, "ComboBoxUndo")) {
+            QMetaObject::invokeMethod(control, "ResetHistory");
+            QMetaObject::invokeMethod(control, "ForceCheckTextChanged");
+        }
+    }
+}
+
+void RunOpenChecks(const QList<QWidget*>& controls)
+{
+    for (QWidget* control : controls) {
+        ControlHeightChecks::AdjustControlHeightForWin32VBK(control);
+        ControlHeightChecks::DebugCheckControlHeightsMacVBK(control);
+    }
+}
+
+} // namespace WindowControls

@@ -1,0 +1,101 @@
+#include "ui/windows/WindowRegistry.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace WindowRegistry {
+
+namespace {
+
+struct Entry
+{
+    QPointer<QWidget> window;
+    int handle = 0;
+    int frame = 0;
+};
+
+std::vector<Entry>& entries()
+{
+    static std::vector<Entry> list;
+    // A window deleted without unregistering (it cannot, when destroyed as a plain QWidget) drops out here.
+    std::erase_if(list, [](const Entry& e) { return e.window.isNull(); });
+    return list;
+}
+
+int g_lastHandle = 0;
+
+std::vector<Entry>::iterator find(const QWidget* window)
+{
+    auto& list = entries();
+    return std::find_if(list.begin(), list.end(), [window](const Entry& e) { return e.window == window; });
+}
+
+} // namespace
+
+int Register(QWidget* window, int frame)
+{
+    if (!window)
+        return 0;
+    if (auto it = find(window); it != entries().end())
+        return it->handle;
+    entries().insert(entries().begin(), Entry { window, ++g_lastHandle, frame });
+    return g_lastHandle;
+}
+
+void Unregister(QWidget* window)
+{
+    if (auto it = find(window); it != entries().end())
+        entries().erase(it);
+}
+
+void Activated(QWidget* window)
+{
+    auto it = find(window);
+    if (it == entries().end())
+        return;
+    std::rotate(entries().begin(), it, it + 1);
+}
+
+void SetFrame(QWidget* window, int frame)
+{
+    if (auto it = find(window); it != entries().end())
+        it->frame = frame;
+}
+
+int WindowCount()
+{
+    return int(entries().size());
+}
+
+QWidget* Window(int index)
+{
+    auto& list = entries();
+    return index >= 0 && index < int(list.size()) ? list[size_t(index)].window.data() : nullptr;
+}
+
+QWidget* FindByHandle(int handle)
+{
+    auto& list = entries();
+    auto it = std::find_if(list.begin(), list.end(), [handle](const Entry& e) { return e.handle == handle; });
+    return it == list.end() ? nullptr : it->window.data();
+}
+
+int HandleOf(const QWidget* window)
+{
+    auto it = find(window);
+    return it == entries().end() ? 0 : it->handle;
+}
+
+int FrameOf(const QWidget* window)
+{
+    auto it = find(window);
+    return it == entries().end() ? -1 : it->frame;
+}
+
+bool IsFloating(const QWidget* window)
+{
+    const int frame = FrameOf(window);
+    return frame == Floating || frame == GlobalFloating;
+}
+
+} // namespace WindowRegistry

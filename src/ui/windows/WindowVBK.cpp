@@ -1,0 +1,240 @@
+#include "ui/windows/WindowVBK.h"
+
+#include "graphics/Graphics.h"
+#include "ui/windows/TimerWindowResizeWait.h"
+#include "ui/windows/WindowControls.h"
+#include "ui/windows/WindowToolbarVBK.h"
+
+#include <QCloseEvent>
+#include <QPainter>
+#include <QWindowStateChangeEvent>
+
+namespace {
+bool g_appQuitting = false;
+} // namespace
+
+WindowVBK::WindowVBK(int frame)
+    : QWidget(nullptr)
+    , m_frame(frame)
+{
+    InitializeWindow();
+    if (frame == WindowRegistry::Floating || frame == WindowRegistry::GlobalFloating) {
+        Qt::WindowFlags flags = Qt::Tool;
+        if (frame == WindowRegistry::GlobalFloating)
+            flags |= Qt::WindowStaysOnTopHint;
+        setWindowFlags(flags);
+    } else if (frame == WindowRegistry::MovableModal) {
+        setWindowFlags(Qt::Dialog);
+        setWindowModality(Qt::ApplicationModal);
+    } else if (frame == WindowRegistry::Sheet) {
+        setWindowFlags(Qt::Sheet);
+    }
+    m_handle = WindowRegistry::Register(this, frame);
+}
+
+WindowVBK::~WindowVBK()
+{
+    WindowRegistry::Unregister(this);
+}
+
+void WindowVBK::SetAppQuittingVBK(bool quitting)
+{
+    g_appQuitting = quitting;
+}
+
+void WindowVBK::InitializeWindow()
+{
+    if (tmrWindowResizeWait)
+        return;
+    tmrWindowResizeWait = std::make_unique<TimerWindowResizeWait>(this);
+    tmrWindowResizeRefresh = std::make_unique<QTimer>();
+    tmrWindowResizeRefresh->setSingleShot(true);
+    tmrWindowResizeRefresh->setInterval(1);
+}
+
+void WindowVBK::Event_Activate()
+{
+    WindowRegistry::Activated(this);
+    IsActive = true;
+    ActivateDeactivate();
+    Activate();
+}
+
+void WindowVBK::Event_Deactivate()
+{
+    IsActive = false;
+    ActivateDeactivate();
+    Deactivate();
+}
+
+// Drawn controls and lists show the window's active state, so they repaint at each change of it. Controls of an
+// embedded pane are the pane's to redraw.
+void WindowVBK::ActivateDeactivate()
+{
+    const QList<QWidget*> controls = WindowControls::ControlsOf(this);
+    for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+        QWidget* control = *it;
+        if (WindowControls::IsKind(control, "UtilityButtonBar") || WindowControls::IsKind(control, "CanvasVBK")
+            || WindowControls::IsKind(control, "ListboxBase"))
+            WindowControls::Invalidate(control);
+    }
+}
+
+void WindowVBK::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow())
+            Event_Activate();
+        else
+            Event_Deactivate();
+    } else if (event->type() == QEvent::WindowStateChange) {
+        const Qt::WindowStates old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+        if (isMaximized() && !old.testFlag(Qt::WindowMaximized)) {
+            IsMaximizedVBK = true;
+            Maximize();
+        } else if (windowState() == Qt::WindowNoState && old != Qt::WindowNoState) {
+            IsMaximizedVBK = false;
+            Restore();
+        }
+    }
+}
+
+void WindowVBK::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_opened || event->spontaneous())
+        return;
+    m_opened = true;
+    WindowControls::RunOpenChecks(WindowControls::ControlsOf(this));
+    Open();
+}
+
+void WindowVBK::closeEvent(QCloseEvent* event)
+{
+    if (CancelClose(g_appQuitting)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    Event_Close();
+}
+
+void WindowVBK::Event_Close()
+{
+    // Floating windows that a sheet of this window hid come back, including any that were hidden before.
+    for (int i = 0; i < WindowRegistry::WindowCount(); ++i) {
+        QWidget* window = WindowRegistry::Window(i);
+        if (window && !window->isVisible() && HiddenWindowHandles.contains(WindowRegistry::HandleOf(window)))
+            window->show();
+    }
+    ClosedForSureVBK = true;
+    InitializeWindow();
+    tmrWindowResizeRefresh->stop();
+    tmrWindowResizeWait->stop();
+    tmrWindowResizeWait->wParent = nullptr;
+    Close();
+}
+
+void WindowVBK::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The toolkit reports only the size reached; there is no separate live-resize event to offer as Resizing.
+    Resized();
+    InitializeWindow();
+    tmrWindowResizeRefresh->start();
+}
+
+void WindowVBK::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    Moved();
+}
+
+void WindowVBK::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    QPainter painter(this);
+    Graphics g(painter, width(), height());
+    Paint(g);
+}
+
+void WindowVBK::Show(bool bringAllToFront)
+{
+    // The program is no agent application, so bringing every window forward is never asked of it.
+    (void)bringAllToFront;
+    show();
+    raise();
+    activateWindow();
+}
+
+void WindowVBK::SetWindowFileVBK(const std::optional<FolderItem>& file)
+{
+    setWindowFilePath(file ? file->NativePath() : QString());
+    m_windowFile = file;
+}
+
+void WindowVBK::ResetUndo()
+{
+    WindowControls::ResetUndo(WindowControls::ControlsOf(this));
+}
+
+void WindowVBK::MinimizeVBK()
+{
+    showMinimized();
+}
+
+void WindowVBK::MaximizeVBK()
+{
+    showMaximized();
+    IsMaximizedVBK = true;
+}
+
+void WindowVBK::SetResizeableVBK(bool value)
+{
+    if (value == m_resizeable)
+        return;
+    m_resizeable = value;
+    if (!value) {
+        m_minimumSize = minimumSize();
+        m_maximumSize = maximumSize();
+        setFixedSize(size());
+    } else {
+        setMinimumSize(m_minimumSize);
+        setMaximumSize(m_maximumSize);
+    }
+}
+
+// Changing a top-level's flags hides it; a window that was showing is shown again.
+void WindowVBK::setTitleBarFlag(Qt::WindowType flag, bool on)
+{
+    const bool wasVisible = isVisible();
+    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint).setFlag(flag, on));
+    if (wasVisible)
+        show();
+}
+
+void WindowVBK::SetAnimationStyle(int style)
+{
+    switch (style) {
+    case 1:
+        m_animationBehavior = 4;
+        break;
+    case 2:
+        m_animationBehavior = 5;
+        break;
+    case 3:
+        m_animationBehavior = 3;
+        break;
+    default:
+        break;
+    }
+}
+
+WindowToolbarVBK* WindowVBK::GetToolbarVBK() const
+{
+    for (QObject* child : children())
+        if (auto* toolbar = dynamic_cast<WindowToolbarVBK*>(child))
+            return toolbar;
+    return nullptr;
+}

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "foundation/WindowDimensionsVBK.h"
+#include "platform/FolderItem.h"
+#include "ui/windows/WindowRegistry.h"
+
+#include <QList>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class Graphics;
+class TimerWindowResizeWait;
+class WindowToolbarVBK;
+
+// The base of every window: registers with the window list, redraws its drawn controls and lists when it is
+// activated or deactivated, shows sheets that hide the floating windows, answers the standard Window, File and
+// View commands, and offers each toolkit event to its subclass again through the protected hooks below.
+class WindowVBK : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit WindowVBK(int frame = WindowRegistry::Document);
+    ~WindowVBK() override;
+
+    int Handle() const { return m_handle; }
+    int Frame() const { return m_frame; }
+
+    bool IsMaximizedVBK = false;
+    bool IncludeInWindowMenu = true;
+    bool ClosedForSureVBK = false; // the window really closed (closing was not refused)
+    bool IsActive = false;
+    bool HasHiddenFloaters = false;
+    bool HideFloatersWhenShowWithin = true;
+
+    // Shows and raises the window. Bringing the whole application forward is asked of agent applications only,
+    // which this program is not.
+    void Show(bool bringAllToFront);
+    // The window as a window-modal sheet of the parent's window; returns at once. The option is not used here.
+    void ShowWithin(QWidget* parent, int option = -1);
+    // The same, returning when the sheet has closed (through ModalSession).
+    void ShowModalWithin(QWidget* parent);
+    // The window application-modal, returning when it has closed (through ModalSession).
+    void ShowModal();
+
+    std::optional<FolderItem> GetWindowFileVBK() const { return m_windowFile; }
+    void SetWindowFileVBK(const std::optional<FolderItem>& file);
+    void ResetUndo();
+
+    void MinimizeVBK();
+    void MaximizeVBK();
+    bool IsMinimizedVBK() const { return isMinimized(); }
+    void Win32BringSelfForemostVBK() { }
+
+    bool ResizeableVBK() const { return m_resizeable; }
+    void SetResizeableVBK(bool value);
+    bool HasCloseBoxVBK() const { return windowFlags().testFlag(Qt::WindowCloseButtonHint); }
+    void SetHasCloseBoxVBK(bool value) { setTitleBarFlag(Qt::WindowCloseButtonHint, value); }
+    bool HasMinimizeBoxVBK() const { return windowFlags().testFlag(Qt::WindowMinimizeButtonHint); }
+    void SetHasMinimizeBoxVBK(bool value) { setTitleBarFlag(Qt::WindowMinimizeButtonHint, value); }
+    bool HasMaximizeBoxVBK() const { return windowFlags().testFlag(Qt::WindowMaximizeButtonHint); }
+    void SetHasMaximizeBoxVBK(bool value) { setTitleBarFlag(Qt::WindowMaximizeButtonHint, value); }
+    // The open/close animation: a stored value only, in the native codes (1 gives 4, 2 gives 5, 3 gives 3).
+    int AnimationStyle() const { return m_animationBehavior; }
+    void SetAnimationStyle(int style);
+
+    // The window's toolbar: the first child that implements WindowToolbarVBK, or nullptr.
+    virtual WindowToolbarVBK* GetToolbarVBK() const;
+
+    // Menu: the menu model calls these for the front window. The enable pass enables Minimize, Zoom, Close and the
+    // View items this window can answer, captions Show/Hide Toolbar, then offers EnableMenuItems to the subclass.
+    void Event_EnableMenuItems();
+    // Runs the window's handler of a standard item by name; false for a name that is not a window item.
+    bool HandleMenuItem(const QString& itemName);
+    virtual bool WindowMinimize_Action();
+    virtual bool WindowZoom_Action();
+    virtual bool FileClose_Action();
+    virtual bool ViewHideShowToolbar_Action();
+    virtual bool ViewCustomizeToolbar_Action();
+
+    // Placement: restore from saved texts (empty keeps a value), centring, the screen that shows the window.
+    void PositionWindowStrVBK(const QString& top, const QString& left, const QString& width, const QString& height);
+    void SetWindowCenterVBK();
+    int ScreenIndexVBK() const;
+    int GetWindowFrameHeight() const;
+    void GetWindowRect(int& top, int& left, int& width, int& height) const;
+    int GetWindowMenuBarHeightVBK() const { return 0; }
+    // Logs the debug line and raises PositioningComplete.
+    void PositioningCompleteVBK();
+    // Every move and resize of the placement code goes through these (content-area coordinates).
+    virtual void SetTop(int value);
+    virtual void SetLeft(int value);
+    virtual void SetWidth(int value);
+    virtual void SetHeight(int value);
+
+    // The quit sequence sets this while it closes the windows, so CancelClose hears that the application quits.
+    static void SetAppQuittingVBK(bool quitting);
+
+protected:
+    // The events offered to the subclass, in the order of their declaration; the defaults do nothing.
+    virtual void Activate() { }
+    virtual void Deactivate() { }
+    virtual void Open() { }
+    virtual void Moved() { }
+    virtual void Restore() { }
+    virtual void EnableMenuItems() { }
+    virtual void Maximize() { }
+    virtual void Close() { }
+    virtual void Resized() { }
+    virtual void PositioningComplete() { }
+    virtual void Paint(Graphics& g) { (void)g; }
+    // True keeps the window open.
+    virtual bool CancelClose(bool appQuitting)
+    {
+        (void)appQuitting;
+        return false;
+    }
+
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    friend class TimerWindowResizeWait;
+
+    void Event_Activate();
+    void Event_Deactivate();
+    void Event_Close();
+    void ActivateDeactivate();
+    void InitializeWindow();
+    void hideFloatingWindows();
+    void showAsSheetOf(QWidget* parent);
+    void setTitleBarFlag(Qt::WindowType flag, bool on);
+
+    int m_frame;
+    int m_handle = 0;
+    bool m_opened = false;
+    bool m_resizeable = true;
+    QSize m_minimumSize;
+    QSize m_maximumSize;
+    int m_animationBehavior = 0;
+    std::optional<FolderItem> m_windowFile;
+    QList<int> HiddenWindowHandles;
+    std::unique_ptr<TimerWindowResizeWait> tmrWindowResizeWait;
+    std::unique_ptr<QTimer> tmrWindowResizeRefresh;
+};

@@ -1,0 +1,62 @@
+#include "ui/windows/WindowVBK.h"
+
+#include "ui/windows/ModalSession.h"
+
+#include <QWindow>
+
+// Floating windows would stand above the sheet; they are hidden, last of the list first, and recorded so that the
+// sheet's closing shows them again. Already hidden ones are recorded too.
+void WindowVBK::hideFloatingWindows()
+{
+    for (int i = WindowRegistry::WindowCount() - 1; i >= 0; --i) {
+        QWidget* window = WindowRegistry::Window(i);
+        if (!window || !WindowRegistry::IsFloating(window))
+            continue;
+        HiddenWindowHandles.append(WindowRegistry::HandleOf(window));
+        window->hide();
+    }
+    HasHiddenFloaters = true;
+}
+
+// A sheet is a window-modal dialog over the parent's top-level window, at the top of it and centred. The parent
+// is only the window's transient parent, not its owner, so neither window deletes the other.
+void WindowVBK::showAsSheetOf(QWidget* parent)
+{
+    QWidget* owner = parent ? parent->window() : nullptr;
+    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Sheet);
+    setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+    WindowRegistry::SetFrame(this, WindowRegistry::Sheet);
+    m_frame = WindowRegistry::Sheet;
+    if (owner) {
+        winId();
+        owner->winId();
+        windowHandle()->setTransientParent(owner->windowHandle());
+        const QRect area = owner->geometry();
+        move(area.left() + (area.width() - width()) / 2, area.top());
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void WindowVBK::ShowWithin(QWidget* parent, int option)
+{
+    (void)option;
+    if (HideFloatersWhenShowWithin)
+        hideFloatingWindows();
+    showAsSheetOf(parent);
+}
+
+void WindowVBK::ShowModalWithin(QWidget* parent)
+{
+    hideFloatingWindows();
+    showAsSheetOf(parent);
+    ModalSession::Run(this, ModalSession::Kind::Sheet);
+}
+
+void WindowVBK::ShowModal()
+{
+    setWindowModality(Qt::ApplicationModal);
+    Show(false);
+    ModalSession::Run(this, ModalSession::Kind::Application);
+}
