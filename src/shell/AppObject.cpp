@@ -206,7 +206,7 @@ void Object::PerformAlmostQuit()
             window->close();
         }
     }
-    CorePreferences::Save();
+    CorePreferences::Save(); // writes nothing while the store was never loaded
 }
 
 bool Object::Event_UnhandledException(std::exception_ptr error)
