@@ -1,8 +1,20 @@
-#include <cstdio>
+#include "mainwindow/wndMain.h"
+#include "shell/ProgramMain.h"
+#include "shell/ShellHooks.h"
 
-// The application shell arrives with the window work; until then the program only says so.
-int main()
+// Fills the shell's entry points with the windows and services built above it, then runs the program.
+int main(int argc, char** argv)
 {
-    std::puts("Tarnwick 2: the engine libraries are built; the program's window is not built yet.");
-    return 0;
+    ShellHooks& hooks = Shell::Hooks();
+    hooks.NewMainWindow = [] {
+        auto* window = new wndMain;
+        window->ConfigureControls();
+        return static_cast<QWidget*>(window);
+    };
+    hooks.IsMainWindow = [](const QWidget* window) { return qobject_cast<const wndMain*>(window) != nullptr; };
+    hooks.AddNewItem = [](QWidget* window, const FolderItem& item) {
+        if (auto* main = qobject_cast<wndMain*>(window))
+            main->AddNewItem(item);
+    };
+    return ProgramMain(argc, argv);
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+// The framework's named, system-wide mutex, as an advisory lock (flock) on a file of that name in a folder of the
+// user's own. The kernel releases the lock when its holder ends, however it ends, so a killed instance never
+// blocks the next start. Only the holder's own descriptor is ever unlocked: a process that failed to enter never
+// releases anything.
+class NamedMutex
+{
+public:
+    // The lock file is "<folder>/<name>.lock"; nothing is opened until TryEnter.
+    NamedMutex(const QString& name, const QString& folder);
+    ~NamedMutex();
+    NamedMutex(const NamedMutex&) = delete;
+    NamedMutex& operator=(const NamedMutex&) = delete;
+
+    // Enters without waiting; false when another process holds the lock or the file cannot be opened (OpenFailed).
+    bool TryEnter();
+    bool OpenFailed() const { return m_openFailed; }
+    // Releases the lock when this object holds it; otherwise nothing.
+    void Leave();
+    bool Held() const { return m_fd >= 0; }
+    QString LockPath() const { return m_path; }
+
+    // The folder for per-user locks and sockets: $XDG_RUNTIME_DIR when it is set and is a folder, else empty.
+    static QString RuntimeFolder();
+
+private:
+    QString m_path;
+    int m_fd = -1;
+    bool m_openFailed = false;
+};

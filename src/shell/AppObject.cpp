@@ -1,0 +1,240 @@
+#include "shell/AppObject.h"
+
+#include "files/FolderItemExtension_TempFiles.h"
+#include "foundation/CorePreferences.h"
+#include "foundation/GlobalMethods.h"
+#include "platform/NamedMutex.h"
+#include "platform/Presenter.h"
+#include "platform/SystemLog.h"
+#include "shell/CoreApplication_MsgBox.h"
+#include "shell/DocumentHandOver.h"
+#include "shell/ShellHooks.h"
+#include "shell/Startup.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdlib>
+
+namespace App {
+
+namespace {
+
+Object* g_instance = nullptr;
+
+[[noreturn]] void exitNow(int code)
+{
+    std::_Exit(code);
+}
+ExitProcess g_exitProcess = exitNow;
+
+QString socketPath()
+{
+    return Object::InstanceFolder() + QLatin1Char('/') + Object::LockName() + QStringLiteral(".socket");
+}
+
+QString describe(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown exception");
+    }
+}
+
+void showWindow(QWidget* window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
+
+Object::Object()
+{
+    g_instance = this;
+}
+
+Object::~Object()
+{
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+Object* Instance()
+{
+    return g_instance;
+}
+
+void SetExitProcess(ExitProcess exitProcess)
+{
+    g_exitProcess = exitProcess ? exitProcess : exitNow;
+}
+
+QString Object::InstanceFolder()
+{
+    const QString runtime = NamedMutex::RuntimeFolder();
+    if (!runtime.isEmpty())
+        return runtime;
+    return FolderItemExtension::TemporaryFolder().NativePath();
+}
+
+void Object::SetLaunchDocuments(const QStringList& paths)
+{
+    m_launchDocuments = paths;
+}
+
+bool Object::PrevInstance()
+{
+    AppMutex = std::make_unique<NamedMutex>(LockName(), InstanceFolder());
+    if (AppMutex->TryEnter())
+        return false;
+    if (AppMutex->OpenFailed()) {
+        // Better a second instance than no program at all.
+        SystemLog::Log(QStringLiteral("The single-instance lock could not be made: ") + AppMutex->LockPath());
+        return false;
+    }
+    return true;
+}
+
+void Object::Event_Open()
+{
+    if (PrevInstance()) {
+        if (m_launchDocuments.isEmpty() || !DocumentHandOver::Send(socketPath(), m_launchDocuments))
+            Presenter::ShowMessage(QStringLiteral("The application is already running!"));
+        QCoreApplication::exit(0);
+        return;
+    }
+    if (AppMutex->Held()) {
+        m_handOver = std::make_unique<DocumentHandOver>(socketPath());
+        m_handOver->Open = [this](const QList<FolderItem>& items) {
+            for (const FolderItem& item : items)
+                Event_OpenDocument(item);
+        };
+        m_handOver->Listen();
+    }
+    for (const QString& path : std::as_const(m_launchDocuments))
+        Event_OpenDocument(FolderItem(path));
+
+    const StartupOptionsVBK options; // every step on
+    if (!Startup::LoadEssentials(options) || !Startup::StandardInitialize()) {
+        AppInitFailed(QString());
+        return;
+    }
+    Startup::Finalize();
+    // From here on, closing the last window quits through the normal quit path.
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+}
+
+void Object::Event_OpenDocument(const FolderItem& item)
+{
+    if (!Startup::ApplicationStartupHandled) {
+        Startup::HaltedDocuments.append(item);
+        return;
+    }
+    if (!item)
+        return;
+    QWidget* window = findMainWindow();
+    const ShellHooks& hooks = Shell::Hooks();
+    if (!window && hooks.NewMainWindow)
+        window = hooks.NewMainWindow();
+    if (!window)
+        return;
+    showWindow(window);
+    if (hooks.AddNewItem)
+        hooks.AddNewItem(window, item);
+}
+
+void Object::EventLoadedPrefs()
+{
+    for (const FolderItem& item : std::as_const(Startup::HaltedDocuments))
+        if (item)
+            Event_OpenDocument(item);
+    OpenMainWindow();
+}
+
+void Object::Event_NewDocument()
+{
+    OpenMainWindow();
+}
+
+void Object::OpenMainWindow()
+{
+    QWidget* window = findMainWindow();
+    if (!window && Shell::Hooks().NewMainWindow)
+        window = Shell::Hooks().NewMainWindow();
+    if (window)
+        showWindow(window);
+}
+
+QWidget* Object::findMainWindow() const
+{
+    const ShellHooks& hooks = Shell::Hooks();
+    if (!hooks.IsMainWindow)
+        return nullptr;
+    for (QWidget* window : Shell::OpenWindows())
+        if (hooks.IsMainWindow(window))
+            return window;
+    return nullptr;
+}
+
+void Object::Event_Close()
+{
+    PerformAlmostQuit();
+}
+
+void Object::PerformAlmostQuit()
+{
+    if (AppMutex)
+        AppMutex->Leave();
+    m_handOver.reset();
+
+    const QList<QWidget*> windows = Shell::OpenWindows();
+    QList<QPointer<QWidget>> backToFront;
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it)
+        backToFront << QPointer<QWidget>(*it);
+    for (const QPointer<QWidget>& window : std::as_const(backToFront)) {
+        if (!window)
+            continue;
+        // A window that refused gets its unsaved-changes mark cleared and exactly one more request.
+        if (!window->close() && window) {
+            window->setWindowModified(false);
+            window->close();
+        }
+    }
+    CorePreferences::Save(); // writes nothing while the store was never loaded
+}
+
+bool Object::Event_UnhandledException(std::exception_ptr error)
+{
+    SystemLog::Log(QStringLiteral("Unhandled exception: ") + describe(error));
+    if (Shell::Hooks().HandleCrash)
+        Shell::Hooks().HandleCrash(error);
+    g_exitProcess(1);
+    return true;
+}
+
+void Object::AppInitFailed(const QString& message)
+{
+    if (!message.isEmpty()) {
+        SystemLog::Log(message);
+        CoreApplication::MsgBoxVBK(message, false, true, false, nullptr);
+    }
+    GlobalMethods::ForceQuit();
+}
+
+} // namespace App
+
+namespace myFileTypes {
+
+const FileType& EveryFile()
+{
+    static const FileType type { QStringLiteral("special/any"), QString() };
+    return type;
+}
+
+} // namespace myFileTypes

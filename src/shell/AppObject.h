@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/Date.h"
+#include "platform/FileType.h"
+#include "platform/FolderItem.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <exception>
+#include <memory>
+#include <optional>
+
+class DocumentHandOver;
+class NamedMutex;
+
+// The application object: refuses a second instance, runs the start-up stages, routes the files the desktop hands
+// over (queued until start-up has finished), runs the quit sequence and takes every exception nothing else caught.
+// Main thread only.
+namespace App {
+
+class Object : public QObject
+{
+    Q_OBJECT
+public:
+    Object();
+    ~Object() override;
+
+    // The files named on the command line: opened once start-up has finished, or handed to the running instance.
+    void SetLaunchDocuments(const QStringList& paths);
+
+    void Event_Open();
+    void Event_OpenDocument(const FolderItem& item);
+    void Event_NewDocument();
+    bool Event_CancelClose() { return false; }
+    void Event_Close();
+    // Reports the exception and ends the process with exit code 1; the quit sequence does not run.
+    bool Event_UnhandledException(std::exception_ptr error);
+
+    void EventLoadedPrefs();
+    void PerformAlmostQuit();
+    bool PrevInstance();
+
+    // The moment the program was built, or nothing when the build carried no date.
+    static std::optional<Date> BuildDate();
+
+    // The single-instance lock, nil until the open event tests for another instance.
+    std::unique_ptr<NamedMutex> AppMutex;
+
+    // The lock's name and the folder holding the lock and the hand-over socket.
+    static QString LockName() { return QStringLiteral("Tarnwick 2"); }
+    static QString InstanceFolder();
+
+private:
+    void OpenMainWindow();
+    void AppInitFailed(const QString& message);
+    QWidget* findMainWindow() const;
+
+    QStringList m_launchDocuments;
+    std::unique_ptr<DocumentHandOver> m_handOver;
+};
+
+// The one application object, or nullptr before it exists.
+Object* Instance();
+
+// How the process ends at once after a crash (std::_Exit); tests put in their own.
+using ExitProcess = void (*)(int code);
+void SetExitProcess(ExitProcess exitProcess);
+
+} // namespace App
+
+// The program's file types: one that accepts any file or folder.
+namespace myFileTypes {
+const FileType& EveryFile();
+}

@@ -1,0 +1,131 @@
+#include "shell/DocumentHandOver.h"
+
+#include "platform/SystemLog.h"
+
+#include <QDataStream>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QThread>
+#include <QTimer>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kIdleClientMs = 10000;
+
+bool peerIsThisUser(const QLocalSocket* socket)
+{
+    ucred cred {};
+    socklen_t len = sizeof cred;
+    if (::getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0)
+        return false;
+    return cred.uid == ::getuid();
+}
+
+QByteArray encodeMessage(const QStringList& paths)
+{
+    QList<QByteArray> names;
+    for (const QString& path : paths)
+        names << QFile::encodeName(path);
+    QByteArray payload;
+    QDataStream out(&payload, QIODevice::WriteOnly);
+    out << names;
+    QByteArray message;
+    QDataStream(&message, QIODevice::WriteOnly) << quint32(payload.size());
+    return message + payload;
+}
+
+} // namespace
+
+DocumentHandOver::DocumentHandOver(const QString& socketPath, QObject* parent)
+    : QObject(parent)
+    , m_socketPath(socketPath)
+{
+}
+
+DocumentHandOver::~DocumentHandOver() = default;
+
+bool DocumentHandOver::Listen()
+{
+    QLocalServer::removeServer(m_socketPath);
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(m_socketPath)) {
+        SystemLog::Log(QStringLiteral("Cannot take files from later launches: ") + m_server->errorString());
+        return false;
+    }
+    connect(m_server, &QLocalServer::newConnection, this, &DocumentHandOver::acceptConnection);
+    return true;
+}
+
+void DocumentHandOver::acceptConnection()
+{
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (!peerIsThisUser(socket)) {
+            socket->abort();
+            continue;
+        }
+        // A client that never finishes its message is dropped.
+        QTimer::singleShot(kIdleClientMs, socket, [socket] { socket->abort(); });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
+        readFrom(socket);
+    }
+}
+
+void DocumentHandOver::readFrom(QLocalSocket* socket)
+{
+    if (socket->bytesAvailable() < qint64(sizeof(quint32)))
+        return;
+    quint32 length = 0;
+    QDataStream header(socket->peek(sizeof length));
+    header >> length;
+    if (length > kMaxMessageBytes) {
+        socket->abort();
+        return;
+    }
+    if (socket->bytesAvailable() < qint64(sizeof length) + length)
+        return;
+    socket->skip(sizeof length);
+    const QByteArray payload = socket->read(length);
+    QList<QByteArray> names;
+    QDataStream in(payload);
+    in >> names;
+    if (in.status() != QDataStream::Ok) {
+        socket->abort();
+        return;
+    }
+    socket->write("1", 1);
+    socket->flush();
+    QList<FolderItem> items;
+    for (const QByteArray& name : names)
+        if (!name.isEmpty())
+            items << FolderItem(QFile::decodeName(name));
+    if (Open && !items.isEmpty())
+        Open(items);
+}
+
+bool DocumentHandOver::Send(const QString& socketPath, const QStringList& paths, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    QLocalSocket socket;
+    for (;;) {
+        socket.connectToServer(socketPath);
+        if (socket.waitForConnected(int(qMax<qint64>(deadline.remainingTime(), 0))))
+            break;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50); // the running instance has the lock but is not listening yet
+    }
+    socket.write(encodeMessage(paths));
+    if (!socket.waitForBytesWritten(int(qMax<qint64>(deadline.remainingTime(), 0))))
+        return false;
+    while (socket.bytesAvailable() < 1)
+        if (!socket.waitForReadyRead(int(qMax<qint64>(deadline.remainingTime(), 0))))
+            return false;
+    return socket.read(1) == "1";
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/FolderItem.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QLocalServer;
+class QLocalSocket;
+
+// Files given to a second launch reach the running instance over a local socket beside the single-instance lock.
+// Only this user's processes can connect (the socket is user-only and each peer's uid is checked). A message is a
+// 32-bit length and a list of file paths as bytes, so names that are not UTF-8 arrive unchanged; the server
+// answers one byte once it has taken the files.
+class DocumentHandOver : public QObject
+{
+    Q_OBJECT
+public:
+    explicit DocumentHandOver(const QString& socketPath, QObject* parent = nullptr);
+    ~DocumentHandOver() override;
+
+    // Starts listening (the running instance holds the lock, so a socket file left by a killed one is removed).
+    bool Listen();
+    // Raised on the main thread with the files of one message, in the order they were given.
+    std::function<void(const QList<FolderItem>&)> Open;
+
+    // The second launch's side: sends the paths and waits for the answer. The running instance may still be starting,
+    // so a refused connection is tried again until `timeoutMs` has passed.
+    static bool Send(const QString& socketPath, const QStringList& paths, int timeoutMs = 5000);
+
+    // The largest message accepted.
+    static constexpr quint32 kMaxMessageBytes = 16 * 1024 * 1024;
+
+private:
+    void acceptConnection();
+    void readFrom(QLocalSocket* socket);
+
+    QString m_socketPath;
+    QLocalServer* m_server = nullptr;
+};

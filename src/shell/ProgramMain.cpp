@@ -1,0 +1,54 @@
+#include "shell/ProgramMain.h"
+
+#include "platform/Presenter.h"
+#include "platform/SystemLog.h"
+#include "shell/AppObject.h"
+#include "shell/ShellApplication.h"
+
+#include <QMessageBox>
+#include <QTimer>
+
+namespace {
+
+// The framework's plain message box; where no one can see a window it is only logged.
+int plainMessageBox(const Presenter::MessageRequest& request)
+{
+    SystemLog::Log(request.explanation.isEmpty() ? request.message : request.message + ' ' + request.explanation);
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return 0;
+    QMessageBox box(QMessageBox::NoIcon, QString(), request.message, QMessageBox::Ok);
+    box.setInformativeText(request.explanation);
+    box.exec();
+    return 0;
+}
+
+} // namespace
+
+int ProgramMain(int argc, char** argv)
+{
+    ShellApplication application(argc, argv);
+    ShellApplication::setApplicationName(QStringLiteral("Tarnwick 2"));
+    ShellApplication::setApplicationVersion(QStringLiteral(TARNWICK_VERSION));
+    ShellApplication::setDesktopFileName(QStringLiteral("com.velbrooksw.Tarnwick"));
+    // Start-up's own modal windows must not end the program when they close; the application object turns this on
+    // once start-up has finished.
+    ShellApplication::setQuitOnLastWindowClosed(false);
+    SystemLog::EnableSyslog(true);
+    // The plain box stands in unless the caller installed a presenter of its own.
+    if (Presenter::Handler installed = Presenter::SetHandler(plainMessageBox))
+        Presenter::SetHandler(std::move(installed));
+    App::Object app;
+    try {
+        QStringList documents = ShellApplication::arguments();
+        documents.removeFirst();
+        app.SetLaunchDocuments(documents);
+        QTimer::singleShot(0, &app, [&app] { app.Event_Open(); });
+        const int code = ShellApplication::exec();
+        app.Event_Close();
+        return code;
+    } catch (...) {
+        app.Event_UnhandledException(std::current_exception());
+        return 1;
+    }
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/Date.h"
+#include "platform/FolderItem.h"
+#include "shell/StartupOptionsVBK.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The start-up sequence: three stages run by the application object's open event. The first two answer whether the
+// launch may go on; a stage that answers false has shown its own message.
+namespace Startup {
+
+// Module state, main thread only.
+extern std::unique_ptr<StartupOptionsVBK> xStartupOptions;
+extern QList<FolderItem> HaltedDocuments; // a nil entry is skipped at replay
+extern bool ApplicationStartupHandled;
+extern bool SparkleLoaded;
+
+// Stage 1: options, colours, random source, the bug reporter's reserve and the resource inventory.
+bool LoadEssentials(const StartupOptionsVBK& options);
+void StandardInitialize_LoadColors();
+// Stage 2: preferences, then the launch checks and set-ups in their fixed order.
+bool StandardInitialize();
+// Stage 3: update check, notices, then the end of start-up (queued documents, main window).
+void Finalize();
+
+// What the launch checks read of the machine; tests put their own values in.
+struct BootVolume
+{
+    qint64 FreeBytes = -1; // negative: could not be read
+    QString DisplayName;
+};
+struct Environment
+{
+    std::function<BootVolume()> FreeSpace;
+    std::function<FolderItem()> ExecutableFile;
+    std::function<std::optional<Date>()> BuildDate;
+};
+// The machine's own values unless a test replaced them; ResetEnvironment restores them.
+Environment& CurrentEnvironment();
+void ResetEnvironment();
+
+// Forgets the module state (tests only).
+void ResetForTests();
+
+// The launch messages and the free space a launch needs.
+constexpr qint64 kMinimumFreeBytes = 100000000;
+QString InventoryFileMessage();
+QString InventoryItemMessage(const QString& item);
+QString FreeSpaceMessage(const QString& volume);
+QString ExecutableMessage();
+QString BuildDateMessage();
+
+} // namespace Startup

@@ -1,0 +1,67 @@
+#include "shell/ccMsgBox.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+
+namespace {
+
+constexpr int kRightMargin = 24;
+
+QLabel* makeLabel(QWidget* parent, const QString& text, const QRect& geometry)
+{
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(geometry);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+// The small system font is 11 points where the system font is 13.
+QFont smallSystemFont(QFont font)
+{
+    if (font.pixelSize() > 0)
+        font.setPixelSize(font.pixelSize() * 11 / 13);
+    else
+        font.setPointSizeF(font.pointSizeF() * 11 / 13);
+    return font;
+}
+
+} // namespace
+
+ccMsgBox::ccMsgBox(QWidget* parent)
+    : QWidget(parent)
+{
+    resize(kWidth, kHeight);
+    setFocusPolicy(Qt::NoFocus);
+
+    // The icon canvas stays empty until the application picture lands.
+    cvsAppIcon = new QWidget(this);
+    cvsAppIcon->setGeometry(24, 15, 64, 64);
+
+    lblHeader = makeLabel(this, QStringLiteral("lblHeader"), QRect(104, 15, 347, 17));
+    QFont bold = lblHeader->font();
+    bold.setBold(true);
+    lblHeader->setFont(bold);
+
+    lblDescription = makeLabel(this, QStringLiteral("lblDescription"), QRect(104, 40, 347, 14));
+    lblDescription->setFont(smallSystemFont(lblDescription->font()));
+
+    btnDismiss = new QPushButton(QStringLiteral("OK"), this);
+    btnDismiss->setGeometry(371, 66, 80, 20);
+    btnDismiss->setDefault(true);
+    btnDismiss->setAutoDefault(true);
+    connect(btnDismiss, &QPushButton::clicked, this, [this] { window()->close(); });
+}
+
+void ccMsgBox::resizeEvent(QResizeEvent* event)
+{
+    // The labels keep their left edge and right margin; the button keeps its right margin.
+    const int width = event->size().width();
+    for (QLabel* label : {lblHeader, lblDescription})
+        label->resize(width - kRightMargin - label->x(), label->height());
+    btnDismiss->move(width - kRightMargin - btnDismiss->width(), btnDismiss->y());
+    QWidget::resizeEvent(event);
+}

@@ -1,0 +1,162 @@
+#include "ShellFixture.h"
+
+#include "platform/NamedMutex.h"
+#include "shell/AppObject.h"
+
+#include <QCloseEvent>
+#include <QWidget>
+
+namespace {
+
+// A window that records its close requests and refuses the first `refusals` of them.
+class RecordingWindow : public QWidget
+{
+public:
+    RecordingWindow(const QString& name, QStringList& log, int refusals = 0)
+        : m_log(log)
+        , m_refusals(refusals)
+    {
+        setObjectName(name);
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        m_log << objectName() + (isWindowModified() ? QStringLiteral("*") : QString());
+        if (m_refusals-- > 0)
+            event->ignore();
+    }
+
+private:
+    QStringList& m_log;
+    int m_refusals;
+};
+
+class AppObjectTest : public ShellFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        ShellHooks& hooks = Shell::Hooks();
+        hooks.NewMainWindow = [this] {
+            auto* window = new QWidget;
+            window->setObjectName(QStringLiteral("main"));
+            m_windows.emplace_back(window);
+            return window;
+        };
+        hooks.IsMainWindow = [](const QWidget* w) { return w->objectName() == QLatin1String("main"); };
+        hooks.AddNewItem = [this](QWidget*, const FolderItem& item) { Added << item.NativePath(); };
+        hooks.OpenWindows = [this] {
+            QList<QWidget*> open;
+            for (auto& w : m_windows)
+                if (w->isVisible())
+                    open << w.get();
+            return open;
+        };
+    }
+
+    QStringList Added;
+    std::vector<std::unique_ptr<QWidget>> m_windows; // index 0 the frontmost
+};
+
+TEST_F(AppObjectTest, DocumentsWaitForStartUpThenReachOneMainWindow)
+{
+    App::Object app;
+    app.Event_OpenDocument(FolderItem(QStringLiteral("/tmp/a.jpg")));
+    app.Event_OpenDocument(FolderItem());
+    app.Event_OpenDocument(FolderItem(QStringLiteral("/tmp/b.png")));
+    EXPECT_TRUE(Added.isEmpty());
+    EXPECT_TRUE(m_windows.empty());
+
+    app.Event_Open();
+    EXPECT_TRUE(Startup::ApplicationStartupHandled);
+    EXPECT_EQ(Added, (QStringList { "/tmp/a.jpg", "/tmp/b.png" }));
+    ASSERT_EQ(m_windows.size(), 1u);
+    EXPECT_TRUE(m_windows[0]->isVisible());
+
+    // Later documents and a new-document request go to the same window.
+    app.Event_OpenDocument(FolderItem(QStringLiteral("/tmp/c.gif")));
+    app.Event_NewDocument();
+    EXPECT_EQ(Added.size(), 3);
+    EXPECT_EQ(m_windows.size(), 1u);
+    app.Event_Close();
+}
+
+TEST_F(AppObjectTest, FailedStartUpOpensNoQueuedDocument)
+{
+    RemoveResource(QStringLiteral("a.txt"));
+    App::Object app;
+    app.SetLaunchDocuments({ QStringLiteral("/tmp/a.jpg") });
+    app.Event_Open();
+    EXPECT_EQ(Startup::HaltedDocuments.size(), 1);
+    EXPECT_TRUE(Added.isEmpty());
+    EXPECT_TRUE(m_windows.empty());
+    EXPECT_EQ(Messages.size(), 1);
+}
+
+TEST_F(AppObjectTest, QuitClosesBackToFrontAndSavesOnce)
+{
+    QStringList closes;
+    m_windows.emplace_back(new RecordingWindow(QStringLiteral("front"), closes));
+    m_windows.emplace_back(new RecordingWindow(QStringLiteral("middle"), closes, 5));
+    m_windows.emplace_back(new RecordingWindow(QStringLiteral("back"), closes));
+    for (auto& w : m_windows) {
+        w->setWindowTitle(QStringLiteral("[*]"));
+        w->setWindowModified(true);
+        w->show();
+    }
+    int saves = 0;
+    CorePreferences::SetLocalPreferencesHooks({ {}, {}, [&] { ++saves; } });
+    App::Object app;
+    app.Event_Open();
+    saves = 0;
+    closes.clear();
+    app.PerformAlmostQuit();
+    // The refusing window is asked once more with its changes mark cleared, then the sequence goes on.
+    EXPECT_EQ(closes, (QStringList { "back*", "middle*", "middle", "front*" }));
+    EXPECT_EQ(saves, 1);
+    EXPECT_FALSE(app.AppMutex->Held());
+}
+
+TEST_F(AppObjectTest, SecondInstanceIsRefusedAndLeavesTheLockAlone)
+{
+    NamedMutex running(App::Object::LockName(), App::Object::InstanceFolder());
+    ASSERT_TRUE(running.TryEnter());
+    {
+        App::Object app;
+        app.Event_Open();
+        EXPECT_EQ(PlainMessages, QStringList { QStringLiteral("The application is already running!") });
+        EXPECT_FALSE(Startup::ApplicationStartupHandled);
+        app.Event_Close();
+        EXPECT_FALSE(CorePreferences::HasInitialized());
+    }
+    EXPECT_FALSE(QFile::exists(PrefsFile()));
+    // The running instance still holds its lock: a third launch is refused as well.
+    NamedMutex third(App::Object::LockName(), App::Object::InstanceFolder());
+    EXPECT_FALSE(third.TryEnter());
+    running.Leave();
+    EXPECT_TRUE(third.TryEnter());
+}
+
+TEST_F(AppObjectTest, UnhandledExceptionReportsThenExitsWithOne)
+{
+    static int exitCode = -1;
+    App::SetExitProcess([](int code) { exitCode = code; });
+    QStringList reports;
+    Shell::Hooks().HandleCrash = [&](std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            reports << QString::fromUtf8(e.what());
+        }
+    };
+    App::Object app;
+    app.Event_UnhandledException(std::make_exception_ptr(std::runtime_error("boom")));
+    App::SetExitProcess(nullptr);
+    EXPECT_EQ(reports, QStringList { QStringLiteral("boom") });
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_TRUE(Log.contains(QStringLiteral("Unhandled exception: boom")));
+}
+
+} // namespace

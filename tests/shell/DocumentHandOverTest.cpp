@@ -1,0 +1,52 @@
+#include "shell/DocumentHandOver.h"
+
+#include "support/TestSupport.h"
+#include "support/gui/GuiTestKit.h"
+
+#include <QDataStream>
+#include <QLocalSocket>
+
+#include <gtest/gtest.h>
+
+#include <future>
+
+namespace {
+
+TEST(DocumentHandOver, PathsArriveInOrderAndBadMessagesAreDropped)
+{
+    TestSupport::TempDir dir;
+    const QString socketPath = dir.file(QStringLiteral("hand-over.socket"));
+    DocumentHandOver server(socketPath);
+    QStringList received;
+    server.Open = [&](const QList<FolderItem>& items) {
+        for (const FolderItem& item : items)
+            received << item.NativePath();
+    };
+    ASSERT_TRUE(server.Listen());
+
+    // A message that claims more than the limit is cut off; one that is not a path list is refused.
+    for (const QByteArray& bad : { QByteArray("\xff\xff\xff\xff", 4), QByteArray("\0\0\0\3abc", 7) }) {
+        QLocalSocket raw;
+        raw.connectToServer(socketPath);
+        ASSERT_TRUE(raw.waitForConnected(5000));
+        raw.write(bad);
+        raw.flush();
+        EXPECT_TRUE(GuiTestKit::WaitFor([&] { return raw.state() == QLocalSocket::UnconnectedState; }));
+    }
+    EXPECT_TRUE(received.isEmpty());
+
+    // The sender blocks until answered, so it runs on a thread of its own while this one serves.
+    const QStringList paths { QStringLiteral("/tmp/one two.jpg"), QStringLiteral("/tmp/ü.png"), QStringLiteral("/tmp") };
+    auto sent = std::async(std::launch::async, [&] { return DocumentHandOver::Send(socketPath, paths); });
+    EXPECT_TRUE(GuiTestKit::WaitFor([&] { return received.size() == 3; }));
+    EXPECT_TRUE(sent.get());
+    EXPECT_EQ(received, paths);
+}
+
+TEST(DocumentHandOver, SendWithoutARunningInstanceGivesUp)
+{
+    TestSupport::TempDir dir;
+    EXPECT_FALSE(DocumentHandOver::Send(dir.file(QStringLiteral("none.socket")), { QStringLiteral("/tmp/a") }, 200));
+}
+
+} // namespace

@@ -1,0 +1,154 @@
+#include "shell/CoreApplication_MsgBox.h"
+#include "shell/MsgBoxWindow.h"
+
+#include "support/gui/GuiTestKit.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace CoreApplication;
+
+namespace {
+
+struct SplitCase
+{
+    const char* name;
+    QString message;
+    bool doubleQuotes;
+    QString header;
+    QString body;
+};
+
+const SplitCase kSplitCases[] = {
+    { "OneLine", "Just a header", false, "Just a header", "" },
+    { "HeaderAndBody", "Header\n\nBody", false, "Header", "Body" },
+    { "Empty", "", false, "", "" },
+    { "LeadingBlankLine", "\n\nBody only", false, "", "Body only" },
+    { "CRLF", "Header\r\n\r\nBody", false, "Header", "Body" },
+    { "CR", "Header\r\rBody\rmore", false, "Header", "Body\nmore" },
+    { "LaterBlankLinesStayInBody", "H\n\nP1\n\nP2", false, "H", "P1\n\nP2" },
+    { "SingleLineBreakIsNoSeparator", "Line 1\nLine 2", false, "Line 1\nLine 2", "" },
+    { "DoubleQuotes", "It's 'here'\n\nDon't", true, "It\"s \"here\"", "Don\"t" },
+    { "ApostrophesKept", "It's", false, "It's", "" },
+};
+
+class SplitTest : public ::testing::TestWithParam<SplitCase>
+{
+};
+
+TEST_P(SplitTest, HeaderAndBodyAtFirstBlankLine)
+{
+    const SplitCase& c = GetParam();
+    const MsgBoxText text = SplitMsgBoxText(c.message, c.doubleQuotes);
+    EXPECT_EQ(text.Header, c.header);
+    EXPECT_EQ(text.Body, c.body);
+}
+
+INSTANTIATE_TEST_SUITE_P(MsgBox, SplitTest, ::testing::ValuesIn(kSplitCases),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MsgBoxLayout, ButtonAndWindowHeightFollowTheText)
+{
+    struct Case
+    {
+        bool headerEmpty;
+        int header, body;
+        bool visible;
+        int descriptionTop, buttonTop, windowHeight;
+    };
+    const Case cases[] = {
+        { false, 17, 0, true, 40, 91, 131 }, // one line: the button sits 12 below the icon
+        { false, 17, 14, true, 40, 91, 131 }, // header and a short body
+        { false, 34, 140, true, 57, 209, 249 }, // a long body pushes the button down
+        { true, 0, 0, false, 15, 91, 131 }, // empty message
+        { true, 0, 100, false, 15, 127, 167 }, // body only, level with the icon
+    };
+    for (const Case& c : cases) {
+        const MsgBoxLayout layout = LayoutMsgBox(c.headerEmpty, c.header, c.body);
+        EXPECT_EQ(layout.HeaderVisible, c.visible);
+        EXPECT_EQ(layout.DescriptionTop, c.descriptionTop);
+        EXPECT_EQ(layout.ButtonTop, c.buttonTop);
+        EXPECT_EQ(layout.WindowHeight, c.windowHeight);
+    }
+}
+
+// Shows a modal box and hands its window to `inspect` instead of waiting for a user.
+void showModal(const QString& message, const std::function<void(MsgBoxWindow*)>& inspect)
+{
+    const ModalRunner old = SetModalRunner([&](QWidget* window) {
+        auto* box = qobject_cast<MsgBoxWindow*>(window);
+        ASSERT_NE(box, nullptr);
+        inspect(box);
+        window->close();
+    });
+    MsgBoxVBK(message, false, true, false, nullptr);
+    SetModalRunner(old);
+}
+
+TEST(MsgBoxWindow, ModalBoxShowsBoldHeaderAndFitsItsHeight)
+{
+    QPointer<MsgBoxWindow> shown;
+    showModal(QStringLiteral("Header line\n\nA body text long enough to wrap over more than one line of the label, "
+                             "since the label is only 347 points wide and this sentence goes on and on."),
+        [&](MsgBoxWindow* box) {
+            shown = box;
+            ccMsgBox* pane = box->ctnMsgBox;
+            EXPECT_EQ(box->FrameCode(), 1);
+            EXPECT_EQ(box->width(), 475);
+            EXPECT_TRUE(pane->lblHeader->font().bold());
+            EXPECT_EQ(pane->lblHeader->text(), QStringLiteral("Header line"));
+            EXPECT_FALSE(pane->lblHeader->isHidden());
+            EXPECT_EQ(pane->lblDescription->y(), pane->lblHeader->y() + pane->lblHeader->height() + 8);
+            EXPECT_GT(pane->lblDescription->height(), pane->lblHeader->height()); // wrapped
+            const int buttonTop = pane->btnDismiss->y();
+            EXPECT_EQ(buttonTop, std::max(pane->lblDescription->geometry().bottom() + 1 + 12, 91));
+            EXPECT_EQ(box->height(), buttonTop + 20 + 20);
+            EXPECT_TRUE(pane->btnDismiss->isDefault());
+        });
+    EXPECT_TRUE(GuiTestKit::WaitFor([&] { return shown.isNull(); })); // released once closed
+}
+
+TEST(MsgBoxWindow, EmptyMessageHidesHeaderAndKeepsMinimumHeight)
+{
+    showModal(QString(), [](MsgBoxWindow* box) {
+        EXPECT_TRUE(box->ctnMsgBox->lblHeader->isHidden());
+        EXPECT_EQ(box->ctnMsgBox->lblDescription->y(), 15);
+        EXPECT_EQ(box->height(), 131);
+    });
+}
+
+TEST(MsgBoxWindow, NonModalBoxReturnsOnScreenAndOKClosesIt)
+{
+    MsgBoxVBK(QStringLiteral("Saved"), false, false, false, nullptr);
+    MsgBoxWindow* box = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<wndMsgBox*>(w))
+            box = b;
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->FrameCode(), 0);
+    QPointer<MsgBoxWindow> guard(box);
+    box->ctnMsgBox->btnDismiss->click();
+    EXPECT_TRUE(GuiTestKit::WaitFor([&] { return guard.isNull(); }));
+}
+
+TEST(MsgBoxWindow, SheetOnlyWithAParent)
+{
+    QWidget parent;
+    QList<int> frames;
+    const ModalRunner old = SetModalRunner([&](QWidget* window) {
+        frames << qobject_cast<MsgBoxWindow*>(window)->FrameCode();
+        EXPECT_EQ(window->parentWidget(), frames.size() == 1 ? &parent : nullptr);
+        window->close();
+    });
+    MsgBoxVBK(QStringLiteral("As a sheet"), false, true, true, &parent);
+    MsgBoxVBK(QStringLiteral("No parent"), false, true, true, nullptr);
+    SetModalRunner(old);
+    EXPECT_EQ(frames, (QList<int> { 8, 1 }));
+}
+
+} // namespace

@@ -1,0 +1,203 @@
+#include "ShellFixture.h"
+
+#include "shell/AppObject.h"
+
+#include <QCoreApplication>
+
+
+namespace {
+
+class StartupTest : public ShellFixture
+{
+protected:
+    bool Stage1() { return Startup::LoadEssentials(StartupOptionsVBK()); }
+};
+
+TEST_F(StartupTest, InventoryOfEveryShippedItemPasses)
+{
+    struct Case
+    {
+        const char* inventory;
+        bool passes;
+        QString message;
+    };
+    WriteResource(QStringLiteral("b.txt"), "b");
+    const Case cases[] = {
+        { "a.txt\nb.txt\n", true, {} },
+        { "a.txt\r\nb.txt", true, {} }, // other line ends, no final line end
+        { "\n\n\n", true, {} }, // only empty lines
+        { "a.txt\nb.txt \nmissing\n", false, Startup::InventoryItemMessage(QStringLiteral("b.txt ")) }, // first only
+        { "a.txt\rgone\r", false, Startup::InventoryItemMessage(QStringLiteral("gone")) },
+    };
+    for (const Case& c : cases) {
+        Messages.clear();
+        WriteResource(QStringLiteral("ResourceInventory.txt"), c.inventory);
+        EXPECT_EQ(Stage1(), c.passes) << c.inventory;
+        EXPECT_EQ(Messages, c.passes ? QStringList() : QStringList { c.message }) << c.inventory;
+    }
+    EXPECT_TRUE(Log.isEmpty()); // the first stage writes nothing to the log
+}
+
+TEST_F(StartupTest, MissingInventoryFileStopsTheLaunch)
+{
+    RemoveResource(QStringLiteral("ResourceInventory.txt"));
+    EXPECT_FALSE(Stage1());
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_EQ(Messages[0], Startup::InventoryFileMessage());
+    EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("Tarnwick 2 could not be launched as the internal resource "
+                                                      "inventory file could not be found or read.\n\nThis copy of")));
+    EXPECT_TRUE(Messages[0].endsWith(QStringLiteral("from the Pelmira web site.")));
+}
+
+TEST_F(StartupTest, FreeSpaceBoundary)
+{
+    struct Case
+    {
+        qint64 free;
+        bool passes;
+    };
+    for (const Case c : { Case { 100000000, true }, Case { 99999999, false }, Case { -1, true } }) {
+        CorePreferences::ResetForTests();
+        Messages.clear();
+        Log.clear();
+        Startup::CurrentEnvironment().FreeSpace = [c] { return Startup::BootVolume { c.free, QStringLiteral("Disk") }; };
+        EXPECT_EQ(Startup::StandardInitialize(), c.passes) << c.free;
+        if (c.passes) {
+            EXPECT_TRUE(Messages.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(Messages, QStringList { QStringLiteral("A minium of 100 MB of free hard drive space is required on "
+                                                         "the startup disk \"Disk\" to use Tarnwick 2.\n\nPlease free "
+                                                         "up disk space and try again.") });
+        EXPECT_TRUE(Log.contains(QStringLiteral("Failed to launch: Insufficient boot volume free disk space!")));
+    }
+}
+
+// The checks of the second stage run in their order: with everything wrong, each repair shows the next message.
+TEST_F(StartupTest, SecondStageChecksInOrder)
+{
+    Startup::Environment& env = Startup::CurrentEnvironment();
+    env.FreeSpace = [] { return Startup::BootVolume { 5, QStringLiteral("/") }; };
+    env.ExecutableFile = [] { return FolderItem(QStringLiteral("/nonexistent/tarnwick")); };
+    env.BuildDate = [] { return std::optional<Date>(); };
+    QStringList seen;
+    for (int repair = 0; repair < 4; ++repair) {
+        Messages.clear();
+        const bool passed = Startup::StandardInitialize();
+        EXPECT_EQ(passed, repair == 3);
+        if (!Messages.isEmpty())
+            seen << Messages.first().section(QLatin1Char('\n'), 0, 0);
+        if (repair == 0)
+            env.FreeSpace = [] { return Startup::BootVolume { 200000000, QStringLiteral("/") }; };
+        if (repair == 1)
+            env.ExecutableFile = [] { return FolderItem(QCoreApplication::applicationFilePath()); };
+        if (repair == 2)
+            env.BuildDate = [] { return std::optional<Date>(Date(3479628717.0, 0)); };
+    }
+    EXPECT_EQ(seen.size(), 3);
+    EXPECT_TRUE(seen[0].startsWith(QStringLiteral("A minium of 100 MB")));
+    EXPECT_EQ(seen[1], QStringLiteral("This application was unable to find the executable file from where it was launched."));
+    EXPECT_EQ(seen[2], QStringLiteral("Unable to determine build date for this application."));
+    EXPECT_TRUE(Log.contains(QStringLiteral("Unable to determine build date for this application.")));
+}
+
+TEST_F(StartupTest, StepsRunInOrderAndFinalizeEndsStartUp)
+{
+    QStringList calls;
+    ShellHooks& hooks = Shell::Hooks();
+    const auto record = [&](const QString& name) { return [&calls, name] { calls << name; }; };
+    hooks.BugReporterInitialize = record(QStringLiteral("BugReporterInitialize"));
+    hooks.CreateWebNoticeChecker = record(QStringLiteral("CreateWebNoticeChecker"));
+    hooks.HideOnlineHelpItems = record(QStringLiteral("HideOnlineHelpItems"));
+    hooks.ShowSuggestUpgrade = record(QStringLiteral("ShowSuggestUpgrade"));
+    hooks.ConfigureSU = record(QStringLiteral("ConfigureSU"));
+    hooks.CrashLogCheck = record(QStringLiteral("CrashLogCheck"));
+    hooks.CreateBusinessMenu = record(QStringLiteral("CreateBusinessMenu"));
+    hooks.ShowCheckForUpdates = [&](bool user) { calls << QStringLiteral("ShowCheckForUpdates:%1").arg(user); };
+    hooks.SetAutomaticChecking = [&](bool on) { calls << QStringLiteral("SetAutomaticChecking:%1").arg(on); };
+    hooks.AskToRate = record(QStringLiteral("AskToRate"));
+    hooks.CheckForWebNotices = record(QStringLiteral("CheckForWebNotices"));
+    hooks.RunInitialSetup = [&] {
+        calls << QStringLiteral("RunInitialSetup");
+        CorePreferences::SetPrefsValue(QStringLiteral("CompletedInitialSetup"), true);
+    };
+
+    ASSERT_TRUE(Stage1());
+    ASSERT_TRUE(Startup::StandardInitialize());
+    EXPECT_FALSE(Startup::ApplicationStartupHandled);
+    Startup::Finalize();
+    EXPECT_TRUE(Startup::ApplicationStartupHandled);
+    EXPECT_EQ(calls,
+        (QStringList { "BugReporterInitialize", "CreateWebNoticeChecker", "RunInitialSetup", "ConfigureSU", "CrashLogCheck",
+            "CreateBusinessMenu", "ShowCheckForUpdates:0", "SetAutomaticChecking:1", "AskToRate",
+            "CheckForWebNotices" }));
+    EXPECT_TRUE(Messages.isEmpty());
+
+    // Setup done, updates off at start-up, options without notices: no setup, no check, automatic checking off.
+    calls.clear();
+    CorePreferences::SetPrefsValue(QStringLiteral("CheckUpdatesAtStartup"), false);
+    StartupOptionsVBK options;
+    options.WebNoticeCheckingAllowed = false;
+    options.HasOnlineHelp = false;
+    ASSERT_TRUE(Startup::LoadEssentials(options));
+    ASSERT_TRUE(Startup::StandardInitialize());
+    Startup::Finalize();
+    EXPECT_EQ(calls,
+        (QStringList { "BugReporterInitialize", "HideOnlineHelpItems", "ConfigureSU", "CrashLogCheck",
+            "CreateBusinessMenu", "SetAutomaticChecking:0", "AskToRate" }));
+}
+
+TEST_F(StartupTest, UnfinishedSetupEndsTheLaunchWithoutMessage)
+{
+    int setups = 0;
+    Shell::Hooks().RunInitialSetup = [&] { ++setups; };
+    bool crashLogChecked = false;
+    Shell::Hooks().CrashLogCheck = [&] { crashLogChecked = true; };
+    ASSERT_TRUE(Stage1());
+    EXPECT_FALSE(Startup::StandardInitialize());
+    EXPECT_EQ(setups, 1);
+    EXPECT_FALSE(crashLogChecked);
+    EXPECT_TRUE(Messages.isEmpty());
+}
+
+// A launch that fails before the store is loaded leaves the preference file as it was; one that fails later keeps
+// the stored presets.
+TEST_F(StartupTest, FailedLaunchNeverLosesPreferences)
+{
+    QFile file(PrefsFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QByteArray original = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>MainPresets</key>"
+                                "<array><dict><key>Name</key><string>Mine</string></dict></array></dict></plist>\n";
+    file.write(original);
+    file.close();
+    const auto fileIsOriginal = [&] {
+        QFile f(PrefsFile());
+        return f.open(QIODevice::ReadOnly) && f.readAll() == original;
+    };
+
+    // Stage 1 fails (an item is missing).
+    WriteResource(QStringLiteral("ResourceInventory.txt"), "missing\n");
+    {
+        App::Object app;
+        app.Event_Open();
+        app.Event_Close();
+    }
+    EXPECT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(fileIsOriginal());
+
+    // Stage 2 fails after the store was loaded.
+    WriteResource(QStringLiteral("ResourceInventory.txt"), "a.txt\n");
+    Startup::CurrentEnvironment().FreeSpace = [] { return Startup::BootVolume { 1, QStringLiteral("/") }; };
+    {
+        App::Object app;
+        app.Event_Open();
+        app.Event_Close();
+        EXPECT_TRUE(CorePreferences::HasInitialized());
+    }
+    EXPECT_EQ(Messages.size(), 2);
+    QFile after(PrefsFile());
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(after.readAll().contains("<string>Mine</string>"));
+}
+
+} // namespace
