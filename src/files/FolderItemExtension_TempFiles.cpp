@@ -101,13 +101,13 @@ FolderItem TemporaryFolder()
     return FolderItem(folder);
 }
 
-FolderItem GetTempFolderItemVBK(bool create, const QString& extension)
+// A free name `prefix` + 20 random characters (+ `extension`) in `folder`, made as an empty file with `create`.
+static FolderItem newTempItem(const FolderItem& folder, const QString& prefix, bool create, const QString& extension)
 {
-    const FolderItem folder = TemporaryFolder();
     if (!folder)
         return {};
     for (int attempt = 0; attempt < kMaxTries; ++attempt) {
-        QString name = QStringLiteral("VBKTemp-") + drawNameCharacters();
+        QString name = prefix + drawNameCharacters();
         if (!extension.isEmpty())
             name = FileNameWithNewExtension(name, extension);
         const FolderItem item = folder.Child(name);
@@ -125,6 +125,16 @@ FolderItem GetTempFolderItemVBK(bool create, const QString& extension)
             return {};
     }
     return {};
+}
+
+FolderItem GetTempFolderItemVBK(bool create, const QString& extension)
+{
+    return newTempItem(TemporaryFolder(), QStringLiteral("VBKTemp-"), create, extension);
+}
+
+FolderItem GetTempFileBesideVBK(const FolderItem& destination)
+{
+    return newTempItem(destination ? destination.Parent() : FolderItem(), QStringLiteral(".VBKTemp-"), true, {});
 }
 
 void SetTempNameRandom(RandomInRange random)

@@ -18,6 +18,11 @@ FolderItem TemporaryFolder();
 // unusable, creation fails, or 1,000 names in a row are taken.
 FolderItem GetTempFolderItemVBK(bool create, const QString& extension);
 
+// A new, empty, hidden file ".VBKTemp-" + 20 characters of a-z0-9 in the folder of `destination`, made exclusively
+// (never through a link, mode 0600): where an output is written before it is renamed into place, so the finished
+// file never crosses a file system. Nil when the folder is unusable or 1,000 names in a row are taken.
+FolderItem GetTempFileBesideVBK(const FolderItem& destination);
+
 // The names' characters come from the shared generator (GlobalMethods::MasterRandom) once start-up has made it,
 // else from the system's random source. A test may put in a generator of its own, asked for a whole number from
 // `low` to `high`; an empty function removes it.
