@@ -29,10 +29,10 @@ FolderItem GetTempFileBesideVBK(const FolderItem& destination);
 using RandomInRange = std::function<int(int low, int high)>;
 void SetTempNameRandom(RandomInRange random);
 
-// Replaces `destination` by the contents of the finished `temporary` file, keeping the destination's owner, group
-// and permissions, then deletes the temporary file. The old destination stays whole until the new one replaces it in
-// one rename, so a failure never leaves neither. Each failure makes one report (the log when `silent`, else a
-// message box) and gives false. On success `destination` is refreshed.
+// Replaces `destination` by the finished `temporary` file (PlaceTempFileVBK with replace), keeping the destination's
+// owner, group and permissions. The old destination stays whole until the new one replaces it in one rename, so a
+// failure never leaves neither. Each failure makes one report (the log when `silent`, else a message box) and gives
+// false; the temporary file then stays for the caller. On success `destination` is refreshed.
 bool ApplyTempFile(FolderItem& temporary, FolderItem& destination, bool silent);
 
 // The English text of a file-system error code: title, two line ends, description; with `firstLineOnly` the title.
@@ -40,8 +40,9 @@ QString RetrieveFolderItemErrMsg(int code, bool firstLineOnly);
 
 // Puts a finished temporary file at `destination` by moving it: never over an existing file, or with `replace`
 // over the old file in one rename after flushing the new one to disk (never over a folder). The new file gets the old
-// file's permissions when it replaces one, else the usual permissions of a new file. Failures set the temporary file's
-// LastErrorCode.
+// file's permissions, group and owner (as far as this user may give them) when it replaces one, else the usual
+// permissions of a new file. A temporary file on another file system is copied beside the destination first (see
+// FolderItem::MoveFileTo). Failures set the temporary file's LastErrorCode.
 bool PlaceTempFileVBK(FolderItem& temporary, const FolderItem& destination, bool replace);
 
 } // namespace FolderItemExtension
