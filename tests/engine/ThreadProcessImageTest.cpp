@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -492,4 +494,53 @@ TEST(ThreadProcessImage, OutputsAreWrittenBesideTheirDestination)
         qunsetenv("TMPDIR");
     else
         qputenv("TMPDIR", tmpdir);
+}
+
+// Each output format the user picks gives a file under that format's extension that ImageMagick reads as that format
+// (QuickTime Image, which it does not read, by its first atom).
+TEST(ThreadProcessImage, EachOutputFormatIsWrittenUnderItsOwnExtension)
+{
+    struct Case
+    {
+        qint32 kind;
+        QString name;
+        QString readAs; // ImageMagick's reader, for the formats it cannot tell by their contents
+        QString identified;
+    };
+    const Case cases[] = {
+        { 1, "p.png", "", "PNG 20 10" },
+        { 2, "p.jpg", "", "JPEG 20 10" },
+        { 3, "p.gif", "", "GIF 20 10" },
+        { 4, "p.tiff", "", "TIFF 20 10" },
+        { 5, "p.psd", "", "PSD 20 10" },
+        { 6, "p.pict", "PICT", "PICT 20 10" },
+        { 7, "p.bmp", "", "BMP3 20 10" },
+        { 8, "p.sgi", "", "SGI 20 10" },
+        { 9, "p.mac", "MAC", "MAC 576 720" },
+        { 10, "p.tga", "TGA", "TGA 20 10" },
+        { 11, "p.jp2", "", "JP2 20 10" },
+        { 12, "p.qti", "", "" },
+    };
+    TestSupport::TempDir src;
+    ImageFixtures::WritePng(src.file("p.png"), ImageFixtures::Pattern(20, 10));
+    const bool identify = !QStandardPaths::findExecutable(QStringLiteral("identify")).isEmpty();
+    for (const Case& c : cases) {
+        TestSupport::TempDir dest;
+        TWSettings settings;
+        settings.NewFormatKind = c.kind;
+        ProcessRunOwner owner;
+        auto worker = ProcessRunOwner::Batch(settings, { FolderItem(src.file("p.png")) }, dest.path());
+        ASSERT_TRUE(owner.Run(worker));
+        EXPECT_TRUE(worker->ErrorMessages.isEmpty()) << qPrintable(worker->ErrorMessages.join('\n'));
+        ASSERT_EQ(filesIn(dest.path()), QStringList { c.name }) << c.kind;
+        if (c.kind == 12) {
+            EXPECT_EQ(ImageFixtures::ReadBytes(dest.file(c.name)).mid(4, 4), "idsc");
+        } else if (identify) {
+            QProcess p;
+            p.start("identify",
+                { "-format", "%m %w %h", (c.readAs.isEmpty() ? QString() : c.readAs + ":") + dest.file(c.name) + "[0]" });
+            ASSERT_TRUE(p.waitForFinished(60000));
+            EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), c.identified) << c.kind;
+        }
+    }
 }
