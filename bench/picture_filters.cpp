@@ -107,9 +107,8 @@ int main(int argc, char** argv)
     measure("mirror left-right (in place)", p, repeats, [&] { HMirrorPictureMBS(*picture); });
     measure("mirror top-bottom (in place)", p, repeats, [&] { VMirrorPictureMBS(*picture); });
     measure("flatten with mask", *masked, repeats, [&] { FlattenOnto(*masked, Color::RGB(255, 255, 255)); });
-    measure("scale to half, nearest", p, repeats, [&] { ScaleMBS(p, 3000, 2000, false); });
-    measure("scale to half, smooth", p, repeats, [&] { ScaleMBS(p, 3000, 2000, true); });
-    measure("scale to half, Lanczos", p, repeats, [&] { ScalingMBS(p, 1, 3000, 2000); });
+    measure("scale to half, nearest", p, repeats, [&] { ScaleImageAndMaskMBS(p, 3000, 2000, false); });
+    measure("scale to half, smooth", p, repeats, [&] { ScaleImageAndMaskMBS(p, 3000, 2000, true); });
     measure(
         "scale with mask to half, smooth", *masked, repeats, [&] { ScaleImageAndMaskMBS(*masked, 3000, 2000, true); });
     measure("fit into 1600 x 1600, Lanczos", p, repeats,

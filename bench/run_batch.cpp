@@ -173,7 +173,6 @@ int main(int argc, char** argv)
         auto worker = std::make_shared<ThreadProcessImage>();
         worker->Settings = *settings;
         worker->SourceItem = sources;
-        worker->Fresh = true;
         worker->UseSettings = true;
         if (options->preview.isEmpty()) {
             worker->DestinationFolder = FolderItem(options->destination);

@@ -20,9 +20,10 @@ const QString kZeroDuration = QStringLiteral("00:00:00");
 
 void ThreadProcessImage::RunBody()
 {
-    Fresh = false;
-    if (DestinationIsFolder && !CheckDestination())
+    if (DestinationIsFolder && !CheckDestination()) {
+        LeaveUnfinished();
         return;
+    }
 
     CleanSourceList();
 
@@ -33,7 +34,6 @@ void ThreadProcessImage::RunBody()
             return;
         CheckPoint();
     }
-    Finished = true;
     RequestGUIUpdate(true);
 }
 
@@ -101,6 +101,7 @@ bool ThreadProcessImage::ProcessImage(int index, int lastIndex)
         ProgressMaximum = 0;
         ProgressValue = 0;
         RequestGUIUpdate(true);
+        LeaveUnfinished();
         return false;
     }
 
@@ -108,7 +109,9 @@ bool ThreadProcessImage::ProcessImage(int index, int lastIndex)
     std::optional<FoundItemVBK> item;
     try {
         item.emplace(source.NativePath());
-    } catch (const std::exception&) {
+    } catch (const KilledUnwind&) {
+        throw;
+    } catch (...) {
         item.reset();
     }
     if (!item || item->FailedToLoad || !item->ImportedPicture) {
@@ -127,14 +130,10 @@ bool ThreadProcessImage::ProcessImage(int index, int lastIndex)
     try {
         if (UseSettings)
             AdjustForOutput(picture, format.alphaCapable, true);
-    } catch (const OutOfMemoryException&) {
-        AppendSkipped(source, true);
-        return true;
-    } catch (const std::bad_alloc&) {
-        AppendSkipped(source, true);
-        return true;
-    } catch (const NilObjectException&) {
-        AppendSkipped(source, false);
+    } catch (const KilledUnwind&) {
+        throw;
+    } catch (...) {
+        AppendSkipped(source, std::current_exception());
         return true;
     }
     DestinationImage = std::move(picture);
@@ -186,8 +185,17 @@ ThreadProcessImage::OutputFormat ThreadProcessImage::ChooseOutputFormat(qint32 s
     return format;
 }
 
-void ThreadProcessImage::AppendSkipped(const FolderItem& source, bool outOfMemory)
+void ThreadProcessImage::AppendSkipped(const FolderItem& source, std::exception_ptr error)
 {
+    bool outOfMemory = false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const OutOfMemoryException&) {
+        outOfMemory = true;
+    } catch (const std::bad_alloc&) {
+        outOfMemory = true;
+    } catch (...) {
+    }
     const QString reason = outOfMemory
         ? QStringLiteral(" as Tarnwick 2 ran out of memory. The image was too unusually large. You may need to use "
                          "another app like Preview.app to downscale this image first.")

@@ -9,8 +9,9 @@
 #include <QString>
 #include <QStringList>
 
-#include <atomic>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class FoundItemVBK;
@@ -21,16 +22,13 @@ class TiffWriter;
 
 // The worker that turns source files into processed images: a batch run into a destination folder, or the preview
 // render of one source into DestinationImage. The owner sets the start fields before Run and reads the published
-// fields only while the worker waits (see ThreadVBK); the worker gets its own copy of the settings.
+// fields only while the worker waits (see ThreadVBK); the worker gets its own copy of the settings. Finished reads
+// true once the run has reached the end of its list or the answer Stop, false after a destination error or a cancel.
 class ThreadProcessImage : public ThreadVBK
 {
 public:
     // Start fields, set by the owner before Run.
     bool UseSettings = false;
-    // The owner's start flag and the run's end flag; they hide the base's flags of the same names on purpose:
-    // owners of this class read these.
-    std::atomic<bool> Fresh { false };
-    std::atomic<bool> Finished { false };
     TWSettings Settings;
     std::vector<FolderItem> SourceItem;
     FolderItem DestinationFolder;
@@ -52,20 +50,23 @@ public:
 protected:
     void RunBody() override;
 
-    // Image writers: each writes `temporary` completely, then moves it to `destination` without overwriting.
-    // False with one sentence in ErrorMessages when a step fails; the caller deletes the temporary file.
+    // Image writers: each writes `temporary` completely, then moves it to `destination`: without overwriting, or
+    // with `replace` over the taken file in one rename. False with one sentence in ErrorMessages when a step fails;
+    // the caller deletes the temporary file.
     bool SaveImagePNG(const PictureRef& picture, const FoundItemVBK& source, FolderItem& temporary,
-        const FolderItem& destination);
+        const FolderItem& destination, bool replace = false);
     bool SaveImageJPEG(const PictureRef& picture, const FoundItemVBK& source, FolderItem& temporary,
-        const FolderItem& destination, qint32 quality);
+        const FolderItem& destination, qint32 quality, bool replace = false);
     bool SaveImageTIFF(const PictureRef& picture, const FoundItemVBK& source, FolderItem& temporary,
-        const FolderItem& destination);
+        const FolderItem& destination, bool replace = false);
     // The exporter formats: encodes in memory and writes `file`; no sentence, no move (the batch run does both).
     // A file it could not finish is removed.
     bool SaveImageQTType(const PictureRef& picture, FolderItem& file, const QString& typeCode, qint32 quality);
     // The encoders the PNG and TIFF writers drive, one per call; a test hands out encoders that fail on purpose.
     virtual std::unique_ptr<Codecs::PngWriter> NewPNGWriter() const;
     virtual std::unique_ptr<Codecs::TiffWriter> NewTIFFWriter() const;
+    // The adjustment pipeline of one image; a test makes it fail on purpose.
+    virtual void AdjustForOutput(PictureRef& picture, bool alphaCapable, bool smoothScaling);
 
     // GIF output (written by GifWriter::SaveAsGIFMBS). GIFMakeNew: a one-frame model of a picture, null for a nil
     // picture. GIFMakeNew_PreserveAnimation: the source re-encoded frame by frame, each frame through AdjustImage
@@ -110,9 +111,9 @@ private:
         FolderItem& temporary, const FolderItem& destination, bool replacing);
     void WriteWithExporter(const PictureRef& picture, const OutputFormat& format, FolderItem& temporary,
         const FolderItem& destination, bool replacing);
-    void AdjustForOutput(PictureRef& picture, bool alphaCapable, bool smoothScaling);
-    // The sentence of an image given up on an exception: out of memory, or a nil object.
-    void AppendSkipped(const FolderItem& source, bool outOfMemory);
+    // The sentence of an image given up on an exception: out of memory, or any other error (an unknown error). A
+    // failed step ends its image only; a kill is never handed here.
+    void AppendSkipped(const FolderItem& source, std::exception_ptr error);
 
     // Where the image at `index` is written: a free item of DestinationFolder, or with `replacing` the taken item the
     // user chose to replace (nothing is deleted here: the finished file takes its place in one rename). Nil when the
@@ -120,7 +121,14 @@ private:
     FolderItem PrepareToSave(
         const FolderItem& source, qint32 kind, int index, int lastIndex, bool& cancelled, bool& replacing);
     qint32 AskAboutTakenName(const FolderItem& taken);
+    // Whether `taken` is the same file (device and inode) as a source after `index`, still to be read.
+    bool IsWaitingSource(const FolderItem& taken, int index);
+    // The first numbered name beside `taken` that is free.
+    FolderItem FreeNameBeside(const FolderItem& taken);
 
     bool HasRememberedReplaceDecision = false;
     qint32 RememberedReplaceDecisionResponse = 0;
+    // The last list index of each source file by device and inode, made at the first taken name.
+    std::map<std::pair<quint64, quint64>, int> SourceIndexByFile;
+    bool SourceIndexByFileMade = false;
 };

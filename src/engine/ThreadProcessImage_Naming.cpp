@@ -4,6 +4,22 @@
 #include "engine/OutputNaming.h"
 
 #include <QDateTime>
+#include <QFile>
+
+#include <optional>
+#include <sys/stat.h>
+
+namespace {
+
+std::optional<std::pair<quint64, quint64>> fileIdentity(const FolderItem& file)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(file.NativePath()).constData(), &st) != 0)
+        return std::nullopt;
+    return std::pair<quint64, quint64>(quint64(st.st_dev), quint64(st.st_ino));
+}
+
+} // namespace
 
 FolderItem ThreadProcessImage::PrepareToSave(
     const FolderItem& source, qint32 kind, int index, int lastIndex, bool& cancelled, bool& replacing)
@@ -24,14 +40,16 @@ FolderItem ThreadProcessImage::PrepareToSave(
     const QString quotedSource = u'"' + source.DisplayName() + u'"';
     switch (answer) {
     case NewName:
-        for (int n = 1;; ++n) {
-            const FolderItem candidate
-                = destination.Parent().Child(OutputNaming::NewNameCandidate(destination.Name(), n));
-            if (candidate && !candidate.Exists())
-                return candidate;
-            CheckPoint();
-        }
+        return FreeNameBeside(destination);
     case Replace:
+        // Replacing a source the run has yet to read would lose that image: the output goes beside it instead.
+        if (IsWaitingSource(destination, index)) {
+            const FolderItem renamed = FreeNameBeside(destination);
+            ErrorMessages.append(QStringLiteral("Saved ") + quotedSource + QStringLiteral(" as \"") + renamed.DisplayName()
+                + QStringLiteral("\" instead of replacing \"") + destination.DisplayName()
+                + QStringLiteral("\", which is a source image still waiting to be processed."));
+            return renamed;
+        }
         // The old file is not deleted here: the finished output replaces it in one rename, so a failed write leaves
         // it whole. A folder is never replaced.
         if (destination.Directory()) {
@@ -49,6 +67,33 @@ FolderItem ThreadProcessImage::PrepareToSave(
         ErrorMessages.append(QStringLiteral("Skipped ") + quotedSource + QStringLiteral(" as it exists at destination."));
         return {};
     }
+}
+
+FolderItem ThreadProcessImage::FreeNameBeside(const FolderItem& taken)
+{
+    for (int n = 1;; ++n) {
+        const FolderItem candidate = taken.Parent().Child(OutputNaming::NewNameCandidate(taken.Name(), n));
+        if (candidate && !candidate.Exists())
+            return candidate;
+        CheckPoint();
+    }
+}
+
+bool ThreadProcessImage::IsWaitingSource(const FolderItem& taken, int index)
+{
+    if (!SourceIndexByFileMade) {
+        SourceIndexByFileMade = true;
+        for (int i = 0; i < int(SourceItem.size()); ++i) {
+            if (const auto identity = fileIdentity(SourceItem[size_t(i)]))
+                SourceIndexByFile[*identity] = i;
+            CheckPoint();
+        }
+    }
+    const auto identity = fileIdentity(taken);
+    if (!identity)
+        return false;
+    const auto found = SourceIndexByFile.find(*identity);
+    return found != SourceIndexByFile.end() && found->second > index;
 }
 
 qint32 ThreadProcessImage::AskAboutTakenName(const FolderItem& taken)

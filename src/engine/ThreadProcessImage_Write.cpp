@@ -27,38 +27,6 @@ void deleteIfPresent(FolderItem& file)
         file.Delete();
 }
 
-// A private folder beside a file that is being replaced. The writers never move over an existing file, so they are
-// given the same name in here; the finished file then replaces the old one in one rename, and the old file stays
-// whole until then. The folder goes with what is left in it.
-class ReplaceStage
-{
-public:
-    explicit ReplaceStage(const FolderItem& destination)
-        : m_folder(destination.Parent().Child(QStringLiteral(".VBKReplace-") + FolderItem::RandomNameCharacters(20)))
-    {
-        m_folder.CreateAsFolder(0700);
-        if (m_folder.LastErrorCode() == 0)
-            m_file = m_folder.Child(destination.Name());
-        else
-            m_folder = FolderItem();
-    }
-    ~ReplaceStage()
-    {
-        deleteIfPresent(m_file);
-        if (m_folder)
-            m_folder.Delete();
-    }
-    ReplaceStage(const ReplaceStage&) = delete;
-    ReplaceStage& operator=(const ReplaceStage&) = delete;
-
-    // Nil when the folder could not be made.
-    FolderItem& File() { return m_file; }
-
-private:
-    FolderItem m_folder;
-    FolderItem m_file;
-};
-
 } // namespace
 
 bool ThreadProcessImage::WriteImage(const FolderItem& source, FoundItemVBK& item, PictureRef picture,
@@ -70,14 +38,14 @@ bool ThreadProcessImage::WriteImage(const FolderItem& source, FoundItemVBK& item
         bool replacing = false;
         const FolderItem destination = PrepareToSave(source, format.kind, index, lastIndex, cancelled, replacing);
         if (cancelled) {
-            Finished = true;
             RequestGUIUpdate(true);
             return false;
         }
         if (!destination)
             return true;
 
-        temporary = FolderItemExtension::GetTempFolderItemVBK(false, QString());
+        // Written beside its destination, so that the finished file is renamed into place, never copied.
+        temporary = FolderItemExtension::GetTempFileBesideVBK(destination);
         if (!temporary) {
             ErrorMessages.append(
                 failedToSave(destination, QStringLiteral(" as a temporary working file could not be specified.")));
@@ -95,16 +63,12 @@ bool ThreadProcessImage::WriteImage(const FolderItem& source, FoundItemVBK& item
             else
                 WriteWithExporter(picture, format, temporary, destination, replacing);
         }
-    } catch (const OutOfMemoryException&) {
-        AppendSkipped(source, true);
-    } catch (const std::bad_alloc&) {
-        AppendSkipped(source, true);
-    } catch (const NilObjectException&) {
-        AppendSkipped(source, false);
-    } catch (...) {
-        // The run ends here (killed, or an error no image step handles): no half-written file stays behind.
+    } catch (const KilledUnwind&) {
+        // Only a kill ends the run here; no half-written file stays behind.
         deleteIfPresent(temporary);
         throw;
+    } catch (...) {
+        AppendSkipped(source, std::current_exception());
     }
     // A temporary file still here belongs to a write or a move that failed: nobody could find or use it.
     deleteIfPresent(temporary);
@@ -133,31 +97,12 @@ void ThreadProcessImage::WriteGIF(FoundItemVBK& item, PictureRef& picture, const
 void ThreadProcessImage::WriteWithWriter(FoundItemVBK& item, const PictureRef& picture, const OutputFormat& format,
     FolderItem& temporary, const FolderItem& destination, bool replacing)
 {
-    const QString formatName = format.kind == CoreEngine::FormatPNG ? QStringLiteral("PNG")
-        : format.kind == CoreEngine::FormatJPEG                      ? QStringLiteral("JPEG")
-                                                                     : QStringLiteral("TIFF");
-    std::optional<ReplaceStage> stage;
-    FolderItem target = destination;
-    if (replacing) {
-        stage.emplace(destination);
-        if (!stage->File()) {
-            ErrorMessages.append(failedToSave(destination, notMoved(formatName)));
-            return;
-        }
-        target = stage->File();
-    }
-
-    bool written = false;
     if (format.kind == CoreEngine::FormatPNG)
-        written = SaveImagePNG(picture, item, temporary, target);
+        SaveImagePNG(picture, item, temporary, destination, replacing);
     else if (format.kind == CoreEngine::FormatJPEG)
-        written = SaveImageJPEG(picture, item, temporary, target, format.quality);
+        SaveImageJPEG(picture, item, temporary, destination, format.quality, replacing);
     else
-        written = SaveImageTIFF(picture, item, temporary, target);
-    if (!written)
-        return;
-    if (stage && !FolderItemExtension::PlaceTempFileVBK(stage->File(), destination, true))
-        ErrorMessages.append(failedToSave(destination, notMoved(formatName)));
+        SaveImageTIFF(picture, item, temporary, destination, replacing);
 }
 
 void ThreadProcessImage::WriteWithExporter(const PictureRef& picture, const OutputFormat& format,

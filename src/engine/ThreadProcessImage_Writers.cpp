@@ -30,11 +30,12 @@ bool failToSave(QStringList& errors, const FolderItem& destination, const char* 
     return fail(errors, "Failed to save", destination, QString::fromLatin1(reason));
 }
 
-// The finished file goes to the destination as a new file: should the name have been taken meanwhile, or the folder
-// gone, the move fails and the temporary file stays for the caller to delete.
-bool moveToDestination(FolderItem& temporary, const FolderItem& destination)
+// The finished file goes to the destination as a new file, or over the taken file the user chose to replace: should
+// the name have been taken meanwhile, or the folder gone, the move fails and the temporary file stays for the caller
+// to delete.
+bool moveToDestination(FolderItem& temporary, const FolderItem& destination, bool replace)
 {
-    return FolderItemExtension::PlaceTempFileVBK(temporary, destination, false);
+    return FolderItemExtension::PlaceTempFileVBK(temporary, destination, replace);
 }
 
 std::optional<QByteArray> textIfAny(const QByteArray& value)
@@ -85,8 +86,8 @@ std::unique_ptr<Codecs::TiffWriter> ThreadProcessImage::NewTIFFWriter() const
     return std::make_unique<Codecs::TiffWriter>();
 }
 
-bool ThreadProcessImage::SaveImagePNG(
-    const PictureRef& picture, const FoundItemVBK& source, FolderItem& temporary, const FolderItem& destination)
+bool ThreadProcessImage::SaveImagePNG(const PictureRef& picture, const FoundItemVBK& source, FolderItem& temporary,
+    const FolderItem& destination, bool replace)
 {
     const Picture& pict = Checked(picture);
     const std::unique_ptr<Codecs::PngWriter> writer = NewPNGWriter();
@@ -109,14 +110,14 @@ bool ThreadProcessImage::SaveImagePNG(
         return failToSave(ErrorMessages, destination, " as PNG because the pixels could not be written.");
     if (!writer->WriteEnd())
         return failToSave(ErrorMessages, destination, " as PNG because the file end could not be written.");
-    if (!moveToDestination(temporary, destination))
+    if (!moveToDestination(temporary, destination, replace))
         return failToSave(
             ErrorMessages, destination, " as PNG because the temporary file could not be moved to the destination.");
     return true;
 }
 
 bool ThreadProcessImage::SaveImageJPEG(const PictureRef& picture, const FoundItemVBK& source, FolderItem& temporary,
-    const FolderItem& destination, qint32 quality)
+    const FolderItem& destination, qint32 quality, bool replace)
 {
     const Picture& pict = Checked(picture);
     Codecs::JpegWriteOptions options;
@@ -134,14 +135,14 @@ bool ThreadProcessImage::SaveImageJPEG(const PictureRef& picture, const FoundIte
     if (!result.ok())
         return fail(ErrorMessages, "Failed to export", destination,
             QStringLiteral(" as JEPG due to error code: ") + QString::number(result.errorCode) + u'.');
-    if (!moveToDestination(temporary, destination))
+    if (!moveToDestination(temporary, destination, replace))
         return failToSave(
             ErrorMessages, destination, " as JPEG because the temporary file could not be moved to the destination.");
     return true;
 }
 
-bool ThreadProcessImage::SaveImageTIFF(
-    const PictureRef& picture, const FoundItemVBK& source, FolderItem& temporary, const FolderItem& destination)
+bool ThreadProcessImage::SaveImageTIFF(const PictureRef& picture, const FoundItemVBK& source, FolderItem& temporary,
+    const FolderItem& destination, bool replace)
 {
     const Picture& pict = Checked(picture);
     const std::unique_ptr<Codecs::TiffWriter> tiff = NewTIFFWriter();
@@ -158,7 +159,7 @@ bool ThreadProcessImage::SaveImageTIFF(
     if (!tiff->WriteRGB(pict))
         return failToSave(ErrorMessages, destination, " as TIFF because the 'WriteRGB' method failed.");
     tiff->Close();
-    if (!moveToDestination(temporary, destination))
+    if (!moveToDestination(temporary, destination, replace))
         return failToSave(
             ErrorMessages, destination, " as TIFF because the temporary file could not be moved to the destination.");
     return true;

@@ -101,13 +101,13 @@ FolderItem TemporaryFolder()
     return FolderItem(folder);
 }
 
-FolderItem GetTempFolderItemVBK(bool create, const QString& extension)
+// A free name `prefix` + 20 random characters (+ `extension`) in `folder`, made as an empty file with `create`.
+static FolderItem newTempItem(const FolderItem& folder, const QString& prefix, bool create, const QString& extension)
 {
-    const FolderItem folder = TemporaryFolder();
     if (!folder)
         return {};
     for (int attempt = 0; attempt < kMaxTries; ++attempt) {
-        QString name = QStringLiteral("VBKTemp-") + drawNameCharacters();
+        QString name = prefix + drawNameCharacters();
         if (!extension.isEmpty())
             name = FileNameWithNewExtension(name, extension);
         const FolderItem item = folder.Child(name);
@@ -127,6 +127,16 @@ FolderItem GetTempFolderItemVBK(bool create, const QString& extension)
     return {};
 }
 
+FolderItem GetTempFolderItemVBK(bool create, const QString& extension)
+{
+    return newTempItem(TemporaryFolder(), QStringLiteral("VBKTemp-"), create, extension);
+}
+
+FolderItem GetTempFileBesideVBK(const FolderItem& destination)
+{
+    return newTempItem(destination ? destination.Parent() : FolderItem(), QStringLiteral(".VBKTemp-"), true, {});
+}
+
 void SetTempNameRandom(RandomInRange random)
 {
     std::lock_guard lock(g_randomMutex);
@@ -143,62 +153,23 @@ bool ApplyTempFile(FolderItem& temporary, FolderItem& destination, bool silent)
         report(QStringLiteral("The source file could not be found."), silent);
         return false;
     }
-    const bool existed = destination.Exists();
-    const int permissions = existed ? destination.Permissions() : 0;
-    const QString owner = existed ? destination.Owner() : QString();
-    const QString group = existed ? destination.Group() : QString();
     // A folder is never replaced by a file.
-    if (existed && destination.Directory() && !destination.IsAlias()) {
+    if (destination.Exists() && destination.Directory() && !destination.IsAlias()) {
         report(QStringLiteral("Failed to delete pre-existing destination file.") + kEndOfLine + kEndOfLine
                 + RetrieveFolderItemErrMsg(FolderItem::ErrorCodeFromErrno(EISDIR), false) + kEndOfLine + kEndOfLine
                 + path(destination),
             silent);
         return false;
     }
-
-    // The new contents go to a hidden name beside the destination, get its attributes, and then replace it in one
-    // rename: until then the old file stays whole.
-    const FolderItem parent = destination.Parent();
-    FolderItem copy
-        = parent ? parent.Child(QStringLiteral(".VBKTemp-") + FolderItem::RandomNameCharacters(20)) : FolderItem();
-    int copyError = 100;
-    if (copy) {
-        temporary.CopyFileTo(copy);
-        copyError = temporary.LastErrorCode();
-    }
-    if (!copyError) {
-        // The copy has the temporary file's private mode; a new destination gets the usual mode of a new file.
-        if (!existed)
-            copy.SetPermissions(FolderItem::DefaultFileMode());
-        else if (permissions != 0)
-            copy.SetPermissions(permissions);
-        if (!group.isEmpty())
-            copy.SetGroup(group);
-        if (!owner.isEmpty())
-            copy.SetOwner(owner);
-        syncFile(copy);
-        copy.MoveFileOver(destination);
-        copyError = copy.LastErrorCode();
-        if (copyError)
-            copy.Delete();
-    }
-    if (copyError) {
+    const QString from = path(temporary);
+    if (!PlaceTempFileVBK(temporary, destination, true)) {
         report(QStringLiteral("Failed to copy temporary file to destination file.") + kEndOfLine + kEndOfLine
-                + RetrieveFolderItemErrMsg(copyError, false) + kEndOfLine + kEndOfLine + QStringLiteral("From: ")
-                + path(temporary) + kEndOfLine + QStringLiteral("To: ") + path(destination),
+                + RetrieveFolderItemErrMsg(temporary.LastErrorCode(), false) + kEndOfLine + kEndOfLine
+                + QStringLiteral("From: ") + from + kEndOfLine + QStringLiteral("To: ") + path(destination),
             silent);
         return false;
     }
-
-    const FolderItem fresh = parent.Child(destination.Name());
-    temporary.Delete();
-    if (temporary.LastErrorCode() != 0) {
-        report(QStringLiteral("Failed to delete temp file: ") + QString::number(temporary.LastErrorCode()) + '('
-                + path(temporary) + ')',
-            silent);
-        return false;
-    }
-    destination = fresh;
+    destination = destination.Parent().Child(destination.Name());
     return true;
 }
 
@@ -233,11 +204,20 @@ QString RetrieveFolderItemErrMsg(int code, bool firstLineOnly)
 bool PlaceTempFileVBK(FolderItem& temporary, const FolderItem& destination, bool replace)
 {
     const bool replacing = replace && destination && destination.IsRegularFile();
-    // A failure here shows again in the move, which reports it.
-    temporary.SetPermissions(replacing ? destination.Permissions() : FolderItem::DefaultFileMode());
-    // A folder at the name is neither moved into nor replaced: MoveFileOver refuses it.
-    if (replacing)
+    // Failures here show again in the move, which reports them, or leave the usual owner and group.
+    const int permissions = replacing ? destination.Permissions() : FolderItem::DefaultFileMode();
+    if (permissions != 0)
+        temporary.SetPermissions(permissions);
+    if (replacing) {
+        const QString group = destination.Group();
+        const QString owner = destination.Owner();
+        if (!group.isEmpty())
+            temporary.SetGroup(group);
+        if (!owner.isEmpty() && owner != temporary.Owner())
+            temporary.SetOwner(owner);
         syncFile(temporary);
+    }
+    // A folder at the name is neither moved into nor replaced: MoveFileOver refuses it.
     if (replace || destination.Directory())
         temporary.MoveFileOver(destination);
     else

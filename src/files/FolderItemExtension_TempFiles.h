@@ -18,16 +18,21 @@ FolderItem TemporaryFolder();
 // unusable, creation fails, or 1,000 names in a row are taken.
 FolderItem GetTempFolderItemVBK(bool create, const QString& extension);
 
+// A new, empty, hidden file ".VBKTemp-" + 20 characters of a-z0-9 in the folder of `destination`, made exclusively
+// (never through a link, mode 0600): where an output is written before it is renamed into place, so the finished
+// file never crosses a file system. Nil when the folder is unusable or 1,000 names in a row are taken.
+FolderItem GetTempFileBesideVBK(const FolderItem& destination);
+
 // The names' characters come from the shared generator (GlobalMethods::MasterRandom) once start-up has made it,
 // else from the system's random source. A test may put in a generator of its own, asked for a whole number from
 // `low` to `high`; an empty function removes it.
 using RandomInRange = std::function<int(int low, int high)>;
 void SetTempNameRandom(RandomInRange random);
 
-// Replaces `destination` by the contents of the finished `temporary` file, keeping the destination's owner, group
-// and permissions, then deletes the temporary file. The old destination stays whole until the new one replaces it in
-// one rename, so a failure never leaves neither. Each failure makes one report (the log when `silent`, else a
-// message box) and gives false. On success `destination` is refreshed.
+// Replaces `destination` by the finished `temporary` file (PlaceTempFileVBK with replace), keeping the destination's
+// owner, group and permissions. The old destination stays whole until the new one replaces it in one rename, so a
+// failure never leaves neither. Each failure makes one report (the log when `silent`, else a message box) and gives
+// false; the temporary file then stays for the caller. On success `destination` is refreshed.
 bool ApplyTempFile(FolderItem& temporary, FolderItem& destination, bool silent);
 
 // The English text of a file-system error code: title, two line ends, description; with `firstLineOnly` the title.
@@ -35,8 +40,9 @@ QString RetrieveFolderItemErrMsg(int code, bool firstLineOnly);
 
 // Puts a finished temporary file at `destination` by moving it: never over an existing file, or with `replace`
 // over the old file in one rename after flushing the new one to disk (never over a folder). The new file gets the old
-// file's permissions when it replaces one, else the usual permissions of a new file. Failures set the temporary file's
-// LastErrorCode.
+// file's permissions, group and owner (as far as this user may give them) when it replaces one, else the usual
+// permissions of a new file. A temporary file on another file system is copied beside the destination first (see
+// FolderItem::MoveFileTo). Failures set the temporary file's LastErrorCode.
 bool PlaceTempFileVBK(FolderItem& temporary, const FolderItem& destination, bool replace);
 
 } // namespace FolderItemExtension

@@ -40,14 +40,14 @@ QByteArray markOf(Encoding encoding)
     }
 }
 
-// Creates the file (exclusively, private) and writes every byte to it; 0 or an errno value. A file it created is
+// Writes every byte to the empty temporary file made for it (never through a link); 0 or an errno value. The file is
 // removed again on failure.
 int writeAll(const QString& path, const QByteArray& data)
 {
     if (const int injected = FolderItemFaults::Check(FolderItemFaults::Step::Create, path))
         return injected;
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = ::open(name.constData(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return errno;
     int error = 0;
@@ -94,7 +94,8 @@ bool readFailure(const QString& reason, bool showErrors)
 
 bool SaveInfoToFileVBK(FolderItem& destination, const TaggedText& text, bool showErrors)
 {
-    FolderItem temporary = GetTempFolderItemVBK(false, QString());
+    // Written beside the destination, so that it is renamed into place, never copied.
+    FolderItem temporary = GetTempFileBesideVBK(destination);
     if (!temporary) {
         if (showErrors)
             Presenter::ShowMessage(

@@ -37,7 +37,7 @@ QVariant registeredDefault(const QString& key)
     return g_defaults ? g_defaults->Value(key) : QVariant();
 }
 
-// Domain access: every write or removal is followed by a synchronisation of the domain.
+// Domain access: a write or removal is kept in memory; the domain's writer puts it on disk soon after.
 bool SynchronizeVBK(PlistDomain& prefs)
 {
     if (prefs.Synchronize())
@@ -54,14 +54,12 @@ QVariant AppGetKeyVBK(PlistDomain& prefs, const QString& key)
 
 bool AppSetKeyVBK(PlistDomain& prefs, const QString& key, const QVariant& value)
 {
-    prefs.SetValue(key, CoreFoundationExtension::ValueAsCFVBK(value));
-    return SynchronizeVBK(prefs);
+    return prefs.SetValue(key, CoreFoundationExtension::ValueAsCFVBK(value));
 }
 
 bool AppRemoveKeyVBK(PlistDomain& prefs, const QString& key)
 {
-    prefs.RemoveKey(key);
-    return SynchronizeVBK(prefs);
+    return prefs.RemoveKey(key);
 }
 
 void setOrRemove(const QString& key, bool remove, const QVariant& value)

@@ -10,8 +10,9 @@
 #include <optional>
 
 // The one persistent store of the program: the preference domain "com.velbrooksw.Tarnwick" of the current user.
-// Typed getters fall back to registered defaults (never written to disk); setters write through and synchronise at
-// once (a write that changes nothing does no I/O). Safe to call from any thread.
+// Typed getters fall back to registered defaults (never written to disk). Setters change the store in memory at
+// once; the file follows off the calling thread, coalesced to a few writes a second, always written whole and
+// atomically (a write that changes nothing does no I/O). Safe to call from any thread.
 namespace CorePreferences {
 
 // Registers the defaults, calls the preset store's hooks and marks the store loaded; later calls do nothing.
@@ -19,6 +20,9 @@ void Load();
 // Writes "LastVersion" and lets the preset store save itself, then synchronises. Does nothing while the store
 // was never loaded, so that a quit before start-up finished cannot wipe the stored presets.
 void Save();
+// The flush: writes every change still pending, on the calling thread, and returns when it is on disk (one retry
+// when the first write fails). The quit sequence calls it (through Save, or alone when the store never loaded), so
+// that nothing set before quitting is lost.
 void Synchronize();
 void SetupGlobalDefaults();
 // Registers the default of a key, in memory only. Throws NilObjectException when no defaults table exists yet

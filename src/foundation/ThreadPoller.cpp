@@ -1,5 +1,7 @@
 #include "foundation/ThreadPoller.h"
 
+#include <unordered_set>
+
 ThreadPoller::ThreadPoller(int periodMilliseconds, QObject* parent)
     : QObject(parent)
 {
@@ -16,7 +18,10 @@ void ThreadPoller::Track(std::shared_ptr<ThreadVBK> worker)
 {
     if (!worker)
         return;
-    m_workers.append(std::move(worker));
+    if (StartLimit > 0 && worker->State() == ThreadVBK::NotRunning && worker->Fresh() && !worker->Killed())
+        m_queued.push_back(std::move(worker));
+    else
+        m_started.push_back(std::move(worker));
     Start();
 }
 
@@ -37,44 +42,64 @@ void ThreadPoller::Answer(ThreadVBK& worker)
     worker.Resume();
 }
 
+void ThreadPoller::startQueued()
+{
+    if (m_queued.empty())
+        return;
+    int alive = 0;
+    for (const auto& worker : m_started)
+        alive += worker->State() != ThreadVBK::NotRunning;
+    while (alive < StartLimit && !m_queued.empty()) {
+        std::shared_ptr<ThreadVBK> worker = std::move(m_queued.front());
+        m_queued.pop_front();
+        // One killed or started elsewhere while it waited still goes through the started list, to be dropped there.
+        if (worker->Fresh() && !worker->Killed()) {
+            worker->Run();
+            ++alive;
+        }
+        m_started.push_back(std::move(worker));
+    }
+}
+
 void ThreadPoller::Tick()
 {
     // A handler that runs a nested event loop must not see the next tick inside this one.
     if (m_ticking)
         return;
     m_ticking = true;
-    int alive = 0;
-    for (const auto& worker : m_workers) {
-        if (worker->State() != ThreadVBK::NotRunning)
-            ++alive;
-    }
+    const quint64 generation = m_generation;
     bool dropped = false;
-    const QList<std::shared_ptr<ThreadVBK>> workers = m_workers;
-    for (const auto& worker : workers) {
-        // A handler may have dropped it (KillAll when the owner closes): it is no longer this poller's.
-        if (!m_workers.contains(worker))
-            continue;
+    std::vector<std::shared_ptr<ThreadVBK>> ended;
+    // Handlers may track new workers; those wait for the next tick.
+    const size_t count = m_started.size();
+    for (size_t i = 0; i < count && generation == m_generation; ++i) {
+        const std::shared_ptr<ThreadVBK> worker = m_started[i];
         if (worker->WaitsForOwner()) {
             if (!Reason || Reason(*worker))
                 Answer(*worker);
-            continue;
+        } else if (worker->State() == ThreadVBK::NotRunning) {
+            ended.push_back(worker);
         }
-        if (worker->State() != ThreadVBK::NotRunning)
-            continue;
-        if (StartLimit > 0 && worker->Fresh() && !worker->Killed()) {
-            if (alive < StartLimit) {
-                worker->Run();
-                ++alive;
-            }
-            continue;
+    }
+    // A handler that dropped every worker (KillAll when the owner closes) has made them no longer this poller's.
+    if (generation == m_generation) {
+        std::unordered_set<const ThreadVBK*> gone;
+        for (const auto& worker : ended)
+            gone.insert(worker.get());
+        if (!gone.empty())
+            std::erase_if(m_started, [&](const auto& worker) { return gone.count(worker.get()) > 0; });
+        for (const auto& worker : ended) {
+            dropped = true;
+            if (Ended)
+                Ended(worker);
+            if (generation != m_generation)
+                break;
         }
-        m_workers.removeOne(worker);
-        dropped = true;
-        if (Ended)
-            Ended(worker);
+        if (generation == m_generation)
+            startQueued();
     }
     m_ticking = false;
-    if (m_workers.isEmpty() && dropped) {
+    if (Count() == 0 && dropped) {
         m_timer.stop();
         if (AllEnded)
             AllEnded();
@@ -84,7 +109,11 @@ void ThreadPoller::Tick()
 void ThreadPoller::KillAll()
 {
     m_timer.stop();
-    for (const auto& worker : m_workers)
-        worker->KillVBK();
-    m_workers.clear();
+    ++m_generation;
+    for (const auto& worker : m_started)
+        worker->Kill();
+    for (const auto& worker : m_queued)
+        worker->Kill();
+    m_started.clear();
+    m_queued.clear();
 }

@@ -2,16 +2,18 @@
 
 #include "foundation/ThreadVBK.h"
 
-#include <QList>
 #include <QObject>
 #include <QTimer>
 
+#include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 // The owner's side of the worker handshake: a repeating timer on the main thread that, on each tick, answers every
 // worker waiting for its owner, starts waiting workers when it starts them itself, and drops ended ones. The windows
-// (intake, preview, progress sheet) and the benchmark drivers use it alike.
+// (intake, preview, progress sheet) and the benchmark drivers use it alike. A tick looks at the started workers only:
+// workers queued for the poller to start cost nothing until they start.
 class ThreadPoller : public QObject
 {
     Q_OBJECT
@@ -22,7 +24,10 @@ public:
 
     // Tracks a worker and starts the timer.
     void Track(std::shared_ptr<ThreadVBK> worker);
-    const QList<std::shared_ptr<ThreadVBK>>& Workers() const { return m_workers; }
+    // The workers tracked and not yet dropped, queued ones included.
+    size_t Count() const { return m_started.size() + m_queued.size(); }
+    // The tracked workers that have been started (or were tracked as their creator's to start), in tracking order.
+    const std::vector<std::shared_ptr<ThreadVBK>>& Started() const { return m_started; }
 
     // Acts on a worker suspended with a reason no one has dealt with (its SuspendReason says which). True: handled,
     // the poller marks the reason finished and resumes the worker. False: left waiting, for a dialog that answers
@@ -48,7 +53,12 @@ public:
     static void Answer(ThreadVBK& worker);
 
 private:
+    // Starts queued workers while fewer than StartLimit started ones are alive.
+    void startQueued();
+
     QTimer m_timer;
-    QList<std::shared_ptr<ThreadVBK>> m_workers;
+    std::vector<std::shared_ptr<ThreadVBK>> m_started;
+    std::deque<std::shared_ptr<ThreadVBK>> m_queued; // fresh workers for this poller to start, in order
+    quint64 m_generation = 0; // moves on at each KillAll, so that a tick sees a handler drop every worker
     bool m_ticking = false;
 };

@@ -13,12 +13,6 @@
 
 namespace {
 
-// Thrown at a check point of a killed worker; caught by the thread entry only. Not a std::exception, so that a run
-// body's `catch (const std::exception&)` lets it pass.
-struct KilledUnwind
-{
-};
-
 thread_local ThreadVBK* t_current = nullptr;
 
 std::mutex g_handlerMutex;
@@ -173,7 +167,7 @@ void ThreadVBK::Event_Run()
     m_fresh = false;
     CheckPoint();
     RunBody();
-    m_finished = true;
+    m_finished = !m_leftUnfinished;
 }
 
 void ThreadVBK::Resume()
@@ -193,14 +187,7 @@ void ThreadVBK::Kill()
     m_killed = true;
     AskedToStop = true;
     m_fresh = false;
-    m_state = NotRunning;
     m_wake.notify_all();
-}
-
-void ThreadVBK::KillVBK()
-{
-    // Resuming first would let the worker run on to its next check point; the kill wakes it to unwind at once.
-    Kill();
 }
 
 int ThreadVBK::State() const
@@ -230,7 +217,7 @@ void ThreadVBK::SetSuspendReasonFinished(bool finished)
 bool ThreadVBK::WaitsForOwner() const
 {
     std::lock_guard lock(m_mutex);
-    return m_state == Suspended && !m_reasonFinished;
+    return m_state == Suspended && !m_reasonFinished && !m_killed;
 }
 
 void ThreadVBK::RequestGUIUpdate(bool force)
@@ -258,8 +245,10 @@ void ThreadVBK::Suspend()
         m_state = Suspended;
         m_wake.wait(lock, [this] { return m_state != Suspended || m_killed; });
     }
-    if (m_killed)
+    if (m_killed) {
+        m_state = Running; // unwinding, until the thread entry marks it ended
         throw KilledUnwind {};
+    }
 }
 
 void ThreadVBK::CheckPoint() const

@@ -16,11 +16,18 @@
 //
 // Workers are made with std::make_shared; the running thread keeps its worker alive, so an owner may drop its
 // pointer at any time. Kill is cooperative: the worker unwinds at its next check point (every suspension, Sleep,
-// CheckPoint) and does not touch its owner again. A run body must not swallow that unwind: a catch (...) rethrows.
+// CheckPoint) and does not touch its owner again. A run body must not swallow that unwind: a catch (...) lets
+// KilledUnwind pass first.
 class ThreadVBK : public std::enable_shared_from_this<ThreadVBK>
 {
 public:
     enum ThreadState { Running = 0, Suspended = 2, NotRunning = 4 };
+
+    // Thrown at a check point of a killed worker; caught by the thread entry only. Not a std::exception, so that a
+    // run body's `catch (const std::exception&)` lets it pass.
+    struct KilledUnwind
+    {
+    };
 
     ThreadVBK();
     virtual ~ThreadVBK();
@@ -42,10 +49,9 @@ public:
     // Resumes a suspended worker; nothing in any other state.
     void Resume();
     // Ends the worker: a suspended one is woken to unwind, a running one unwinds at its next check point. The state
-    // reads NotRunning from here on. A worker that was never started is left alone.
+    // reads NotRunning only once the thread has left its body, so whoever acts on that (a poller's Ended) never runs
+    // beside it; it no longer waits for its owner from here on. A worker that was never started is left alone.
     void Kill();
-    // The owner's stop for good: resumes a suspended worker and kills it, kills a running one.
-    void KillVBK();
 
     int State() const;
     int SuspendReason() const;
@@ -82,9 +88,11 @@ protected:
     virtual void RunBody() { }
     // Suspends the calling worker until it is resumed (or killed).
     void Suspend();
+    // The run body is ending before its work is done: Finished stays false when it returns.
+    void LeaveUnfinished() { m_leftUnfinished = true; }
 
 private:
-    // The run frame: Fresh cleared, the body run, Finished set when it returns normally.
+    // The run frame: Fresh cleared, the body run, Finished set when it returns normally and not left unfinished.
     void Event_Run();
     void threadEntry();
 
@@ -97,5 +105,6 @@ private:
     std::atomic<bool> m_fresh { false };
     std::atomic<bool> m_finished { false };
     std::atomic<bool> m_killed { false };
+    bool m_leftUnfinished = false; // the worker's own
     double m_guiLastUpdateMicroseconds = 0; // the worker's own
 };

@@ -25,7 +25,6 @@ std::shared_ptr<ThreadAddItem> ThreadAddItem::SetUp(const FolderItem& startItem)
 {
     auto thread = std::make_shared<ThreadAddItem>();
     thread->StartItem = startItem;
-    thread->Fresh = true;
     thread->DestinationWidth = 32;
     thread->DestinationHeight = 32;
     thread->Priority = 1;
@@ -34,7 +33,6 @@ std::shared_ptr<ThreadAddItem> ThreadAddItem::SetUp(const FolderItem& startItem)
 
 void ThreadAddItem::RunBody()
 {
-    Fresh = false;
     QSet<QString> seen;
     std::deque<FolderItem> queue;
     if (StartItem.IsNil() || !StartItem.Exists()) {

@@ -5,7 +5,6 @@
 
 #include <QList>
 
-#include <atomic>
 #include <memory>
 
 class FoundItemVBK;
@@ -22,11 +21,10 @@ class FoundItemVBK;
 class ThreadAddItem : public ThreadVBK
 {
 public:
-    // The main window's set-up, in this order: StartItem, Fresh = true, the 32 x 32 thumbnail box, priority 1.
+    // The main window's set-up: StartItem, the 32 x 32 thumbnail box, priority 1. The thread reads Fresh until it
+    // starts.
     static std::shared_ptr<ThreadAddItem> SetUp(const FolderItem& startItem);
 
-    // Set by the owner once the thread is set up, cleared as the run body starts. Separate from the base's flag.
-    std::atomic<bool> Fresh { false };
     // Items made since the last hand-over, in the order made. The thread appends while it runs; the owner reads and
     // empties it only while the thread waits for it.
     QList<std::shared_ptr<FoundItemVBK>> FoundItems;

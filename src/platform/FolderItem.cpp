@@ -127,19 +127,6 @@ int copyFile(const QString& from, const QString& to, bool sync)
     return error;
 }
 
-int renameNoReplace(const QString& from, const QString& to)
-{
-    int error = sysCall(Step::Rename, from, [&] {
-        return ::renameat2(AT_FDCWD, bytes(from).constData(), AT_FDCWD, bytes(to).constData(), RENAME_NOREPLACE);
-    });
-    if (error != EINVAL && error != ENOSYS)
-        return error;
-    // A file system without the flag: a hard link fails just the same on an existing name.
-    if (::link(bytes(from).constData(), bytes(to).constData()) != 0)
-        return errno == EPERM ? EINVAL : errno;
-    ::unlink(bytes(from).constData());
-    return 0;
-}
 
 bool lstatPath(const QString& path, struct stat& st)
 {
@@ -461,7 +448,7 @@ void FolderItem::MoveFileTo(const FolderItem& destination)
         m_lastError = 100;
         return;
     }
-    const int error = renameNoReplace(m_path, target.m_path);
+    const int error = RenameNoReplace(m_path, target.m_path);
     if (error == EXDEV) {
         moveAcross(target, false);
         return;
@@ -500,7 +487,7 @@ bool FolderItem::moveAcross(const FolderItem& target, bool replace)
     if (!error) {
         error = replace ? sysCall(Step::Rename, hidden.m_path,
                     [&] { return ::rename(bytes(hidden.m_path).constData(), bytes(target.m_path).constData()); })
-                        : renameNoReplace(hidden.m_path, target.m_path);
+                        : RenameNoReplace(hidden.m_path, target.m_path);
         if (error)
             ::unlink(bytes(hidden.m_path).constData());
     }
@@ -546,6 +533,20 @@ FolderItem FolderItem::GetRelative(const QByteArray& saveInfo)
             return parent.Child(name);
     }
     return item;
+}
+
+int FolderItem::RenameNoReplace(const QString& from, const QString& to)
+{
+    int error = sysCall(Step::Rename, from, [&] {
+        return ::renameat2(AT_FDCWD, bytes(from).constData(), AT_FDCWD, bytes(to).constData(), RENAME_NOREPLACE);
+    });
+    if (error != EINVAL && error != ENOSYS)
+        return error;
+    // A file system without the flag: a hard link fails just the same on an existing name.
+    if (::link(bytes(from).constData(), bytes(to).constData()) != 0)
+        return errno == EPERM ? EINVAL : errno;
+    ::unlink(bytes(from).constData());
+    return 0;
 }
 
 int FolderItem::ErrorCodeFromErrno(int error)

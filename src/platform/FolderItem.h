@@ -84,6 +84,9 @@ public:
 
     // The framework's error codes: 0 success, 100..105 its own, negative values the system's.
     static int ErrorCodeFromErrno(int error);
+    // Renames a path without ever replacing an existing name (RENAME_NOREPLACE, or a hard link where the file
+    // system lacks it); 0 or an errno value (EEXIST for a taken name).
+    static int RenameNoReplace(const QString& from, const QString& to);
     // The mode a new file gets from the process's umask (0666 less the umask).
     static int DefaultFileMode();
     // `count` characters of a-z0-9 from the system's random source (names of temporary and hidden files).

@@ -194,11 +194,6 @@ void ApplyLevels(QImage& image, const uchar (&levels)[256])
         qint64(rowBytes));
 }
 
-bool HasMaskMBS(const Picture& picture)
-{
-    return picture.HasMask();
-}
-
 QImage CopyImage(const QImage& source)
 {
     QImage copy = NewImage(source.width(), source.height(), source.format());
@@ -245,16 +240,6 @@ PictureRef CopyMaskOrOpaque(const Picture& picture)
 PictureRef CloneMBS(const Picture& picture)
 {
     return picture.Clone();
-}
-
-PictureRef ScaleMBS(const Picture& picture, int width, int height, bool antiAlias)
-{
-    return wrap(ResizeImage(picture.Image(), width, height, antiAlias ? Resample::Bilinear : Resample::Nearest));
-}
-
-PictureRef ScalingMBS(const Picture& picture, int /*mode*/, int width, int height)
-{
-    return wrap(ResizeImage(picture.Image(), width, height, Resample::Lanczos3));
 }
 
 PictureRef ScaleImageAndMaskMBS(const Picture& picture, int width, int height, bool antiAlias)

@@ -52,7 +52,6 @@ void ApplyLevels(QImage& image, const uchar (&levels)[256]);
 
 // --- Masks and copies ------------------------------------------------------------------------------------------
 
-bool HasMaskMBS(const Picture& picture);
 // The colour without the mask.
 PictureRef CopyPictureWithoutMaskMBS(const Picture& picture);
 // The mask as a grey picture of its own; nil when the picture has none.
@@ -63,10 +62,6 @@ PictureRef CloneMBS(const Picture& picture);
 
 // --- Scaling and trimming --------------------------------------------------------------------------------------
 
-// The colour scaled to width x height, smooth when antiAlias is set.
-PictureRef ScaleMBS(const Picture& picture, int width, int height, bool antiAlias);
-// The colour resampled with the high-quality filter (every mode is the Lanczos filter).
-PictureRef ScalingMBS(const Picture& picture, int mode, int width, int height);
 // Colour and mask scaled to exactly width x height.
 PictureRef ScaleImageAndMaskMBS(const Picture& picture, int width, int height, bool antiAlias);
 // The rectangle (clipped to the picture) with its mask; nil when nothing of it lies inside the picture.

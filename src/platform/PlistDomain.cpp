@@ -104,6 +104,41 @@ void PlistDomain::loadLocked()
                                  : QStringLiteral("it could not be moved aside and is left unchanged")));
 }
 
+PlistDomain::~PlistDomain()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    if (m_writer.joinable())
+        m_writer.join();
+    Synchronize();
+}
+
+void PlistDomain::changedLocked()
+{
+    ++m_version;
+    if (!m_writer.joinable())
+        m_writer = std::thread([this] { writerLoop(); });
+    m_wake.notify_all();
+}
+
+void PlistDomain::writerLoop()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_stopping || m_version != m_attemptedVersion; });
+        // Changes that come close together wait for the interval, and are written together.
+        m_wake.wait_until(lock, m_lastWrite + WriteInterval, [this] { return m_stopping; });
+        if (m_stopping)
+            return;
+        lock.unlock();
+        write(true);
+        lock.lock();
+    }
+}
+
 std::optional<PlistValue> PlistDomain::CopyValue(const QString& key)
 {
     std::lock_guard lock(m_mutex);
@@ -126,13 +161,13 @@ bool PlistDomain::SetValue(const QString& key, const PlistValue& value)
         if (k == key) {
             if (v != value) {
                 v = value;
-                m_dirty = true;
+                changedLocked();
             }
             return true;
         }
     }
     m_entries.emplace_back(key, value);
-    m_dirty = true;
+    changedLocked();
     return true;
 }
 
@@ -145,24 +180,43 @@ bool PlistDomain::RemoveKey(const QString& key)
     const auto it = std::find_if(m_entries.begin(), m_entries.end(), [&](const auto& e) { return e.first == key; });
     if (it != m_entries.end()) {
         m_entries.erase(it);
-        m_dirty = true;
+        changedLocked();
     }
     return true;
 }
 
 bool PlistDomain::Synchronize()
 {
-    std::lock_guard lock(m_mutex);
-    loadLocked();
-    if (!m_dirty)
-        return true;
-    if (!m_writable)
-        return false;
-    const QString failure = PlistFile::WriteAtomically(m_path, PlistFile::Write(PlistValue::Dictionary(m_entries)));
+    return write(false);
+}
+
+bool PlistDomain::write(bool onlyUntried)
+{
+    std::lock_guard writing(m_writeMutex);
+    PlistValue::DictItems entries;
+    quint64 version = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        loadLocked();
+        if (m_version == m_writtenVersion || (onlyUntried && m_version == m_attemptedVersion))
+            return true;
+        m_attemptedVersion = m_version;
+        if (!m_writable)
+            return false;
+        entries = m_entries;
+        version = m_version;
+    }
+    // Encoded and written without the lock: readers and setters go on meanwhile.
+    const QString failure = PlistFile::WriteAtomically(m_path, PlistFile::Write(PlistValue::Dictionary(entries)));
+    {
+        std::lock_guard lock(m_mutex);
+        m_lastWrite = std::chrono::steady_clock::now();
+        if (failure.isEmpty())
+            m_writtenVersion = version;
+    }
     if (!failure.isEmpty()) {
         SystemLog::Log(QStringLiteral("Preferences: cannot write %1 (%2).").arg(m_path, failure));
         return false;
     }
-    m_dirty = false;
     return true;
 }

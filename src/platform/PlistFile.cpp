@@ -1,5 +1,6 @@
 #include "platform/PlistFile.h"
 
+#include "platform/FolderItem.h"
 #include "platform/NumberText.h"
 
 #include <QDateTime>
@@ -368,21 +369,14 @@ QString WriteAtomically(const QString& requestedPath, const QByteArray& bytes)
 
 std::optional<QString> MoveAside(const QString& path, const QString& tag)
 {
-    const QByteArray from = QFile::encodeName(path);
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     for (int n = 1; n < 1000; ++n) {
         const QString candidate
             = QStringLiteral("%1.%2-%3").arg(path, tag, stamp) + (n > 1 ? QStringLiteral("-%1").arg(n) : QString());
-        const QByteArray to = QFile::encodeName(candidate);
-        // Neither way replaces an existing name. A file system without the no-replace rename gets a hard link,
-        // and the old name goes only once the new one exists.
-        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        const int error = FolderItem::RenameNoReplace(path, candidate);
+        if (error == 0)
             return candidate;
-        if (errno == EINVAL && ::link(from.constData(), to.constData()) == 0) {
-            ::unlink(from.constData());
-            return candidate;
-        }
-        if (errno != EEXIST)
+        if (error != EEXIST)
             return std::nullopt;
     }
     return std::nullopt;

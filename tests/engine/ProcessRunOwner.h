@@ -62,7 +62,7 @@ public:
         };
         worker->Run();
         poller.Track(worker);
-        return QTest::qWaitFor([&] { return poller.Workers().isEmpty(); }, 60000);
+        return QTest::qWaitFor([&] { return poller.Count() == 0; }, 60000);
     }
 
     // The hand-overs of one reason.
@@ -76,26 +76,27 @@ public:
         return found;
     }
 
-    static std::shared_ptr<ThreadProcessImage> Batch(
+    // A batch run or a preview of the worker class `T` (a test's subclass of ThreadProcessImage, for instance).
+    template <class T = ThreadProcessImage>
+    static std::shared_ptr<T> Batch(
         const TWSettings& settings, const std::vector<FolderItem>& sources, const QString& destination)
     {
-        auto worker = std::make_shared<ThreadProcessImage>();
+        auto worker = std::make_shared<T>();
         worker->Settings = settings;
         worker->SourceItem = sources;
         worker->DestinationFolder = FolderItem(destination);
         worker->DestinationIsFolder = true;
         worker->UseSettings = true;
-        worker->Fresh = true;
         return worker;
     }
 
-    static std::shared_ptr<ThreadProcessImage> Preview(const TWSettings& settings, const FolderItem& source, bool use)
+    template <class T = ThreadProcessImage>
+    static std::shared_ptr<T> Preview(const TWSettings& settings, const FolderItem& source, bool use)
     {
-        auto worker = std::make_shared<ThreadProcessImage>();
+        auto worker = std::make_shared<T>();
         worker->Settings = settings;
         worker->SourceItem = { source };
         worker->UseSettings = use;
-        worker->Fresh = true;
         return worker;
     }
 

@@ -7,12 +7,17 @@
 #include "support/ImageFixtures.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace {
@@ -60,8 +65,8 @@ TEST(ThreadProcessImage, BatchRunPublishesPhasesProgressAndTimes)
             expected[i])
             << "hand-over " << i;
     }
-    EXPECT_TRUE(worker->Finished);
-    EXPECT_FALSE(worker->Fresh);
+    EXPECT_TRUE(worker->Finished());
+    EXPECT_FALSE(worker->Fresh());
     EXPECT_EQ(worker->ErrorMessages, QStringList { "Source file \"gone.jpg\" could not be found!" });
     EXPECT_EQ(worker->SourceItem.size(), 3u);
     // A kept JPEG format is written with ".jpg", whatever the source's extension was.
@@ -91,7 +96,7 @@ TEST(ThreadProcessImage, DestinationChecksEndTheRunBeforeAnyImage)
         auto worker = ProcessRunOwner::Batch(TWSettings(), sources, c.destination);
         ASSERT_TRUE(owner.Run(worker));
         EXPECT_EQ(worker->ErrorMessages, QStringList { c.sentence }) << qPrintable(c.destination);
-        EXPECT_FALSE(worker->Finished);
+        EXPECT_FALSE(worker->Finished());
         ASSERT_EQ(owner.handOvers.size(), 1u);
         EXPECT_EQ(owner.handOvers[0].major, "Configuring...");
     }
@@ -116,7 +121,7 @@ TEST(ThreadProcessImage, ADestinationThatIsNotWritableIsRefused)
     auto worker = ProcessRunOwner::Batch(TWSettings(), { jpegAt(src, "a.jpg") }, dest.file("locked"));
     ASSERT_TRUE(owner.Run(worker));
     EXPECT_EQ(worker->ErrorMessages, QStringList { "Destination is not writable." });
-    EXPECT_FALSE(worker->Finished);
+    EXPECT_FALSE(worker->Finished());
 }
 
 TEST(ThreadProcessImage, FilesThatFailToLoadAreLoggedAndPublishNothing)
@@ -135,7 +140,7 @@ TEST(ThreadProcessImage, FilesThatFailToLoadAreLoggedAndPublishNothing)
         (QStringList { "Failed to load file: " + src.file("text.png"), "Failed to load file: " + src.file("cut.jpg") }));
     for (const HandOver& h : owner.handOvers)
         EXPECT_FALSE(h.showRemaining) << qPrintable(h.major);
-    EXPECT_TRUE(worker->Finished);
+    EXPECT_TRUE(worker->Finished());
     EXPECT_TRUE(filesIn(dest.path()).isEmpty());
 }
 
@@ -227,7 +232,7 @@ TEST(ThreadProcessImage, AnImageTooLargeForMemoryIsSkippedAndTheRunGoesOn)
         "Skipped \"big.jpg\" as Tarnwick 2 ran out of memory. The image was too unusually large. You may need to use "
         "another app like Preview.app to downscale this image first.");
     EXPECT_TRUE(worker->ErrorMessages[1].startsWith("Skipped \"next.jpg\""));
-    EXPECT_TRUE(worker->Finished);
+    EXPECT_TRUE(worker->Finished());
     EXPECT_TRUE(filesIn(dest.path()).isEmpty());
 }
 
@@ -258,7 +263,7 @@ TEST(ThreadProcessImage, PreviewHandsOverThePictureOnce)
         }
         EXPECT_EQ(owner.Of(-1).size(), 4u); // cleaning, processing, the image's status, the end
         EXPECT_TRUE(worker->ErrorMessages.isEmpty());
-        EXPECT_TRUE(worker->Finished);
+        EXPECT_TRUE(worker->Finished());
     }
 }
 
@@ -367,5 +372,175 @@ TEST(ThreadProcessImage, AFailedMoveLeavesNoTemporaryFileBehind)
         ASSERT_FALSE(moved.isEmpty());
         for (const QString& path : moved)
             EXPECT_FALSE(QFileInfo::exists(path)) << c.kind << " " << qPrintable(path);
+    }
+}
+
+namespace {
+
+// A run whose adjustment step fails for the sources named in `failing`: with an error of its own, or, with `kill`,
+// by being killed in the middle of the step.
+class FailingStepThread : public ThreadProcessImage
+{
+public:
+    QStringList failing;
+    bool kill = false;
+
+protected:
+    void AdjustForOutput(PictureRef& picture, bool alphaCapable, bool smoothScaling) override
+    {
+        if (failing.contains(current())) {
+            if (kill) {
+                Kill();
+                CheckPoint();
+            }
+            throw std::runtime_error("width or height exceeds limit");
+        }
+        ThreadProcessImage::AdjustForOutput(picture, alphaCapable, smoothScaling);
+    }
+
+private:
+    // The source now worked on: the one whose name the status line shows.
+    QString current() const { return LastMajorStatus.section(QStringLiteral("... "), 1); }
+};
+
+} // namespace
+
+TEST(ThreadProcessImage, AnErrorInOneImageEndsThatImageOnly)
+{
+    TestSupport::TempDir src;
+    TestSupport::TempDir dest;
+    const std::vector<FolderItem> sources { jpegAt(src, "a.jpg"), jpegAt(src, "b.jpg") };
+    ProcessRunOwner owner;
+    auto worker = ProcessRunOwner::Batch<FailingStepThread>(TWSettings(), sources, dest.path());
+    worker->failing = QStringList { "a.jpg" };
+    ASSERT_TRUE(owner.Run(worker));
+    EXPECT_EQ(worker->ErrorMessages, QStringList { "Skipped \"a.jpg\" as an unknown error occured." });
+    EXPECT_EQ(filesIn(dest.path()), QStringList { "b.jpg" });
+    EXPECT_TRUE(worker->Finished());
+
+    // A preview whose step fails hands over no picture.
+    ProcessRunOwner previewOwner;
+    auto preview = ProcessRunOwner::Preview<FailingStepThread>(TWSettings(), sources[0], true);
+    preview->failing = QStringList { "a.jpg" };
+    ASSERT_TRUE(previewOwner.Run(preview));
+    EXPECT_TRUE(previewOwner.pictures.empty());
+    EXPECT_FALSE(preview->DestinationImage);
+    EXPECT_EQ(preview->ErrorMessages, QStringList { "Skipped \"a.jpg\" as an unknown error occured." });
+}
+
+TEST(ThreadProcessImage, AKillDuringAStepStillEndsTheRun)
+{
+    TestSupport::TempDir src;
+    TestSupport::TempDir dest;
+    int unhandled = 0;
+    const auto previous = ThreadVBK::SetUnhandledExceptionHandler([&](std::exception_ptr) { ++unhandled; });
+    ProcessRunOwner owner;
+    auto worker = ProcessRunOwner::Batch<FailingStepThread>(
+        TWSettings(), { jpegAt(src, "a.jpg"), jpegAt(src, "b.jpg") }, dest.path());
+    worker->failing = QStringList { "a.jpg" };
+    worker->kill = true;
+    const bool ended = owner.Run(worker);
+    ThreadVBK::JoinAll();
+    QCoreApplication::processEvents();
+    ThreadVBK::SetUnhandledExceptionHandler(previous);
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(worker->ErrorMessages.isEmpty()) << qPrintable(worker->ErrorMessages.join('\n'));
+    EXPECT_TRUE(filesIn(dest.path()).isEmpty());
+    EXPECT_FALSE(worker->Finished());
+    EXPECT_EQ(unhandled, 0);
+}
+
+// Every output is written to a hidden file in its destination folder and renamed into place, whether it is new or
+// replaces a taken name: the system's temporary folder is not needed (here it is unusable).
+TEST(ThreadProcessImage, OutputsAreWrittenBesideTheirDestination)
+{
+    TestSupport::TempDir src;
+    TestSupport::TempDir dest;
+    ImageFixtures::WritePng(src.file("p.png"), ImageFixtures::Pattern(8, 6));
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    ImageFixtures::WriteBytes(src.file("not-a-folder"), "x");
+    qputenv("TMPDIR", QFile::encodeName(src.file("not-a-folder")));
+    for (const qint32 kind : { 1, 2, 3, 4, 7 }) {
+        for (const bool taken : { false, true }) {
+            QStringList moved;
+            const FolderItemFaults::Hook previous
+                = FolderItemFaults::SetHook([&moved](FolderItemFaults::Step step, const QString& path) {
+                      if (step == FolderItemFaults::Step::Rename)
+                          moved.append(path);
+                      return 0;
+                  });
+            TWSettings settings;
+            settings.NewFormatKind = kind;
+            ProcessRunOwner owner;
+            owner.answers = { ProcessRunOwner::Answer { 1, false } }; // Replace
+            auto worker = ProcessRunOwner::Batch(settings, { FolderItem(src.file("p.png")) }, dest.path());
+            const bool ended = owner.Run(worker);
+            FolderItemFaults::SetHook(previous);
+            ASSERT_TRUE(ended);
+            EXPECT_TRUE(worker->ErrorMessages.isEmpty()) << kind << qPrintable(worker->ErrorMessages.join('\n'));
+            EXPECT_EQ(owner.questions.size(), taken ? 1 : 0) << kind;
+            const QStringList files = filesIn(dest.path());
+            ASSERT_EQ(files.size(), 1) << kind << qPrintable(files.join(' '));
+            EXPECT_GT(QFileInfo(dest.file(files[0])).size(), 0);
+            // The one rename that put it in place started from a hidden name in the same folder.
+            ASSERT_EQ(moved.size(), 1) << kind;
+            EXPECT_EQ(QFileInfo(moved[0]).absolutePath(), QFileInfo(dest.path()).absoluteFilePath());
+            EXPECT_TRUE(QFileInfo(moved[0]).fileName().startsWith(".VBKTemp-")) << qPrintable(moved[0]);
+        }
+        QDir(dest.path()).removeRecursively();
+        QDir().mkpath(dest.path());
+    }
+    if (tmpdir.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmpdir);
+}
+
+// Each output format the user picks gives a file under that format's extension that ImageMagick reads as that format
+// (QuickTime Image, which it does not read, by its first atom).
+TEST(ThreadProcessImage, EachOutputFormatIsWrittenUnderItsOwnExtension)
+{
+    struct Case
+    {
+        qint32 kind;
+        QString name;
+        QString readAs; // ImageMagick's reader, for the formats it cannot tell by their contents
+        QString identified;
+    };
+    const Case cases[] = {
+        { 1, "p.png", "", "PNG 20 10" },
+        { 2, "p.jpg", "", "JPEG 20 10" },
+        { 3, "p.gif", "", "GIF 20 10" },
+        { 4, "p.tiff", "", "TIFF 20 10" },
+        { 5, "p.psd", "", "PSD 20 10" },
+        { 6, "p.pict", "PICT", "PICT 20 10" },
+        { 7, "p.bmp", "", "BMP3 20 10" },
+        { 8, "p.sgi", "", "SGI 20 10" },
+        { 9, "p.mac", "MAC", "MAC 576 720" },
+        { 10, "p.tga", "TGA", "TGA 20 10" },
+        { 11, "p.jp2", "", "JP2 20 10" },
+        { 12, "p.qti", "", "" },
+    };
+    TestSupport::TempDir src;
+    ImageFixtures::WritePng(src.file("p.png"), ImageFixtures::Pattern(20, 10));
+    const bool identify = !QStandardPaths::findExecutable(QStringLiteral("identify")).isEmpty();
+    for (const Case& c : cases) {
+        TestSupport::TempDir dest;
+        TWSettings settings;
+        settings.NewFormatKind = c.kind;
+        ProcessRunOwner owner;
+        auto worker = ProcessRunOwner::Batch(settings, { FolderItem(src.file("p.png")) }, dest.path());
+        ASSERT_TRUE(owner.Run(worker));
+        EXPECT_TRUE(worker->ErrorMessages.isEmpty()) << qPrintable(worker->ErrorMessages.join('\n'));
+        ASSERT_EQ(filesIn(dest.path()), QStringList { c.name }) << c.kind;
+        if (c.kind == 12) {
+            EXPECT_EQ(ImageFixtures::ReadBytes(dest.file(c.name)).mid(4, 4), "idsc");
+        } else if (identify) {
+            QProcess p;
+            p.start("identify",
+                { "-format", "%m %w %h", (c.readAs.isEmpty() ? QString() : c.readAs + ":") + dest.file(c.name) + "[0]" });
+            ASSERT_TRUE(p.waitForFinished(60000));
+            EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), c.identified) << c.kind;
+        }
     }
 }

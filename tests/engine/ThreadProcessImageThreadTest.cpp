@@ -7,6 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +21,11 @@ enum Choice : qint32 { NewName = 0, Replace = 1, Skip = 2, Stop = 3 };
 QStringList filesIn(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QString fixtureQuestion(const QString& name)
+{
+    return "It appears the file \"" + name + "\" already exists at the destination. What would you like to do?";
 }
 
 // Three sources a, b, c (PNG) and a destination in which a.png and b.png are already taken.
@@ -39,10 +47,7 @@ struct TakenNames
         settings.NewFormatKind = 1;
     }
 
-    QString question(const QString& name) const
-    {
-        return "It appears the file \"" + name + "\" already exists at the destination. What would you like to do?";
-    }
+    QString question(const QString& name) const { return fixtureQuestion(name); }
 };
 
 } // namespace
@@ -76,7 +81,7 @@ TEST(ThreadProcessImageThread, EachAnswerToATakenName)
         EXPECT_EQ(owner.questions, asked) << c.choice;
         EXPECT_EQ(filesIn(fixture.dest.path()), c.files) << c.choice;
         EXPECT_EQ(worker->ErrorMessages, c.errors) << c.choice;
-        EXPECT_EQ(bool(worker->Finished), c.finished);
+        EXPECT_EQ(bool(worker->Finished()), c.finished);
         const bool replaced = c.choice == Replace;
         EXPECT_EQ(ImageFixtures::ReadBytes(fixture.dest.file("a.png")) != "old a", replaced) << c.choice;
     }
@@ -106,7 +111,7 @@ TEST(ThreadProcessImageThread, ARememberedAnswerLastsForTheRestOfOneRun)
     auto third = ProcessRunOwner::Batch(fixture.settings, fixture.sources, fixture.dest.path());
     ASSERT_TRUE(stopped.Run(third));
     EXPECT_EQ(third->ErrorMessages, QStringList { "Halted as file \"a.png\" as it exists at destination." });
-    EXPECT_TRUE(third->Finished);
+    EXPECT_TRUE(third->Finished());
 }
 
 TEST(ThreadProcessImageThread, ReplaceKeepsTheOldFileUntilTheNewOneIsComplete)
@@ -150,6 +155,35 @@ TEST(ThreadProcessImageThread, ReplaceKeepsTheOldFileUntilTheNewOneIsComplete)
     EXPECT_TRUE(QFileInfo(fixture.dest.file("c.png")).isDir());
 }
 
+// A folder processed into itself: a.jpg's output name a.png is a source still to be read, so even a remembered
+// Replace gives a.jpg's output a new name; a.png itself, once read, may be replaced by its own output.
+TEST(ThreadProcessImageThread, ReplaceNeverDestroysASourceStillToBeRead)
+{
+    TestSupport::TempDir dir;
+    ImageFixtures::WriteJpeg(dir.file("a.jpg"), ImageFixtures::Pattern(40, 30));
+    ImageFixtures::WritePng(dir.file("a.png"), ImageFixtures::Pattern(16, 8));
+    // A hard link of a.png under another name is the same file.
+    ASSERT_EQ(::link(QFile::encodeName(dir.file("a.png")).constData(), QFile::encodeName(dir.file("b.png")).constData()), 0);
+    ImageFixtures::WriteJpeg(dir.file("b.jpg"), ImageFixtures::Pattern(20, 20));
+    TWSettings settings;
+    settings.NewFormatKind = 1;
+    ProcessRunOwner owner;
+    owner.answers = { Answer { Replace, true } };
+    auto worker = ProcessRunOwner::Batch(settings,
+        { FolderItem(dir.file("a.jpg")), FolderItem(dir.file("b.jpg")), FolderItem(dir.file("a.png")) }, dir.path());
+    ASSERT_TRUE(owner.Run(worker));
+    EXPECT_EQ(owner.questions, QStringList { fixtureQuestion("a.png") });
+    EXPECT_EQ(worker->ErrorMessages,
+        (QStringList { "Saved \"a.jpg\" as \"a.1.png\" instead of replacing \"a.png\", which is a source image still "
+                       "waiting to be processed.",
+            "Saved \"b.jpg\" as \"b.1.png\" instead of replacing \"b.png\", which is a source image still "
+            "waiting to be processed." }));
+    EXPECT_EQ(filesIn(dir.path()), (QStringList { "a.1.png", "a.jpg", "a.png", "b.1.png", "b.jpg", "b.png" }));
+    EXPECT_EQ(QImage(dir.file("a.1.png")).size(), QSize(40, 30));
+    EXPECT_EQ(QImage(dir.file("b.1.png")).size(), QSize(20, 20));
+    EXPECT_EQ(QImage(dir.file("a.png")).size(), QSize(16, 8));
+}
+
 TEST(ThreadProcessImageThread, CancelEndsTheRunBeforeTheNextImage)
 {
     TakenNames fixture;
@@ -167,7 +201,7 @@ TEST(ThreadProcessImageThread, CancelEndsTheRunBeforeTheNextImage)
     EXPECT_EQ(last.minor, "Please wait.");
     EXPECT_EQ(last.maximum, 0);
     EXPECT_EQ(last.value, 0);
-    EXPECT_FALSE(worker->Finished);
+    EXPECT_FALSE(worker->Finished());
     EXPECT_TRUE(worker->ErrorMessages.isEmpty());
 }
 

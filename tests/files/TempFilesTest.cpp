@@ -78,17 +78,6 @@ TEST(TempFiles, AnUnusableTemporaryFolderGivesNil)
     EXPECT_TRUE(entries(system.file("elsewhere")).isEmpty());
 }
 
-TEST(TempFiles, ErrorTexts)
-{
-    EXPECT_EQ(RetrieveFolderItemErrMsg(101, true), "FileNotFound (Code 101).");
-    EXPECT_EQ(RetrieveFolderItemErrMsg(101, false), "FileNotFound (Code 101).\n\nThe file was not found.");
-    EXPECT_EQ(RetrieveFolderItemErrMsg(-5000, true), "Access denied (-5000).");
-    for (const bool first : { true, false }) {
-        EXPECT_EQ(RetrieveFolderItemErrMsg(31, first), "Unknown File System Error (Code 31).");
-        EXPECT_EQ(RetrieveFolderItemErrMsg(0, first), "Unknown File System Error (Code 0).");
-    }
-}
-
 TEST(TempFiles, ApplyReplacesTheDestinationAndKeepsItsPermissions)
 {
     TestSupport::TempDir dir;
@@ -100,7 +89,7 @@ TEST(TempFiles, ApplyReplacesTheDestinationAndKeepsItsPermissions)
     };
     const Case cases[] = {
         { false, 0, FolderItem::DefaultFileMode() }, { true, 0640, 0640 },
-        { true, 0, 0600 }, // permissions 0 are not carried over: the copy keeps the temporary file's
+        { true, 0, 0600 }, // permissions 0 (none could be read) are not carried over: the temporary file's stay
     };
     for (const Case& c : cases) {
         writeFile(dir.file("temp"), "new");
@@ -122,28 +111,19 @@ TEST(TempFiles, ApplyReplacesTheDestinationAndKeepsItsPermissions)
     }
 }
 
+// The user reads why the file could not be put in place: each system error in its own words.
 TEST(TempFiles, ApplyFailuresReportOnceAndKeepTheOldDestination)
 {
     struct Case
     {
-        const char* what;
-        FolderItemFaults::Step step;
         int error;
-        const char* pathPart; // the file the fault hits
-        const char* reportStart;
-        bool destinationNew;
-        bool temporaryKept;
+        const char* reason;
     };
     const Case cases[] = {
-        { "disk full while copying", FolderItemFaults::Step::Write, ENOSPC, "/.VBKTemp-",
-            "Failed to copy temporary file to destination file.\n\nNo space left on disk (Code -34).\n\nThe "
-            "destination disk was full.\n\nFrom: ",
-            false, true },
-        { "replacing rename fails", FolderItemFaults::Step::Rename, EIO, "/.VBKTemp-",
-            "Failed to copy temporary file to destination file.\n\nUnknown File System Error (Code -5).\n\nFrom: ",
-            false, true },
-        { "temporary file stays", FolderItemFaults::Step::Remove, EBUSY, "/temp", "Failed to delete temp file: 104(",
-            true, true },
+        { ENOSPC, "No space left on disk (Code -34).\n\nThe destination disk was full." },
+        { EACCES, "AccessDenied (Code 102).\n\nAccess was denied." },
+        { EBUSY, "FileInUse (Code 104).\n\nThe file is in use." },
+        { EIO, "Unknown File System Error (Code -5)." },
     };
     for (const Case& c : cases) {
         for (const bool silent : { true, false }) {
@@ -155,17 +135,19 @@ TEST(TempFiles, ApplyFailuresReportOnceAndKeepTheOldDestination)
             Reports reports;
             bool ok;
             {
-                Fault fault(c.step, c.error, c.pathPart);
+                Fault fault(FolderItemFaults::Step::Rename, c.error, "/temp");
                 ok = ApplyTempFile(temp, dest, silent);
             }
-            EXPECT_FALSE(ok) << c.what;
+            EXPECT_FALSE(ok) << c.error;
             const QStringList& report = silent ? reports.logged : reports.shown;
-            ASSERT_EQ(report.size(), 1) << c.what;
-            EXPECT_TRUE(report[0].startsWith(c.reportStart)) << c.what << ": " << report[0].toStdString();
+            ASSERT_EQ(report.size(), 1) << c.error;
+            EXPECT_EQ(report[0],
+                "Failed to copy temporary file to destination file.\n\n" + QString(c.reason) + "\n\nFrom: "
+                    + dir.file("temp") + "\nTo: " + dir.file("dest"));
             EXPECT_TRUE((silent ? reports.shown : reports.logged).isEmpty());
-            EXPECT_EQ(readFile(dir.file("dest")), c.destinationNew ? "new" : "old") << c.what;
-            EXPECT_EQ(QFile::exists(dir.file("temp")), c.temporaryKept) << c.what;
-            EXPECT_EQ(entries(dir.path()).filter(".VBKTemp-"), QStringList()) << c.what;
+            EXPECT_EQ(readFile(dir.file("dest")), "old") << c.error;
+            EXPECT_TRUE(QFile::exists(dir.file("temp"))) << "the caller still has its file";
+            EXPECT_EQ(entries(dir.path()), (QStringList { "dest", "temp" }));
         }
     }
 }

@@ -126,37 +126,34 @@ TEST(TextFiles, AFileThatCannotBeReadIsReportedByLogAndAskedForMessage)
 
 TEST(TextFiles, AFailedWriteLeavesTheDestinationAlone)
 {
-    TestSupport::TempDir system;
     TestSupport::TempDir dir;
     writeFile(dir.file("report.txt"), "old");
     FolderItem destination(dir.file("report.txt"));
     {
-        // No temporary folder: silent when errors are not shown.
-        ScopedTmpDir tmp(system.file("missing"));
+        // No folder to write the temporary file in: silent when errors are not shown.
+        FolderItem nowhere(dir.file("missing/report.txt"));
         Reports reports;
-        EXPECT_FALSE(SaveInfoToFileVBK(destination, TaggedText::FromString("new"), false));
+        EXPECT_FALSE(SaveInfoToFileVBK(nowhere, TaggedText::FromString("new"), false));
         EXPECT_TRUE(reports.logged.isEmpty());
         EXPECT_TRUE(reports.shown.isEmpty());
-        EXPECT_FALSE(SaveInfoToFileVBK(destination, TaggedText::FromString("new"), true));
+        EXPECT_FALSE(SaveInfoToFileVBK(nowhere, TaggedText::FromString("new"), true));
         EXPECT_EQ(reports.shown,
             QStringList { "Failed to save out file content as the temporary folder could not be "
                           "found.\n\nPlease report this error to us." });
     }
-    ScopedTmpDir tmp(system.path());
     Reports reports;
     for (const auto step : { FolderItemFaults::Step::Create, FolderItemFaults::Step::Write }) {
-        Fault diskFull(step, ENOSPC, "/VBKTemp-");
+        Fault diskFull(step, ENOSPC, "/.VBKTemp-");
         EXPECT_FALSE(SaveInfoToFileVBK(destination, TaggedText::FromString("new"), false));
     }
     const QString message = "There was en error writing to the destination file.\n\nError Number: 28\n"
                             "Error Message: No space left on device";
     EXPECT_EQ(reports.logged, QStringList({ message, message }));
     {
-        // Written, but not put in place: the text must not stay behind in the temporary folder either.
+        // Written, but not put in place: the text must not stay behind beside the destination either.
         Fault renameFails(FolderItemFaults::Step::Rename, EIO);
         EXPECT_FALSE(SaveInfoToFileVBK(destination, TaggedText::FromString("new"), false));
     }
     EXPECT_EQ(readFile(dir.file("report.txt")), "old");
-    const QString privateFolder = system.file("com.velbrooksw.Tarnwick-" + QString::number(::geteuid()));
-    EXPECT_TRUE(entries(privateFolder).isEmpty());
+    EXPECT_EQ(entries(dir.path()), QStringList { "report.txt" });
 }

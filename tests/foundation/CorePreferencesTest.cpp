@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,7 @@ TEST_F(CorePreferencesTest, FileLivesInTheOverriddenFolderWithOwnerOnlyAccess)
 {
     Load();
     SetPrefsValue("Greeting", "hello");
+    Synchronize();
     struct stat st
     {
     };
@@ -241,6 +243,7 @@ TEST_F(CorePreferencesTest, DatesAreStoredAsSeconds)
 {
     Load();
     SetPrefsValue("When", Date(3786825600.0, 2));
+    Synchronize();
     EXPECT_TRUE(readFile().contains("<real>3786825600</real>"));
     EXPECT_EQ(GetPrefsDateValue("When", Date(0, 0)).TotalSeconds(), 3786825600.0);
     SetPrefsValue("When", std::optional<Date>());
@@ -263,8 +266,8 @@ TEST_F(CorePreferencesTest, FailedWritesAreLoggedAndKeepTheValueInMemory)
     qputenv("TARNWICK_PREFS_DIR", (blocked + "/sub").toUtf8());
     ResetForTests();
     Load();
-    m_log.clear();
     SetPrefsValue("k", "v");
+    Synchronize(); // after it, no write of this change is left to log
     EXPECT_TRUE(m_log.contains("CFPreferencesMBS: Failed to synchronize preferences between RAM and disk."));
     EXPECT_EQ(GetPrefsStrValue("k"), "v");
 }
@@ -277,4 +280,19 @@ TEST_F(CorePreferencesTest, ADamagedFileGivesTheDefaults)
     EXPECT_EQ(GetPrefsStrValue("SoftwareUpdateLastMsg"), "Not checked.");
     EXPECT_EQ(m_log.filter("damaged").size(), 1);
     EXPECT_EQ(QDir(m_dir.path()).entryList({ "*.damaged-*" }, QDir::Files).size(), 1);
+}
+
+// A setter never waits for the disk: the change reaches the file soon after on its own, and Synchronize (the quit
+// sequence's flush) puts every pending change there before it returns.
+TEST_F(CorePreferencesTest, ChangesReachTheFileSoonAndAtOnceWhenFlushed)
+{
+    Load();
+    SetPrefsValue("Soon", "written");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readFile().contains("<string>written</string>"); }, 5000));
+
+    for (int i = 0; i <= 500; ++i)
+        SetPrefsValue("Slider", i);
+    Synchronize();
+    EXPECT_TRUE(readFile().contains("<real>500</real>")) << readFile().toStdString();
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary file left";
 }

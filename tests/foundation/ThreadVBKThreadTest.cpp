@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -111,7 +112,7 @@ TEST(ThreadVBK, LifecycleFlagsAndStates)
 
     // A worker never started is left alone by a kill.
     auto idle = std::make_shared<Worker>();
-    idle->KillVBK();
+    idle->Kill();
     EXPECT_TRUE(idle->Fresh());
     EXPECT_FALSE(idle->Killed());
     EXPECT_FALSE(idle->AskedToStop);
@@ -149,8 +150,8 @@ TEST(ThreadVBK, KillEndsASuspendedOrRunningWorkerWithoutFinishing)
         if (suspended) {
             ASSERT_TRUE(waitFor([&] { return worker->WaitsForOwner(); }));
         }
-        worker->KillVBK();
-        EXPECT_EQ(worker->State(), ThreadVBK::NotRunning);
+        worker->Kill();
+        EXPECT_FALSE(worker->WaitsForOwner());
         EXPECT_TRUE(worker->AskedToStop);
         // The owner drops the worker at once; the thread lets go of it when it has unwound.
         worker.reset();
@@ -279,7 +280,7 @@ TEST(ThreadPoller, AReasonLeftUnansweredKeepsTheWorkerWaitingUntilAnswered)
     EXPECT_TRUE(worker->WaitsForOwner());
     ThreadPoller::Answer(*worker);
     poller.Start();
-    ASSERT_TRUE(waitFor([&] { return poller.Workers().isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return poller.Count() == 0; }));
     EXPECT_EQ(answer.load(), 7);
 }
 
@@ -300,7 +301,7 @@ TEST(ThreadPoller, ASuspensionAlreadyDealtWithIsLeftAlone)
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(worker->State(), ThreadVBK::Suspended);
     worker->Resume();
-    ASSERT_TRUE(waitFor([&] { return poller.Workers().isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return poller.Count() == 0; }));
 }
 
 TEST(ThreadPoller, KillAllFromAHandlerCallsEndedForNoWorker)
@@ -324,7 +325,63 @@ TEST(ThreadPoller, KillAllFromAHandlerCallsEndedForNoWorker)
         poller.Track(worker);
     poller.Tick();
     EXPECT_EQ(ended, 0);
-    EXPECT_TRUE(poller.Workers().isEmpty());
+    EXPECT_EQ(poller.Count(), 0u);
     for (const auto& worker : workers)
         EXPECT_TRUE(worker->Killed());
+}
+
+// A killed worker still unwinding (a destructor writing its last status) is not yet ended: Ended comes after, and
+// reads what the unwinding wrote.
+TEST(ThreadPoller, AKilledWorkerEndsOnlyWhenItsThreadHasLeftItsBody)
+{
+    std::atomic<bool> release { false };
+    std::atomic<bool> inBody { false };
+    auto worker = std::make_shared<Worker>([&](Worker& self) {
+        struct LastWords
+        {
+            Worker& self;
+            std::atomic<bool>& release;
+            ~LastWords()
+            {
+                while (!release)
+                    std::this_thread::yield();
+                self.LastMinorStatus = QStringLiteral("unwound");
+            }
+        } lastWords { self, release };
+        inBody = true;
+        for (;;)
+            self.CheckPoint();
+    });
+    ThreadPoller poller;
+    QString seen;
+    poller.Ended = [&](const std::shared_ptr<ThreadVBK>& ended) { seen = ended->LastMinorStatus; };
+    worker->Run();
+    poller.Track(worker);
+    ASSERT_TRUE(waitFor([&] { return inBody.load(); }));
+    worker->Kill();
+    for (int i = 0; i < 20; ++i)
+        poller.Tick();
+    EXPECT_NE(worker->State(), ThreadVBK::NotRunning);
+    EXPECT_TRUE(seen.isEmpty());
+    EXPECT_EQ(poller.Count(), 1u);
+    release = true;
+    ASSERT_TRUE(waitFor([&] { return poller.Count() == 0; }));
+    EXPECT_EQ(seen, "unwound");
+}
+
+// Workers queued behind the start limit start in the order tracked, one after another.
+TEST(ThreadPoller, QueuedWorkersStartInTheOrderTracked)
+{
+    ThreadPoller poller;
+    poller.StartLimit = 1;
+    std::mutex mutex;
+    std::vector<int> order;
+    for (int i = 0; i < 5; ++i) {
+        poller.Track(std::make_shared<Worker>([&, i](Worker&) {
+            std::lock_guard lock(mutex);
+            order.push_back(i);
+        }));
+    }
+    ASSERT_TRUE(waitFor([&] { return poller.Count() == 0; }));
+    EXPECT_EQ(order, (std::vector<int> { 0, 1, 2, 3, 4 }));
 }

@@ -32,7 +32,6 @@ public:
     explicit InlineIntake(const QString& start)
     {
         StartItem = FolderItem(start);
-        Fresh = true;
         DestinationWidth = 32;
         DestinationHeight = 32;
     }
@@ -63,7 +62,6 @@ Walked walk(const QString& start, const QString& root, int box = 32)
     auto intake = std::make_shared<InlineIntake>(start);
     intake->DestinationWidth = intake->DestinationHeight = box;
     intake->Walk();
-    EXPECT_FALSE(intake->Fresh);
     Walked w;
     w.items = intake->Taken;
     w.handOvers = intake->HandOvers;

@@ -53,7 +53,7 @@ TEST(ThreadAddItemThreads, TheOwnerTakesEachBatchWhileItsThreadWaits)
         auto& intake = static_cast<ThreadAddItem&>(worker);
         EXPECT_EQ(intake.State(), ThreadVBK::Suspended);
         EXPECT_EQ(intake.SuspendReason(), -1);
-        EXPECT_FALSE(intake.Fresh);
+        EXPECT_FALSE(intake.Fresh());
         const QDir base(QFileInfo(intake.StartItem.NativePath()).canonicalFilePath());
         for (const auto& item : intake.FoundItems) {
             EXPECT_TRUE(item->Preview && item->Preview->Pic2x && item->Preview->Pic2x->Width() == 64);
@@ -61,13 +61,13 @@ TEST(ThreadAddItemThreads, TheOwnerTakesEachBatchWhileItsThreadWaits)
         }
         intake.FoundItems.clear();
         int alive = 0;
-        for (const auto& w : poller.Workers())
+        for (const auto& w : poller.Started())
             alive += w->State() != ThreadVBK::NotRunning;
         mostAlive = std::max(mostAlive, alive);
         return true;
     };
     poller.AllEnded = [&] { allEnded = true; };
-    EXPECT_TRUE(intakes[0]->Fresh);
+    EXPECT_TRUE(intakes[0]->Fresh());
     EXPECT_EQ(intakes[0]->Priority, 1);
     for (const auto& intake : intakes)
         poller.Track(intake);

@@ -73,14 +73,13 @@ TEST(PictureOpsResize, ScalesTheMaskWithTheColour)
         EXPECT_EQ(at(out, 2, 2), qRgb(255, 0, 0));
     }
     EXPECT_FALSE(ScaleImageAndMaskMBS(*Pattern(4, 4), 2, 2, true)->HasMask());
-    EXPECT_FALSE(ScalingMBS(*src, 1, 10, 5)->HasMask()); // the plain scales are colour only
 }
 
 TEST(PictureOpsBudget, ResultsOverTheBudgetRaiseOutOfMemory)
 {
     const PictureRef src = Pattern(4, 4);
-    EXPECT_THROW(ScaleMBS(*src, 70000, 2, false), OutOfMemoryException);
-    EXPECT_THROW(ScalingMBS(*src, 1, 20000, 20000), OutOfMemoryException); // 400 million pixels
+    EXPECT_THROW(ScaleImageAndMaskMBS(*src, 70000, 2, false), OutOfMemoryException);
+    EXPECT_THROW(ScaleImageAndMaskMBS(*src, 20000, 20000, true), OutOfMemoryException); // 400 million pixels
     EXPECT_THROW(ScaleImageAndMaskMBS(*src, 65535, 65535, true), OutOfMemoryException);
     EXPECT_THROW(NewImage(0, 5, QImage::Format_RGB32), OutOfMemoryException);
 }
