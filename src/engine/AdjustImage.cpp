@@ -39,9 +39,9 @@ void AdjustImage(PictureRef& picture, const TWSettings& settings, bool alphaCapa
     step(settings.AutoLevelEnabled, [&] { PictureOps::AutoLevelMBS(Checked(picture)); });
     step(settings.ColorInvert, [&] { picture = InvertWithMaskVBK(picture, settings); });
 
-    const bool magick = settings.SharpenEnabled || settings.BlurEnabled || settings.OrientationRotationAngleEnabled;
-    step(magick, [&] {
-        GMImageMBS image(Checked(picture));
+    const bool filters = settings.SharpenEnabled || settings.BlurEnabled || settings.OrientationRotationAngleEnabled;
+    step(filters, [&] {
+        GMImageMBS image(picture, checkPoint);
         if (settings.SharpenEnabled)
             image.sharpen(double(settings.SharpenRadius), double(settings.SharpenSigma));
         if (settings.BlurEnabled)

@@ -154,7 +154,7 @@ TEST(AdjustImage, StepsRunInTheirFixedOrder)
     expected = ChangeBrightnessVBK(expected, s);
     expected = ChangeContrastWithMaskVBK(expected, s);
     expected = InvertWithMaskVBK(expected, s);
-    GMImageMBS turned(*expected);
+    GMImageMBS turned(expected);
     turned.rotate(90);
     expected = turned.CopyPicture();
     HMirrorWithMaskVBK(expected, s);
@@ -167,16 +167,17 @@ TEST(AdjustImage, StepsRunInTheirFixedOrder)
     EXPECT_EQ(Difference(picture->Image(), expected->Image()), QString());
 }
 
-TEST(AdjustImage, ImageMagickStepsDropTheMask)
+TEST(AdjustImage, SharpenBlurAndRotateKeepTheMask)
 {
     for (auto enable :
         { &TWSettings::SharpenEnabled, &TWSettings::BlurEnabled, &TWSettings::OrientationRotationAngleEnabled }) {
         TWSettings s;
         s.*enable = true;
+        s.OrientationRotationAngle = 90;
         PictureRef picture = Pattern(12, 8, true);
         AdjustImage(picture, s, true, true);
-        EXPECT_FALSE(picture->HasMask());
-        EXPECT_EQ(picture->Image().size(), QSize(12, 8));
+        EXPECT_TRUE(picture->HasMask());
+        EXPECT_EQ(picture->Image().size(), enable == &TWSettings::OrientationRotationAngleEnabled ? QSize(8, 12) : QSize(12, 8));
     }
 }
 
