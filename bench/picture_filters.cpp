@@ -1,5 +1,4 @@
-// Speed and memory of the picture filters on a 24-megapixel photo-sized picture, and of sharpen, blur and rotate
-// on a 12,000 x 12,000 picture. Prints megapixels per second (wall clock), the CPU time of all threads and the
+// Speed and memory of the picture filters on a 24-megapixel photo-sized picture. Prints megapixels per second (wall clock), the CPU time of all threads and the
 // peak resident memory of each step.
 //
 //   picture_filters [repeats]
@@ -7,7 +6,6 @@
 #include "graphics/ExtensionGraphics.h"
 #include "job/TWSettings.h"
 #include "platform/GMImageMBS.h"
-#include "platform/MagickSetup.h"
 #include "platform/ParallelRows.h"
 #include "platform/PictureOps.h"
 
@@ -88,7 +86,6 @@ void measure(const char* name, const Picture& input, int repeats, const std::fun
 int main(int argc, char** argv)
 {
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    MagickSetup::Initialize();
     using namespace PictureOps;
 
     const PictureRef picture = photo(6000, 4000, false);
@@ -131,23 +128,19 @@ int main(int argc, char** argv)
         AdjustImage(adjusted, typical, false, true);
     });
 
-    const PictureRef huge = photo(12000, 12000, false);
-    std::printf("\n144 MP picture (12000 x 12000) through ImageMagick, once each\n");
-    measure("sharpen 0 x 1", *huge, 1, [&] {
-        GMImageMBS image(*huge);
-        image.sharpen(0, 1);
-        image.CopyPicture();
-    });
-    measure("blur 5 x 1", *huge, 1, [&] {
-        GMImageMBS image(*huge);
-        image.blur(5, 1);
-        image.CopyPicture();
-    });
-    // 10 degrees: the turned picture (about 13,900 pixels square) stays within the pixel budget.
-    measure("rotate 10 degrees", *huge, 1, [&] {
-        GMImageMBS image(*huge);
-        image.rotate(10);
-        image.CopyPicture();
+    std::printf("\nSharpen, blur and rotate, 24 MP\n");
+    measure("sharpen 0 x 1", p, repeats, [&] { GMImageMBS(picture).sharpen(0, 1); });
+    measure("sharpen 0 x 1, masked", *masked, repeats, [&] { GMImageMBS(masked).sharpen(0, 1); });
+    measure("blur 5 x 1", p, repeats, [&] { GMImageMBS(picture).blur(5, 1); });
+    measure("blur 0 x 3", p, repeats, [&] { GMImageMBS(picture).blur(0, 3); });
+    measure("blur 5 x 1, masked", *masked, repeats, [&] { GMImageMBS(masked).blur(5, 1); });
+    measure("rotate 10 degrees", p, repeats, [&] { GMImageMBS(picture).rotate(10); });
+    measure("rotate 90 degrees", p, repeats, [&] { GMImageMBS(picture).rotate(90); });
+    TWSettings sharpened = typical;
+    sharpened.SharpenEnabled = true;
+    measure("AdjustImage: typical + sharpen 0 x 1", p, repeats, [&] {
+        PictureRef adjusted = picture;
+        AdjustImage(adjusted, sharpened, false, true);
     });
     return 0;
 }

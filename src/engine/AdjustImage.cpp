@@ -31,17 +31,16 @@ void AdjustImage(PictureRef& picture, const TWSettings& settings, bool alphaCapa
     };
 
     step(settings.CropEnable, [&] { picture = CropVBK(picture, settings); });
-    step(settings.HueDegreeChangeEnabled, [&] { picture = ChangeHueVBK(picture, settings); });
-    step(settings.SaturationPercentage != 100, [&] { picture = ChangeSaturationVBK(picture, settings); });
-    step(settings.BrightnessPercentage != 100, [&] { picture = ChangeBrightnessVBK(picture, settings); });
-    step(settings.ContrastPercentage != 100, [&] { picture = ChangeContrastWithMaskVBK(picture, settings); });
-    step(settings.SepiaEnabled, [&] { picture = ApplySepiaVBK(picture, settings); });
-    step(settings.AutoLevelEnabled, [&] { PictureOps::AutoLevelMBS(Checked(picture)); });
-    step(settings.ColorInvert, [&] { picture = InvertWithMaskVBK(picture, settings); });
+    // Hue to sepia, and invert unless automatic levels stand between, in one pass over the rows.
+    const bool levels = settings.AutoLevelEnabled;
+    const ColourSteps colours = ColourStepsFor(settings, !levels);
+    step(!colours.Empty(), [&] { picture = ApplyColourStepsVBK(picture, colours); });
+    step(levels, [&] { PictureOps::AutoLevelMBS(Checked(picture)); });
+    step(levels && settings.ColorInvert, [&] { picture = InvertWithMaskVBK(picture, settings); });
 
-    const bool magick = settings.SharpenEnabled || settings.BlurEnabled || settings.OrientationRotationAngleEnabled;
-    step(magick, [&] {
-        GMImageMBS image(Checked(picture));
+    const bool filters = settings.SharpenEnabled || settings.BlurEnabled || settings.OrientationRotationAngleEnabled;
+    step(filters, [&] {
+        GMImageMBS image(picture, checkPoint);
         if (settings.SharpenEnabled)
             image.sharpen(double(settings.SharpenRadius), double(settings.SharpenSigma));
         if (settings.BlurEnabled)

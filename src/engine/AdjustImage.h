@@ -7,8 +7,8 @@
 class TWSettings;
 
 // Applies a job's settings to one picture, in this fixed order: crop, hue, saturation, brightness, contrast,
-// sepia, automatic levels, invert, then sharpen, blur and rotate (through ImageMagick, which leaves the picture
-// without a mask), the mirrors (left-right first), the transparency handling of BackgroundMode, and the scale.
+// sepia, automatic levels, invert, then sharpen, blur and rotate (which keep the mask), the mirrors (left-right
+// first), the transparency handling of BackgroundMode, and the scale.
 //
 // `picture` holds the result: the very same object when no step applied, else a new picture (automatic levels
 // and the mirrors change the picture they are given in place). With alphaCapable false the result is always

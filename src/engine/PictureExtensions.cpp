@@ -116,6 +116,8 @@ PictureRef CropVBK(const PictureRef& picture, const TWSettings& settings)
 {
     const Picture& source = Checked(picture);
     const QRect area = CropRectangle(settings, source.Width(), source.Height());
+    if (area == QRect(0, 0, source.Width(), source.Height()))
+        return picture; // nothing cut away
     PictureRef cropped = PictureOps::TrimWithMaskMBS(source, area.x(), area.y(), area.width(), area.height());
     return cropped ? cropped : picture;
 }
@@ -156,6 +158,34 @@ PictureRef InvertWithMaskVBK(const PictureRef& picture, const TWSettings&)
 {
     const Picture& source = Checked(picture);
     return withSourceMask(PictureOps::InvertMBS(source), source);
+}
+
+ColourSteps ColourStepsFor(const TWSettings& settings, bool withInvert)
+{
+    ColourSteps steps;
+    if (settings.HueDegreeChangeEnabled)
+        steps.Colorize(HueAmount(settings), 0.5, 0.5);
+    if (settings.SaturationPercentage != 100)
+        steps.Saturation(SaturationAmount(settings));
+    if (settings.BrightnessPercentage != 100) {
+        const double offset = BrightnessOffset(settings);
+        steps.Offset(offset, offset, offset);
+    }
+    if (settings.ContrastPercentage != 100)
+        steps.Contrast(ContrastAmount(settings));
+    if (settings.SepiaEnabled) {
+        const auto [red, green, blue] = SepiaOffsets(settings);
+        steps.Sepia(red, green, blue);
+    }
+    if (withInvert && settings.ColorInvert)
+        steps.Invert();
+    return steps;
+}
+
+PictureRef ApplyColourStepsVBK(const PictureRef& picture, const ColourSteps& steps)
+{
+    const Picture& source = Checked(picture);
+    return withSourceMask(Picture::FromImage(steps.Apply(source.Image())), source);
 }
 
 void HMirrorWithMaskVBK(PictureRef& picture, const TWSettings&)

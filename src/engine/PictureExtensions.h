@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ColourSteps.h"
 #include "platform/Picture.h"
 
 #include <QRect>
@@ -24,6 +25,10 @@ PictureRef ChangeBrightnessVBK(const PictureRef& picture, const TWSettings& sett
 PictureRef ChangeContrastWithMaskVBK(const PictureRef& picture, const TWSettings& settings);
 PictureRef ApplySepiaVBK(const PictureRef& picture, const TWSettings& settings);
 PictureRef InvertWithMaskVBK(const PictureRef& picture, const TWSettings& settings);
+// The colour steps the settings ask for, from hue to sepia (and invert with `withInvert`), to run as one pass.
+ColourSteps ColourStepsFor(const TWSettings& settings, bool withInvert);
+// The steps run over the colour; the result keeps the source's mask.
+PictureRef ApplyColourStepsVBK(const PictureRef& picture, const ColourSteps& steps);
 // In place, the mask mirrored with the colour.
 void HMirrorWithMaskVBK(PictureRef& picture, const TWSettings& settings);
 void VMirrorWithMaskVBK(PictureRef& picture, const TWSettings& settings);

@@ -1,9 +1,9 @@
 #include "platform/PictureOps.h"
 
+#include "platform/ColourSteps.h"
 #include "platform/Exceptions.h"
 #include "platform/ParallelRows.h"
 
-#include <QColor>
 
 #include <sys/mman.h>
 
@@ -23,60 +23,14 @@ uchar clampByte(double v)
     return uchar(std::clamp(std::lround(v), 0L, 255L));
 }
 
-// Rec. 601 luma in 8-bit fixed point.
-inline int lumaOf(quint32 px)
-{
-    return (qRed(px) * 77 + qGreen(px) * 150 + qBlue(px) * 29 + 128) >> 8;
-}
-
 PictureRef wrap(QImage image)
 {
     return Picture::FromImage(std::move(image));
 }
 
-// A new RGB32 image of the source's size, each pixel computed from the source pixel.
-template <typename PixelFn> QImage mapPixels(const QImage& source, PixelFn fn)
+PictureRef applySteps(const Picture& picture, const ColourSteps& steps)
 {
-    QImage target = NewImage(source.width(), source.height(), QImage::Format_RGB32);
-    const int width = source.width();
-    const WritableRows targetRows(target);
-    parallelRows(
-        source.height(),
-        [&](int y0, int y1) {
-            for (int y = y0; y < y1; ++y) {
-                const auto* s = reinterpret_cast<const quint32*>(source.constScanLine(y));
-                auto* d = reinterpret_cast<quint32*>(targetRows[y]);
-                for (int x = 0; x < width; ++x)
-                    d[x] = fn(s[x]);
-            }
-        },
-        width);
-    return target;
-}
-
-// Each channel through its own table.
-QImage mapChannels(const QImage& source, const Levels& red, const Levels& green, const Levels& blue)
-{
-    return mapPixels(source, [&](quint32 px) {
-        return 0xFF000000u | (quint32(red[qRed(px)]) << 16) | (quint32(green[qGreen(px)]) << 8) | blue[qBlue(px)];
-    });
-}
-
-// Each pixel replaced by the colour that the table holds for its luma.
-QImage mapLuma(const QImage& source, const std::array<quint32, 256>& colours)
-{
-    return mapPixels(source, [&](quint32 px) { return colours[size_t(lumaOf(px))]; });
-}
-
-void offsetLevels(Levels& levels, double offset)
-{
-    for (int i = 0; i < 256; ++i)
-        levels[i] = clampByte(i + offset);
-}
-
-PictureRef mapAllChannels(const Picture& picture, const Levels& levels)
-{
-    return wrap(mapChannels(picture.Image(), levels, levels, levels));
+    return wrap(steps.Apply(picture.Image()));
 }
 
 // Large pixel buffers come from their own mapping, marked for transparent huge pages: touching a fresh picture
@@ -269,66 +223,49 @@ PictureRef TrimWithMaskMBS(const Picture& picture, int left, int top, int width,
 
 PictureRef ColorizeMBS(const Picture& picture, double hue, double saturation, double lightness)
 {
-    hue = std::clamp(hue, 0.0, 1.0);
-    saturation = std::clamp(saturation, 0.0, 1.0);
-    lightness = std::clamp(lightness, 0.0, 1.0);
-    std::array<quint32, 256> colours;
-    for (int luma = 0; luma < 256; ++luma) {
-        double l = luma / 255.0;
-        l = lightness < 0.5 ? l * lightness * 2 : l + (1 - l) * (lightness * 2 - 1);
-        colours[size_t(luma)] = QColor::fromHslF(float(hue), float(saturation), float(l)).rgb();
-    }
-    return wrap(mapLuma(picture.Image(), colours));
+    ColourSteps steps;
+    steps.Colorize(hue, saturation, lightness);
+    return applySteps(picture, steps);
 }
 
 PictureRef ChangeSaturationMBS(const Picture& picture, int amount)
 {
-    // Distance from grey times (255 + amount) / 255, in 16-bit fixed point, rounded to nearest.
-    const qint64 scale = std::lround(std::max(0, 255 + amount) * 65536.0 / 255.0);
-    return wrap(mapPixels(picture.Image(), [scale](quint32 px) {
-        const int grey = lumaOf(px);
-        auto channel
-            = [&](int c) { return quint32(std::clamp<qint64>(grey + (((c - grey) * scale + 32768) >> 16), 0, 255)); };
-        return 0xFF000000u | (channel(qRed(px)) << 16) | (channel(qGreen(px)) << 8) | channel(qBlue(px));
-    }));
+    ColourSteps steps;
+    steps.Saturation(amount);
+    return applySteps(picture, steps);
 }
 
 PictureRef ChangeBrightnessLinearMBS(const Picture& picture, double amount)
 {
-    Levels levels;
-    offsetLevels(levels, amount);
-    return mapAllChannels(picture, levels);
+    return ChangeBrightnessAbsoluteMBS(picture, amount, amount, amount);
 }
 
 PictureRef ChangeBrightnessAbsoluteMBS(const Picture& picture, double red, double green, double blue)
 {
-    Levels r, g, b;
-    offsetLevels(r, red);
-    offsetLevels(g, green);
-    offsetLevels(b, blue);
-    return wrap(mapChannels(picture.Image(), r, g, b));
+    ColourSteps steps;
+    steps.Offset(red, green, blue);
+    return applySteps(picture, steps);
 }
 
 PictureRef ChangeContrastMBS(const Picture& picture, double contrast)
 {
-    Levels levels;
-    for (int i = 0; i < 256; ++i)
-        levels[i] = clampByte((i - 128) * (1.0 + contrast) + 128);
-    return mapAllChannels(picture, levels);
+    ColourSteps steps;
+    steps.Contrast(contrast);
+    return applySteps(picture, steps);
 }
 
 PictureRef SepiaMBS(const Picture& picture, int red, int green, int blue)
 {
-    std::array<quint32, 256> colours;
-    for (int grey = 0; grey < 256; ++grey)
-        colours[size_t(grey)]
-            = qRgb(std::clamp(grey + red, 0, 255), std::clamp(grey + green, 0, 255), std::clamp(grey + blue, 0, 255));
-    return wrap(mapLuma(picture.Image(), colours));
+    ColourSteps steps;
+    steps.Sepia(red, green, blue);
+    return applySteps(picture, steps);
 }
 
 PictureRef InvertMBS(const Picture& picture)
 {
-    return wrap(mapPixels(picture.Image(), [](quint32 px) { return px ^ 0x00FFFFFFu; }));
+    ColourSteps steps;
+    steps.Invert();
+    return applySteps(picture, steps);
 }
 
 bool AutoLevelMBS(Picture& picture)
@@ -395,12 +332,8 @@ void VMirrorPictureMBS(Picture& picture)
 PictureRef FlattenOnto(const Picture& picture, Color background)
 {
     const QImage& colour = picture.Image();
-    if (!picture.HasMask()) {
-        // Nothing to compose: the new picture shares the colour until either side changes it.
-        PictureRef result = wrap(colour);
-        result->MaskCreate();
-        return result;
-    }
+    if (!picture.HasMask()) // nothing to compose: the new picture shares the colour until either side changes it
+        return wrap(colour);
     QImage flat = NewImage(colour.width(), colour.height(), QImage::Format_RGB32);
     {
         const int bg[3] = { background.Red(), background.Green(), background.Blue() };
@@ -428,9 +361,7 @@ PictureRef FlattenOnto(const Picture& picture, Color background)
             },
             colour.width());
     }
-    PictureRef result = wrap(std::move(flat));
-    result->MaskCreate(); // opaque everywhere
-    return result;
+    return wrap(std::move(flat));
 }
 
 } // namespace PictureOps

@@ -91,7 +91,7 @@ bool AutoLevelMBS(Picture& picture);
 void HMirrorPictureMBS(Picture& picture);
 void VMirrorPictureMBS(Picture& picture);
 
-// The picture composed over `background` by its mask, with a mask that is black (opaque) everywhere.
+// The picture composed over `background` by its mask; the result is opaque and has no mask.
 PictureRef FlattenOnto(const Picture& picture, Color background);
 
 } // namespace PictureOps

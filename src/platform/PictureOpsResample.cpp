@@ -3,6 +3,7 @@
 #include "platform/Exceptions.h"
 #include "platform/ParallelRows.h"
 #include "platform/PictureOps.h"
+#include "platform/PixelKernels.h"
 
 #include <QtMath>
 
@@ -17,8 +18,8 @@
 namespace PictureOps {
 namespace {
 
-constexpr int kWeightBits = 14;
-constexpr int kWeightOne = 1 << kWeightBits;
+using PixelKernels::kWeightBits;
+using PixelKernels::kWeightOne;
 
 double sinc(double x)
 {
@@ -89,11 +90,7 @@ Weights computeWeights(int sourceSize, int targetSize, Resample filter)
     return w;
 }
 
-inline uchar clampToByte(qint32 acc)
-{
-    const qint32 v = (acc + (kWeightOne / 2)) >> kWeightBits;
-    return uchar(v < 0 ? 0 : (v > 255 ? 255 : v));
-}
+using PixelKernels::ToByte;
 
 int channelsOf(const QImage& image)
 {
@@ -112,7 +109,7 @@ template <int Channels> void resampleRow(const uchar* src, uchar* dst, int sourc
             for (int c = 0; c < Channels; ++c)
                 acc[c] += wt[k] * s[k * Channels + c];
         for (int c = 0; c < Channels; ++c)
-            dst[x * Channels + c] = clampToByte(acc[c]);
+            dst[x * Channels + c] = ToByte(acc[c]);
     }
 }
 
@@ -169,31 +166,6 @@ QImage resampleRows(const QImage& source, int width, Resample filter)
     return target;
 }
 
-// acc[i] += wa x a[i] + wb x b[i]: two source rows of the vertical pass at once.
-void accumulateRows(qint32* acc, const uchar* a, const uchar* b, qint32 wa, qint32 wb, int count)
-{
-    int i = 0;
-#ifdef __SSE2__
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i weights = _mm_set1_epi32(int(quint32(quint16(wa)) | (quint32(quint16(wb)) << 16)));
-    auto add = [&](int at, __m128i pairs) {
-        auto* p = reinterpret_cast<__m128i*>(acc + at);
-        _mm_storeu_si128(p, _mm_add_epi32(_mm_loadu_si128(p), _mm_madd_epi16(pairs, weights)));
-    };
-    for (; i + 16 <= count; i += 16) {
-        const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
-        const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-        const __m128i low = _mm_unpacklo_epi8(va, vb), high = _mm_unpackhi_epi8(va, vb); // a0 b0 a1 b1 ...
-        add(i, _mm_unpacklo_epi8(low, zero));
-        add(i + 4, _mm_unpackhi_epi8(low, zero));
-        add(i + 8, _mm_unpacklo_epi8(high, zero));
-        add(i + 12, _mm_unpackhi_epi8(high, zero));
-    }
-#endif
-    for (; i < count; ++i)
-        acc[i] += wa * a[i] + wb * b[i];
-}
-
 QImage resampleColumns(const QImage& source, int height, Resample filter)
 {
     const Weights w = computeWeights(source.height(), height, filter);
@@ -211,12 +183,12 @@ QImage resampleColumns(const QImage& source, int height, Resample filter)
                 const int taps = std::min(w.taps, source.height() - first);
                 for (int k = 0; k < taps; k += 2) {
                     const bool pair = k + 1 < taps;
-                    accumulateRows(acc.data(), source.constScanLine(first + k),
+                    PixelKernels::AccumulateRows(acc.data(), source.constScanLine(first + k),
                         source.constScanLine(first + (pair ? k + 1 : k)), wt[k], pair ? wt[k + 1] : 0, rowBytes);
                 }
                 uchar* dst = targetRows[y];
                 for (int i = 0; i < rowBytes; ++i)
-                    dst[i] = clampToByte(acc[size_t(i)]);
+                    dst[i] = ToByte(acc[size_t(i)]);
             }
         },
         qint64(rowBytes) * w.taps / 4);

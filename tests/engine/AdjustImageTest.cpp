@@ -11,19 +11,6 @@
 
 using namespace PictureFixtures;
 
-namespace {
-
-bool maskAllOpaque(const Picture& picture)
-{
-    for (int y = 0; y < picture.Height(); ++y)
-        for (int x = 0; x < picture.Width(); ++x)
-            if (MaskAt(picture, x, y) != 0)
-                return false;
-    return true;
-}
-
-} // namespace
-
 TEST(AdjustImage, NothingToDoGivesTheVeryPictureBack)
 {
     const TWSettings settings;
@@ -72,8 +59,7 @@ TEST(AdjustImage, NotAlphaCapableFlattensOntoTheBackground)
     ASSERT_NE(picture, original);
     EXPECT_EQ(picture->Image().pixel(0, 0), qRgb(255, 0, 0));
     EXPECT_EQ(picture->Image().pixel(1, 0), qRgb(0, 0, 255));
-    ASSERT_TRUE(picture->HasMask());
-    EXPECT_TRUE(maskAllOpaque(*picture));
+    EXPECT_FALSE(picture->HasMask()); // an opaque result carries no mask
 }
 
 TEST(AdjustImage, BackgroundModes)
@@ -110,15 +96,14 @@ TEST(AdjustImage, BackgroundModes)
             EXPECT_EQ(Difference(picture->Image(), source->Image()), QString());
             EXPECT_TRUE(source->HasMask());
         } else if (expect == "mask picture" || expect == "flat mask picture") {
-            EXPECT_EQ(picture->HasMask(), expect == "flat mask picture");
+            EXPECT_FALSE(picture->HasMask());
             const int grey = MaskAt(*source, 4, 3);
             EXPECT_EQ(picture->Image().pixel(4, 3), qRgb(grey, grey, grey));
         } else if (expect == "black") {
             EXPECT_FALSE(picture->HasMask());
             EXPECT_EQ(picture->Image().pixel(5, 4), qRgb(0, 0, 0));
         } else {
-            ASSERT_TRUE(picture->HasMask());
-            EXPECT_TRUE(maskAllOpaque(*picture));
+            EXPECT_FALSE(picture->HasMask()); // an opaque result carries no mask
             EXPECT_EQ(Difference(picture->Image(), PictureOps::FlattenOnto(*source, settings.BackgroundColor)->Image()),
                 QString());
         }
@@ -154,7 +139,7 @@ TEST(AdjustImage, StepsRunInTheirFixedOrder)
     expected = ChangeBrightnessVBK(expected, s);
     expected = ChangeContrastWithMaskVBK(expected, s);
     expected = InvertWithMaskVBK(expected, s);
-    GMImageMBS turned(*expected);
+    GMImageMBS turned(expected);
     turned.rotate(90);
     expected = turned.CopyPicture();
     HMirrorWithMaskVBK(expected, s);
@@ -167,16 +152,17 @@ TEST(AdjustImage, StepsRunInTheirFixedOrder)
     EXPECT_EQ(Difference(picture->Image(), expected->Image()), QString());
 }
 
-TEST(AdjustImage, ImageMagickStepsDropTheMask)
+TEST(AdjustImage, SharpenBlurAndRotateKeepTheMask)
 {
     for (auto enable :
         { &TWSettings::SharpenEnabled, &TWSettings::BlurEnabled, &TWSettings::OrientationRotationAngleEnabled }) {
         TWSettings s;
         s.*enable = true;
+        s.OrientationRotationAngle = 90;
         PictureRef picture = Pattern(12, 8, true);
         AdjustImage(picture, s, true, true);
-        EXPECT_FALSE(picture->HasMask());
-        EXPECT_EQ(picture->Image().size(), QSize(12, 8));
+        EXPECT_TRUE(picture->HasMask());
+        EXPECT_EQ(picture->Image().size(), enable == &TWSettings::OrientationRotationAngleEnabled ? QSize(8, 12) : QSize(12, 8));
     }
 }
 
@@ -199,4 +185,14 @@ TEST(AdjustImage, BothMirrorsRunAndCheckPointsCanAbandonThePicture)
                      }),
         std::runtime_error);
     EXPECT_EQ(checks, 2); // invert ran, the mirrors did not
+}
+
+TEST(AdjustImage, ACropThatCutsNothingKeepsTheVeryPicture)
+{
+    TWSettings s;
+    s.CropEnable = true; // every inset 0
+    PictureRef picture = Pattern(7, 5, true);
+    const PictureRef original = picture;
+    AdjustImage(picture, s, true, true);
+    EXPECT_EQ(picture, original);
 }

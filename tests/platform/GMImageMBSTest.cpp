@@ -17,25 +17,17 @@ TEST(MagickSetup, UsesTheProgramsPolicyLimits)
     EXPECT_GE(Magick::ResourceLimits::memory(), 4ull << 30);
 }
 
-TEST(GMImageMBS, RoundTripKeepsColourAndDropsTheMask)
-{
-    const PictureRef src = Pattern(13, 7, true);
-    const PictureRef back = GMImageMBS(*src).CopyPicture();
-    EXPECT_FALSE(back->HasMask());
-    EXPECT_EQ(Difference(back->Image(), src->Image()), QString());
-}
-
 TEST(GMImageMBS, RotatesByRightAnglesExactlyAndFillsOtherCornersWhite)
 {
     const PictureRef src = Pattern(6, 4);
-    GMImageMBS quarter(*src);
+    GMImageMBS quarter(src);
     quarter.rotate(90);
     const PictureRef turned = quarter.CopyPicture();
     ASSERT_EQ(turned->Image().size(), QSize(4, 6));
     EXPECT_EQ(turned->Image().pixel(3, 0), src->Image().pixel(0, 0)); // clockwise
     EXPECT_EQ(turned->Image().pixel(0, 5), src->Image().pixel(5, 3));
 
-    GMImageMBS tilted(*Solid(40, 40, qRgb(0, 0, 0)));
+    GMImageMBS tilted(Solid(40, 40, qRgb(0, 0, 0)));
     tilted.rotate(45);
     const PictureRef diamond = tilted.CopyPicture();
     EXPECT_GT(diamond->Width(), 50);
@@ -43,11 +35,10 @@ TEST(GMImageMBS, RotatesByRightAnglesExactlyAndFillsOtherCornersWhite)
     EXPECT_EQ(diamond->Image().pixel(diamond->Width() / 2, diamond->Height() / 2), qRgb(0, 0, 0));
 }
 
-TEST(GMImageMBS, SharpensBlursAndRotatesPicturesLargerThanTheSystemPolicyAllows)
+TEST(GMImageMBS, SharpensBlursAndRotatesVeryWidePictures)
 {
-    // The system policy refuses more than 16384 pixels on a side.
     const PictureRef wide = Make(20000, 8, [](int x, int) { return x < 10000 ? qRgb(0, 0, 0) : qRgb(255, 255, 255); });
-    GMImageMBS image(*wide);
+    GMImageMBS image(wide);
     image.sharpen(1, 0.5);
     image.blur(3, 2);
     image.rotate(90); // now 20,000 pixels high

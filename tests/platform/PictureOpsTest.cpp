@@ -197,13 +197,11 @@ TEST(PictureOpsFlatten, ComposesOverTheBackgroundByTheMaskAndEndsOpaque)
     EXPECT_EQ(at(flat, 0, 0), qRgb(200, 0, 100));
     EXPECT_EQ(at(flat, 1, 0), qRgb(0, 250, 0));
     EXPECT_EQ(at(flat, 2, 0), qRgb(160, 50, 80)); // 20 % background
-    ASSERT_TRUE(flat->HasMask());
-    for (int x = 0; x < 3; ++x)
-        EXPECT_EQ(MaskAt(*flat, x, 0), 0);
+    EXPECT_FALSE(flat->HasMask()); // an opaque result carries no mask
     const PictureRef source = Pattern(6, 4);
     const PictureRef plain = FlattenOnto(*source, Color::RGB(1, 2, 3));
     EXPECT_EQ(Difference(plain->Image(), Pattern(6, 4)->Image()), QString());
-    EXPECT_TRUE(plain->HasMask());
+    EXPECT_FALSE(plain->HasMask());
     // The result shares the colour of a picture without a mask; changing one leaves the other alone.
     HMirrorPictureMBS(*plain);
     EXPECT_EQ(Difference(source->Image(), Pattern(6, 4)->Image()), QString());
