@@ -94,7 +94,7 @@ void PaintGlassVBK(
 {
     const int upper = height / 2;
     PaintGradientNewVBK(g, false, left, top, width, upper, colour1, colour2, 0);
-    PaintGradientNewVBK(g, false, left, top + upper, width, Convert::DoubleToInt32(height / 2.0), colour3, colour4, 0);
+    PaintGradientNewVBK(g, false, left, top + upper, width, height - upper, colour3, colour4, 0);
 }
 
 void DrawPictureVBK(Graphics& g, const PictureVBK* pair, int x, int y, int scale)

@@ -36,11 +36,18 @@ template <typename Fn> void Graphics::paint(Fn&& fn)
 QFont Graphics::Font() const
 {
     QFont font = QGuiApplication::font();
-    if (!state.TextFont.isEmpty() && state.TextFont != QLatin1String("System"))
+    if (state.TextFont == QLatin1String("SmallSystem")) {
+        // The small system font is to the regular one as 11 is to 13 points.
+        const int regular = font.pixelSize() > 0 ? font.pixelSize() : int(std::lround(font.pointSizeF() * 96 / 72));
+        font.setPixelSize(std::max(1, int(std::lround(regular * 11.0 / 13.0))));
+    } else if (!state.TextFont.isEmpty() && state.TextFont != QLatin1String("System")) {
         font.setFamily(state.TextFont);
+    }
     if (state.TextSize > 0)
         font.setPixelSize(std::max(1, int(std::lround(state.TextSize))));
     font.setBold(state.Bold);
+    font.setItalic(state.Italic);
+    font.setUnderline(state.Underline);
     return font;
 }
 
@@ -61,11 +68,53 @@ void Graphics::FillRect(int x, int y, int width, int height)
     paint([&](QPainter& p) { p.fillRect(x, y, width, height, state.ForeColor.ToQColor()); });
 }
 
+void Graphics::FillOval(int x, int y, int width, int height)
+{
+    paint([&](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing, state.AntiAlias);
+        p.setPen(Qt::NoPen);
+        p.setBrush(state.ForeColor.ToQColor());
+        p.drawEllipse(QRect(x, y, width, height));
+    });
+}
+
+void Graphics::FillRoundRect(int x, int y, int width, int height, int cornerWidth, int cornerHeight)
+{
+    paint([&](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing, state.AntiAlias);
+        p.setPen(Qt::NoPen);
+        p.setBrush(state.ForeColor.ToQColor());
+        p.drawRoundedRect(QRect(x, y, width, height), cornerWidth / 2.0, cornerHeight / 2.0);
+    });
+}
+
+void Graphics::DrawRoundRect(int x, int y, int width, int height, int cornerWidth, int cornerHeight)
+{
+    paint([&](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing, state.AntiAlias);
+        p.setPen(QPen(state.ForeColor.ToQColor(), 1));
+        p.setBrush(Qt::NoBrush);
+        // The one-point outline lies inside the rectangle, as the framework draws it.
+        p.drawRoundedRect(QRectF(x + 0.5, y + 0.5, width - 1, height - 1), cornerWidth / 2.0, cornerHeight / 2.0);
+    });
+}
+
+void Graphics::FillPolygon(const QPolygon& points)
+{
+    paint([&](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing, state.AntiAlias);
+        p.setPen(Qt::NoPen);
+        p.setBrush(state.ForeColor.ToQColor());
+        p.drawPolygon(points);
+    });
+}
+
 void Graphics::DrawString(const QString& text, int x, int y, int wrapWidth, bool condense)
 {
     paint([&](QPainter& p) {
         const QFont font = Font();
         const QFontMetricsF metrics(font);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
         p.setFont(font);
         p.setPen(state.ForeColor.ToQColor());
         if (wrapWidth <= 0) {

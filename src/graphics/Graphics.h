@@ -4,6 +4,7 @@
 #include "platform/Picture.h"
 
 #include <QFont>
+#include <QPolygon>
 #include <QString>
 
 class QImage;
@@ -11,7 +12,8 @@ class QPainter;
 
 // The framework's drawing context: a target (a picture's colour, or a painter in a paint event) plus the drawing
 // state that stays between calls. Text sizes are in pixels (the framework's points at 72 dpi); a size of 0 or an
-// empty font name means the system's.
+// empty font name means the system's ("System"); "SmallSystem" is the system's small font. A fore colour with a
+// transparency byte (&hAARRGGBB, 0 opaque) draws translucently.
 class Graphics
 {
 public:
@@ -21,6 +23,9 @@ public:
         QString TextFont;
         float TextSize = 0;
         bool Bold = false;
+        bool Italic = false;
+        bool Underline = false;
+        bool AntiAlias = false;
     };
 
     explicit Graphics(QImage& target);
@@ -34,6 +39,12 @@ public:
     // A one-pixel line, both end points included, in the fore colour.
     void DrawLine(int x1, int y1, int x2, int y2);
     void FillRect(int x, int y, int width, int height);
+    void FillOval(int x, int y, int width, int height);
+    // Rounded rectangles; the corner size is the diameter of the rounding.
+    void FillRoundRect(int x, int y, int width, int height, int cornerWidth, int cornerHeight);
+    void DrawRoundRect(int x, int y, int width, int height, int cornerWidth, int cornerHeight);
+    // A filled polygon through the given points.
+    void FillPolygon(const QPolygon& points);
     // Text with its baseline at y; wrapped at wrapWidth when it is above 0, or cut short with an ellipsis when
     // condense is set and the text is wider than wrapWidth.
     void DrawString(const QString& text, int x, int y, int wrapWidth = 0, bool condense = false);

@@ -58,6 +58,14 @@ TEST(DrawingHelpers, GlassPaintsTwoBandsAndNothingOutside)
     EXPECT_EQ(image.pixel(5, 12), qRgb(200, 0, 0));
     EXPECT_NE(image.pixel(5, 21), qRgb(1, 2, 3));
     EXPECT_EQ(image.pixel(5, 22), qRgb(1, 2, 3));
+
+    // An odd height gives the lower band the extra row, so the glass still covers the whole rectangle.
+    QImage odd = canvas(10, 26);
+    Graphics oddG(odd);
+    PaintGlassVBK(oddG, 0, 0, -1, 23, c1, kWhite, c3, kBlack);
+    EXPECT_EQ(odd.pixel(5, 11), qRgb(200, 0, 0));
+    EXPECT_NE(odd.pixel(5, 22), qRgb(1, 2, 3));
+    EXPECT_EQ(odd.pixel(5, 23), qRgb(1, 2, 3));
 }
 
 TEST(DrawingHelpers, VerticalGradientBlendsHueStraight)

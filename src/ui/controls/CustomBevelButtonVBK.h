@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ui/controls/CanvasVBK.h"
+
+// A glass button with a centred caption and a one-point border on any of its sides; Value picks blue (on) or
+// white-grey (off) glass. It never changes its own Value: a click raises Action and the owner decides. Whether the
+// pointer is over it follows only the enter and exit events, so a press that leaves the button raises no Action.
+class CustomBevelButtonVBK : public CanvasVBK
+{
+    Q_OBJECT
+
+public:
+    explicit CustomBevelButtonVBK(QWidget* parent = nullptr);
+
+    QString Caption() const { return mCaption; }
+    void Caption(const QString& caption);
+    bool Value() const { return mValue; }
+    void Value(bool on) { setAndInvalidate(mValue, on); }
+    bool HasTopBorder() const { return mHasTopBorder; }
+    void HasTopBorder(bool on) { setAndInvalidate(mHasTopBorder, on); }
+    bool HasBottomBorder() const { return mHasBottomBorder; }
+    void HasBottomBorder(bool on) { setAndInvalidate(mHasBottomBorder, on); }
+    bool HasLeftBorder() const { return mHasLeftBorder; }
+    void HasLeftBorder(bool on) { setAndInvalidate(mHasLeftBorder, on); }
+    bool HasRightBorder() const { return mHasRightBorder; }
+    void HasRightBorder(bool on) { setAndInvalidate(mHasRightBorder, on); }
+
+signals:
+    void Action();
+
+protected:
+    void onOpen() override { }
+    void onPaint(Graphics& g) override;
+    bool onMouseDown(int x, int y) override;
+    void onMouseUp(int x, int y) override;
+    void onMouseEnter() override;
+    void onMouseExit() override;
+
+private:
+    void setAndInvalidate(bool& field, bool value);
+
+    QString mCaption;
+    bool mValue = false;
+    bool mHasTopBorder = false;
+    bool mHasBottomBorder = false;
+    bool mHasLeftBorder = false;
+    bool mHasRightBorder = false;
+
+    bool IsMouseDown = false;
+    bool IsMouseWithin = false;
+};

@@ -1,0 +1,91 @@
+#include "graphics/AppPictures.h"
+
+#include "support/TestSupport.h"
+#include "platform/AppBundle.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Points the accessors at a bundle of the test's own, and back at the real one afterwards.
+class AppPicturesTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        AppBundle::OverrideBundleFolder(FolderItem());
+        AppPictures::ResetCache();
+    }
+
+    QString usePicturesFolder()
+    {
+        QDir().mkpath(bundle.file("Resources/Pictures"));
+        AppBundle::OverrideBundleFolder(FolderItem(bundle.path()));
+        AppPictures::ResetCache();
+        return bundle.file("Resources/Pictures");
+    }
+
+    TestSupport::TempDir bundle;
+};
+
+QString shippedPicture(const QString& file)
+{
+    return QCoreApplication::applicationDirPath() + "/Resources/Pictures/" + file;
+}
+
+TEST_F(AppPicturesTest, EveryAccessorFindsItsShippedFileAtBothSizes)
+{
+    const QStringList files = AppPictures::FileNames();
+    ASSERT_EQ(files.size(), 80);
+    // Every accessor through its own name, in the table's order, so a name bound to the wrong file shows.
+    std::vector<PictureRef> pictures;
+#define TARNWICK_TEST_PICTURE(name, file, name2x, file2x) pictures.push_back(name()), pictures.push_back(name2x());
+    TARNWICK_APP_PICTURES(TARNWICK_TEST_PICTURE)
+#undef TARNWICK_TEST_PICTURE
+    for (int i = 0; i < files.size(); i += 2) {
+        SCOPED_TRACE(files[i].toStdString());
+        ASSERT_TRUE(pictures[i]);
+        ASSERT_TRUE(pictures[i + 1]);
+        EXPECT_EQ(pictures[i + 1]->Width(), 2 * pictures[i]->Width());
+        EXPECT_EQ(pictures[i + 1]->Height(), 2 * pictures[i]->Height());
+    }
+    EXPECT_TRUE(files.contains("picDarkSwitchLeftNormal@2x.tiff"));
+    EXPECT_TRUE(files.contains("picSmile128@2x.png"));
+    EXPECT_EQ(picDial(), picDial()) << "a loaded picture is kept and the same object comes back";
+}
+
+TEST_F(AppPicturesTest, MissingOrDamagedFileGivesNilAndIsAskedAgain)
+{
+    const QString folder = usePicturesFolder();
+    EXPECT_FALSE(picDial());
+    QFile damaged(folder + "/picDial@2x.png");
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("\x89PNG\r\n\x1a\n not really");
+    damaged.close();
+    EXPECT_FALSE(picDial2x());
+
+    ASSERT_TRUE(QFile::copy(shippedPicture("picDial.png"), folder + "/picDial.png"));
+    ASSERT_TRUE(QFile::copy(shippedPicture("picDarkSwitchRightPressed.tiff"), folder + "/picDarkSwitchRightPressed.tiff"));
+    const PictureRef dial = picDial();
+    ASSERT_TRUE(dial);
+    EXPECT_EQ(dial->Width(), 26);
+    ASSERT_TRUE(picDarkSwitchRightPressed());
+    EXPECT_TRUE(picDarkSwitchRightPressed()->HasMask()) << "the switch's rounded corners are transparent";
+
+    QFile::remove(folder + "/picDial.png");
+    EXPECT_EQ(picDial(), dial) << "once loaded, a picture stays for the rest of the run";
+}
+
+TEST_F(AppPicturesTest, NoResourcesFolderGivesNil)
+{
+    AppBundle::OverrideBundleFolder(FolderItem(bundle.path()));
+    AppPictures::ResetCache();
+    EXPECT_FALSE(picAppIcon());
+    EXPECT_FALSE(picAppIcon_384x3842x());
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+#include "ControlFixture.h"
+
+#include "support/gui/GuiTestKit.h"
+#include "ui/controls/CanvasColorPicker.h"
+#include "ui/controls/MainPreviewVBK.h"
+
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrl>
+
+using GuiTestKit::Grab;
+using GuiTestKit::PixelIs;
+
+namespace {
+
+class ColorWellTest : public ControlFixture
+{
+protected:
+    void TearDown() override
+    {
+        CanvasColorPicker::SetPicker({});
+        ControlFixture::TearDown();
+    }
+};
+
+TEST_F(ColorWellTest, ColorChangedCountsAndThePickerPrompt)
+{
+    CanvasColorPicker well;
+    well.resize(20, 20);
+    QSignalSpy changed(&well, &CanvasColorPicker::ColorChanged);
+    well.ThisColor(Color(0x123456));
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_TRUE(well.HasColor());
+    changed.clear();
+    well.HasColor(true);
+    EXPECT_EQ(changed.count(), 1);
+
+    QStringList prompts;
+    std::optional<Color> answer = Color(0x00FF00);
+    CanvasColorPicker::SetPicker([&](QWidget*, const QString& prompt, Color) {
+        prompts << prompt;
+        return answer;
+    });
+    changed.clear();
+    Press(&well, 5, 5);
+    Release(&well, 20, 20); // the edge counts as inside, but picking is off
+    EXPECT_TRUE(prompts.isEmpty());
+    well.AllowPicking = true;
+    Press(&well, 5, 5);
+    Release(&well, 21, 5);
+    EXPECT_TRUE(prompts.isEmpty());
+    Press(&well, 5, 5);
+    Release(&well, 20, 20);
+    EXPECT_EQ(prompts, QStringList({"Choose the  color"}));
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(well.ThisColor(), Color(0x00FF00));
+    answer.reset();
+    changed.clear();
+    well.PickColor();
+    EXPECT_EQ(changed.count(), 0);
+}
+
+TEST_F(ColorWellTest, DiscStrokeAndInactiveRing)
+{
+    CanvasColorPicker well;
+    well.resize(20, 20);
+    QImage image = Grab(&well);
+    EXPECT_TRUE(PixelIs(image, {10, 10}, QColor(0xFF0000))) << "no colour: the red stroke";
+    EXPECT_TRUE(PixelIs(image, {10, 3}, CanvasColorPicker::DarkBevelColor.ToQColor()));
+    well.ThisColor(Color(0x00FF00));
+    EXPECT_TRUE(PixelIs(Grab(&well), {10, 10}, QColor(0x00FF00)));
+    active = false;
+    EXPECT_TRUE(PixelIs(Grab(&well), {10, 10}, CanvasColorPicker::DarkBevelColor.ToQColor()));
+}
+
+using PreviewTest = ControlFixture;
+
+TEST_F(PreviewTest, DarkGroundRedrawsAndDrops)
+{
+    MainPreviewVBK preview;
+    preview.resize(50, 40);
+    QImage image = Grab(&preview);
+    EXPECT_TRUE(PixelIs(image, {0, 0}, QColor(0x3A3A3A)));
+    EXPECT_TRUE(PixelIs(image, {49, 39}, QColor(0x3A3A3A)));
+
+    GuiTestKit::ShowAndWait(&preview);
+    int paints = 0;
+    QObject::connect(&preview, &CanvasVBK::Paint, [&](Graphics&) { ++paints; });
+    QCoreApplication::processEvents();
+    paints = 0;
+    preview.ComposedImage(nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paints > 0; })) << "assigning none still redraws";
+
+    QStringList dropped;
+    QObject::connect(&preview, &MainPreviewVBK::DropObject, [&](const QStringList& paths) { dropped = paths; });
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile("/tmp/a b.png"), QUrl::fromLocalFile("/tmp/c.jpg")});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&preview, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&preview, &drop);
+    EXPECT_EQ(dropped, QStringList({"/tmp/a b.png", "/tmp/c.jpg"}));
+}
+
+} // namespace
