@@ -1,5 +1,6 @@
 #include "ui/controls/TextControlSupport.h"
 
+#include "platform/Clock.h"
 #include "platform/Speech.h"
 
 #include <QKeyEvent>
@@ -47,6 +48,21 @@ QString KeyText(const QKeyEvent* event)
 bool IsCommandKey(const QKeyEvent* event)
 {
     return event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+}
+
+bool MouseDownVBK(double& lastMouseDownTicks, const std::function<bool(int, int)>& mouseDown,
+    const std::function<void(int, int)>& doubleClick, QPoint at)
+{
+    const double previous = lastMouseDownTicks;
+    lastMouseDownTicks = double(Clock::Ticks());
+    if (mouseDown && mouseDown(at.x(), at.y()))
+        return true;
+    if (lastMouseDownTicks - previous <= 60) {
+        if (doubleClick)
+            doubleClick(at.x(), at.y());
+        lastMouseDownTicks = -1;
+    }
+    return false;
 }
 
 int TrailingLineEndingLength(const QString& text)

@@ -20,6 +20,12 @@ QString KeyText(const QKeyEvent* event);
 // A press with Ctrl (the command key) is a menu shortcut, never a typed key.
 bool IsCommandKey(const QKeyEvent* event);
 
+// A mouse press as the text controls take it: its time (ticks) goes into `lastMouseDownTicks`, the owner's
+// `mouseDown` is asked first (true: the owner took the press, and the answer is true); otherwise a press at most 60
+// ticks after the previous one raises `doubleClick` and leaves -1 behind, so that a third press starts afresh.
+bool MouseDownVBK(double& lastMouseDownTicks, const std::function<bool(int, int)>& mouseDown,
+    const std::function<void(int, int)>& doubleClick, QPoint at);
+
 // The length of the one line ending at the end of the text: 2 for CR LF, 1 for a lone CR or LF, else 0.
 int TrailingLineEndingLength(const QString& text);
 

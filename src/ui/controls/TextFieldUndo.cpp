@@ -1,6 +1,5 @@
 #include "ui/controls/TextFieldUndo.h"
 
-#include "platform/Clock.h"
 #include "platform/Speech.h"
 #include "platform/TextCompare.h"
 #include "platform/URLCoding.h"
@@ -285,15 +284,8 @@ void TextFieldUndo::focusOutEvent(QFocusEvent* e)
 
 bool TextFieldUndo::handleMouseDown(int x, int y)
 {
-    const double previous = LastMouseDownTicks;
-    LastMouseDownTicks = double(Clock::Ticks());
-    if (MouseDown && MouseDown(x, y))
+    if (TextControlSupport::MouseDownVBK(LastMouseDownTicks, MouseDown, DoubleClick, QPoint(x, y)))
         return true;
-    if (LastMouseDownTicks - previous <= 60) {
-        if (DoubleClick)
-            DoubleClick(x, y);
-        LastMouseDownTicks = -1;
-    }
     if (URLField && !text().isEmpty() && (QGuiApplication::keyboardModifiers() & Qt::ControlModifier)) {
         setTextColour(0xFF0000);
         return true;
