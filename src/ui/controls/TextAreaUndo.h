@@ -108,6 +108,7 @@ private:
     bool handleKey(const QString& key);
     void CreatePopup(QMenu& base);
     void HandleMenuAction(const QString& tag);
+    void replaceThroughSelection(const QString& find, const QString& replacement, bool all);
     void setSelectionFormat(const std::function<void(QTextCharFormat&)>& change);
 
     // One entry per state: the text, the styled text (HTML stands in for RTF), the paragraph alignments.

@@ -123,17 +123,15 @@ void TextAreaUndo::SelAlignment(int code)
 
 void TextAreaUndo::StyleReplace(const QString& find, const QString& replacement)
 {
-    if (isReadOnly())
-        return;
-    TextControlSupport::ReplaceThroughSelection([this] { return Text(); },
-        [this](int start, int length, const QString& with) {
-            SetSelection(start, length);
-            SelText(with);
-        },
-        find, replacement, false);
+    replaceThroughSelection(find, replacement, false);
 }
 
 void TextAreaUndo::StyleReplaceAll(const QString& find, const QString& replacement)
+{
+    replaceThroughSelection(find, replacement, true);
+}
+
+void TextAreaUndo::replaceThroughSelection(const QString& find, const QString& replacement, bool all)
 {
     if (isReadOnly())
         return;
@@ -142,7 +140,7 @@ void TextAreaUndo::StyleReplaceAll(const QString& find, const QString& replaceme
             SetSelection(start, length);
             SelText(with);
         },
-        find, replacement, true);
+        find, replacement, all);
 }
 
 void TextAreaUndo::CocoaBeginEditingVBK()

@@ -125,17 +125,15 @@ void TextFieldUndo::ValidateFieldVBK()
 
 void TextFieldUndo::StyleReplace(const QString& find, const QString& replacement)
 {
-    if (isReadOnly())
-        return;
-    TextControlSupport::ReplaceThroughSelection([this] { return text(); },
-        [this](int start, int length, const QString& with) {
-            setSelection(start, length);
-            insert(with);
-        },
-        find, replacement, false);
+    replaceThroughSelection(find, replacement, false);
 }
 
 void TextFieldUndo::StyleReplaceAll(const QString& find, const QString& replacement)
+{
+    replaceThroughSelection(find, replacement, true);
+}
+
+void TextFieldUndo::replaceThroughSelection(const QString& find, const QString& replacement, bool all)
 {
     if (isReadOnly())
         return;
@@ -144,7 +142,7 @@ void TextFieldUndo::StyleReplaceAll(const QString& find, const QString& replacem
             setSelection(start, length);
             insert(with);
         },
-        find, replacement, true);
+        find, replacement, all);
 }
 
 // Menus ----------------------------------------------------------------------------------------------------------

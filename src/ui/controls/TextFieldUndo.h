@@ -83,6 +83,7 @@ private:
     bool handleMouseDown(int x, int y);
     void handleMouseUp();
     void undoAction();
+    void replaceThroughSelection(const QString& find, const QString& replacement, bool all);
     void setTextColour(QRgb rgb);
 
     QStringList m_undoString;
