@@ -1,0 +1,72 @@
+#include "ui/controls/HTMLViewerVBK.h"
+
+#include "files/FolderItemExtension_TempFiles.h"
+#include "files/FolderItemExtension_TextFiles.h"
+#include "platform/Presenter.h"
+#include "platform/SystemLog.h"
+#include "platform/TaggedText.h"
+
+#include <QFile>
+
+#include <cerrno>
+
+HTMLViewerVBK::HTMLViewerVBK(QWidget* parent)
+    : QTextBrowser(parent)
+{
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
+        if (NewWindow)
+            NewWindow(url);
+    });
+}
+
+HTMLViewerVBK::~HTMLViewerVBK()
+{
+    for (auto it = xLoadTempPages.rbegin(); it != xLoadTempPages.rend(); ++it) {
+        if (!it->Exists())
+            continue;
+        it->Delete();
+        if (it->LastErrorCode() != 0)
+            SystemLog::Log(QStringLiteral("Failed to delete temporary HTML file at: ") + it->AbsolutePath());
+    }
+    xLoadTempPages.clear();
+}
+
+void HTMLViewerVBK::LoadTemporaryPageVBK(const QString& html)
+{
+    FolderItem file = FolderItemExtension::GetTempFolderItemVBK(true, QStringLiteral(".html"));
+    if (file.IsNil()) {
+        Presenter::ShowMessage(QStringLiteral("Could not load temporary HTML page because a temporary item could "
+                                              "not be allocated on the startup disk."),
+            QStringLiteral("Please ensure you have permission to write to this disk."));
+        return;
+    }
+    if (!FolderItemExtension::SaveInfoToFileVBK(file, TaggedText::FromString(html), true)) {
+        // Nothing was shown from it, but the page's text must not stay behind in the temporary folder.
+        if (file.Exists())
+            file.Delete();
+        return;
+    }
+    if (!file.Exists()) {
+        Presenter::ShowMessage(QStringLiteral("Failed to find temporary HTML page after it was written to the disk."),
+            QStringLiteral("The temporary file may have been deleted before it could be read, or you may have not "
+                           "had permission to create this file in the computer's temporary folder."));
+        return;
+    }
+    QFile page(file.NativePath());
+    if (page.open(QIODevice::ReadOnly)) {
+        setHtml(QString::fromUtf8(page.readAll()));
+    } else {
+        const int code = errno;
+        Presenter::ShowMessage(QStringLiteral("HTMLViewer.LoadPage() is unavailable."),
+            QStringLiteral("An OLE Exception has occured.\nCode: ") + QString::number(code));
+    }
+    xLoadTempPages.push_back(file);
+}
+
+// The page is all there is: pictures, style sheets and other pages, remote or local, are never fetched.
+QVariant HTMLViewerVBK::loadResource(int, const QUrl&)
+{
+    return QVariant();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/FolderItem.h"
+
+#include <QTextBrowser>
+#include <QUrl>
+
+#include <functional>
+#include <vector>
+
+// The HTML viewer. A page held only in memory is written to a private temporary file (mode 0600) and shown from
+// there; the viewer deletes its files when it goes. Pages show as untrusted: no scripts run, nothing is loaded from
+// outside the page (no remote or local pictures, no style sheets), and links open only through the owner.
+class HTMLViewerVBK : public QTextBrowser
+{
+    Q_OBJECT
+
+public:
+    explicit HTMLViewerVBK(QWidget* parent = nullptr);
+    ~HTMLViewerVBK() override;
+
+    // A link the user clicked.
+    std::function<void(const QUrl& url)> NewWindow;
+
+    // Writes the HTML to a new temporary file, shows it and keeps the file until the viewer goes. Failures are
+    // told to the user; the caller learns nothing of them.
+    void LoadTemporaryPageVBK(const QString& html);
+
+    // The page files this viewer keeps, oldest first.
+    const std::vector<FolderItem>& TemporaryPages() const { return xLoadTempPages; }
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override;
+
+private:
+    std::vector<FolderItem> xLoadTempPages;
+};
