@@ -36,11 +36,17 @@ template <typename Fn> void Graphics::paint(Fn&& fn)
 QFont Graphics::Font() const
 {
     QFont font = QGuiApplication::font();
-    if (!state.TextFont.isEmpty() && state.TextFont != QLatin1String("System"))
+    // "SmallSystem" is the system font at its small size, 11 to the standard 13.
+    const bool small = state.TextFont == QLatin1String("SmallSystem");
+    if (!state.TextFont.isEmpty() && state.TextFont != QLatin1String("System") && !small)
         font.setFamily(state.TextFont);
     if (state.TextSize > 0)
         font.setPixelSize(std::max(1, int(std::lround(state.TextSize))));
+    else if (small && font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * 11 / 13);
     font.setBold(state.Bold);
+    font.setItalic(state.Italic);
+    font.setUnderline(state.Underline);
     return font;
 }
 

@@ -21,6 +21,8 @@ public:
         QString TextFont;
         float TextSize = 0;
         bool Bold = false;
+        bool Italic = false;
+        bool Underline = false;
     };
 
     explicit Graphics(QImage& target);
