@@ -18,6 +18,8 @@ public:
     using SidebarListbox::Event_DragRow;
     using SidebarListbox::Event_KeyDown;
     using SidebarListbox::Event_MouseDown;
+    using SidebarListbox::Event_MouseDrag;
+    using SidebarListbox::Event_MouseUp;
     using SidebarListbox::Event_MouseWheel;
     using SidebarListbox::GetCheckboxImage;
     using SidebarListbox::PrivateRowData;
