@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 Graphics::Graphics(QImage& target)
@@ -54,12 +55,15 @@ QFont Graphics::Font() const
 void Graphics::DrawLine(int x1, int y1, int x2, int y2)
 {
     paint([&](QPainter& p) {
+        // Straight lines as filled pixel runs, so that they stay one logical pixel wide at every scale.
+        if (x1 == x2 || y1 == y2) {
+            p.fillRect(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))),
+                       state.ForeColor.ToQColor());
+            return;
+        }
         p.setRenderHint(QPainter::Antialiasing, false);
         p.setPen(QPen(state.ForeColor.ToQColor(), 0));
-        if (x1 == x2 && y1 == y2)
-            p.drawPoint(x1, y1);
-        else
-            p.drawLine(x1, y1, x2, y2);
+        p.drawLine(x1, y1, x2, y2);
     });
 }
 

@@ -23,3 +23,10 @@ class OutOfMemoryException : public RuntimeException
 public:
     explicit OutOfMemoryException(const QString& message = {}) : RuntimeException(message) { }
 };
+
+// An index outside a list, array or range.
+class OutOfBoundsException : public RuntimeException
+{
+public:
+    explicit OutOfBoundsException(const QString& message = {}) : RuntimeException(message) { }
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "graphics/PictureVBK.h"
+#include "platform/Color.h"
+
+#include <QString>
+
+#include <functional>
+
+// What the list's looks take from the application: the system's two selection colours (set once at start-up,
+// before any window opens) and the check-box pictures of the Resources folder.
+namespace ListAppearance {
+
+// The system's selection colour for a focused list, and for one that is not; the palette's until set.
+Color DarkHighlightColor();
+Color InactiveHighlightColor();
+void SetHighlightColors(Color dark, Color inactive);
+
+// A picture resource by name ("picFlatCheckboxOn", "picFlatCheckboxOn2x"), read on first use from
+// Resources/Pictures/<name>.png (a 2x member from "<name without 2x>@2x.png") and kept; nil while missing.
+PictureRef Resource(const QString& name);
+// Tests put in pictures of their own; an empty function restores the Resources folder.
+void SetResourceSource(std::function<PictureRef(const QString& name)> source);
+
+// The pair's 1x size, or 0 for a pair without pictures, so that a missing resource takes no room and no click.
+int PairWidth(const PictureVBK* pair);
+int PairHeight(const PictureVBK* pair);
+
+} // namespace ListAppearance

@@ -1,0 +1,227 @@
+#pragma once
+
+#include "ui/controls/list/ListboxBase.h"
+#include "ui/controls/list/SidebarListboxData.h"
+
+#include <QVariantList>
+
+// The source list: a list that paints every cell itself in one of seven looks (0 default, 1 striped, 2 source
+// list, 3 dark, 4 and 5 Dudivari, 6 striped with every row in the header look), keeps a data object per row and
+// per touched cell in the base tags, and raises its own events to its owner. An event the owner leaves unset
+// answers False (nil for GetCustomRowIcon).
+class SidebarListbox : public ListboxBase
+{
+public:
+    explicit SidebarListbox(QWidget* parent = nullptr);
+
+    struct OwnerEvents
+    {
+        std::function<bool(const QString& key)> KeyDown;
+        std::function<void()> Change;
+        std::function<void()> DoubleClick;
+        std::function<void()> Open;
+        std::function<bool(Graphics& g, int row, int column, int x, int y)> CellTextPaint;
+        std::function<bool(Graphics& g, int row, int column)> CellBackgroundPaint;
+        std::function<PictureVBKRef(int row)> GetCustomRowIcon;
+        std::function<bool(int newPosition, int parentRow)> DragReorderRows;
+        std::function<bool(int x, int y, int xInColumn, int row, int column)> MouseDown;
+        std::function<void(int x, int y)> MouseUp;
+        std::function<void(int x, int y)> MouseDrag;
+        std::function<bool(int row, int column, int x, int y)> CellClick;
+        std::function<void(int row)> CollapseRow;
+        std::function<bool(DragItem& drag, int row)> DragRow;
+        std::function<bool(int row1, int row2, int column, int& result)> CompareRows;
+        std::function<bool(int row, int column, int& width)> GetCustomCellWidth;
+        std::function<void(int x, int y)> MouseMove;
+        std::function<bool(QMenu& base, int x, int y)> ConstructContextualMenu;
+        std::function<bool(int column)> HeaderPressed;
+        std::function<void()> AcquireCustomScrollbar; // declared for owners; the list never raises it
+        std::function<void(int row)> ExpandRow;
+        std::function<void(const QString& key)> KeyUp;
+        std::function<void(int row, int column)> CellAction;
+        std::function<void()> UpdateScrollbar;
+        std::function<bool(int x, int y, int deltaX, int deltaY)> MouseWheel;
+    };
+    OwnerEvents On;
+
+    // --- Properties ------------------------------------------------------------------------------------------
+    int BackgroundStyle() const { return m_backgroundStyle; }
+    void BackgroundStyle(int style);
+    bool HasRightBorder() const { return m_hasRightBorder; }
+    void HasRightBorder(bool value);
+    bool ColumnsResizableFromRows() const { return m_columnsResizableFromRows; }
+    void ColumnsResizableFromRows(bool value) { m_columnsResizableFromRows = value; }
+    bool ShowGridLines() const { return m_showGridLines; }
+    void ShowGridLines(bool value);
+    int CellTextSize() const { return m_cellTextSize; }
+    void CellTextSize(int size);
+    QString CellTextFont() const { return m_cellTextFont; }
+    void CellTextFont(const QString& font);
+    int ListIndex() const { return BaseListIndex(); }
+    // -1 or an ordinary row in range: selects it alone and raises Change; anything else is refused silently.
+    void ListIndex(int row);
+
+    bool SearchOnKeydown = false;
+    int DefaultSearchColumn = 0;
+    int CustomRowPictureColumn = 0;
+    bool HasFocus = false;
+    bool SkipDefaultIndent = false;
+    bool MouseWithinBounds = false;
+    int LastClickedRow = 0;
+    int LastClickedColumn = 0;
+    bool CompareRowsCellTag = false;
+    Color OddRowColor;
+    Color EvenRowColor;
+
+    // --- Rows (SidebarListbox_Rows.cpp) ---------------------------------------------------------------------
+    void AddRowSmartVBK(const QString& text, bool isHeader, const QVariant& tag, PictureVBKRef picture, int column0Offset);
+    void AddFolderSmartVBK(const QString& text, bool isHeader, const QVariant& tag, PictureVBKRef picture,
+                           int column0Offset);
+    void InsertRowSmartVBK(int row, const QString& text, bool isHeader, const QVariant& tag, PictureVBKRef picture,
+                           int column0Offset, bool isEntireListHeader);
+    void InsertFolder(int row, const QString& text, bool isHeader, const QVariant& tag, PictureVBKRef picture,
+                      int column0Offset);
+    void AddRow(const QStringList& texts) override;
+    void AddFolder(const QString& text) override;
+    void InsertRow(int row, const QString& text, int column0Offset) override;
+    void AddRowWithColumnsVBK(const QStringList& texts);
+    void AddRowWithCellTagsVBK(const QString& text, const QVariantList& tags);
+    void AddRowWithRowTagAndCellTagsVBK(const QString& text, const QVariant& rowTag, const QVariantList& cellTags);
+    void RemoveRow(int row) override;
+    void DeleteAllRows() override;
+
+    bool RowInBounds(int row) const;
+    bool ColumnInBounds(int column) const;
+    bool CellInBounds(int row, int column) const;
+    int RowTypeForIndex(int row);
+    QVariant RowTag(int row) const override;
+    void RowTag(int row, const QVariant& tag) override;
+    QVariant CellTag(int row, int column) const override;
+    void CellTag(int row, int column, const QVariant& tag) override;
+    using ListboxBase::CellCheck;
+    void CellCheck(int row, int column, bool value) override;
+    bool CellHasCheckboxVBK(int row, int column);
+    void CellHasCheckBoxVBK(int row, int column, bool value);
+    bool RowIsHeader(int row);
+    void RowIsHeader(int row, bool value);
+    bool RowShowCount(int row);
+    void RowShowCount(int row, bool value);
+    QVariant RowCountBoxValue(int row);
+    void RowCountBoxValue(int row, const QVariant& value);
+    bool UseAltRowTextColor(int row);
+    void UseAltRowTextColor(int row, bool value);
+    Color RowTextColor(int row);
+    void RowTextColor(int row, Color value);
+    int RowLevelVBK(int row);
+    void RowLevelVBK(int row, int level);
+    bool ActualRowIsEntireListHeaderVBK(int row);
+    void ActualRowIsEntireListHeaderVBK(int row, bool value);
+    bool VisualRowIsEntireListHeaderVBK(int row);
+    PictureVBKRef RowPictureRetina(int row, bool askOwner);
+    void RowPictureRetina(int row, PictureVBKRef picture);
+    int LastListIndex() const { return m_lastListIndex; }
+    void SetHighlightRow(int row);
+    int GetHighlightRow() const { return m_dragHighlightRow; }
+    using ListboxBase::ColumnCount;
+    void ColumnCount(int count) override;
+    using ListboxBase::SortedColumn;
+    void SortedColumn(int column) override;
+    using ListboxBase::HeadingIndex;
+    void HeadingIndex(int column) override;
+    void PressHeader(int column) override;
+    using ListboxBase::TextSize;
+    void TextSize(double size) override;
+    void UpdateScrollbar();
+
+    // --- Selection (SidebarListbox_Keys.cpp) ------------------------------------------------------------------
+    int SelEndIndex() const;
+    void SetListboxSelection(const QVariant& tag, const QVariant& fallbackTag, int fallbackRow);
+    void SetSelectionFromXY(int x, int y);
+
+    // --- Geometry (SidebarListbox_Geometry.cpp) ---------------------------------------------------------------
+    int AbsoluteCellIndentVBK(int row, int column);
+    int AbsoluteCellExtrasWidthVBK(int row, int column);
+    int AbsoluteCellTextIndentVBK(int row, int column);
+    int VisibleRowCountVBK() const;
+    int GetTotalColumnWidths() const;
+    void AdjustColumnWidths();
+    QString GetActualColumnWidths(int minimumWidth) const;
+    int ColumnFromXY(int x, int y, bool useBase) const;
+
+    // --- Painting (SidebarListbox_Paint.cpp) ------------------------------------------------------------------
+    void SetProperListTextStyle(Graphics& g, int row, int column);
+
+protected:
+    SidebarListboxData& PrivateRowData(int row);
+    void PrivateRowData(int row, SidebarListboxDataRef data);
+    SidebarListboxCellData& PrivateCellData(int row, int column);
+    PictureVBKRef GetCheckboxImage(bool checked) const;
+    bool HandleKeyDownSearch(const QString& key);
+    void Handle_DoubleClick();
+    void PaintCellText(Graphics& g, int row, int column, bool headerSelected);
+    void PaintBackground_Default(Graphics& g, int row, int column);
+    void PaintBackground_Dark(Graphics& g, int row, int column);
+    void PaintBackground_Dudivari(Graphics& g, int row, int column, bool roundedSelection);
+    void PaintGradient(Graphics& g, Color lineColor, Color topColor, Color bottomColor);
+    void PaintBackground_Striped(Graphics& g, int row, int column, bool allRowsAsHeaders);
+    void PaintBackground_SourcesList(Graphics& g, int row, int column);
+
+    void Event_Open() override;
+    bool Event_CellBackgroundPaint(Graphics& g, int row, int column) override;
+    bool Event_CellTextPaint(Graphics& g, int row, int column, int x, int y) override;
+    bool Event_KeyDown(const QString& key) override;
+    void Event_KeyUp(const QString& key) override;
+    void Event_Change() override;
+    bool Event_CellClick(int row, int column, int x, int y) override;
+    bool Event_MouseDown(int x, int y) override;
+    void Event_MouseDrag(int x, int y) override;
+    void Event_MouseUp(int x, int y) override;
+    void Event_MouseMove(int x, int y) override;
+    void Event_MouseEnter() override { MouseWithinBounds = true; }
+    void Event_MouseExit() override { MouseWithinBounds = false; }
+    void Event_GotFocus() override { HasFocus = true; }
+    void Event_LostFocus() override { HasFocus = false; }
+    void Event_DoubleClick() override;
+    void Event_ExpandRow(int row) override;
+    void Event_CollapseRow(int row) override;
+    bool Event_MouseWheel(int x, int y, int deltaX, int deltaY) override;
+    bool Event_DragRow(DragItem& drag, int row) override;
+    bool Event_DragReorderRows(int newPosition, int parentRow);
+    bool Event_CompareRows(int row1, int row2, int column, int& result) override;
+    bool Event_ConstructContextualMenu(QMenu& base, int x, int y) override;
+    bool Event_HeaderPressed(int column) override;
+    void Event_CellAction(int row, int column) override;
+
+private:
+    void attachRowData(int row, bool isHeader, PictureVBKRef picture, int rowType, const QVariant& tag,
+                       bool isEntireListHeader, int column0Offset);
+    void moveUp();
+    void moveDown();
+    bool rowSelectedLook(int row);
+    void paintCountBadge(Graphics& g, int row, int x, int& rightPad);
+    bool listHeaderPressed(int row, int column, QPoint at) const;
+    void paintColumnHeader(Graphics& g, int column, bool pressed, bool dark);
+
+    int m_backgroundStyle = 0;
+    bool m_hasRightBorder = false;
+    bool m_columnsResizableFromRows = false;
+    bool m_showGridLines = false;
+    int m_cellTextSize = 0;
+    QString m_cellTextFont;
+    int MouseDownX = 0;
+    int MouseDownY = 0;
+    bool CurrentlyPressingHeader = false;
+    int LastCellClickRow = 0;
+    int LastCellClickColumn = 0;
+    bool CurrentlyResizingColumn = false;
+    int ColumnDownNum = 0;
+    int ColumnDownLocalStart = 0;
+    int ColumnDownDistToEnd = 0;
+    QString LastKeyPressed;
+    double LastKeyPressedAt = 0;
+    int m_lastListIndex = -1;
+    int m_dragHighlightRow = -1;
+    int LastCustomHeaderRowDrawnAs = -1;
+    Color TextShadowColor;
+    bool TextShadowEnabled = false;
+};

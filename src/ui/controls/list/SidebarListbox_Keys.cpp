@@ -1,0 +1,207 @@
+#include "ui/controls/list/SidebarListbox.h"
+
+#include "platform/Clock.h"
+
+#include <algorithm>
+#include <cmath>
+
+bool SidebarListbox::Event_KeyDown(const QString& key)
+{
+    const int c = key.isEmpty() ? 0 : key.at(0).unicode();
+    if (c == 30) {
+        moveUp();
+        return true;
+    }
+    if (c == 31) {
+        moveDown();
+        return true;
+    }
+    if ((c == 29 || c == 28) && ListIndex() != -1) {
+        Expanded(ListIndex(), c == 29);
+        return true;
+    }
+    if (On.KeyDown && On.KeyDown(key))
+        return true;
+    return SearchOnKeydown ? HandleKeyDownSearch(key) : false;
+}
+
+void SidebarListbox::moveUp()
+{
+    if (ListIndex() == -1)
+        return;
+    int target = -1;
+    for (int row = ListIndex() - 1; row >= 0; --row) {
+        if (!RowIsHeader(row)) {
+            target = row;
+            break;
+        }
+    }
+    if (target == -1)
+        return;
+    if (AsyncModifiers() & Qt::ShiftModifier) {
+        Selected(target, true);
+        if (ListIndex() < ScrollPosition())
+            ScrollPosition(ListIndex());
+    } else {
+        ListIndex(target);
+    }
+    if (VisualRowIsEntireListHeaderVBK(ListIndex()))
+        ScrollPosition(ScrollPosition() - 1);
+}
+
+void SidebarListbox::moveDown()
+{
+    if (ListIndex() == -1)
+        return;
+    int target = -1;
+    for (int row = SelEndIndex() + 1; row <= ListCount() - 1; ++row) {
+        if (!RowIsHeader(row)) {
+            target = row;
+            break;
+        }
+    }
+    if (target == -1)
+        return;
+    if (AsyncModifiers() & Qt::ShiftModifier) {
+        Selected(target, true);
+        const int top = target - int(std::floor(double(Height()) / RowHeight())) + 1;
+        if (top < SelEndIndex())
+            ScrollPosition(top);
+    } else {
+        ListIndex(target);
+    }
+}
+
+bool SidebarListbox::HandleKeyDownSearch(const QString& key)
+{
+    if (AsyncModifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const int c = key.isEmpty() ? 0 : key.at(0).unicode();
+    if (key.isEmpty() || c == 3 || c == 13 || c == 8 || c == 28 || c == 29 || c == 31 || c == 30 || c == 127)
+        return false;
+    int column = SortedColumn();
+    if (column == -1)
+        column = DefaultSearchColumn;
+    if (column == -1)
+        column = 0;
+    column = std::min(std::max(column, 0), ColumnCount() - 1);
+
+    const double now = double(Clock::Ticks());
+    const double elapsed = now - LastKeyPressedAt;
+    if (elapsed < 20 && !LastKeyPressed.isEmpty()
+        && key.compare(LastKeyPressed.right(key.size()), Qt::CaseInsensitive) == 0)
+        return false;
+    LastKeyPressed = elapsed < 60 ? LastKeyPressed + key : key;
+    LastKeyPressedAt = now;
+
+    const QString wanted = LastKeyPressed.toLower();
+    for (int row = 0; row < ListCount(); ++row) {
+        if (PrivateRowData(row).RowIsHeader)
+            continue;
+        if (Cell(row, column).left(wanted.size()).toLower() == wanted) {
+            ListIndex(row);
+            return true;
+        }
+    }
+    if (!RequiresSelection())
+        ListIndex(-1);
+    return false;
+}
+
+void SidebarListbox::Event_Change()
+{
+    UpdateScrollbar();
+    const int index = ListIndex();
+    if (RowInBounds(index)) {
+        if (SelCount() < 1) {
+            if (On.Change)
+                On.Change();
+            m_lastListIndex = ListIndex();
+            return;
+        }
+        std::vector<int> headers;
+        bool anyOrdinary = false;
+        for (int row = 0; row < ListCount(); ++row) {
+            if (!Selected(row))
+                continue;
+            if (RowIsHeader(row))
+                headers.push_back(row);
+            else
+                anyOrdinary = true;
+        }
+        if (!anyOrdinary) {
+            ListIndex(-1);
+            return;
+        }
+        for (int row : headers)
+            Selected(row, false);
+        if (On.Change)
+            On.Change();
+        m_lastListIndex = ListIndex();
+        return;
+    }
+    if (ListIndex() != -1)
+        ListIndex(-1);
+    if (On.Change)
+        On.Change();
+    m_lastListIndex = ListIndex();
+}
+
+void SidebarListbox::ListIndex(int row)
+{
+    if (row != -1 && (!RowInBounds(row) || RowIsHeader(row)))
+        return;
+    BaseListIndex(row);
+    if (On.Change)
+        On.Change();
+}
+
+int SidebarListbox::SelEndIndex() const
+{
+    if (SelCount() == 0)
+        return -1;
+    for (int row = ListCount() - 1; row >= 0; --row)
+        if (Selected(row))
+            return row;
+    return -1;
+}
+
+void SidebarListbox::SetListboxSelection(const QVariant& tag, const QVariant& fallbackTag, int fallbackRow)
+{
+    for (const QVariant& wanted : {tag, fallbackTag}) {
+        for (int row = 0; row < ListCount(); ++row) {
+            if (RowTag(row) == wanted) {
+                ListIndex(row);
+                return;
+            }
+        }
+    }
+    ListIndex(fallbackRow);
+}
+
+void SidebarListbox::SetSelectionFromXY(int x, int y)
+{
+    const int row = RowFromXY(x, y);
+    if (!RowInBounds(row) || RowIsHeader(row) || row == ListIndex())
+        return;
+    const Qt::KeyboardModifiers modifiers = AsyncModifiers();
+    if (modifiers & Qt::ShiftModifier) {
+        const int index = ListIndex();
+        const int from = row < index ? row : index + 1;
+        const int to = row < index ? index - 1 : row;
+        for (int i = from; i <= to; ++i)
+            if (!RowIsHeader(i))
+                Selected(i, true);
+    } else if (modifiers & Qt::ControlModifier) {
+        Selected(row, !Selected(row));
+    } else {
+        ListIndex(row);
+    }
+}
+
+void SidebarListbox::Event_KeyUp(const QString& key)
+{
+    UpdateScrollbar();
+    if (On.KeyUp)
+        On.KeyUp(key);
+}
