@@ -2,6 +2,7 @@
 
 #include "platform/codecs/JpegCodec.h"
 #include "platform/codecs/ReaderFile.h"
+#include "platform/codecs/ReaderLimits.h"
 #include "platform/codecs/ReaderPixels.h"
 #include "platform/Exceptions.h"
 
@@ -77,14 +78,17 @@ bool readRows(Decoder* d, uchar* base, qsizetype stride)
     if (setjmp(d->err.jump))
         return false;
     JSAMPROW rows[16];
-    while (d->cinfo.output_scanline < d->cinfo.output_height) {
+    // Once a single-scan file's data has run out, every further row would be decoded from filler: the rest is left
+    // for the caller to paint grey. (A multi-scan file has read all its data before the first row comes out.)
+    const bool oneScan = !jpeg_has_multiple_scans(&d->cinfo);
+    while (d->cinfo.output_scanline < d->cinfo.output_height && !(oneScan && d->err.endOfFile)) {
         const JDIMENSION first = d->cinfo.output_scanline;
         const JDIMENSION count = qMin<JDIMENSION>(16, d->cinfo.output_height - first);
         for (JDIMENSION i = 0; i < count; ++i)
             rows[i] = base + stride * qsizetype(first + i);
         jpeg_read_scanlines(&d->cinfo, rows, count);
     }
-    return true;
+    return d->cinfo.output_scanline == d->cinfo.output_height;
 }
 
 bool startsWith(const jpeg_saved_marker_ptr marker, const char* prefix, size_t length)
@@ -133,6 +137,12 @@ bool decode(Decoder& d, std::FILE* file, JpegImage& out, QString& reason, QSize 
     jpeg_decompress_struct& cinfo = d.cinfo;
     if (!Picture::WithinBudget(cinfo.image_width, cinfo.image_height)) {
         reason = QStringLiteral("%1 x %2 pixels exceeds the picture budget").arg(cinfo.image_width).arg(cinfo.image_height);
+        return false;
+    }
+    const qint64 perByte = cinfo.arith_code ? ReaderLimits::kJpegArithmeticPixelsPerByte
+                                            : ReaderLimits::kJpegHuffmanPixelsPerByte;
+    if (!ReaderLimits::CanHold(ReaderFile::Size(file), qint64(cinfo.image_width) * cinfo.image_height, perByte)) {
+        reason = QStringLiteral("The file is far too small for %1 x %2 pixels").arg(cinfo.image_width).arg(cinfo.image_height);
         return false;
     }
     out.Width = int(cinfo.image_width);

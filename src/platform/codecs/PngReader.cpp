@@ -3,6 +3,7 @@
 #include "platform/Exceptions.h"
 #include "platform/codecs/PngCodec.h"
 #include "platform/codecs/ReaderFile.h"
+#include "platform/codecs/ReaderLimits.h"
 #include "platform/codecs/ReaderPixels.h"
 
 #include <algorithm>
@@ -96,6 +97,12 @@ bool decode(Decoder& d, std::FILE* file, PngImage& out, QString& reason)
     const png_uint_32 height = png_get_image_height(d.png, d.info);
     if (!Picture::WithinBudget(width, height)) {
         reason = QStringLiteral("%1 x %2 pixels exceeds the picture budget").arg(width).arg(height);
+        return false;
+    }
+    // The filtered rows as stored, a filter byte each, must fit into the file at deflate's best ratio.
+    const qint64 storedBytes = qint64(height) * (qint64(png_get_rowbytes(d.png, d.info)) + 1);
+    if (!ReaderLimits::CanHold(ReaderFile::Size(file), storedBytes, ReaderLimits::kDeflateBytesPerByte)) {
+        reason = QStringLiteral("The file is far too small for %1 x %2 pixels").arg(width).arg(height);
         return false;
     }
     out.BitDepth = png_get_bit_depth(d.png, d.info);
