@@ -12,6 +12,7 @@
 
 #include "platform/codecs/TiffTestFile.h"
 #include "platform/codecs/WriterTestSupport.h"
+#include "support/IccProfiles.h"
 #include "support/ImageFixtures.h"
 #include "support/TestSupport.h"
 
@@ -280,20 +281,58 @@ TEST_F(ImageWriters, EachPngStepThatFailsGivesItsSentenceAndLeavesNoOutput)
 
 TEST_F(ImageWriters, PngFailsForReal)
 {
-    // A profile libpng refuses (no RGB profile), and a temporary file that cannot be made.
+    // A temporary file that cannot be made.
     ImageFixtures::WritePng(source("p.png"), ImageFixtures::Pattern(8, 8));
-    FoundItemVBK item(source("p.png"));
-    item.PNGICCName = "junk";
-    item.PNGICCProfile = QByteArray(600, 'x');
-    FolderItem temp = temporary();
-    EXPECT_FALSE(thread->SaveImagePNG(MakePicture(8, 8, false), item, temp, destination("p.png")));
+    const FoundItemVBK item(source("p.png"));
     FolderItem nowhere(dir.file("gone/VBKTemp-x"));
-    item.PNGICCProfile.clear();
     EXPECT_FALSE(thread->SaveImagePNG(MakePicture(8, 8, false), item, nowhere, destination("p.png")));
     EXPECT_EQ(thread->ErrorMessages,
-        (QStringList { "Failed to save \"p.png\" as PNG because the ICC profile could not be set.",
-            "Failed to save \"p.png\" as PNG because the destination could not be opened for writing." }));
-    expectNothingLeftAfterTheCallerDeletes(temp);
+        (QStringList { "Failed to save \"p.png\" as PNG because the destination could not be opened for writing." }));
+    EXPECT_EQ(entries(out()), QStringList());
+}
+
+// The written pixels are RGB: a grey or CMYK profile of the source, or bytes that are no profile, would describe them
+// wrongly. Such a profile is left out, the image is written all the same; an RGB profile is carried.
+TEST_F(ImageWriters, OnlyAProfileThatFitsTheRgbPixelsIsCarriedAndNoneFailsTheImage)
+{
+    const QByteArray rgb = QColorSpace(QColorSpace::AdobeRgb).iccProfile();
+    struct Case
+    {
+        const char* name;
+        QByteArray profile;
+        bool carried;
+    };
+    const Case cases[] = { { "rgb", rgb, true }, { "grey", IccProfiles::Grey(), false },
+        { "cmyk", IccProfiles::CmykToMidGrey(), false }, { "junk", QByteArray(600, 'x'), false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name);
+        ImageFixtures::PngOptions png;
+        png.colorType = 0;
+        png.iccName = "source";
+        ImageFixtures::WritePng(source(name + ".png"), ImageFixtures::Pattern(8, 8), png);
+        FoundItemVBK pngItem(source(name + ".png"));
+        pngItem.PNGICCProfile = c.profile;
+        pngItem.PNGICCName = "source";
+        ImageFixtures::WriteJpeg(source(name + ".jpg"), ImageFixtures::Pattern(8, 8));
+        FoundItemVBK jpegItem(source(name + ".jpg"));
+        jpegItem.JPEGProfileData = c.profile;
+        ImageFixtures::WriteTiff(source(name + ".tif"), ImageFixtures::Pattern(8, 8));
+        FoundItemVBK tiffItem(source(name + ".tif"));
+        tiffItem.TIFFColorProfile = c.profile;
+        const QByteArray expected = c.carried ? c.profile : QByteArray();
+
+        FolderItem temp = temporary();
+        ASSERT_TRUE(thread->SaveImagePNG(MakePicture(8, 8, false), pngItem, temp, destination(name + ".png")));
+        EXPECT_EQ(FoundItemVBK(destination(name + ".png").NativePath()).PNGICCProfile, expected);
+        temp = temporary();
+        ASSERT_TRUE(thread->SaveImageJPEG(MakePicture(8, 8, false), jpegItem, temp, destination(name + ".jpg"), 80));
+        EXPECT_EQ(FoundItemVBK(destination(name + ".jpg").NativePath()).JPEGProfileData, expected);
+        temp = temporary();
+        ASSERT_TRUE(thread->SaveImageTIFF(MakePicture(8, 8, false), tiffItem, temp, destination(name + ".tif")));
+        EXPECT_EQ(FoundItemVBK(destination(name + ".tif").NativePath()).TIFFColorProfile, expected);
+        EXPECT_TRUE(thread->ErrorMessages.isEmpty());
+    }
 }
 
 // --- JPEG ------------------------------------------------------------------------------------------------------
@@ -303,7 +342,7 @@ TEST_F(ImageWriters, JpegCarriesExifXmpAndProfileOfAJpegSourceByteForByte)
     ImageFixtures::JpegOptions options;
     options.exif = kExif;
     options.xmp = kXmp;
-    options.icc = bytes(70000, 9); // two APP2 segments
+    options.icc = IccProfiles::PaddedRgb(70000); // two APP2 segments
     ImageFixtures::WriteJpeg(source("cam.jpg"), ImageFixtures::Pattern(24, 16), options);
     const FoundItemVBK item(source("cam.jpg"));
     ASSERT_EQ(item.JPEGEXIFData, kExif);

@@ -1,5 +1,6 @@
 #include "platform/codecs/JpegReader.h"
 
+#include "platform/codecs/CmykConverter.h"
 #include "platform/codecs/JpegCodec.h"
 #include "platform/codecs/ReaderFile.h"
 #include "platform/codecs/ReaderLimits.h"
@@ -111,23 +112,12 @@ void takeMarkers(const jpeg_decompress_struct& cinfo, JpegImage& out)
     }
 }
 
-// Adobe writes CMYK inverted (0 is full ink); plain CMYK is not.
-void cmykToRgb(QImage& image, bool inverted)
+// CMYK through the file's own profile where it has one; Adobe writes CMYK inverted (0 is full ink).
+void cmykToRgb(QImage& image, const QByteArray& profile, bool inverted)
 {
-    for (int y = 0; y < image.height(); ++y) {
-        uchar* p = image.scanLine(y);
-        for (int x = 0; x < image.width(); ++x, p += 4) {
-            int c = p[0], m = p[1], ye = p[2], k = p[3];
-            if (!inverted) {
-                c = 255 - c;
-                m = 255 - m;
-                ye = 255 - ye;
-                k = 255 - k;
-            }
-            const quint32 rgb = 0xFF000000u | quint32(c * k / 255) << 16 | quint32(m * k / 255) << 8 | quint32(ye * k / 255);
-            std::memcpy(p, &rgb, 4);
-        }
-    }
+    const CmykConverter converter(profile, inverted);
+    for (int y = 0; y < image.height(); ++y)
+        converter.Convert(image.scanLine(y), reinterpret_cast<quint32*>(image.scanLine(y)), image.width());
 }
 
 bool decode(Decoder& d, std::FILE* file, JpegImage& out, QString& reason, QSize reduceFor)
@@ -175,7 +165,7 @@ bool decode(Decoder& d, std::FILE* file, JpegImage& out, QString& reason, QSize 
         ReaderPixels::FillDamagedRows(image, int(cinfo.output_scanline));
     }
     if (cmyk)
-        cmykToRgb(image, cinfo.saw_Adobe_marker);
+        cmykToRgb(image, out.Profile, cinfo.saw_Adobe_marker);
     out.Damaged = out.Damaged || d.err.warnings > 0;
     out.Image = Picture::FromImage(std::move(image));
     return true;

@@ -1,5 +1,6 @@
 #include "platform/codecs/TiffWriter.h"
 
+#include "platform/codecs/IccProfile.h"
 #include "platform/codecs/TiffCodec.h"
 #include "platform/codecs/WritableImage.h"
 #include "platform/codecs/WriterFile.h"
@@ -89,6 +90,9 @@ void TiffWriter::SetTags(const TiffTags& tags)
 
 bool TiffWriter::SetColorProfile(const QByteArray& profile)
 {
+    // A profile that cannot describe the RGB pixels written is left out; it never fails the image.
+    if (!IccProfile::FitsRgb(profile))
+        return true;
     if (m_state->tiff && TIFFSetField(m_state->tiff, TIFFTAG_ICCPROFILE, uint32_t(profile.size()), profile.constData()))
         return true;
     return fail(QStringLiteral("The ICC profile could not be set"));

@@ -44,6 +44,7 @@ public:
 
     virtual bool Create(const QString& path);
     virtual void SetTags(const TiffTags& tags);
+    // Tag 34675; a profile that is not a well-formed RGB profile is left out without failing.
     virtual bool SetColorProfile(const QByteArray& profile);
     virtual bool SetXMP(const QByteArray& packet);
     // Writes the picture and its directory and flushes the file.
