@@ -4,6 +4,7 @@
 #include "platform/codecs/GifReader.h"
 #include "platform/codecs/JpegReader.h"
 #include "platform/codecs/MagickReader.h"
+#include "platform/codecs/Orientation.h"
 #include "platform/codecs/PngReader.h"
 #include "platform/codecs/TiffReader.h"
 
@@ -20,13 +21,17 @@ bool FoundItemVBK::ImportAsJPEG(const QString& path, const ImportOptions& option
     QString reason;
     if (!JpegReader::Read(path, jpeg, reason, options.ReducedFor))
         return false;
+    // The picture is held upright; the EXIF block carried over says so.
+    const int orientation = Orientation::FromExif(jpeg.Exif);
+    Orientation::MakeUpright(*jpeg.Image, orientation);
     FillCommon(path, jpeg.Image, jpeg.XDensity, jpeg.YDensity, jpeg.DensityUnit, 2);
-    // A reduced decode still records the size stored in the file.
-    Width = jpeg.Width;
-    Height = jpeg.Height;
+    // A reduced decode still records the size stored in the file, turned upright.
+    const bool swapped = Orientation::SwapsSides(orientation);
+    Width = swapped ? jpeg.Height : jpeg.Width;
+    Height = swapped ? jpeg.Width : jpeg.Height;
     JPEGProfileData = jpeg.Profile;
     JPEGXMPData = jpeg.Xmp;
-    JPEGEXIFData = jpeg.Exif;
+    JPEGEXIFData = Orientation::ExifMadeUpright(jpeg.Exif);
     return true;
 }
 
@@ -58,6 +63,7 @@ bool FoundItemVBK::ImportAsTIFF(const QString& path)
         return false;
     // The TIFF unit codes 2 (inch) and 3 (centimetre) become the JFIF codes 1 and 2; anything else is "no unit".
     const qint32 unit = tiff.ResolutionUnit == 2 ? 1 : tiff.ResolutionUnit == 3 ? 2 : 0;
+    Orientation::MakeUpright(*tiff.Image, tiff.Orientation);
     FillCommon(path, tiff.Image, tiff.XResolution, tiff.YResolution, unit, 4);
     TIFFCopyright = tiff.Copyright;
     TIFFDateTime = tiff.DateTime;
@@ -65,7 +71,7 @@ bool FoundItemVBK::ImportAsTIFF(const QString& path)
     TIFFHostComputer = tiff.HostComputer;
     TIFFImageDescription = tiff.ImageDescription;
     TIFFModel = tiff.Model;
-    TIFFOrientation = tiff.Orientation;
+    TIFFOrientation = tiff.Orientation == 0 ? 0 : 1; // the picture is held upright
     TIFFPageName = tiff.PageName;
     TIFFPhotometric = tiff.Photometric;
     TIFFPlanarConfig = tiff.PlanarConfig;

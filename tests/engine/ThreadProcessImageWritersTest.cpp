@@ -487,7 +487,7 @@ TEST_F(ImageWriters, TiffCarriesTheTagsOfATiffSourceWithItsOwnLayoutAndAlpha)
     EXPECT_EQ(written.TIFFModel, "Scanner");
     EXPECT_EQ(written.TIFFPageName, "Page 1");
     EXPECT_EQ(written.TIFFSoftware, "ScanApp 2");
-    EXPECT_EQ(written.TIFFOrientation, 3);
+    EXPECT_EQ(TiffFile(dest.NativePath()).u16(TIFFTAG_ORIENTATION), 1) << "turned upright at import";
     EXPECT_FLOAT_EQ(written.TIFFHorizontalPosition, 1.25f);
     EXPECT_FLOAT_EQ(written.TIFFVerticalPosition, 2.5f);
     EXPECT_EQ(written.TIFFColorProfile, options.icc);

@@ -175,7 +175,7 @@ TEST(FoundItemVBK, PngTiffAndGifImportersFillTheirFields)
         EXPECT_EQ(item.ResolutionUnit, unit) << tag;
         EXPECT_EQ(item.HorizontalResolution, 300.0);
         EXPECT_EQ(item.VerticalResolution, 150.0);
-        EXPECT_EQ(item.TIFFOrientation, ORIENTATION_BOTRIGHT);
+        EXPECT_EQ(item.TIFFOrientation, 1) << "held upright";
         EXPECT_EQ(item.TIFFSoftware, "tool");
         EXPECT_EQ(item.TIFFSamplesPerPixel, 3);
     }
@@ -194,6 +194,67 @@ TEST(FoundItemVBK, PngTiffAndGifImportersFillTheirFields)
     EXPECT_EQ(MaskAt(g.ImportedPicture->Mask(), 0, 0), 0); // index 1 is not the transparent index 0
     EXPECT_EQ(g.ImportedPicture->Image().pixel(0, 0), qRgb(0, 255, 0));
     EXPECT_EQ(g.ResolutionUnit, 0);
+}
+
+// A camera's orientation is applied at import: the picture (full or reduced for a thumbnail) comes out upright with
+// its upright size, and the metadata carried over says Orientation 1. Each file stores the upright pattern
+// (red, green at the top, blue, white at the bottom) as that orientation describes.
+TEST(FoundItemVBK, OrientationIsAppliedAtImport)
+{
+    constexpr int kW = 96, kH = 64;
+    const QImage upright = Pattern(kW, kH);
+    // Where a stored pixel comes from in the upright picture, for each orientation (EXIF's row 0 / column 0 sides).
+    const auto source = [&](int o, int x, int y) -> QPoint {
+        switch (o) {
+        case 2: return {kW - 1 - x, y};
+        case 3: return {kW - 1 - x, kH - 1 - y};
+        case 4: return {x, kH - 1 - y};
+        case 5: return {y, x};
+        case 6: return {kW - 1 - y, x};
+        case 7: return {kW - 1 - y, kH - 1 - x};
+        case 8: return {y, kH - 1 - x};
+        default: return {x, y};
+        }
+    };
+    const auto exifWith = [](int o) {
+        return QByteArray("Exif\0\0MM\0\x2A", 10) + Be32(8) + QByteArray("\0\x01\x01\x12\0\x03", 6) + Be32(1)
+            + QByteArray(1, '\0') + char(o) + QByteArray(2, '\0') + Be32(0);
+    };
+    TestSupport::TempDir dir;
+    for (int o = 1; o <= 8; ++o) {
+        SCOPED_TRACE(o);
+        const bool swapped = o >= 5;
+        QImage stored(swapped ? kH : kW, swapped ? kW : kH, QImage::Format_RGB32);
+        for (int y = 0; y < stored.height(); ++y)
+            for (int x = 0; x < stored.width(); ++x)
+                stored.setPixel(x, y, upright.pixel(source(o, x, y)));
+        JpegOptions jpeg;
+        jpeg.exif = exifWith(o);
+        WriteJpeg(dir.file(QStringLiteral("%1.jpg").arg(o)), stored, jpeg);
+        TiffOptions tiff;
+        tiff.orientation = o;
+        WriteTiff(dir.file(QStringLiteral("%1.tif").arg(o)), stored, tiff);
+
+        const FoundItemVBK fromJpeg(dir.file(QStringLiteral("%1.jpg").arg(o)));
+        const FoundItemVBK thumbnail(dir.file(QStringLiteral("%1.jpg").arg(o)), {QSize(8, 8)});
+        const FoundItemVBK fromTiff(dir.file(QStringLiteral("%1.tif").arg(o)));
+        for (const FoundItemVBK* item : {&fromJpeg, &thumbnail, &fromTiff}) {
+            ASSERT_FALSE(item->FailedToLoad);
+            EXPECT_EQ(QSize(item->Width, item->Height), QSize(kW, kH));
+            const QImage& image = item->ImportedPicture->Image();
+            ASSERT_EQ(image.width() * kH, image.height() * kW) << "upright proportions";
+            const auto at = [&](double fx, double fy) { return image.pixel(int(fx * image.width()), int(fy * image.height())); };
+            EXPECT_GT(qRed(at(0.25, 0.25)), 200);
+            EXPECT_LT(qGreen(at(0.25, 0.25)), 60);
+            EXPECT_GT(qGreen(at(0.75, 0.25)), 200);
+            EXPECT_LT(qRed(at(0.75, 0.25)), 60);
+            EXPECT_GT(qBlue(at(0.25, 0.75)), 200);
+            EXPECT_LT(qRed(at(0.25, 0.75)), 60);
+            EXPECT_GT(qGray(at(0.75, 0.75)), 200);
+        }
+        EXPECT_EQ(fromJpeg.JPEGEXIFData, exifWith(1));
+        EXPECT_EQ(fromTiff.TIFFOrientation, 1);
+    }
 }
 
 TEST(FoundItemVBK, GenericImportKeepsAlphaAsMask)
