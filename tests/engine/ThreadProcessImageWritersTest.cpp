@@ -452,6 +452,36 @@ void expectSameOpaqueColourAndMask(const Picture& read, const Picture& written)
 
 } // namespace
 
+TEST_F(ImageWriters, TiffKeepsTheSourceResolutionAndUnit)
+{
+    ImageFixtures::JpegOptions scan;
+    scan.xDensity = 300;
+    scan.yDensity = 600;
+    ImageFixtures::WriteJpeg(source("scan.jpg"), ImageFixtures::Pattern(8, 8), scan);
+    ImageFixtures::TiffOptions metric;
+    metric.resolutionUnit = RESUNIT_CENTIMETER;
+    metric.xResolution = metric.yResolution = 120.0f;
+    ImageFixtures::WriteTiff(source("metric.tif"), ImageFixtures::Pattern(8, 8), metric);
+    struct Case
+    {
+        const char* source;
+        double horizontal;
+        double vertical;
+        int unit;
+    };
+    for (const Case& c : { Case { "scan.jpg", 300, 600, 1 }, Case { "metric.tif", 120, 120, 2 } }) {
+        SCOPED_TRACE(c.source);
+        const FoundItemVBK item(source(QString::fromLatin1(c.source)));
+        FolderItem temp = temporary();
+        const FolderItem dest = destination(QString::fromLatin1(c.source) + ".tif");
+        ASSERT_TRUE(thread->SaveImageTIFF(MakePicture(8, 8, false), item, temp, dest));
+        const FoundItemVBK written(dest.NativePath());
+        EXPECT_DOUBLE_EQ(written.HorizontalResolution, c.horizontal);
+        EXPECT_DOUBLE_EQ(written.VerticalResolution, c.vertical);
+        EXPECT_EQ(written.ResolutionUnit, c.unit);
+    }
+}
+
 TEST_F(ImageWriters, TiffCarriesTheTagsOfATiffSourceWithItsOwnLayoutAndAlpha)
 {
     ImageFixtures::TiffOptions options;

@@ -68,6 +68,16 @@ bool TiffWriter::Create(const QString& path)
     return true;
 }
 
+void TiffWriter::SetResolution(double horizontal, double vertical, int unit)
+{
+    TIFF* tiff = m_state->tiff;
+    if (!tiff || !(horizontal > 0.0) || !(vertical > 0.0))
+        return;
+    TIFFSetField(tiff, TIFFTAG_XRESOLUTION, horizontal);
+    TIFFSetField(tiff, TIFFTAG_YRESOLUTION, vertical);
+    TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, unit == 1 ? RESUNIT_INCH : unit == 2 ? RESUNIT_CENTIMETER : RESUNIT_NONE);
+}
+
 void TiffWriter::SetTags(const TiffTags& tags)
 {
     TIFF* tiff = m_state->tiff;
