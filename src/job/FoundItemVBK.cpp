@@ -58,6 +58,8 @@ FoundItemVBK::FoundItemVBK(const QString& path, const ImportOptions& options)
         imported = ImportAsTIFF(path);
     else if (isOneOf(extension, {".gif", ".giff"}))
         imported = ImportAsGIF(path);
+    else if (isOneOf(extension, {".raw", ".dng", ".cr2", ".cr3", ".nef", ".arw", ".orf", ".rw2", ".raf", ".pef", ".srw"}))
+        imported = ImportAsRaw(path);
     else
         imported = ImportAsGeneric(path);
     if (!imported) {

@@ -92,6 +92,8 @@ private:
     bool ImportAsTIFF(const QString& path);
     bool ImportAsGIF(const QString& path);
     bool ImportAsGeneric(const QString& path);
+    // Camera raw files, developed through LibRaw; a generic source like those ImageMagick reads.
+    bool ImportAsRaw(const QString& path);
     // What every successful importer sets.
     void FillCommon(const QString& path, PictureRef picture, double hRes, double vRes, qint32 unit, qint32 type);
 

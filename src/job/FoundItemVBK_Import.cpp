@@ -1,4 +1,4 @@
-// The five importers of the source item, one per reader.
+// The importers of the source item, one per reader.
 #include "job/FoundItemVBK.h"
 
 #include "platform/codecs/GifReader.h"
@@ -6,6 +6,7 @@
 #include "platform/codecs/MagickReader.h"
 #include "platform/codecs/Orientation.h"
 #include "platform/codecs/PngReader.h"
+#include "platform/codecs/RawReader.h"
 #include "platform/codecs/TiffReader.h"
 
 namespace {
@@ -102,6 +103,16 @@ bool FoundItemVBK::ImportAsGeneric(const QString& path)
 {
     QString reason;
     PictureRef picture = MagickReader::Read(path, reason);
+    if (!picture)
+        return false;
+    FillCommon(path, std::move(picture), kDefaultResolution, kDefaultResolution, 1, -1);
+    return true;
+}
+
+bool FoundItemVBK::ImportAsRaw(const QString& path)
+{
+    QString reason;
+    PictureRef picture = RawReader::Read(path, reason);
     if (!picture)
         return false;
     FillCommon(path, std::move(picture), kDefaultResolution, kDefaultResolution, 1, -1);

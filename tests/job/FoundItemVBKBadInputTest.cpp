@@ -183,6 +183,16 @@ QByteArray jpegCutAfterScanStart(const QString& scratch, const JpegOptions& o = 
     return bytes.left(bytes.indexOf(QByteArray("\xFF\xDA", 2)) + 300);
 }
 
+// A noisy picture in a format ImageMagick writes, so that a cut lands inside its data.
+void writeWithMagick(const QString& path, const char* format)
+{
+    MagickSetup::Initialize();
+    Magick::Image image(Magick::Geometry(64, 48), Magick::Color("red"));
+    image.addNoise(Magick::UniformNoise);
+    image.magick(format);
+    image.write(QFile::encodeName(path).toStdString());
+}
+
 void truncatedTo(const QString& path, double fraction)
 {
     Truncate(path, qint64(ReadBytes(path).size() * fraction));
@@ -292,6 +302,35 @@ const BadFile kBadFiles[] = {
             image.write(QFile::encodeName(p).toStdString());
             truncatedTo(p, 0.5);
         },
+        Outcome::Fails},
+    {"garbage.cr2", [](const QString& p) { WriteBytes(p, QByteArray("II*\0", 4) + QByteArray(4000, '\x33')); },
+        Outcome::Fails},
+    {"declares-15000x15000.dng", [](const QString& p) { WriteDng(p, kHuge, kHuge, 0); }, Outcome::Fails},
+    {"truncated-in-header.dng",
+        [](const QString& p) {
+            WriteDng(p, 64, 48);
+            Truncate(p, 40);
+        },
+        Outcome::Fails},
+    {"truncated.heic",
+        [](const QString& p) {
+            writeWithMagick(p, "HEIC");
+            truncatedTo(p, 0.5);
+        },
+        Outcome::Fails},
+    {"truncated.avif",
+        [](const QString& p) {
+            writeWithMagick(p, "AVIF");
+            truncatedTo(p, 0.5);
+        },
+        Outcome::Fails},
+    {"truncated.webp",
+        [](const QString& p) {
+            writeWithMagick(p, "WEBP");
+            truncatedTo(p, 0.5);
+        },
+        Outcome::Fails},
+    {"garbage.heic", [](const QString& p) { WriteBytes(p, QByteArray("\0\0\0\x18ftypheic", 12) + QByteArray(3000, '\x11')); },
         Outcome::Fails},
     {"readme.txt", [](const QString& p) { WriteBytes(p, "Read me first.\nNothing to see here.\n"); }, Outcome::Fails},
     // Drawing scripts can pull in other files: refused even when, as here, the script itself is harmless.

@@ -257,6 +257,36 @@ TEST(FoundItemVBK, OrientationIsAppliedAtImport)
     }
 }
 
+// Camera raw files are developed through LibRaw whatever their raw extension; HEIF, AVIF and WebP come through
+// ImageMagick.
+TEST(FoundItemVBK, CameraRawHeifAvifAndWebPAreRead)
+{
+    TestSupport::TempDir dir;
+    WriteDng(dir.file("camera.dng"), 64, 48);
+    WriteDng(dir.file("camera.NEF"), 64, 48);
+    for (const char* raw : {"camera.dng", "camera.NEF"}) {
+        SCOPED_TRACE(raw);
+        const FoundItemVBK item(dir.file(QString::fromLatin1(raw)));
+        ASSERT_FALSE(item.FailedToLoad);
+        EXPECT_EQ(QSize(item.Width, item.Height), QSize(64, 48));
+        const QImage& image = item.ImportedPicture->Image();
+        EXPECT_GT(qGray(image.pixel(8, 24)), qGray(image.pixel(56, 24)) + 100) << "bright left, dark right";
+        EXPECT_EQ(item.SourceType, -1);
+        EXPECT_EQ(item.GetEnglishImageType(), raw == std::string("camera.dng") ? ".dng image" : ".NEF image");
+    }
+    for (const char* format : {"HEIC", "AVIF", "WEBP"}) {
+        SCOPED_TRACE(format);
+        const QString path = dir.file(QStringLiteral("picture.") + QString::fromLatin1(format).toLower());
+        writeWithMagick(path, format);
+        const FoundItemVBK item(path);
+        ASSERT_FALSE(item.FailedToLoad);
+        EXPECT_EQ(QSize(item.Width, item.Height), QSize(8, 6));
+        const QRgb pixel = item.ImportedPicture->Image().pixel(4, 3);
+        EXPECT_GT(qRed(pixel), 200);
+        EXPECT_LT(qGreen(pixel), 60);
+    }
+}
+
 TEST(FoundItemVBK, GenericImportKeepsAlphaAsMask)
 {
     TestSupport::TempDir dir;

@@ -90,6 +90,10 @@ void WriteGif(const QString& path, const GifSpec& spec);
 // the frame declares (a frame cut short) or out of the table's range.
 QByteArray HandmadeGif(int frameWidth, int frameHeight, const QByteArray& pixels, int tableEntries = 2);
 
+// A small camera raw file: a DNG of 16-bit RGGB photosites, the left half bright and the right half dark. With
+// storedRows, only that many rows of data are written (a file that declares more than it holds).
+void WriteDng(const QString& path, int width, int height, int storedRows = -1);
+
 // The level of a Grayscale8 mask at a pixel.
 int MaskAt(const QImage& mask, int x, int y);
 
