@@ -4,6 +4,7 @@
 #include "platform/FolderItem.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <atomic>
 #include <memory>
@@ -34,6 +35,9 @@ public:
     int DestinationWidth = 0;
     int DestinationHeight = 0;
     FolderItem StartItem;
+    // Entries of walked folders whose names are not valid UTF-8 and so cannot be opened, as shown (with replacement
+    // characters), for the owner to tell the user. Appended while the thread runs; read once it has ended.
+    QStringList UnreadableNames;
 
     // Makes the source item of one file with its thumbnail and queues it for hand-over. Anything that is not a
     // regular file, a file over 52,428,800 bytes, a failed import and a file whose import or thumbnail raises are
@@ -45,4 +49,8 @@ public:
 
 protected:
     void RunBody() override;
+
+private:
+    // Records the entries of the folder whose names cannot be read back.
+    void ReportUnreadableNames(const FolderItem& folder);
 };

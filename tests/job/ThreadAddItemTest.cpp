@@ -309,6 +309,27 @@ TEST(ThreadAddItem, BadFilesInADroppedFolderCostOnlyThemselves)
 }
 
 // An exception while making one item (here a thumbnail box over the pixel budget) drops that file only.
+// A file whose name is not UTF-8 cannot be opened under the name the listing gives: it is reported, not lost
+// without a word, and the rest of the folder is added.
+TEST(ThreadAddItem, NamesThatAreNotUtf8AreReported)
+{
+    TestSupport::TempDir dir;
+    png(dir.file("good.png"));
+    const QByteArray bad = QFile::encodeName(dir.path()) + "/caf\xE9.png"; // Latin-1, not UTF-8
+    QFile::copy(dir.file("good.png"), dir.file("scratch.png"));
+    ASSERT_EQ(::rename(QFile::encodeName(dir.file("scratch.png")).constData(), bad.constData()), 0);
+    QStringList logged;
+    const SystemLog::Sink old = SystemLog::SetSink([&logged](const QString& m) { logged << m; });
+    auto intake = std::make_shared<InlineIntake>(dir.path());
+    intake->Walk();
+    SystemLog::SetSink(old);
+    ASSERT_EQ(intake->Taken.size(), 1);
+    ASSERT_EQ(intake->UnreadableNames.size(), 1);
+    EXPECT_TRUE(intake->UnreadableNames.first().endsWith(QStringLiteral("caf\uFFFD.png")));
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged.first().contains(QStringLiteral("not valid UTF-8")));
+}
+
 TEST(ThreadAddItem, AnExceptionDropsOnlyThatFile)
 {
     TestSupport::TempDir dir;
