@@ -53,7 +53,7 @@ FoundItemVBK::FoundItemVBK(const QString& path, const ImportOptions& options)
     if (isOneOf(extension, {".jpg", ".jpeg", ".jpe"}))
         imported = ImportAsJPEG(path, options);
     else if (isOneOf(extension, {".png"}))
-        imported = ImportAsPNG(path);
+        imported = ImportAsPNG(path, options);
     else if (isOneOf(extension, {".tif", ".tiff"}))
         imported = ImportAsTIFF(path);
     else if (isOneOf(extension, {".gif", ".giff"}))

@@ -21,8 +21,8 @@ class SmartFolderItemVBK;
 class FoundItemVBK
 {
 public:
-    // How an item may be imported. A box (the intake's thumbnail size) lets the JPEG importer decode at a reduced
-    // scale that still covers the box twice over; every recorded field stays that of a full import, only
+    // How an item may be imported. A box (the intake's thumbnail size) lets the JPEG and PNG importers decode at a
+    // reduced scale that still covers the box twice over; every recorded field stays that of a full import, only
     // ImportedPicture is smaller.
     struct ImportOptions
     {
@@ -88,7 +88,7 @@ public:
 
 private:
     bool ImportAsJPEG(const QString& path, const ImportOptions& options);
-    bool ImportAsPNG(const QString& path);
+    bool ImportAsPNG(const QString& path, const ImportOptions& options);
     bool ImportAsTIFF(const QString& path);
     bool ImportAsGIF(const QString& path);
     bool ImportAsGeneric(const QString& path);

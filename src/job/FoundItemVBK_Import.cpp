@@ -36,13 +36,15 @@ bool FoundItemVBK::ImportAsJPEG(const QString& path, const ImportOptions& option
     return true;
 }
 
-bool FoundItemVBK::ImportAsPNG(const QString& path)
+bool FoundItemVBK::ImportAsPNG(const QString& path, const ImportOptions& options)
 {
     PngImage png;
     QString reason;
-    if (!PngReader::Read(path, png, reason))
+    if (!PngReader::Read(path, png, reason, options.ReducedFor))
         return false;
     FillCommon(path, png.Image, kDefaultResolution, kDefaultResolution, 0, 1);
+    Width = png.Width;
+    Height = png.Height;
     PNGBitDepth = png.BitDepth;
     PNGColorType = png.ColorType;
     PNGInterlaceType = png.InterlaceType;

@@ -144,6 +144,14 @@ TEST(FoundItemVBK, ReducedImportRecordsTheSameFieldsAsAFullOne)
     EXPECT_EQ(reduced.ResolutionUnit, full.ResolutionUnit);
     EXPECT_EQ(reduced.JPEGXMPData, full.JPEGXMPData);
     EXPECT_EQ(reduced.SourceType, full.SourceType);
+
+    WritePng(dir.file("big.png"), Pattern(1600, 1000, true));
+    const FoundItemVBK fullPng(dir.file("big.png"));
+    const FoundItemVBK reducedPng(dir.file("big.png"), FoundItemVBK::ImportOptions {QSize(64, 64)});
+    EXPECT_EQ(reducedPng.ImportedPicture->Width(), 200); // 1/8 still holds twice the 64 x 40 it is fitted to
+    EXPECT_EQ(reducedPng.ImportedPicture->Height(), 125);
+    EXPECT_TRUE(reducedPng.ImportedPicture->HasMask());
+    EXPECT_EQ(QSize(reducedPng.Width, reducedPng.Height), QSize(fullPng.Width, fullPng.Height));
 }
 
 TEST(FoundItemVBK, PngTiffAndGifImportersFillTheirFields)

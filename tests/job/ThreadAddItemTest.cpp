@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -224,7 +225,7 @@ TEST(ThreadAddItem, SmallImagesAreEnlargedAndCentredInTheBox)
 
 // The intake decodes JPEGs at a reduced scale; every recorded field equals a full import's and the thumbnail
 // matches one made from the full picture.
-TEST(ThreadAddItem, ReducedJpegDecodesRecordWhatAFullImportRecords)
+TEST(ThreadAddItem, ReducedDecodesRecordWhatAFullImportRecords)
 {
     TestSupport::TempDir dir;
     struct Case
@@ -232,8 +233,17 @@ TEST(ThreadAddItem, ReducedJpegDecodesRecordWhatAFullImportRecords)
         const char* name;
         int width;
         int height;
-        JpegOptions options;
+        std::function<void(const QString&, const QImage&)> write;
     };
+    const auto jpeg = [](const JpegOptions& o) { return [o](const QString& p, const QImage& i) { WriteJpeg(p, i, o); }; };
+    const auto png = [](const PngOptions& o) { return [o](const QString& p, const QImage& i) { WritePng(p, i, o); }; };
+    PngOptions rgba, palette, grey16, interlaced;
+    palette.colorType = 3;
+    palette.transparentIndex0 = true;
+    grey16.colorType = 0;
+    grey16.bitDepth = 16;
+    interlaced.colorType = 2;
+    interlaced.interlace = true;
     JpegOptions markers;
     markers.exif = QByteArray("Exif\0\0MM\0*\0\0\0\x08\0\0", 16);
     markers.xmp = QByteArray("http://ns.adobe.com/xap/1.0/\0<x/>", 33);
@@ -247,15 +257,20 @@ TEST(ThreadAddItem, ReducedJpegDecodesRecordWhatAFullImportRecords)
     cmyk.cmyk = true;
     noJfif.jfif = false;
     const Case cases[] = {
-        { "markers.jpg", 1600, 1200, markers },
-        { "progressive.jpg", 1001, 777, progressive },
-        { "grey.jpg", 900, 1500, grey },
-        { "cmyk.jpg", 800, 800, cmyk },
-        { "no-jfif.jpg", 640, 480, noJfif },
+        { "markers.jpg", 1600, 1200, jpeg(markers) },
+        { "progressive.jpg", 1001, 777, jpeg(progressive) },
+        { "grey.jpg", 900, 1500, jpeg(grey) },
+        { "cmyk.jpg", 800, 800, jpeg(cmyk) },
+        { "no-jfif.jpg", 640, 480, jpeg(noJfif) },
+        // PNGs are reduced row by row (an interlaced one is read whole).
+        { "rgba.png", 1603, 1001, png(rgba) },
+        { "palette.png", 700, 900, png(palette) },
+        { "grey16.png", 1000, 999, png(grey16) },
+        { "interlaced.png", 600, 400, png(interlaced) },
     };
     for (const Case& c : cases) {
         const QString path = dir.file(QString::fromLatin1(c.name));
-        WriteJpeg(path, Pattern(c.width, c.height), c.options);
+        c.write(path, Pattern(c.width, c.height, true));
         const FoundItemVBK full(path);
         const Walked w = walk(path, dir.path());
         ASSERT_EQ(w.items.size(), 1) << c.name;
@@ -271,6 +286,8 @@ TEST(ThreadAddItem, ReducedJpegDecodesRecordWhatAFullImportRecords)
         EXPECT_EQ(got.SourceType, full.SourceType) << c.name;
         EXPECT_EQ(got.FailedToLoad, full.FailedToLoad) << c.name;
         EXPECT_EQ(got.PNGInterlacing, full.PNGInterlacing) << c.name;
+        EXPECT_EQ(got.PNGColorType, full.PNGColorType) << c.name;
+        EXPECT_EQ(got.PNGBitDepth, full.PNGBitDepth) << c.name;
 
         // The quadrants' centres agree with a thumbnail of the full picture.
         const PictureRef expected = ExtensionGraphics::ScaleVBK(full.ImportedPicture, 64, 64, true, true, true, true);
@@ -283,6 +300,7 @@ TEST(ThreadAddItem, ReducedJpegDecodesRecordWhatAFullImportRecords)
             const int diff
                 = qMax(qAbs(qRed(x) - qRed(y)), qMax(qAbs(qGreen(x) - qGreen(y)), qAbs(qBlue(x) - qBlue(y))));
             EXPECT_LE(diff, 6) << c.name << " at " << p.x() << "," << p.y();
+            EXPECT_NEAR(qAlpha(got.Preview->Pic2x->ToARGB().pixel(p)), qAlpha(expected->ToARGB().pixel(p)), 6) << c.name;
         }
     }
 }

@@ -177,14 +177,7 @@ namespace JpegReader {
 
 int ReductionFor(int width, int height, QSize box)
 {
-    if (box.isEmpty() || width <= 0 || height <= 0)
-        return 1;
-    // The picture fitted into the box is `ratio` of its size; keep at least twice that many pixels.
-    const double ratio = qMin(double(box.width()) / width, double(box.height()) / height);
-    int denominator = 8;
-    while (denominator > 1 && 2.0 * ratio * denominator > 1.0)
-        denominator /= 2;
-    return denominator;
+    return ReaderPixels::ReductionFor(width, height, box, 8);
 }
 
 bool Read(const QString& path, JpegImage& out, QString& reason, QSize reduceFor)
