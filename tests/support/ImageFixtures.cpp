@@ -257,13 +257,14 @@ void WriteTiff(const QString& path, const QImage& source, const TiffOptions& o)
     if (!tif)
         fail("cannot create " + path);
     const QImage image = source.convertToFormat(QImage::Format_RGBA8888);
-    const int samples = o.grayscale ? 1 : o.alpha ? 4 : 3;
+    const int samples = o.grayscale ? 1 : o.alpha || o.cmyk ? 4 : 3;
     for (int page = 0; page < o.pages; ++page) {
         TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(image.width()));
         TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(image.height()));
         TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
         TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
-        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, o.grayscale ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB);
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC,
+            o.grayscale ? PHOTOMETRIC_MINISBLACK : o.cmyk ? PHOTOMETRIC_SEPARATED : PHOTOMETRIC_RGB);
         TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
         TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 4);
         if (o.alpha) {
@@ -299,6 +300,8 @@ void WriteTiff(const QString& path, const QImage& source, const TiffOptions& o)
                     row.append(QByteArray(samples, '\0'));
                 else if (o.grayscale)
                     row.append(char(qGray(p[0], p[1], p[2])));
+                else if (o.cmyk)
+                    row.append(char(255 - p[0])).append(char(255 - p[1])).append(char(255 - p[2])).append('\0');
                 else
                     row.append(reinterpret_cast<const char*>(p), samples);
             }

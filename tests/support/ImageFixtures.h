@@ -54,6 +54,7 @@ struct TiffOptions
     float yPosition = 0.0f;
     bool alpha = false; // RGBA, unassociated alpha
     bool grayscale = false;
+    bool cmyk = false; // separated, plain CMYK (0 is no ink), K left at no ink
     QByteArray icc;
     QByteArray xmp;
     int pages = 1; // further pages are filled black

@@ -1,6 +1,7 @@
 #include "platform/codecs/TiffReader.h"
 
 #include "platform/Exceptions.h"
+#include "platform/codecs/CmykConverter.h"
 #include "platform/codecs/ReaderFile.h"
 #include "platform/codecs/ReaderPixels.h"
 #include "platform/codecs/TiffCodec.h"
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -102,6 +104,30 @@ void toStraightArgb(QImage& image)
     }
 }
 
+// Whether the picture is 8-bit CMYK in strips, which is converted through its CMYK profile row by row where it has
+// one; libtiff's own raster would use the plain formula.
+bool plainCmykStrips(TIFF* tif, const TiffImage& tags)
+{
+    uint16_t bits = 0, inks = INKSET_CMYK;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_INKSET, &inks);
+    return tags.Photometric == PHOTOMETRIC_SEPARATED && tags.SamplesPerPixel == 4 && bits == 8 && inks == INKSET_CMYK
+        && tags.PlanarConfig != PLANARCONFIG_SEPARATE && !TIFFIsTiled(tif);
+}
+
+bool readCmyk(TIFF* tif, const CmykConverter& converter, QImage& image)
+{
+    std::vector<uchar> row(size_t(TIFFScanlineSize64(tif)));
+    if (row.size() < size_t(image.width()) * 4)
+        return false;
+    for (int y = 0; y < image.height(); ++y) {
+        if (TIFFReadScanline(tif, row.data(), uint32_t(y), 0) < 0)
+            return false;
+        converter.Convert(row.data(), reinterpret_cast<quint32*>(image.scanLine(y)), image.width());
+    }
+    return true;
+}
+
 bool decode(TIFF* tif, TiffImage& out, QString& reason)
 {
     uint32_t width = 0, height = 0;
@@ -116,6 +142,18 @@ bool decode(TIFF* tif, TiffImage& out, QString& reason)
         return false;
     }
     readTags(tif, out);
+    if (plainCmykStrips(tif, out)) {
+        const CmykConverter converter(out.Profile, false);
+        if (converter.UsesProfile()) {
+            QImage image(int(width), int(height), QImage::Format_RGB32);
+            if (image.isNull())
+                throw OutOfMemoryException(QStringLiteral("Could not allocate the picture"));
+            if (!readCmyk(tif, converter, image))
+                return false;
+            out.Image = Picture::FromImage(std::move(image));
+            return true;
+        }
+    }
     char message[1024] = {};
     TIFFRGBAImage raster {};
     if (!TIFFRGBAImageOK(tif, message) || !TIFFRGBAImageBegin(&raster, tif, 1, message)) {
