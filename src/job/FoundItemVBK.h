@@ -21,7 +21,7 @@ class SmartFolderItemVBK;
 class FoundItemVBK
 {
 public:
-    // How an item may be imported. A box (the intake's thumbnail size) lets the JPEG and PNG importers decode at a
+    // How an item may be imported. A box (the intake's thumbnail size) lets the JPEG, PNG and TIFF importers decode at a
     // reduced scale that still covers the box twice over; every recorded field stays that of a full import, only
     // ImportedPicture is smaller.
     struct ImportOptions
@@ -89,7 +89,7 @@ public:
 private:
     bool ImportAsJPEG(const QString& path, const ImportOptions& options);
     bool ImportAsPNG(const QString& path, const ImportOptions& options);
-    bool ImportAsTIFF(const QString& path);
+    bool ImportAsTIFF(const QString& path, const ImportOptions& options);
     bool ImportAsGIF(const QString& path);
     bool ImportAsGeneric(const QString& path);
     // Camera raw files, developed through LibRaw; a generic source like those ImageMagick reads.

@@ -58,16 +58,19 @@ bool FoundItemVBK::ImportAsPNG(const QString& path, const ImportOptions& options
     return true;
 }
 
-bool FoundItemVBK::ImportAsTIFF(const QString& path)
+bool FoundItemVBK::ImportAsTIFF(const QString& path, const ImportOptions& options)
 {
     TiffImage tiff;
     QString reason;
-    if (!TiffReader::Read(path, tiff, reason))
+    if (!TiffReader::Read(path, tiff, reason, options.ReducedFor))
         return false;
     // The TIFF unit codes 2 (inch) and 3 (centimetre) become the JFIF codes 1 and 2; anything else is "no unit".
     const qint32 unit = tiff.ResolutionUnit == 2 ? 1 : tiff.ResolutionUnit == 3 ? 2 : 0;
     Orientation::MakeUpright(*tiff.Image, tiff.Orientation);
     FillCommon(path, tiff.Image, tiff.XResolution, tiff.YResolution, unit, 4);
+    const bool swapped = Orientation::SwapsSides(tiff.Orientation);
+    Width = swapped ? tiff.Height : tiff.Width;
+    Height = swapped ? tiff.Width : tiff.Height;
     TIFFCopyright = tiff.Copyright;
     TIFFDateTime = tiff.DateTime;
     TIFFDocumentName = tiff.DocumentName;

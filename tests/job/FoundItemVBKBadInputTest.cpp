@@ -330,7 +330,7 @@ const BadFile kBadFiles[] = {
             truncatedTo(p, 0.5);
         },
         Outcome::Fails},
-    {"garbage.heic", [](const QString& p) { WriteBytes(p, QByteArray("\0\0\0\x18ftypheic", 12) + QByteArray(3000, '\x11')); },
+    {"garbage.heic", [](const QString& p) { WriteBytes(p, QByteArray("\0\0\0\x18" "ftypheic", 12) + QByteArray(3000, '\x11')); },
         Outcome::Fails},
     {"readme.txt", [](const QString& p) { WriteBytes(p, "Read me first.\nNothing to see here.\n"); }, Outcome::Fails},
     // Drawing scripts can pull in other files: refused even when, as here, the script itself is harmless.

@@ -152,6 +152,16 @@ TEST(FoundItemVBK, ReducedImportRecordsTheSameFieldsAsAFullOne)
     EXPECT_EQ(reducedPng.ImportedPicture->Height(), 125);
     EXPECT_TRUE(reducedPng.ImportedPicture->HasMask());
     EXPECT_EQ(QSize(reducedPng.Width, reducedPng.Height), QSize(fullPng.Width, fullPng.Height));
+
+    TiffOptions t;
+    t.orientation = 6; // turned after the reduction: the recorded size is the upright one
+    WriteTiff(dir.file("big.tif"), Pattern(1600, 1000), t);
+    const FoundItemVBK fullTiff(dir.file("big.tif"));
+    const FoundItemVBK reducedTiff(dir.file("big.tif"), FoundItemVBK::ImportOptions {QSize(64, 64)});
+    EXPECT_EQ(reducedTiff.ImportedPicture->Width(), 125);
+    EXPECT_EQ(reducedTiff.ImportedPicture->Height(), 200);
+    EXPECT_EQ(QSize(reducedTiff.Width, reducedTiff.Height), QSize(1000, 1600));
+    EXPECT_EQ(QSize(fullTiff.Width, fullTiff.Height), QSize(1000, 1600));
 }
 
 TEST(FoundItemVBK, PngTiffAndGifImportersFillTheirFields)

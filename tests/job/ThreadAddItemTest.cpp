@@ -237,6 +237,10 @@ TEST(ThreadAddItem, ReducedDecodesRecordWhatAFullImportRecords)
     };
     const auto jpeg = [](const JpegOptions& o) { return [o](const QString& p, const QImage& i) { WriteJpeg(p, i, o); }; };
     const auto png = [](const PngOptions& o) { return [o](const QString& p, const QImage& i) { WritePng(p, i, o); }; };
+    const auto tiff = [](const TiffOptions& o) { return [o](const QString& p, const QImage& i) { WriteTiff(p, i, o); }; };
+    TiffOptions rgbaTiff, greyTiff;
+    rgbaTiff.alpha = true;
+    greyTiff.grayscale = true;
     PngOptions rgba, palette, grey16, interlaced;
     palette.colorType = 3;
     palette.transparentIndex0 = true;
@@ -267,6 +271,9 @@ TEST(ThreadAddItem, ReducedDecodesRecordWhatAFullImportRecords)
         { "palette.png", 700, 900, png(palette) },
         { "grey16.png", 1000, 999, png(grey16) },
         { "interlaced.png", 600, 400, png(interlaced) },
+        // TIFFs are reduced a band of strips at a time.
+        { "rgba.tif", 1203, 901, tiff(rgbaTiff) },
+        { "grey.tif", 900, 700, tiff(greyTiff) },
     };
     for (const Case& c : cases) {
         const QString path = dir.file(QString::fromLatin1(c.name));
@@ -288,6 +295,7 @@ TEST(ThreadAddItem, ReducedDecodesRecordWhatAFullImportRecords)
         EXPECT_EQ(got.PNGInterlacing, full.PNGInterlacing) << c.name;
         EXPECT_EQ(got.PNGColorType, full.PNGColorType) << c.name;
         EXPECT_EQ(got.PNGBitDepth, full.PNGBitDepth) << c.name;
+        EXPECT_EQ(got.TIFFSamplesPerPixel, full.TIFFSamplesPerPixel) << c.name;
 
         // The quadrants' centres agree with a thumbnail of the full picture.
         const PictureRef expected = ExtensionGraphics::ScaleVBK(full.ImportedPicture, 64, 64, true, true, true, true);

@@ -5,6 +5,7 @@
 #include "platform/codecs/ReaderFile.h"
 #include "platform/codecs/ReaderLimits.h"
 #include "platform/codecs/ReaderPixels.h"
+#include "platform/codecs/RowReducer.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -84,31 +85,14 @@ bool readOneRow(Decoder* d, uchar* row)
     return true;
 }
 
-// Reads the rows one at a time into a picture `factor` times smaller, each pixel the mean of its factor x factor
-// block (straight alpha averaged like the colours), so the full picture is never held. Returns the rows read.
+// Reads the rows one at a time into the smaller picture; returns the rows read.
 int readReduced(Decoder& d, QImage& small, int width, int height, int factor)
 {
     std::vector<uchar> row(size_t(width) * 4);
-    std::vector<quint32> sums(size_t(small.width()) * 4);
-    int y = 0;
-    for (; y < height; ++y) {
-        if (!readOneRow(&d, row.data()))
-            break;
-        for (int x = 0; x < width; ++x)
-            for (int c = 0; c < 4; ++c)
-                sums[size_t(x / factor) * 4 + c] += row[size_t(x) * 4 + c];
-        if ((y + 1) % factor != 0 && y + 1 != height)
-            continue;
-        const int rows = y % factor + 1;
-        uchar* out = small.scanLine(y / factor);
-        for (int sx = 0; sx < small.width(); ++sx) {
-            const int columns = qMin(factor, width - sx * factor);
-            for (int c = 0; c < 4; ++c)
-                out[sx * 4 + c] = uchar(sums[size_t(sx) * 4 + c] / quint32(rows * columns));
-        }
-        std::fill(sums.begin(), sums.end(), 0u);
-    }
-    return y;
+    RowReducer reducer(small, width, height, factor);
+    while (reducer.RowsDone() < height && readOneRow(&d, row.data()))
+        reducer.AddRow(row.data());
+    return reducer.RowsDone();
 }
 
 void takeProfile(const Decoder& d, PngImage& out)
