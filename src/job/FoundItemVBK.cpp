@@ -57,7 +57,7 @@ FoundItemVBK::FoundItemVBK(const QString& path, const ImportOptions& options)
     else if (isOneOf(extension, {".tif", ".tiff"}))
         imported = ImportAsTIFF(path, options);
     else if (isOneOf(extension, {".gif", ".giff"}))
-        imported = ImportAsGIF(path);
+        imported = ImportAsGIF(path, options);
     else if (isOneOf(extension, {".raw", ".dng", ".cr2", ".cr3", ".nef", ".arw", ".orf", ".rw2", ".raf", ".pef", ".srw"}))
         imported = ImportAsRaw(path);
     else

@@ -21,7 +21,7 @@ class SmartFolderItemVBK;
 class FoundItemVBK
 {
 public:
-    // How an item may be imported. A box (the intake's thumbnail size) lets the JPEG, PNG and TIFF importers decode at a
+    // How an item may be imported. A box (the intake's thumbnail size) lets the JPEG, PNG, TIFF and GIF importers decode at a
     // reduced scale that still covers the box twice over; every recorded field stays that of a full import, only
     // ImportedPicture is smaller.
     struct ImportOptions
@@ -90,7 +90,7 @@ private:
     bool ImportAsJPEG(const QString& path, const ImportOptions& options);
     bool ImportAsPNG(const QString& path, const ImportOptions& options);
     bool ImportAsTIFF(const QString& path, const ImportOptions& options);
-    bool ImportAsGIF(const QString& path);
+    bool ImportAsGIF(const QString& path, const ImportOptions& options);
     bool ImportAsGeneric(const QString& path);
     // Camera raw files, developed through LibRaw; a generic source like those ImageMagick reads.
     bool ImportAsRaw(const QString& path);

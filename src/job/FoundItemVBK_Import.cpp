@@ -2,6 +2,7 @@
 #include "job/FoundItemVBK.h"
 
 #include "platform/codecs/GifReader.h"
+#include "platform/codecs/GifThumbnail.h"
 #include "platform/codecs/JpegReader.h"
 #include "platform/codecs/MagickReader.h"
 #include "platform/codecs/Orientation.h"
@@ -90,16 +91,19 @@ bool FoundItemVBK::ImportAsTIFF(const QString& path, const ImportOptions& option
     return true;
 }
 
-bool FoundItemVBK::ImportAsGIF(const QString& path)
+bool FoundItemVBK::ImportAsGIF(const QString& path, const ImportOptions& options)
 {
     QString reason;
     GIFRef gif = GifReader::Read(path, reason);
     if (!gif)
         return false;
-    PictureRef picture = gif->MakeFirstPictureWithMask();
+    PictureRef picture = options.ReducedFor.isEmpty() ? gif->MakeFirstPictureWithMask()
+                                                      : GifThumbnail::FirstFrameReduced(*gif, options.ReducedFor);
     if (!picture)
         return false;
     FillCommon(path, std::move(picture), kDefaultResolution, kDefaultResolution, 0, 3);
+    Width = gif->FirstPicture()->Width;
+    Height = gif->FirstPicture()->Height;
     GIFData = std::move(gif);
     return true;
 }

@@ -238,6 +238,25 @@ TEST(ThreadAddItem, ReducedDecodesRecordWhatAFullImportRecords)
     const auto jpeg = [](const JpegOptions& o) { return [o](const QString& p, const QImage& i) { WriteJpeg(p, i, o); }; };
     const auto png = [](const PngOptions& o) { return [o](const QString& p, const QImage& i) { WritePng(p, i, o); }; };
     const auto tiff = [](const TiffOptions& o) { return [o](const QString& p, const QImage& i) { WriteTiff(p, i, o); }; };
+    // Quadrants in palette entries 1 to 4, the right half's lower quarter transparent (entry 0).
+    const auto gifWithTransparency = [](const QString& p, const QImage& i) {
+        GifSpec spec;
+        spec.width = i.width();
+        spec.height = i.height();
+        spec.globalPalette = { 0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF };
+        GifFrame frame;
+        frame.width = spec.width;
+        frame.height = spec.height;
+        frame.control = true;
+        frame.transparent = 0;
+        for (int y = 0; y < spec.height; ++y)
+            for (int x = 0; x < spec.width; ++x) {
+                const bool right = x >= spec.width / 2, bottom = y >= spec.height / 2;
+                frame.pixels.append(char(right && y >= spec.height * 3 / 4 ? 0 : 1 + (bottom ? (right ? 3 : 2) : (right ? 1 : 0))));
+            }
+        spec.frames = { frame };
+        WriteGif(p, spec);
+    };
     TiffOptions rgbaTiff, greyTiff;
     rgbaTiff.alpha = true;
     greyTiff.grayscale = true;
@@ -274,6 +293,8 @@ TEST(ThreadAddItem, ReducedDecodesRecordWhatAFullImportRecords)
         // TIFFs are reduced a band of strips at a time.
         { "rgba.tif", 1203, 901, tiff(rgbaTiff) },
         { "grey.tif", 900, 700, tiff(greyTiff) },
+        // A GIF's first frame is reduced from its palette indexes a row at a time.
+        { "transparent.gif", 1000, 640, gifWithTransparency },
     };
     for (const Case& c : cases) {
         const QString path = dir.file(QString::fromLatin1(c.name));
