@@ -14,7 +14,8 @@ class FoundItemVBK;
 // Turns one dropped or chosen file or folder into source items with list thumbnails, off the main thread. A folder
 // is walked breadth-first with all its subfolders; hidden entries, unreadable folders, anything but regular files,
 // files over 52,428,800 bytes, files no importer reads and entries already reached in this walk are left out;
-// symbolic links are followed to their targets.
+// symbolic links are followed to their targets. Files whose names are not valid UTF-8 are left out too, but recorded
+// in UnreadableNames.
 //
 // The items are handed over in batches: the thread suspends with reason -1 (RequestGUIUpdate), and the owner, while
 // it waits, takes FoundItems from the front, empties it, sets SuspendReasonFinished and resumes it.
