@@ -17,22 +17,14 @@
 #include "ui/controls/list/SidebarListbox.h"
 
 #include <QCheckBox>
-#include <QMenuBar>
 #include <QPainter>
 #include <QRadioButton>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
-
-wndMain::MenuBarBuilder& menuBarBuilder()
-{
-    static wndMain::MenuBarBuilder builder;
-    return builder;
-}
 
 // The window's content below the menu bar: the controls' coordinate space, which paints the window's own drawing.
 class ContentArea : public QWidget
@@ -54,11 +46,6 @@ private:
 
 } // namespace
 
-wndMain::MenuBarBuilder wndMain::SetMenuBarBuilder(MenuBarBuilder builder)
-{
-    return std::exchange(menuBarBuilder(), std::move(builder));
-}
-
 wndMain::wndMain()
 {
     Layout();
@@ -68,32 +55,27 @@ wndMain::wndMain()
 
 wndMain::~wndMain() = default;
 
-// The menu bar, then the window record: a 650 x 600 document window titled "Tarnwick" that cannot be made smaller,
-// built hidden; the application shows it after set-up.
+// The window record: a 650 x 600 document window titled "Tarnwick" that cannot be made smaller, built hidden; the
+// application shows it after set-up. The content area holds the controls in the window's own coordinates; bars
+// that the window library puts above it move it down and grow the window by their height.
 void wndMain::Layout()
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    m_menuBar = new QMenuBar(this);
-    m_menuBar->setObjectName(QStringLiteral("MenuBar"));
-    if (menuBarBuilder())
-        menuBarBuilder()(m_menuBar, this);
     m_contentArea = new ContentArea(this);
     m_contentArea->setObjectName(QStringLiteral("Content"));
-    m_contentArea->setMinimumSize(650, 600);
-    m_contentArea->setMaximumSize(32000, 32000);
-    m_contentArea->resize(650, 600);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setMenuBar(m_menuBar);
-    layout->addWidget(m_contentArea);
-
+    m_contentArea->setGeometry(0, 0, 650, 600);
+    setMinimumSize(650, 600);
+    setMaximumSize(32000, 32000);
+    resize(650, 600);
     setWindowTitle(QStringLiteral("Tarnwick"));
     SetHasCloseBoxVBK(true);
     SetHasMinimizeBoxVBK(true);
     SetHasMaximizeBoxVBK(true);
-    layout->activate();
-    resize(minimumSize());
+}
+
+void wndMain::Resized()
+{
+    m_contentArea->resize(width(), height() - m_contentArea->y());
 }
 
 // Every handler is attached after all the controls have their initial values, so building the window runs none.

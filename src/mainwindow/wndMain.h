@@ -9,13 +9,11 @@
 #include <QList>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
 class DragItem;
 class Graphics;
-class QMenuBar;
 class ThreadAddItem;
 class ThreadProcessImage;
 
@@ -40,9 +38,8 @@ public:
     int AspectSourceHeight() const { return dAspectSourceHeight; }
     const std::optional<FolderItem>& SavedDestinationFolder() const { return SavedDestination; }
 
-    // The window's content area (the design 650 x 600 below the menu bar) and its menu bar.
+    // The window's content area: the controls' coordinate space, 650 x 600 at the design size.
     QWidget* Content() const { return m_contentArea; }
-    QMenuBar* MenuBar() const { return m_menuBar; }
 
     // The visible main windows in the window list's order (front first).
     static QList<wndMain*> VisibleMainWindows();
@@ -58,9 +55,6 @@ public:
 
     // Menu: runs this window's handler of an item ("FileChooseImages", then the window commands of the base).
     bool HandleMenuItem(const QString& itemName) override;
-    // Fills the window's menu bar; the menu model installs it. Without one the bar stays empty.
-    using MenuBarBuilder = std::function<void(QMenuBar* bar, wndMain* window)>;
-    static MenuBarBuilder SetMenuBarBuilder(MenuBarBuilder builder);
 
     // The divider beside the source list, drawn on the content area.
     void Event_Paint(Graphics& g);
@@ -155,6 +149,7 @@ protected:
     // The window's part of the menu-enable pass, after the base has enabled the window commands.
     void EnableMenuItems() override;
     void Close() override { Event_Close(); }
+    void Resized() override;
 
 private:
     // Remembers the guard, sets it, and puts the remembered value back when it goes, so fills nest.
@@ -182,6 +177,5 @@ private:
     int dAspectSourceHeight = 0;
     std::optional<FolderItem> SavedDestination;
 
-    QMenuBar* m_menuBar = nullptr;
     QWidget* m_contentArea = nullptr;
 };

@@ -20,7 +20,6 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
-#include <QMenuBar>
 #include <QRadioButton>
 #include <QSlider>
 #include <QStackedWidget>
@@ -84,7 +83,8 @@ TEST_F(Form, ABuiltWindowIsHiddenAtItsDesignSizeWithNothingLoaded)
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), "Tarnwick");
     EXPECT_EQ(window->Content()->size(), QSize(650, 600));
-    EXPECT_EQ(window->Content()->minimumSize(), QSize(650, 600));
+    EXPECT_EQ(window->minimumSize(), QSize(650, 600));
+    EXPECT_EQ(window->maximumSize(), QSize(32000, 32000));
     EXPECT_TRUE(window->xThreadAddItems.isEmpty());
     EXPECT_EQ(window->xPreviewThread, nullptr);
     EXPECT_EQ(window->xPresetRef, nullptr);
@@ -95,7 +95,6 @@ TEST_F(Form, ABuiltWindowIsHiddenAtItsDesignSizeWithNothingLoaded)
     EXPECT_TRUE(window->HasCloseBoxVBK());
     EXPECT_TRUE(window->HasMinimizeBoxVBK());
     EXPECT_TRUE(window->HasMaximizeBoxVBK());
-    EXPECT_NE(window->MenuBar(), nullptr);
 }
 
 TEST_F(Form, EveryControlIsAtItsDesignPlace)
