@@ -34,13 +34,20 @@ template <typename Fn> void Graphics::paint(Fn&& fn)
     fn(painter);
 }
 
+QFont Graphics::SmallSystemFont()
+{
+    // The small system font is to the regular one as 11 is to 13 points.
+    QFont font = QGuiApplication::font();
+    const int regular = font.pixelSize() > 0 ? font.pixelSize() : int(std::lround(font.pointSizeF() * 96 / 72));
+    font.setPixelSize(std::max(1, int(std::lround(regular * 11.0 / 13.0))));
+    return font;
+}
+
 QFont Graphics::Font() const
 {
     QFont font = QGuiApplication::font();
     if (state.TextFont == QLatin1String("SmallSystem")) {
-        // The small system font is to the regular one as 11 is to 13 points.
-        const int regular = font.pixelSize() > 0 ? font.pixelSize() : int(std::lround(font.pointSizeF() * 96 / 72));
-        font.setPixelSize(std::max(1, int(std::lround(regular * 11.0 / 13.0))));
+        font = SmallSystemFont();
     } else if (!state.TextFont.isEmpty() && state.TextFont != QLatin1String("System")) {
         font.setFamily(state.TextFont);
     }

@@ -57,6 +57,8 @@ public:
     int TextAscent() const;
 
     QFont Font() const;
+    // The font named "SmallSystem": the application's font at 11/13 of its size.
+    static QFont SmallSystemFont();
 
 private:
     template <typename Fn> void paint(Fn&& fn);

@@ -1,25 +1,181 @@
 #pragma once
 
+#include "graphics/PictureVBK.h"
+#include "job/TWSettings.h"
+#include "mainwindow/wndMainForm.h"
 #include "platform/FolderItem.h"
+#include "ui/windows/WindowVBK.h"
 
 #include <QList>
-#include <QWidget>
+#include <QStringList>
 
-class QListWidget;
+#include <memory>
+#include <optional>
 
-// The main window, for now a plain window that lists the files and folders handed to it.
-class wndMain : public QWidget
+class DragItem;
+class Graphics;
+class ThreadAddItem;
+class ThreadProcessImage;
+
+// The main window: the source list, the live preview, the six settings pages of the current preset and the start
+// of a run. Built hidden with every control and its handlers; ConfigureControls runs once before it is shown.
+class wndMain : public WindowVBK, public wndMainForm
 {
     Q_OBJECT
 public:
     wndMain();
+    ~wndMain() override;
+
+    // The intake threads, queued or running, in the order they were added.
+    QList<std::shared_ptr<ThreadAddItem>> xThreadAddItems;
+    // The one preview render while it is pending.
+    std::shared_ptr<ThreadProcessImage> xPreviewThread;
+    // The current preset that the pages show and edit: the store's own record.
+    TWSettingsRef xPresetRef;
+
+    bool AssigningValues() const { return assigning_values; }
+    int AspectSourceWidth() const { return dAspectSourceWidth; }
+    int AspectSourceHeight() const { return dAspectSourceHeight; }
+    const std::optional<FolderItem>& SavedDestinationFolder() const { return SavedDestination; }
+
+    // The window's content area: the controls' coordinate space, 650 x 600 at the design size.
+    QWidget* Content() const { return m_contentArea; }
+
+    // The visible main windows in the window list's order (front first).
+    static QList<wndMain*> VisibleMainWindows();
 
     void ConfigureControls();
+    void LoadCurrentPreset();
+    void RemoveSelectedImages();
     void AddNewItem(const FolderItem& item);
+    void KillPreviewThread();
+    void RecreatePreview(bool force);
+    void PickAddImages(bool folders);
+    bool _FileChooseImages_Action();
 
-    const QList<FolderItem>& Items() const { return m_items; }
+    // Menu: runs this window's handler of an item ("FileChooseImages", then the window commands of the base).
+    bool HandleMenuItem(const QString& itemName) override;
+
+    // The divider beside the source list, drawn on the content area.
+    void Event_Paint(Graphics& g);
+
+    // --- Control event handlers -----------------------------------------------------------------------------------
+    // Preview, dark bar, list and the strip under it.
+    void cvsPreview_Paint(Graphics& g);
+    void cvsPreview_DropObject(const QStringList& paths);
+    void cvsBlackToolbar_Paint(Graphics& g);
+    void btnActualSize_Action(int x, int y);
+    void btnFitWithinView_Action(int x, int y);
+    void cvsImageBigger_Open();
+    void cvsImageSmaller_Open();
+    void chkLivePreview_ValueChanged();
+    void sldZoom_ValueChanged();
+    void lstFiles_Change();
+    PictureVBKRef lstFiles_GetCustomRowIcon(int row);
+    bool lstFiles_DropObject(DragItem& obj);
+    bool lstFiles_CellTextPaint(Graphics& g, int row, int column, int x, int y);
+    bool lstFiles_KeyDown(const QString& key);
+    bool lstFiles_CellBackgroundPaint(Graphics& g, int row, int column);
+    void cvsImagesAdd_AskForIcons();
+    void cvsImagesAdd_Action(int x, int y);
+    void cvsImagesRemove_AskForIcons();
+    void cvsImagesRemove_Action(int x, int y);
+    void cvsUtilityBarStart_AskForIcons();
+    void cvsUtilityBarStart_Action(int x, int y);
+    void tmrThreadCheckAdd_Action();
+    void tmrThreadCheckPreview_Action();
+    // Page switching.
+    void panMain_Change();
+    void cvsPageLayout_Action();
+    void cvsPageFormat_Action();
+    void cvsPageCrop_Action();
+    void cvsPageColor_Action();
+    void cvsPageEffects_Action();
+    void cvsPageOther_Action();
+    // Layout page.
+    void popScalingUnits_Change();
+    void chkScaleWidth_Action();
+    void txtScaleWidth_TextChange();
+    void btnSizePresets_Action();
+    void chkScaleHeight_Action();
+    void txtScaleHeight_TextChange();
+    void chkAspectLock_Action();
+    void chkChangeAngle_Action();
+    void txtNewAngle_TextChange();
+    bool txtNewAngle_KeyDown(const QString& key);
+    void cvsNewAngle_Change();
+    void chkFlipHorizontal_Action();
+    void chkFlipVertical_Action();
+    // Format page.
+    void chkUseWebSafeFileNames_Action();
+    void chkRenameEnabled_Action();
+    void popRenamePrependage_Change();
+    void txtRenameFileName_TextChange();
+    void popRenameAppendage_Change();
+    void popNewImageFormat_Change();
+    void sldJPEGQualityUnchanged_ValueChanged();
+    void chkGIFPreserveAnimationUnchanged_Action();
+    void sldJPEGQuality_ValueChanged();
+    void chkGIFPreserveAnimation_Action();
+    // Crop page.
+    void chkCrop_Action();
+    void popCropMode_Change();
+    void txtCropTop_TextChange();
+    void txtCropLeft_TextChange();
+    void txtCropRight_TextChange();
+    void txtCropBottom_TextChange();
+    // Color page.
+    void cvsLevelsBrightness_ValueChanged();
+    void cvsContrastLevel_ValueChanged();
+    void cvsLevelsSaturation_ValueChanged();
+    void chkChangeLevels_Action();
+    void cvsLevelsHue_ValueChanged();
+    void chkAutoLevel_Action();
+    void chkInvert_Action();
+    // Effects page.
+    void chkApplySepia_Action();
+    void cvsSepiaLevel_ValueChanged();
+    void chkBlurWithRadius_Action();
+    void txtBlurRadius_TextChange();
+    void txtBlurSigma_TextChange();
+    void chkSharpen_Action();
+    void txtSharpenRadius_TextChange();
+    void txtSharpenSigma_TextChange();
+    // Other page.
+    void radTransparencyMode_Action(int index);
+    void cvsBackgroundColor_ColorChanged();
+
+protected:
+    // The window's part of the menu-enable pass, after the base has enabled the window commands.
+    void EnableMenuItems() override;
+    void Close() override { Event_Close(); }
+    void Resized() override;
 
 private:
-    QList<FolderItem> m_items;
-    QListWidget* m_list;
+    // Remembers the guard, sets it, and puts the remembered value back when it goes, so fills nest.
+    class GuardScope
+    {
+    public:
+        explicit GuardScope(bool& guard) : m_guard(guard), m_saved(guard) { guard = true; }
+        ~GuardScope() { m_guard = m_saved; }
+        GuardScope(const GuardScope&) = delete;
+        GuardScope& operator=(const GuardScope&) = delete;
+
+    private:
+        bool& m_guard;
+        bool m_saved;
+    };
+
+    void Layout();
+    void AttachHandlers();
+    void Event_Close();
+    void ShowPage(int page);
+    void FillPopupMenus();
+
+    bool assigning_values = false;
+    int dAspectSourceWidth = 0;
+    int dAspectSourceHeight = 0;
+    std::optional<FolderItem> SavedDestination;
+
+    QWidget* m_contentArea = nullptr;
 };

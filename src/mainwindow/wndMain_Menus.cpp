@@ -1,0 +1,24 @@
+#include "mainwindow/wndMain.h"
+
+#include "ui/windows/WindowMenuItems.h"
+
+#include <QAction>
+
+bool wndMain::HandleMenuItem(const QString& itemName)
+{
+    if (itemName.compare(QLatin1String("FileChooseImages"), Qt::CaseInsensitive) == 0)
+        return _FileChooseImages_Action();
+    return WindowVBK::HandleMenuItem(itemName);
+}
+
+bool wndMain::_FileChooseImages_Action()
+{
+    PickAddImages(false);
+    return true;
+}
+
+void wndMain::EnableMenuItems()
+{
+    if (QAction* item = WindowMenuItems::Item(QStringLiteral("FileChooseImages")))
+        item->setEnabled(true);
+}
