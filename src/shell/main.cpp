@@ -1,4 +1,6 @@
 #include "mainwindow/wndMain.h"
+#include "prefs/ShowPreferencesWindow.h"
+#include "setup/wndInitialSetup.h"
 #include "shell/ProgramMain.h"
 #include "shell/ShellHooks.h"
 
@@ -16,5 +18,11 @@ int main(int argc, char** argv)
         if (auto* main = qobject_cast<wndMain*>(window))
             main->AddNewItem(item);
     };
+    hooks.RunInitialSetup = [] {
+        wndInitialSetup setup;
+        setup.ConfigureControls();
+        setup.ShowModal();
+    };
+    hooks.ShowPreferencesWindow = &CoreApplication::ShowPreferencesWindow;
     return ProgramMain(argc, argv);
 }
