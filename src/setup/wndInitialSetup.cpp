@@ -24,6 +24,14 @@ QLabel* newLabel(QWidget* parent, const QString& text, const QRect& place, const
     return label;
 }
 
+// Several lines, wrapped at the label's width.
+QLabel* newWrappedLabel(QWidget* parent, const QString& text, const QRect& place, const QString& font, int size)
+{
+    QLabel* label = newLabel(parent, text, place, font, size);
+    label->setWordWrap(true);
+    return label;
+}
+
 QRect onPage(int left, int top, int width, int height)
 {
     return QRect(QPoint(left, top) - kPanelOrigin, QSize(width, height));
@@ -55,6 +63,13 @@ wndInitialSetup::wndInitialSetup()
     Layout();
     _CreateControls0();
     _CreateControls1();
+}
+
+void wndInitialSetup::RunInitialSetup()
+{
+    wndInitialSetup setup;
+    setup.ConfigureControls();
+    setup.ShowModal();
 }
 
 void wndInitialSetup::Layout()
@@ -92,16 +107,14 @@ void wndInitialSetup::_CreateControls0()
     m_chkSUCheckAtStartup->setGeometry(onPage(193, 112, 394, 20));
     SetFormFont(m_chkSUCheckAtStartup, "System");
     connect(m_chkSUCheckAtStartup, &CheckboxVBK::Action, this, &wndInitialSetup::chkSUCheckAtStartup_Action);
-    m_lblSUDescrition = newLabel(additional,
+    m_lblSUDescrition = newWrappedLabel(additional,
         QStringLiteral("Uses the active internet connection, if available, to contract our web site to inform you "
                        "if a new version is available."),
         onPage(213, 137, 374, 28), "SmallSystem", 0);
-    m_lblSUDescrition->setWordWrap(true);
-    m_lblSmallInfo4 = newLabel(additional,
+    m_lblSmallInfo4 = newWrappedLabel(additional,
         QStringLiteral("May expose alpha/beta features, expose hidden features, log more information to the "
                        "console, and report more errors."),
         onPage(213, 74, 374, 28), "SmallSystem", 0);
-    m_lblSmallInfo4->setWordWrap(true);
     m_chkDebugEnabled = new CheckboxVBK(QStringLiteral("Enable extra debugging options"), additional);
     m_chkDebugEnabled->setGeometry(onPage(193, 49, 394, 20));
     SetFormFont(m_chkDebugEnabled, "System");
@@ -114,21 +127,16 @@ void wndInitialSetup::_CreateControls0()
     m_lblApplicationName = newLabel(introduction, QStringLiteral("APPLICATION NAME"), onPage(193, 122, 394, 16),
                                     "System", 12, true);
     m_lblApplicationName->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QLabel* welcome = newLabel(introduction,
+    m_lblBigInfo.insert(0, newWrappedLabel(introduction,
         QStringLiteral("This appears to be the first time this application has been launched on this computer. "
                        "Before we begin, please complete the steps in this setup assistant."),
-        onPage(193, 170, 394, 48), "System", 12);
-    welcome->setWordWrap(true);
-    m_lblBigInfo.insert(0, welcome);
-    QLabel* help = newLabel(introduction,
+        onPage(193, 170, 394, 48), "System", 12));
+    m_lblBigInfo.insert(1, newWrappedLabel(introduction,
         QStringLiteral("For help with this product, choose an item of the \"Help\" menu at any time, or visit our "
                        "support page at the address below."),
-        onPage(193, 230, 394, 32), "System", 12);
-    help->setWordWrap(true);
-    m_lblBigInfo.insert(1, help);
-    m_lblHelpURL = newLabel(introduction, SupportURL(), onPage(193, 274, 394, 16), "System", 12);
+        onPage(193, 230, 394, 32), "System", 12));
+    m_lblHelpURL = newWrappedLabel(introduction, SupportURL(), onPage(193, 274, 394, 16), "System", 12);
     SetFormFont(m_lblHelpURL, "System", 12, false, true);
-    m_lblHelpURL->setWordWrap(true);
     m_lblHelpURL->setCursor(Qt::PointingHandCursor);
     m_lblHelpURL->installEventFilter(this);
     m_lblAppVersion = newLabel(introduction, QStringLiteral("Version ^0"), onPage(193, 144, 394, 13), "SmallSystem",

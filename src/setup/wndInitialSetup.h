@@ -25,6 +25,9 @@ class wndInitialSetup : public WindowVBK
 public:
     wndInitialSetup();
 
+    // Start-up's use: a new window, configured and shown modally; returns when it has closed.
+    static void RunInitialSetup();
+
     QPushButton* btnForward() const { return m_btnForward; }
     QPushButton* btnBack() const { return m_btnBack; }
     QLabel* lblIntroduction() const { return m_lblIntroduction; }

@@ -18,11 +18,7 @@ int main(int argc, char** argv)
         if (auto* main = qobject_cast<wndMain*>(window))
             main->AddNewItem(item);
     };
-    hooks.RunInitialSetup = [] {
-        wndInitialSetup setup;
-        setup.ConfigureControls();
-        setup.ShowModal();
-    };
+    hooks.RunInitialSetup = &wndInitialSetup::RunInitialSetup;
     hooks.ShowPreferencesWindow = &CoreApplication::ShowPreferencesWindow;
     return ProgramMain(argc, argv);
 }
