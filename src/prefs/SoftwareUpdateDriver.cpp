@@ -3,19 +3,18 @@
 #include "foundation/CorePreferences.h"
 #include "foundation/ExtensionDate.h"
 #include "prefs/ccSoftwareUpdate.h"
-#include "ui/windows/CheckboxVBK.h"
 #include "ui/windows/WindowRegistry.h"
 
 #include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
 
 #include <cmath>
 
 namespace {
 
+} // namespace
+
 // The pane of every open Preferences window, found by the name the window gives it.
-QList<ccSoftwareUpdate*> openPanes()
+QList<ccSoftwareUpdate*> SoftwareUpdateDriver::OpenPanes()
 {
     QList<ccSoftwareUpdate*> panes;
     for (int i = 0; i < WindowRegistry::WindowCount(); ++i)
@@ -24,6 +23,8 @@ QList<ccSoftwareUpdate*> openPanes()
                 panes.append(pane);
     return panes;
 }
+
+namespace {
 
 QString storedOutcome()
 {
@@ -38,75 +39,52 @@ QString storedCheckTime()
     return ExtensionDate::NiceDateVBK(date, true, true);
 }
 
-void backToIdle(ccSoftwareUpdate* pane)
-{
-    pane->progUpdates()->hide();
-    pane->btnUpdateCheck()->setEnabled(true);
-    pane->lblLastThisCheck()->setText(storedOutcome());
-}
-
 } // namespace
 
 namespace SoftwareUpdateDriver {
 
 void CheckStarted()
 {
-    for (ccSoftwareUpdate* pane : openPanes()) {
-        pane->lblLastChecked()->hide();
-        // The maximum first: a value outside the range would be ignored.
-        pane->progUpdates()->setMaximum(100);
-        pane->progUpdates()->setValue(0);
-        pane->progUpdates()->show();
-        pane->btnUpdateCheck()->setEnabled(false);
-        pane->lblLastThisCheck()->setText(QStringLiteral("Checking..."));
-    }
+    for (ccSoftwareUpdate* pane : OpenPanes())
+        pane->ShowChecking();
 }
 
 void ReceiveProgress(qint64 received, qint64 total)
 {
-    for (ccSoftwareUpdate* pane : openPanes()) {
-        QProgressBar* bar = pane->progUpdates();
-        if (total != 0) {
-            // A server that misstates its size must not push the bar past its ends.
-            const double percent = std::round(double(received) / double(total) * 100.0);
-            bar->setValue(int(std::clamp(percent, 0.0, 100.0)));
-        } else {
-            bar->setValue(0);
-            bar->setMaximum(0);
-        }
-    }
+    // A server that misstates its size must not push the bar past its ends.
+    const int percent = total != 0 ? int(std::clamp(std::round(double(received) / double(total) * 100.0), 0.0, 100.0))
+                                   : 0;
+    for (ccSoftwareUpdate* pane : OpenPanes())
+        pane->SetProgress(percent, total != 0 ? 100 : 0);
 }
 
 void PageReceived()
 {
-    for (ccSoftwareUpdate* pane : openPanes()) {
-        backToIdle(pane);
-        pane->lblLastChecked()->setText(storedCheckTime());
-        pane->lblLastChecked()->show();
+    for (ccSoftwareUpdate* pane : OpenPanes()) {
+        pane->ShowIdle();
+        pane->ShowLastCheck(storedOutcome(), storedCheckTime());
     }
 }
 
 void QueryFailed()
 {
-    for (ccSoftwareUpdate* pane : openPanes()) {
-        backToIdle(pane);
-        pane->lblLastChecked()->show();
+    for (ccSoftwareUpdate* pane : OpenPanes()) {
+        pane->ShowIdle();
+        pane->ShowLastCheck(storedOutcome(), pane->lblLastChecked()->text());
     }
 }
 
 void UpdaterOutcome()
 {
-    for (ccSoftwareUpdate* pane : openPanes()) {
-        pane->lblLastThisCheck()->setText(storedOutcome());
-        pane->lblLastChecked()->setText(storedCheckTime());
-    }
+    for (ccSoftwareUpdate* pane : OpenPanes())
+        pane->ShowLastCheck(storedOutcome(), storedCheckTime());
 }
 
 void SetCheckAtStartup(bool value)
 {
-    const QList<ccSoftwareUpdate*> panes = openPanes();
+    const QList<ccSoftwareUpdate*> panes = OpenPanes();
     if (!panes.isEmpty())
-        panes.first()->chkSUCheckAtStartup()->SetValue(value);
+        panes.first()->SetCheckAtStartup(value);
 }
 
 } // namespace SoftwareUpdateDriver

@@ -1,12 +1,19 @@
 #pragma once
 
+#include <QList>
 #include <QtGlobal>
+
+class ccSoftwareUpdate;
 
 // How the update code shows a check on the Software Update pane of every open Preferences window. Each call acts
 // on all of them at once (there is at most one) and does nothing when none is open. The update code stores the
 // outcome in the preferences first ("SoftwareUpdateLastMsg", and "SoftwareUpdateLastCheck" as a Date), then calls
 // here; the pane reads what was stored. Main thread only.
 namespace SoftwareUpdateDriver {
+
+// The Software Update pane of every open Preferences window, front window first, for code that sets one pane at a
+// time (ccSoftwareUpdate::ShowChecking and the like).
+QList<ccSoftwareUpdate*> OpenPanes();
 
 // A version query starts: the pane goes into its checking state ("Checking...", the bar at 0 of 100, the button
 // disabled, the last-checked time hidden).

@@ -122,6 +122,39 @@ void ccSoftwareUpdate::LoadSettings()
     assigning_values = wasAssigning;
 }
 
+void ccSoftwareUpdate::ShowChecking()
+{
+    m_lblLastChecked->hide();
+    SetProgress(0, 100);
+    m_progUpdates->show();
+    m_btnUpdateCheck->setEnabled(false);
+    m_lblLastThisCheck->setText(QStringLiteral("Checking..."));
+}
+
+void ccSoftwareUpdate::SetProgress(int value, int maximum)
+{
+    m_progUpdates->setMaximum(maximum);
+    m_progUpdates->setValue(std::clamp(value, 0, maximum));
+}
+
+void ccSoftwareUpdate::ShowLastCheck(const QString& message, const QString& checkedText)
+{
+    m_lblLastThisCheck->setText(message);
+    m_lblLastChecked->setText(checkedText);
+}
+
+void ccSoftwareUpdate::ShowIdle()
+{
+    m_progUpdates->hide();
+    m_btnUpdateCheck->setEnabled(true);
+    m_lblLastChecked->show();
+}
+
+void ccSoftwareUpdate::SetCheckAtStartup(bool on)
+{
+    m_chkSUCheckAtStartup->SetValue(on);
+}
+
 void ccSoftwareUpdate::Open()
 {
     resize(width(), 215);

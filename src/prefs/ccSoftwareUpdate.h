@@ -40,6 +40,19 @@ public:
     // Fills the controls from the preferences; writes nothing.
     void LoadSettings();
 
+    // What the update code sets on the pane while a check runs (through SoftwareUpdateDriver, or one pane at a
+    // time through these). A check starts: the last-checked time hidden, the bar at 0 of 100 shown, the button
+    // disabled, "Checking...".
+    void ShowChecking();
+    // The bar's range first, then its value (kept within the range); a maximum of 0 is the busy bar.
+    void SetProgress(int value, int maximum);
+    // The outcome text and the last-checked text, as given.
+    void ShowLastCheck(const QString& message, const QString& checkedText);
+    // A check ended: the bar hidden, the button enabled, the last-checked time shown.
+    void ShowIdle();
+    // The launch-check box set from outside; its handler writes the preference.
+    void SetCheckAtStartup(bool on);
+
 protected:
     void Open() override;
     void Resized() override;
