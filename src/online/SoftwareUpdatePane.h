@@ -27,7 +27,7 @@ public:
     virtual void SetCheckAtStartup(bool on) = 0;
 };
 
-// The panes of every open Preferences window, frontmost first. The Preferences window installs the provider.
+// The panes of every open Preferences window, frontmost first. Tests install a provider of their own.
 namespace SoftwareUpdatePanes {
 
 using Provider = std::function<QList<SoftwareUpdatePane*>()>;

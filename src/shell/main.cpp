@@ -6,6 +6,8 @@
 #include "online/WebNotices.h"
 #include "online/wndUpdateAvailable.h"
 #include "online/wndWebNotice.h"
+#include "prefs/ShowPreferencesWindow.h"
+#include "setup/wndInitialSetup.h"
 #include "shell/ProgramMain.h"
 #include "shell/ShellHooks.h"
 
@@ -38,5 +40,7 @@ int main(int argc, char** argv)
     VelbrookUpdates::SetUpdateWindowOpener([](const UpdateReply& reply) { (new wndUpdateAvailable(reply))->Show(true); });
     WebNotices::SetNoticeWindows({ [](const WebNotices::Notice& notice) { (new wndWebNotice(notice))->Show(true); },
         [](qint64 uuid) { return wndWebNotice::FindOpen(uuid) != nullptr; } });
+    hooks.RunInitialSetup = &wndInitialSetup::RunInitialSetup;
+    hooks.ShowPreferencesWindow = &CoreApplication::ShowPreferencesWindow;
     return ProgramMain(argc, argv);
 }
