@@ -105,26 +105,62 @@ bool ThreadProcessImage::ProcessImage(int index, int lastIndex)
         return false;
     }
 
-    // Whatever goes wrong inside an importer makes this file a failed load, never the end of the run.
-    std::optional<FoundItemVBK> item;
-    try {
-        item.emplace(source.NativePath());
-    } catch (const KilledUnwind&) {
-        throw;
-    } catch (...) {
-        item.reset();
+    if (!DestinationIsFolder) {
+        PreviewImage(source, index, lastIndex, elapsed);
+        return true;
     }
-    if (!item || item->FailedToLoad || !item->ImportedPicture) {
-        ErrorMessages.append(QStringLiteral("Failed to load file: ") + FolderItemExtension::UnixPathVBK(source, false));
+
+    std::optional<FoundItemVBK> item = Import(source.NativePath());
+    if (!item) {
+        AppendFailedToLoad(source);
         return true;
     }
     // The item keeps its metadata for the writers; the picture lives on in one place only.
     PictureRef picture = std::move(item->ImportedPicture);
     PublishProgress(source, index, lastIndex, elapsed);
     const OutputFormat format = ChooseOutputFormat(item->SourceType);
+    return WriteImage(source, *item, std::move(picture), format, index, lastIndex);
+}
 
-    if (DestinationIsFolder)
-        return WriteImage(source, *item, std::move(picture), format, index, lastIndex);
+std::optional<FoundItemVBK> ThreadProcessImage::Import(const QString& path)
+{
+    // Whatever goes wrong inside an importer makes this file a failed load, never the end of the run.
+    std::optional<FoundItemVBK> item;
+    try {
+        item.emplace(path);
+    } catch (const KilledUnwind&) {
+        throw;
+    } catch (...) {
+        return std::nullopt;
+    }
+    if (item->FailedToLoad || !item->ImportedPicture)
+        return std::nullopt;
+    return item;
+}
+
+void ThreadProcessImage::AppendFailedToLoad(const FolderItem& source)
+{
+    ErrorMessages.append(QStringLiteral("Failed to load file: ") + FolderItemExtension::UnixPathVBK(source, false));
+}
+
+void ThreadProcessImage::PreviewImage(const FolderItem& source, int index, int lastIndex, double elapsed)
+{
+    auto read = [](const QString& path) -> std::optional<PreviewSourceCache::Source> {
+        std::optional<FoundItemVBK> item = Import(path);
+        if (!item)
+            return std::nullopt;
+        return PreviewSourceCache::Source { std::move(item->ImportedPicture), item->SourceType };
+    };
+    const std::optional<PreviewSourceCache::Source> kept
+        = SourceCache ? SourceCache->Get(source, read) : read(source.NativePath());
+    if (!kept) {
+        AppendFailedToLoad(source);
+        return;
+    }
+    // A picture of this render's own: the steps that work in place copy the shared pixels before they change them.
+    PictureRef picture = std::make_shared<Picture>(*kept->Image);
+    PublishProgress(source, index, lastIndex, elapsed);
+    const OutputFormat format = ChooseOutputFormat(kept->SourceType);
 
     // A preview that fails shows nothing: the reason is logged and no picture is handed over.
     try {
@@ -134,11 +170,10 @@ bool ThreadProcessImage::ProcessImage(int index, int lastIndex)
         throw;
     } catch (...) {
         AppendSkipped(source, std::current_exception());
-        return true;
+        return;
     }
     DestinationImage = std::move(picture);
     SuspendForReason(1);
-    return true;
 }
 
 void ThreadProcessImage::PublishProgress(const FolderItem& source, int index, int lastIndex, double elapsed)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/PreviewSourceCache.h"
 #include "foundation/ThreadVBK.h"
 #include "job/TWSettings.h"
 #include "platform/FolderItem.h"
@@ -11,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -33,6 +35,9 @@ public:
     std::vector<FolderItem> SourceItem;
     FolderItem DestinationFolder;
     bool DestinationIsFolder = false;
+    // Preview mode: the owner's kept source, shared by its successive preview workers, so that a render after a
+    // settings change does not read the file again. Null: every render reads its file.
+    std::shared_ptr<PreviewSourceCache> SourceCache;
 
     // Published by the worker.
     PictureRef DestinationImage;
@@ -100,6 +105,11 @@ private:
     void PhaseReset(const QString& status);
     // One image of the list; false when the run ends (a cancel or the answer Stop).
     bool ProcessImage(int index, int lastIndex);
+    // The preview of one image: adjusted when UseSettings is set, then handed over with reason 1.
+    void PreviewImage(const FolderItem& source, int index, int lastIndex, double elapsed);
+    // Imports one source file; nullopt when it cannot be read (an importer's exception included). Only a kill passes.
+    static std::optional<FoundItemVBK> Import(const QString& path);
+    void AppendFailedToLoad(const FolderItem& source);
     void PublishProgress(const FolderItem& source, int index, int lastIndex, double elapsed);
     OutputFormat ChooseOutputFormat(qint32 sourceType) const;
     // The write step of a batch run; false when the answer Stop ends the run.
