@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -42,12 +43,24 @@ public:
 
     void Submit(std::function<T()> job)
     {
+        std::shared_ptr<Slot> inlineSlot;
         {
             std::lock_guard lock(m_mutex);
             m_slots.push_back(std::make_shared<Slot>(std::move(job)));
-            if (int(m_threads.size()) < m_threadCount && m_idle == 0)
-                m_threads.emplace_back([this] { work(); });
+            if (int(m_threads.size()) < m_threadCount && m_idle == 0) {
+                try {
+                    m_threads.emplace_back([this] { work(); });
+                } catch (const std::system_error&) {
+                    // No thread to be had: without a helper at all, the caller does the job itself.
+                    if (m_threads.empty()) {
+                        inlineSlot = m_slots.back();
+                        inlineSlot->begun = true;
+                    }
+                }
+            }
         }
+        if (inlineSlot)
+            run(*inlineSlot);
         m_changed.notify_all();
     }
 
@@ -120,20 +133,26 @@ private:
             }
             slot->begun = true;
             lock.unlock();
-            std::optional<T> result;
-            std::exception_ptr failure;
-            try {
-                result.emplace(slot->job());
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            slot->job = nullptr; // what the job held goes now, not when its result is taken
+            run(*slot);
             lock.lock();
-            slot->result = std::move(result);
-            slot->failure = failure;
-            slot->done = true;
-            m_changed.notify_all();
         }
+    }
+
+    void run(Slot& slot)
+    {
+        std::optional<T> result;
+        std::exception_ptr failure;
+        try {
+            result.emplace(slot.job());
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        slot.job = nullptr; // what the job held goes now, not when its result is taken
+        std::lock_guard lock(m_mutex);
+        slot.result = std::move(result);
+        slot.failure = failure;
+        slot.done = true;
+        m_changed.notify_all();
     }
 
     const int m_threadCount;
