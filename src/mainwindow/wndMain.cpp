@@ -1,5 +1,7 @@
 #include "mainwindow/wndMain.h"
 
+#include "shell/menuMain.h"
+
 #include <QListWidget>
 #include <QVBoxLayout>
 
@@ -11,6 +13,7 @@ wndMain::wndMain()
     m_list = new QListWidget(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_list);
+    menuMain::Instance().AttachTo(this);
 }
 
 void wndMain::ConfigureControls()

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "platform/FolderItem.h"
+#include "ui/windows/WindowVBK.h"
 
 #include <QList>
-#include <QWidget>
 
 class QListWidget;
 
 // The main window, for now a plain window that lists the files and folders handed to it.
-class wndMain : public QWidget
+class wndMain : public WindowVBK
 {
     Q_OBJECT
 public:

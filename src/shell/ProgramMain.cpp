@@ -2,7 +2,13 @@
 
 #include "platform/Presenter.h"
 #include "platform/SystemLog.h"
+#include "graphics/ui/KeyboardAccess.h"
 #include "shell/AppObject.h"
+#include "shell/CoreApplication.h"
+#include "shell/ApplicationMenuHandlers.h"
+#include "shell/ShellHooks.h"
+#include "shell/menuMain.h"
+#include "shell/menuMainItems.h"
 #include "shell/ShellApplication.h"
 
 #include <QMessageBox>
@@ -39,6 +45,14 @@ int ProgramMain(int argc, char** argv)
     if (Presenter::Handler installed = Presenter::SetHandler(plainMessageBox))
         Presenter::SetHandler(std::move(installed));
     App::Object app;
+    menuMain::Instance();
+    KeyboardAccess::SetSource(CoreApplication::ButtonsAcceptFocus);
+    ApplicationMenuHandlers::ApplicationAddMenuHandlers();
+    if (!Shell::Hooks().HideOnlineHelpItems)
+        Shell::Hooks().HideOnlineHelpItems = [] {
+            HelpHelp()->setVisible(false);
+            OfficialHelpDivider()->setVisible(false);
+        };
     try {
         QStringList documents = ShellApplication::arguments();
         documents.removeFirst();

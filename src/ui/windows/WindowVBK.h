@@ -86,7 +86,7 @@ public:
     // View items this window can answer, captions Show/Hide Toolbar, then offers EnableMenuItems to the subclass.
     void Event_EnableMenuItems();
     // Runs the window's handler of a standard item by name; false for a name that is not a window item.
-    bool HandleMenuItem(const QString& itemName);
+    virtual bool HandleMenuItem(const QString& itemName);
     virtual bool WindowMinimize_Action();
     virtual bool WindowZoom_Action();
     virtual bool FileClose_Action();
