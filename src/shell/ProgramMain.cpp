@@ -6,11 +6,13 @@
 #include "shell/AppObject.h"
 #include "shell/CoreApplication.h"
 #include "shell/ApplicationMenuHandlers.h"
+#include "shell/BusinessMenu.h"
 #include "shell/ShellHooks.h"
 #include "shell/menuMain.h"
 #include "shell/menuMainItems.h"
 #include "shell/ShellApplication.h"
 
+#include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -48,6 +50,9 @@ int ProgramMain(int argc, char** argv)
     menuMain::Instance();
     KeyboardAccess::SetSource(CoreApplication::ButtonsAcceptFocus);
     ApplicationMenuHandlers::ApplicationAddMenuHandlers();
+    // The menu of the maker's other applications is built and, as on the desktop the program came from, not shown.
+    if (!Shell::Hooks().CreateBusinessMenu)
+        Shell::Hooks().CreateBusinessMenu = [] { BusinessMenu::StandardInitialize_CreateBusinessMenu(); };
     if (!Shell::Hooks().HideOnlineHelpItems)
         Shell::Hooks().HideOnlineHelpItems = [] {
             HelpHelp()->setVisible(false);
