@@ -256,8 +256,8 @@ TEST_F(MenuTest, HelpItemsOpenTheirPagesAndARemovedItemIsSkipped)
     EXPECT_TRUE(asked);
 }
 
-// Runs last in this file's order: the removal lasts for the process.
-TEST_F(MenuTest, ZZ_AfterCheckForUpdatesIsRemovedItsAccessorAnswersNilAndThePassGoesOn)
+// Declared last in this file: the removal lasts for the process.
+TEST_F(MenuTest, AfterCheckForUpdatesIsRemovedItsAccessorAnswersNilAndThePassGoesOn)
 {
     menuMain::Instance().RemoveItem("HelpCheckforUpdates");
     EXPECT_EQ(HelpCheckforUpdates(), nullptr);
