@@ -7,6 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-dev}"
 jobs="$(nproc)"
+# Read by every ThreadSanitizer build: the tests and the artwork generator the build runs.
+export TSAN_OPTIONS="suppressions=$PWD/scripts/tsan.supp ${TSAN_OPTIONS:-}"
 bash scripts/install-deps.sh
 
 # The executables of the tests labelled "threads" (named *_threads), built alone: the tsan preset runs nothing else.
