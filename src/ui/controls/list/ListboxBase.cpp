@@ -435,6 +435,7 @@ void ListboxBase::layoutColumns()
         if (c.minWidth != -1)
             c.widthActual = std::max(c.widthActual, c.minWidth);
     }
+    updateHeading();
 }
 
 #define LISTBOX_COLUMN_FIELD(Name, Type, field)                                                                         \
@@ -449,6 +450,7 @@ void ListboxBase::layoutColumns()
         if (column < 0 || column >= ColumnCount())                                                                     \
             throw OutOfBoundsException(QStringLiteral("Column %1 is outside the list.").arg(column));                  \
         m_columns[size_t(column)].field = value;                                                                       \
+        updateHeading();                                                                                               \
         viewport()->update();                                                                                          \
     }
 
@@ -473,6 +475,7 @@ void ListboxBase::ColumnWidthActual(int column, int width)
         throw OutOfBoundsException(QStringLiteral("Column %1 is outside the list.").arg(column));
     m_columns[size_t(column)].widthActual = width;
     m_columns[size_t(column)].widthSpec = QString::number(width);
+    updateHeading();
     viewport()->update();
 }
 
@@ -488,6 +491,7 @@ void ListboxBase::Heading(int column, const QString& text)
     if (column < 0 || column >= ColumnCount())
         throw OutOfBoundsException(QStringLiteral("Column %1 is outside the list.").arg(column));
     m_columns[size_t(column)].heading = text;
+    updateHeading();
 }
 
 void ListboxBase::SortedColumn(int column)
@@ -550,6 +554,7 @@ void ListboxBase::Sort()
         m_rows[i] = std::move(sorted[size_t(i)]);
     m_firstSelectedHint = 0;
     m_anchorRow = -1;
+    updateHeading();
     viewport()->update();
 }
 
@@ -629,6 +634,7 @@ void ListboxBase::scrollContentsBy(int dx, int dy)
     Q_UNUSED(dy);
     m_scrollRow = verticalScrollBar()->value();
     m_scrollX = horizontalScrollBar()->value();
+    updateHeading();
     viewport()->update();
 }
 

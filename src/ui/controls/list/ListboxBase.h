@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QMenu;
@@ -99,7 +100,9 @@ public:
     QString Heading(int column) const;
     void Heading(int column, const QString& text);
     bool HasHeading() const { return m_hasHeading; }
-    void HasHeading(bool value) { m_hasHeading = value; }
+    // The heading bar sits above the rows, outside the viewport, so that row coordinates stay the same.
+    void HasHeading(bool value);
+    int HeadingHeight() const;
     int HeadingIndex() const { return m_headingIndex; }
     virtual void HeadingIndex(int column) { m_headingIndex = column; }
     int SortedColumn() const { return m_sortedColumn; }
@@ -115,6 +118,11 @@ public:
     void Hierarchical(bool value) { m_hierarchical = value; }
     bool EnableDrag() const { return m_enableDrag; }
     void EnableDrag(bool value) { m_enableDrag = value; }
+    // A row dragged within the list moves to where it is dropped (Event_DragReorderRows may take the move).
+    bool EnableDragReorder() const { return m_enableDragReorder; }
+    void EnableDragReorder(bool value) { m_enableDragReorder = value; }
+    // The row at which a reordering drag would put the dragged row, -1 when no such drag is under way.
+    int ReorderTarget() const { return m_reorderTarget; }
     int DefaultRowHeight() const { return m_defaultRowHeight; }
     void DefaultRowHeight(int height);
     int RowHeight() const;
@@ -139,7 +147,7 @@ public:
 
     // --- Drawing ---------------------------------------------------------------------------------------------
     // row or column -1 stands for all.
-    void InvalidateCell(int row, int column);
+    virtual void InvalidateCell(int row, int column);
     void Invalidate(bool erase = true);
     void EditCell(int row, int column);
 
@@ -177,6 +185,9 @@ protected:
     virtual void Event_CollapseRow(int row) { Q_UNUSED(row); }
     virtual bool Event_MouseWheel(int x, int y, int deltaX, int deltaY);
     virtual bool Event_DragRow(DragItem& drag, int row);
+    // newPosition is the row the dragged row would have after the move, parentRow its folder (-1 for none);
+    // True when the handler took the move, so the framework leaves the rows as they are.
+    virtual bool Event_DragReorderRows(int newPosition, int parentRow);
     virtual bool Event_CompareRows(int row1, int row2, int column, int& result);
     virtual bool Event_ConstructContextualMenu(QMenu& base, int x, int y);
     virtual bool Event_HeaderPressed(int column);
@@ -237,6 +248,13 @@ private:
     void pressFromFramework(QMouseEvent* event, bool doubleClick);
     void selectByClick(int row, Qt::KeyboardModifiers modifiers);
     bool cellRect(int row, int column, QRect& rect) const;
+    void updateHeading();
+    void headingClicked(int column);
+    bool disclosureHit(int row, int column, QPoint at) const;
+    void paintDisclosure(QPainter& painter, int row, int h) const;
+    int reorderTargetAt(int y) const;
+    void finishReorder();
+    friend class ListHeadingBar;
 
     ListRows m_rows;
     std::vector<Column> m_columns;
@@ -253,6 +271,9 @@ private:
     bool m_columnsResizable = false;
     bool m_hierarchical = false;
     bool m_enableDrag = false;
+    bool m_enableDragReorder = false;
+    int m_reorderTarget = -1;
+    std::unique_ptr<QWidget> m_headingBar;
     int m_defaultRowHeight = -1;
     QString m_textFont;
     double m_textSize = 0;

@@ -60,8 +60,9 @@ bool ListboxBase::Event_CellTextPaint(Graphics& g, int row, int column, int x, i
     Q_UNUSED(x);
     Q_UNUSED(y);
     if (row < ListCount()) {
+        const int left = (m_hierarchical && column == 0) ? 20 : 4;
         g.state.ForeColor = Color(0);
-        g.DrawString(Cell(row, column), 4, (RowHeight() + g.TextAscent()) / 2, g.Width() - 8, true);
+        g.DrawString(Cell(row, column), left, (RowHeight() + g.TextAscent()) / 2, g.Width() - left - 4, true);
     }
     return true;
 }
@@ -158,6 +159,8 @@ void ListboxBase::paintEvent(QPaintEvent* event)
                 g.state.TextSize = float(m_textSize);
                 Event_CellBackgroundPaint(g, row, column);
                 Event_CellTextPaint(g, row, column, 0, 0);
+                if (column == 0 && m_hierarchical && row < ListCount() && m_rows[row].folder)
+                    paintDisclosure(painter, row, h);
                 m_cellPainter = nullptr;
                 painter.restore();
             }
@@ -167,6 +170,11 @@ void ListboxBase::paintEvent(QPaintEvent* event)
     // Right of the last column.
     if (left < Width())
         painter.fillRect(QRect(left, 0, Width() - left, Height()), Qt::white);
+    if (m_reorderTarget >= 0) {
+        // The line sits in the gap the dragged row goes to.
+        const int gap = m_reorderTarget > m_pressRow ? m_reorderTarget + 1 : m_reorderTarget;
+        painter.fillRect(QRect(0, (gap - m_scrollRow) * h - 1, Width(), 2), QColor(0x3875D7));
+    }
 }
 
 int ListboxBase::BackingScale() const
@@ -178,6 +186,7 @@ void ListboxBase::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     layoutColumns();
+    updateHeading();
     updateScrollRange();
 }
 
@@ -272,6 +281,11 @@ void ListboxBase::pressFromFramework(QMouseEvent* event, bool doubleClick)
     }
     const int row = RowFromXY(at.x(), at.y());
     const int column = BaseColumnFromXY(at.x(), at.y());
+    // A press on a folder's triangle opens or closes it and leaves the selection alone.
+    if (disclosureHit(row, column, at)) {
+        Expanded(row, !Expanded(row));
+        return;
+    }
     if (row >= 0 && column >= 0) {
         QRect rect;
         cellRect(row, column, rect);
@@ -327,8 +341,19 @@ void ListboxBase::mouseMoveEvent(QMouseEvent* event)
         Event_MouseDrag(at.x(), at.y());
         return;
     }
-    if (m_framePress && m_enableDrag && m_pressRow >= 0
-        && (at - m_pressPoint).manhattanLength() >= QApplication::startDragDistance()) {
+    if (m_reorderTarget >= 0) {
+        m_reorderTarget = reorderTargetAt(at.y());
+        viewport()->update();
+        return;
+    }
+    const bool dragged = (at - m_pressPoint).manhattanLength() >= QApplication::startDragDistance();
+    if (m_framePress && m_enableDragReorder && m_pressRow >= 0 && dragged) {
+        m_framePress = false;
+        m_reorderTarget = reorderTargetAt(at.y());
+        viewport()->update();
+        return;
+    }
+    if (m_framePress && m_enableDrag && m_pressRow >= 0 && dragged) {
         m_framePress = false;
         DragItem item({}, at.x(), at.y());
         if (Event_DragRow(item, m_pressRow)) {
@@ -348,6 +373,10 @@ void ListboxBase::mouseReleaseEvent(QMouseEvent* event)
     if (m_tracking) {
         m_tracking = false;
         Event_MouseUp(at.x(), at.y());
+        return;
+    }
+    if (m_reorderTarget >= 0) {
+        finishReorder();
         return;
     }
     // A click on a row of a kept multiple selection selects that row alone once it is clear no drag follows.

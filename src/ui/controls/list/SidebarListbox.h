@@ -186,7 +186,7 @@ protected:
     void Event_CollapseRow(int row) override;
     bool Event_MouseWheel(int x, int y, int deltaX, int deltaY) override;
     bool Event_DragRow(DragItem& drag, int row) override;
-    bool Event_DragReorderRows(int newPosition, int parentRow);
+    bool Event_DragReorderRows(int newPosition, int parentRow) override;
     bool Event_CompareRows(int row1, int row2, int column, int& result) override;
     bool Event_ConstructContextualMenu(QMenu& base, int x, int y) override;
     bool Event_HeaderPressed(int column) override;

@@ -8,6 +8,8 @@
 #include <QPainter>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 // A list whose framework events a test may raise directly, as the framework would.
 class TestList : public SidebarListbox
@@ -23,6 +25,16 @@ public:
     using SidebarListbox::Event_MouseWheel;
     using SidebarListbox::GetCheckboxImage;
     using SidebarListbox::PrivateRowData;
+
+    // Every InvalidateCell call, as (row, column), while recording.
+    bool recordInvalidations = false;
+    std::vector<std::pair<int, int>> invalidations;
+    void InvalidateCell(int row, int column) override
+    {
+        if (recordInvalidations)
+            invalidations.emplace_back(row, column);
+        SidebarListbox::InvalidateCell(row, column);
+    }
 };
 
 namespace ListTest {

@@ -218,6 +218,21 @@ TEST(SidebarListboxRows, StickyListHeaderFollowsTheTopRowAndRemovalsKeepTheScrol
     EXPECT_EQ(list->LastListIndex(), -1);
 }
 
+TEST(SidebarListboxRows, StickyHeaderRepaintsTheOldAndNewTopRowsOnce)
+{
+    auto list = MakeList(20, 20, QSize(200, 100));
+    list->ActualRowIsEntireListHeaderVBK(0, true);
+    list->UpdateScrollbar();
+    list->ScrollPosition(5);
+    list->recordInvalidations = true;
+    list->UpdateScrollbar();
+    using Calls = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(list->invalidations, (Calls{{0, -1}, {5, -1}}));
+    list->invalidations.clear();
+    list->UpdateScrollbar();
+    EXPECT_TRUE(list->invalidations.empty());
+}
+
 TEST(SidebarListboxRows, OpenRenewsRowDataAndFillsTheTextFont)
 {
     TestList list;
