@@ -610,6 +610,8 @@ void ListboxBase::updateScrollRange()
     const int fullRows = std::max(1, viewport()->height() / std::max(1, RowHeight()));
     QScrollBar* bar = verticalScrollBar();
     QScrollBar* hbar = horizontalScrollBar();
+    const int oldMaximum = bar->maximum();
+    const int oldHMaximum = hbar->maximum();
     {
         const QSignalBlocker block(bar);
         bar->setRange(0, std::max({0, ListCount() - fullRows, m_scrollRow}));
@@ -624,8 +626,12 @@ void ListboxBase::updateScrollRange()
         hbar->setValue(m_scrollX);
     }
     // The blocked range changes never reached the scroll area, which shows a bar only while its range is not empty.
-    emit bar->rangeChanged(bar->minimum(), bar->maximum());
-    emit hbar->rangeChanged(hbar->minimum(), hbar->maximum());
+    // Told only when a bar is to show or hide: the scroll area lays itself out again at every notice, and rows come
+    // and go by the thousand.
+    if ((bar->maximum() > 0) != (oldMaximum > 0))
+        emit bar->rangeChanged(bar->minimum(), bar->maximum());
+    if ((hbar->maximum() > 0) != (oldHMaximum > 0))
+        emit hbar->rangeChanged(hbar->minimum(), hbar->maximum());
 }
 
 void ListboxBase::scrollContentsBy(int dx, int dy)
