@@ -16,6 +16,8 @@ class FoundItemVBK;
 // symbolic links are followed to their targets. Files whose names are not valid UTF-8 are left out too, but recorded
 // in UnreadableNames.
 //
+// Files are imported on a few helper threads at once; their items are handed over in the order of the walk.
+//
 // The items are handed over in batches: the thread suspends with reason -1 (RequestGUIUpdate), and the owner, while
 // it waits, takes FoundItems from the front, empties it, sets SuspendReasonFinished and resumes it.
 //
@@ -42,6 +44,9 @@ public:
     // regular file, a file over 52,428,800 bytes, a failed import and a file whose import or thumbnail raises are
     // dropped without a trace beyond the system log.
     void ProcessItem(const FolderItem& item);
+    // The making half of ProcessItem: the item with its thumbnail, or null for a file that is dropped. Safe to run on
+    // several threads at once.
+    std::shared_ptr<FoundItemVBK> MakeItem(const FolderItem& item) const;
 
     // The largest file the intake reads.
     static constexpr qint64 kMaxFileBytes = 52'428'800;
@@ -52,4 +57,6 @@ protected:
 private:
     // Records the entries of the folder whose names cannot be read back.
     void ReportUnreadableNames(const FolderItem& folder);
+    // Appends a made item to FoundItems and offers the owner a hand-over; a null item is nothing to hand over.
+    void QueueItem(std::shared_ptr<FoundItemVBK> found);
 };

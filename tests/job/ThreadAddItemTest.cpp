@@ -387,5 +387,8 @@ TEST(ThreadAddItem, AnExceptionDropsOnlyThatFile)
     EXPECT_TRUE(w.items.isEmpty());
     EXPECT_EQ(w.handOvers, 1);
     ASSERT_EQ(logged.size(), 2);
+    // The helpers import side by side, so the two lines come in either order.
+    logged.sort();
     EXPECT_TRUE(logged[0].contains("a.png"));
+    EXPECT_TRUE(logged[1].contains("b.png"));
 }
