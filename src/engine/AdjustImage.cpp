@@ -18,6 +18,19 @@ PictureRef withoutMask(const PictureRef& picture)
 
 } // namespace
 
+std::optional<QSize> AdjustedSize(QSize source, const TWSettings& settings)
+{
+    if (settings.OrientationRotationAngleEnabled)
+        return std::nullopt;
+    QSize size = source;
+    if (settings.CropEnable) {
+        const QRect area = PictureExtensions::CropRectangle(settings, size.width(), size.height());
+        if (!area.isEmpty()) // an empty trim leaves the picture as it is
+            size = area.size();
+    }
+    return PictureExtensions::ScaledSize(settings, size);
+}
+
 void AdjustImage(PictureRef& picture, const TWSettings& settings, bool alphaCapable, bool smoothScaling,
     const std::function<void()>& checkPoint)
 {

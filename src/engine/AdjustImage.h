@@ -2,7 +2,10 @@
 
 #include "platform/Picture.h"
 
+#include <QSize>
+
 #include <functional>
+#include <optional>
 
 class TWSettings;
 
@@ -17,3 +20,7 @@ class TWSettings;
 // Exceptions pass to the caller; `picture` then holds what the last finished step left.
 void AdjustImage(PictureRef& picture, const TWSettings& settings, bool alphaCapable, bool smoothScaling,
     const std::function<void()>& checkPoint = {});
+
+// The size AdjustImage gives a picture of `source` size, known without the picture: nothing when the settings
+// rotate it (the turn's own arithmetic tells that size).
+std::optional<QSize> AdjustedSize(QSize source, const TWSettings& settings);

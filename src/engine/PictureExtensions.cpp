@@ -204,17 +204,38 @@ void VMirrorWithMaskVBK(PictureRef& picture, const TWSettings&)
         PictureOps::MirrorImage(target.MaskCreate(), false);
 }
 
+namespace {
+
+constexpr qint32 kUnlimited = 100'000'000;
+
+// The box the fit mode scales into; nothing when it leaves the picture alone.
+std::optional<QSize> fitBox(const TWSettings& settings)
+{
+    const auto wantedWidth = wanted(settings.ScaleWidthEnabled, settings.ScaleNewWidth);
+    const auto wantedHeight = wanted(settings.ScaleHeightEnabled, settings.ScaleNewHeight);
+    if (!wantedWidth && !wantedHeight)
+        return std::nullopt;
+    return QSize(wantedWidth.value_or(kUnlimited), wantedHeight.value_or(kUnlimited));
+}
+
+} // namespace
+
+QSize ScaledSize(const TWSettings& settings, QSize source)
+{
+    if (settings.ScaleMode == 1) {
+        const std::optional<QSize> box = fitBox(settings);
+        return !box || *box == source ? source : ExtensionGraphics::FitSize(source, box->width(), box->height(), true);
+    }
+    const QSize target = StretchTarget(settings, source.width(), source.height());
+    return target.isEmpty() ? source : target;
+}
+
 void ScaleWithMaskVBK(PictureRef& picture, const TWSettings& settings, bool smooth)
 {
     const Picture& source = Checked(picture);
     if (settings.ScaleMode == 1) {
-        const auto wantedWidth = wanted(settings.ScaleWidthEnabled, settings.ScaleNewWidth);
-        const auto wantedHeight = wanted(settings.ScaleHeightEnabled, settings.ScaleNewHeight);
-        if (!wantedWidth && !wantedHeight)
-            return;
-        constexpr qint32 kUnlimited = 100'000'000;
-        picture = ExtensionGraphics::ScaleVBK(
-            picture, wantedWidth.value_or(kUnlimited), wantedHeight.value_or(kUnlimited), true, false, false, smooth);
+        if (const std::optional<QSize> box = fitBox(settings))
+            picture = ExtensionGraphics::ScaleVBK(picture, box->width(), box->height(), true, false, false, smooth);
         return;
     }
     const QSize target = StretchTarget(settings, source.Width(), source.Height());

@@ -48,5 +48,7 @@ std::array<int, 3> SepiaOffsets(const TWSettings& settings); // red, green, blue
 QRect CropRectangle(const TWSettings& settings, int width, int height);
 // The size the percent and pixel modes scale to, or an empty size when they leave the picture alone.
 QSize StretchTarget(const TWSettings& settings, int width, int height);
+// The size the scale step gives a picture of `source` size.
+QSize ScaledSize(const TWSettings& settings, QSize source);
 
 } // namespace PictureExtensions

@@ -8,6 +8,7 @@
 #include "job/FoundItemVBK.h"
 #include "platform/Clock.h"
 #include "platform/Exceptions.h"
+#include "platform/codecs/JpegWriter.h"
 
 #include <QScopeGuard>
 
@@ -124,6 +125,11 @@ bool ThreadProcessImage::ProcessImage(int index, int lastIndex)
     }
 
     const std::shared_ptr<FoundItemVBK> item = TakeImport(index, lastIndex);
+    if (m_tooLargeForJPEG.count(index)) {
+        FinishPendingWrite();
+        PublishProgress(source, index, lastIndex, elapsed);
+        return RefuseTooLargeForJPEG(source, index, lastIndex);
+    }
     if (!item) {
         FinishPendingWrite();
         AppendFailedToLoad(source);
@@ -155,6 +161,11 @@ std::shared_ptr<FoundItemVBK> ThreadProcessImage::Import(const QString& path)
 std::shared_ptr<FoundItemVBK> ThreadProcessImage::TakeImport(int index, int lastIndex)
 {
     const auto submit = [this](int i) {
+        if (TooLargeForJPEG(i)) {
+            m_tooLargeForJPEG.insert(i);
+            m_readAhead->Submit([] { return std::shared_ptr<FoundItemVBK>(); });
+            return;
+        }
         m_readAhead->Submit([path = SourceItem[size_t(i)].NativePath()] { return Import(path); });
     };
     if (m_readAhead->Size() == 0)
@@ -163,6 +174,19 @@ std::shared_ptr<FoundItemVBK> ThreadProcessImage::TakeImport(int index, int last
     if (index < lastIndex)
         submit(index + 1);
     return m_readAhead->TakeFront([this] { CheckPoint(); });
+}
+
+bool ThreadProcessImage::TooLargeForJPEG(int index) const
+{
+    const QString path = SourceItem[size_t(index)].NativePath();
+    if (ChooseOutputFormat(FoundItemVBK::SourceTypeForFile(path)).kind != CoreEngine::FormatJPEG)
+        return false;
+    const std::optional<QSize> declared = FoundItemVBK::DeclaredSize(path);
+    if (!declared)
+        return false;
+    const std::optional<QSize> output = UseSettings ? AdjustedSize(*declared, Settings) : declared;
+    return output
+        && (output->width() > Codecs::kJpegMaxDimension || output->height() > Codecs::kJpegMaxDimension);
 }
 
 void ThreadProcessImage::SuspendForReason(int reason)

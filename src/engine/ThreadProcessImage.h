@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -68,6 +69,8 @@ protected:
         const FolderItem& destination, qint32 quality, bool replace = false);
     bool SaveImageTIFF(const PictureRef& picture, const FoundItemVBK& source, FolderItem& temporary,
         const FolderItem& destination, bool replace = false);
+    // The JPEG encoder's failure sentence; false.
+    bool FailJPEGExport(const FolderItem& destination, int errorCode);
     // The exporter formats: encodes in memory and writes `file`; no sentence, no move (the batch run does both).
     // A file it could not finish is removed.
     bool SaveImageQTType(const PictureRef& picture, FolderItem& file, const QString& typeCode, qint32 quality);
@@ -117,6 +120,12 @@ private:
     // read of the next one.
     std::shared_ptr<FoundItemVBK> TakeImport(int index, int lastIndex);
     void AppendFailedToLoad(const FolderItem& source);
+    // Whether the image at `index` is bound for JPEG at a size JPEG cannot hold, as far as its header and the
+    // settings tell without decoding it.
+    bool TooLargeForJPEG(int index) const;
+    // The write step of such an image: its destination as for any other, then the JPEG encoder's failure; false
+    // when the answer Stop ends the run.
+    bool RefuseTooLargeForJPEG(const FolderItem& source, int index, int lastIndex);
     void PublishProgress(const FolderItem& source, int index, int lastIndex, double elapsed);
     OutputFormat ChooseOutputFormat(qint32 sourceType) const;
     // The write step of a batch run; false when the answer Stop ends the run.
@@ -160,6 +169,8 @@ private:
     };
     std::unique_ptr<OrderedPool<std::shared_ptr<FoundItemVBK>>> m_readAhead;
     std::unique_ptr<OrderedPool<WriteOutcome>> m_writer;
+    // Indexes of the batch run whose source is not decoded, as no JPEG could hold its output.
+    std::set<int> m_tooLargeForJPEG;
 
     bool HasRememberedReplaceDecision = false;
     qint32 RememberedReplaceDecisionResponse = 0;

@@ -7,6 +7,7 @@
 #include "job/FoundItemVBK.h"
 #include "platform/Exceptions.h"
 #include "platform/codecs/GifWriter.h"
+#include "platform/codecs/JpegWriter.h"
 
 namespace {
 
@@ -85,6 +86,21 @@ bool ThreadProcessImage::WriteImage(const FolderItem& source, const std::shared_
     }
     // A temporary file still here belongs to a write or a move that failed: nobody could find or use it.
     deleteIfPresent(temporary);
+    return true;
+}
+
+bool ThreadProcessImage::RefuseTooLargeForJPEG(const FolderItem& source, int index, int lastIndex)
+{
+    bool cancelled = false;
+    bool replacing = false;
+    const FolderItem destination
+        = PrepareToSave(source, CoreEngine::FormatJPEG, index, lastIndex, cancelled, replacing);
+    if (cancelled) {
+        RequestGUIUpdate(true);
+        return false;
+    }
+    if (destination)
+        FailJPEGExport(destination, Codecs::JpegTooLargeErrorCode());
     return true;
 }
 

@@ -133,12 +133,17 @@ bool ThreadProcessImage::SaveImageJPEG(const PictureRef& picture, const FoundIte
     options.quality = quality;
     const Codecs::JpegWriteResult result = Codecs::WriteJpeg(temporary.NativePath(), pict, options);
     if (!result.ok())
-        return fail(ErrorMessages, "Failed to export", destination,
-            QStringLiteral(" as JEPG due to error code: ") + QString::number(result.errorCode) + u'.');
+        return FailJPEGExport(destination, result.errorCode);
     if (!moveToDestination(temporary, destination, replace))
         return failToSave(
             ErrorMessages, destination, " as JPEG because the temporary file could not be moved to the destination.");
     return true;
+}
+
+bool ThreadProcessImage::FailJPEGExport(const FolderItem& destination, int errorCode)
+{
+    return fail(ErrorMessages, "Failed to export", destination,
+        QStringLiteral(" as JEPG due to error code: ") + QString::number(errorCode) + u'.');
 }
 
 bool ThreadProcessImage::SaveImageTIFF(const PictureRef& picture, const FoundItemVBK& source, FolderItem& temporary,

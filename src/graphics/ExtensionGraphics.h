@@ -26,6 +26,8 @@ namespace ExtensionGraphics {
 // raises OutOfMemoryException.
 PictureRef ScaleVBK(
     const PictureRef& picture, int width, int height, bool enlarge, bool center, bool padToSize, bool highQuality);
+// The size ScaleVBK gives the image of a picture of `source` size (without padding).
+QSize FitSize(QSize source, int width, int height, bool enlarge);
 // The same operation under the module's own name.
 PictureRef ScalePictureWithMask(
     const PictureRef& picture, int width, int height, bool enlarge, bool center, bool padToSize, bool highQuality);

@@ -16,6 +16,16 @@ PictureRef ScaleVBK(
     return ScalePictureWithMask(picture, width, height, enlarge, center, padToSize, highQuality);
 }
 
+QSize FitSize(QSize source, int width, int height, bool enlarge)
+{
+    const int sourceWidth = source.width(), sourceHeight = source.height();
+    if (sourceWidth <= width && sourceHeight <= height && !enlarge)
+        return source;
+    const double ratio = std::min(double(width) / std::max(sourceWidth, 1), double(height) / std::max(sourceHeight, 1));
+    return QSize(std::max(Convert::DoubleToInt32(std::floor(ratio * sourceWidth)), 1),
+        std::max(Convert::DoubleToInt32(std::floor(ratio * sourceHeight)), 1));
+}
+
 PictureRef ScalePictureWithMask(
     const PictureRef& picture, int width, int height, bool enlarge, bool center, bool padToSize, bool highQuality)
 {
@@ -25,16 +35,11 @@ PictureRef ScalePictureWithMask(
     if (width == sourceWidth && height == sourceHeight)
         return picture;
 
-    const double ratio = std::min(double(width) / std::max(sourceWidth, 1), double(height) / std::max(sourceHeight, 1));
     const bool fits = sourceWidth <= width && sourceHeight <= height;
-    int w = sourceWidth, h = sourceHeight;
-    if (fits && !enlarge) {
-        if (!padToSize)
-            return picture;
-    } else {
-        w = std::max(Convert::DoubleToInt32(std::floor(ratio * sourceWidth)), 1);
-        h = std::max(Convert::DoubleToInt32(std::floor(ratio * sourceHeight)), 1);
-    }
+    if (fits && !enlarge && !padToSize)
+        return picture;
+    const QSize fitted = FitSize(QSize(sourceWidth, sourceHeight), width, height, enlarge);
+    const int w = fitted.width(), h = fitted.height();
 
     // Colour and mask are scaled as two planes of one size; a picture without a mask costs one scale.
     const Resample filter = highQuality ? Resample::Lanczos3 : Resample::Nearest;

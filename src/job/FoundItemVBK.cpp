@@ -5,6 +5,7 @@
 #include "platform/TextCompare.h"
 
 #include <QFileInfo>
+#include <QImageReader>
 
 #include <initializer_list>
 
@@ -68,6 +69,30 @@ FoundItemVBK::FoundItemVBK(const QString& path, const ImportOptions& options)
     }
     if (SourceType == -1)
         SourceType = sourceTypeForExtension(extension);
+}
+
+qint32 FoundItemVBK::SourceTypeForFile(const QString& path)
+{
+    const QString extension = extensionOf(QFileInfo(path).fileName());
+    if (isOneOf(extension, {".jpg", ".jpeg", ".jpe"}))
+        return 2;
+    if (isOneOf(extension, {".png"}))
+        return 1;
+    if (isOneOf(extension, {".tif", ".tiff"}))
+        return 4;
+    if (isOneOf(extension, {".gif", ".giff"}))
+        return 3;
+    return sourceTypeForExtension(extension);
+}
+
+std::optional<QSize> FoundItemVBK::DeclaredSize(const QString& path)
+{
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty())
+        return std::nullopt;
+    // The importers turn the picture upright.
+    return reader.transformation() & QImageIOHandler::TransformationRotate90 ? size.transposed() : size;
 }
 
 QString FoundItemVBK::GetEnglishImageType() const

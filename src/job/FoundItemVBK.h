@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class PictureVBK;
 class SmartFolderItemVBK;
@@ -39,6 +40,11 @@ public:
     QString GetEnglishResolution() const;
     // The display type of an extension given with its dot (".heic" gives ".heic image", "" gives "Unknown Image").
     static QString FileExtensionToEnglishType(const QString& extension);
+    // What an import of the file would record as SourceType, from its name alone.
+    static qint32 SourceTypeForFile(const QString& path);
+    // The picture's upright size as the file's header declares it, without decoding; nothing when the header
+    // cannot tell.
+    static std::optional<QSize> DeclaredSize(const QString& path);
 
     std::shared_ptr<SmartFolderItemVBK> Item; // the source file; null when it vanished during the import
     std::shared_ptr<PictureVBK> Preview; // the list thumbnail, set by the intake thread

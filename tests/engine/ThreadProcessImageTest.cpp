@@ -7,7 +7,10 @@
 #include "support/ImageFixtures.h"
 #include "support/TestSupport.h"
 
+#include "platform/codecs/JpegWriter.h"
+
 #include <QCoreApplication>
+#include <QFile>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
@@ -27,6 +30,24 @@ using HandOver = ProcessRunOwner::HandOver;
 QStringList filesIn(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A PNG of width x height; past a million pixels its data holds one short row only (a few hundred bytes that
+// declare a huge picture). Whole data is stored uncompressed, as the readers weigh the bytes against the size.
+FolderItem declaredPngAt(const TestSupport::TempDir& dir, const QString& name, int width, int height)
+{
+    using ImageFixtures::Be32;
+    const auto chunk = [](const QByteArray& type, const QByteArray& data) {
+        return Be32(quint32(data.size())) + type + data + Be32(ImageFixtures::Crc32(type + data));
+    };
+    const QByteArray header = Be32(quint32(width)) + Be32(quint32(height)) + QByteArray("\x08\x02\0\0\0", 5);
+    const bool whole = qint64(width) * height <= 1'000'000;
+    const QByteArray data = whole ? QByteArray((1 + 3 * qint64(width)) * height, '\0') : QByteArray(1 + 3 * 64, '\x40');
+    QFile file(dir.file(name));
+    file.open(QIODevice::WriteOnly);
+    file.write(QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", qCompress(data, whole ? 0 : -1).mid(4))
+        + chunk("IEND", {}));
+    return FolderItem(dir.file(name));
 }
 
 FolderItem jpegAt(const TestSupport::TempDir& dir, const QString& name, int width = 40, int height = 30)
@@ -567,6 +588,61 @@ TEST(ThreadProcessImage, EachOutputFormatIsWrittenUnderItsOwnExtension)
                 { "-format", "%m %w %h", (c.readAs.isEmpty() ? QString() : c.readAs + ":") + dest.file(c.name) + "[0]" });
             ASSERT_TRUE(p.waitForFinished(60000));
             EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), c.identified) << c.kind;
+        }
+    }
+}
+
+// An output wider or taller than JPEG holds fails with the JPEG encoder's sentence; where the header and the
+// settings tell the output size the source is not even decoded (a decode of what these files declare would run
+// out of budget and end with another sentence).
+TEST(ThreadProcessImage, AJPEGOutputTooLargeForJPEGFailsWithTheEncodersSentence)
+{
+    const QString tooLarge = QStringLiteral(" as JEPG due to error code: %1.").arg(Codecs::JpegTooLargeErrorCode());
+    struct Case
+    {
+        const char* name;
+        int width, height;
+        std::function<void(TWSettings&)> settings;
+        bool written;
+    };
+    const auto percent = [](int p) {
+        return [p](TWSettings& s) {
+            s.ScaleWidthEnabled = s.ScaleHeightEnabled = true;
+            s.ScaleNewWidth = s.ScaleNewHeight = p;
+        };
+    };
+    const Case cases[] = {
+        { "declared.png", 70000, 60000, [](TWSettings&) {}, false },
+        { "tall.png", 3, 65501, [](TWSettings&) {}, false },
+        { "enlarged.png", 1000, 2, percent(7000), false },
+        { "halved.png", 65535, 2, percent(50), true },
+        { "cropped.png", 65535, 2, [](TWSettings& s) {
+              s.CropEnable = true;
+              s.CropRight = 99; // percent cut away
+          }, true },
+        // A turn leaves the size to the turn itself: the picture is decoded and the encoder refuses it.
+        { "turned.png", 65535, 2, [](TWSettings& s) {
+              s.OrientationRotationAngleEnabled = true;
+              s.OrientationRotationAngle = 360;
+          }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::TempDir src;
+        TestSupport::TempDir dest;
+        TWSettings settings;
+        settings.NewFormatKind = 2;
+        c.settings(settings);
+        ProcessRunOwner owner;
+        auto worker = ProcessRunOwner::Batch(settings, { declaredPngAt(src, c.name, c.width, c.height), jpegAt(src, "next.jpg") }, dest.path());
+        ASSERT_TRUE(owner.Run(worker));
+        const QString output = QFileInfo(c.name).completeBaseName() + ".jpg";
+        if (c.written) {
+            EXPECT_TRUE(worker->ErrorMessages.isEmpty()) << worker->ErrorMessages.join("\n").toStdString();
+            EXPECT_EQ(filesIn(dest.path()), (QStringList { output, "next.jpg" }));
+        } else {
+            EXPECT_EQ(worker->ErrorMessages, QStringList { "Failed to export \"" + output + "\"" + tooLarge });
+            EXPECT_EQ(filesIn(dest.path()), QStringList { "next.jpg" });
         }
     }
 }

@@ -113,4 +113,9 @@ JpegWriteResult WriteJpeg(const QString& path, const Picture& picture, const Jpe
     return result;
 }
 
+int JpegTooLargeErrorCode()
+{
+    return JERR_IMAGE_TOO_BIG;
+}
+
 } // namespace Codecs

@@ -21,6 +21,10 @@ struct JpegWriteOptions
     QByteArray icc; // the whole profile, split over as many APP2 segments as it needs; only an RGB profile is written
 };
 
+// The largest width or height a JPEG holds, and the code an encode of a larger picture fails with.
+constexpr int kJpegMaxDimension = 65500;
+int JpegTooLargeErrorCode();
+
 // The outcome of one encode: errorCode 0 on success, else the library's message code (an open or write failure of
 // the file is the library's "file write" code), with its text in reason.
 struct JpegWriteResult
