@@ -155,6 +155,7 @@ void ThreadVBK::threadEntry()
     {
         std::lock_guard lock(m_mutex);
         m_state = NotRunning;
+        m_wake.notify_all();
     }
     t_current = nullptr;
     // Handed over only now, so the main thread's handler finds the worker no longer running.
@@ -188,6 +189,14 @@ void ThreadVBK::Kill()
     AskedToStop = true;
     m_fresh = false;
     m_wake.notify_all();
+}
+
+void ThreadVBK::WaitUntilEnded() const
+{
+    if (t_current == this)
+        return;
+    std::unique_lock lock(m_mutex);
+    m_wake.wait(lock, [this] { return !m_started || m_state == NotRunning; });
 }
 
 int ThreadVBK::State() const

@@ -52,6 +52,9 @@ public:
     // reads NotRunning only once the thread has left its body, so whoever acts on that (a poller's Ended) never runs
     // beside it; it no longer waits for its owner from here on. A worker that was never started is left alone.
     void Kill();
+    // Returns once the thread has left its body (at once for a worker never started); an owner that killed its
+    // worker waits here so that nothing the worker was doing is still under way. Not from the worker itself.
+    void WaitUntilEnded() const;
 
     int State() const;
     int SuspendReason() const;

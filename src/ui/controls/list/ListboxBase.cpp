@@ -604,18 +604,23 @@ void ListboxBase::updateScrollRange()
 {
     const int fullRows = std::max(1, viewport()->height() / std::max(1, RowHeight()));
     QScrollBar* bar = verticalScrollBar();
-    const QSignalBlocker block(bar);
-    bar->setRange(0, std::max({0, ListCount() - fullRows, m_scrollRow}));
-    bar->setPageStep(fullRows);
-    bar->setValue(m_scrollRow);
-    int total = 0;
-    for (const Column& c : m_columns)
-        total += c.widthActual;
     QScrollBar* hbar = horizontalScrollBar();
-    const QSignalBlocker blockH(hbar);
-    hbar->setRange(0, std::max(0, total - viewport()->width()));
-    hbar->setPageStep(viewport()->width());
-    hbar->setValue(m_scrollX);
+    {
+        const QSignalBlocker block(bar);
+        bar->setRange(0, std::max({0, ListCount() - fullRows, m_scrollRow}));
+        bar->setPageStep(fullRows);
+        bar->setValue(m_scrollRow);
+        int total = 0;
+        for (const Column& c : m_columns)
+            total += c.widthActual;
+        const QSignalBlocker blockH(hbar);
+        hbar->setRange(0, std::max(0, total - viewport()->width()));
+        hbar->setPageStep(viewport()->width());
+        hbar->setValue(m_scrollX);
+    }
+    // The blocked range changes never reached the scroll area, which shows a bar only while its range is not empty.
+    emit bar->rangeChanged(bar->minimum(), bar->maximum());
+    emit hbar->rangeChanged(hbar->minimum(), hbar->maximum());
 }
 
 void ListboxBase::scrollContentsBy(int dx, int dy)

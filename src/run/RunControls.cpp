@@ -1,0 +1,46 @@
+#include "run/RunControls.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace RunControls {
+
+QFont SmallSystemFont()
+{
+    QFont font = QApplication::font();
+    const double regular = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0;
+    font.setPixelSize(std::max(1, int(std::lround(regular * 11.0 / 13.0))));
+    return font;
+}
+
+QLabel* Label(QWidget* parent, const QRect& place, const QString& text, bool small, bool wrap)
+{
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(place);
+    label->setWordWrap(wrap);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    label->setTextFormat(Qt::PlainText);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
+    if (small) {
+        label->setFont(SmallSystemFont());
+        label->setProperty("TextFont", QStringLiteral("SmallSystem"));
+    }
+    return label;
+}
+
+QPushButton* Button(QWidget* parent, const QRect& place, const QString& text)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setGeometry(place);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace RunControls

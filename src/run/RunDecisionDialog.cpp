@@ -1,0 +1,99 @@
+#include "run/RunDecisionDialog.h"
+
+#include "run/RunControls.h"
+#include "run/wndProgress.h"
+#include "ui/controls/ApplicationIconCanvas.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+RunDecisionDialog::RunDecisionDialog(int width, int height, const QString& placeholder, const QString& note)
+    : WindowVBK(WindowRegistry::MovableModal)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Processing Error"));
+    SetHasCloseBoxVBK(false);
+    SetHasMinimizeBoxVBK(false);
+    SetHasMaximizeBoxVBK(false);
+    setFixedSize(width, height);
+
+    m_cvsIcon = new ApplicationIconCanvas(this);
+    m_cvsIcon->setGeometry(20, 14, 64, 64);
+    m_cvsIcon->open();
+    m_lblBigInfo = RunControls::Label(this, QRect(96, 14, 384, 51), placeholder, false, true);
+    QFont bold = m_lblBigInfo->font();
+    bold.setBold(true);
+    m_lblBigInfo->setFont(bold);
+    m_lblSmallInfo = RunControls::Label(this, QRect(96, 73, 384, 28), note, true, true);
+}
+
+void RunDecisionDialog::AddRemember(const QRect& place)
+{
+    m_chkRemember = new QCheckBox(QStringLiteral("Remember this decision"), this);
+    m_chkRemember->setGeometry(place);
+}
+
+QPushButton* RunDecisionDialog::AddAnswer(const QRect& place, const QString& caption, qint32 answer)
+{
+    QPushButton* button = RunControls::Button(this, place, caption);
+    connect(button, &QPushButton::clicked, this, [this, answer] { Answer(answer); });
+    return button;
+}
+
+void RunDecisionDialog::SetDefaultButton(QPushButton* button)
+{
+    m_default = button;
+    button->setDefault(true);
+}
+
+void RunDecisionDialog::Answer(qint32 response)
+{
+    if (AllowClose)
+        return;
+    // A sheet that closed meanwhile has killed its worker: there is nobody left to answer.
+    wndProgress* sheet = wParent.data();
+    if (sheet && sheet->xThread) {
+        ThreadProcessImage& worker = *sheet->xThread;
+        worker.SleepAskedToRemember = m_chkRemember->isChecked();
+        worker.SleepResponse = response;
+        worker.SetSuspendReasonFinished(true);
+        worker.Resume();
+        sheet->tmrThreadFinished()->start();
+    }
+    AllowClose = true;
+    close();
+}
+
+bool RunDecisionDialog::CancelClose(bool appQuitting)
+{
+    (void)appQuitting;
+    return !AllowClose;
+}
+
+void RunDecisionDialog::keyPressEvent(QKeyEvent* event)
+{
+    const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (isReturn && event->modifiers() == Qt::NoModifier && m_default) {
+        m_default->click();
+        return;
+    }
+    WindowVBK::keyPressEvent(event);
+}
+
+// Centred on the screen of the window that asked.
+void RunDecisionDialog::showEvent(QShowEvent* event)
+{
+    WindowVBK::showEvent(event);
+    if (event->spontaneous())
+        return;
+    QWidget* anchor = wParent ? wParent->window() : nullptr;
+    QScreen* screen = anchor ? anchor->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+}

@@ -1,0 +1,41 @@
+#include "run/wndErrors.h"
+
+#include "ui/controls/list/SidebarListbox.h"
+
+#include <QVBoxLayout>
+
+wndErrors::wndErrors()
+    : WindowVBK(WindowRegistry::Document)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Error Log"));
+    resize(600, 350);
+
+    m_lstErrors = new SidebarListbox(this);
+    m_lstErrors->setGeometry(0, 0, 600, 350);
+    m_lstErrors->ColumnCount(1);
+    m_lstErrors->HasHeading(false);
+    m_lstErrors->setFrameShape(QFrame::NoFrame);
+    m_lstErrors->ShowGridLines(false);
+    m_lstErrors->DefaultRowHeight(20);
+    m_lstErrors->TextFont(QStringLiteral("SmallSystem"));
+    m_lstErrors->SelectionType(1);
+    m_lstErrors->EnableDrag(false);
+    m_lstErrors->Hierarchical(false);
+    m_lstErrors->ColumnsResizable(false);
+    m_lstErrors->BackgroundStyle(1);
+    m_lstErrors->SearchOnKeydown = true;
+
+    // The list keeps all four edges, so it follows every resize.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_lstErrors);
+}
+
+void wndErrors::AddErrors(const QStringList& errors)
+{
+    m_lstErrors->setUpdatesEnabled(false);
+    for (const QString& error : errors)
+        m_lstErrors->AddRow({ error });
+    m_lstErrors->setUpdatesEnabled(true);
+}

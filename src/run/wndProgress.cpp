@@ -1,0 +1,106 @@
+#include "run/wndProgress.h"
+
+#include "files/SmartFolderItemVBK.h"
+#include "job/FoundItemVBK.h"
+#include "run/RunControls.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+wndProgress::WorkerFactory& workerFactory()
+{
+    static wndProgress::WorkerFactory factory;
+    return factory;
+}
+
+} // namespace
+
+wndProgress::wndProgress()
+    : WindowVBK(WindowRegistry::Sheet)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QString());
+    SetHasCloseBoxVBK(false);
+    SetHasMinimizeBoxVBK(false);
+    SetHasMaximizeBoxVBK(false);
+    setFixedSize(432, 109);
+    CreateControls();
+}
+
+wndProgress::~wndProgress()
+{
+    StopWorker();
+}
+
+void wndProgress::CreateControls()
+{
+    m_lblMessage = RunControls::Label(this, QRect(20, 14, 392, 17), QStringLiteral("Initializing..."), false);
+
+    m_progStatus = new QProgressBar(this);
+    m_progStatus->setGeometry(20, 37, 300, 20);
+    m_progStatus->setTextVisible(false);
+    m_progStatus->setRange(0, 0);
+    m_progStatus->setValue(0);
+
+    m_lblStatus = RunControls::Label(this, QRect(20, 63, 300, 14), QStringLiteral("--"), true);
+
+    m_btnCancel = RunControls::Button(this, QRect(332, 37, 80, 20), QStringLiteral("Cancel"));
+    connect(m_btnCancel, &QPushButton::clicked, this, &wndProgress::btnCancel_Action);
+
+    m_tmrThreadFinished.setInterval(10);
+    m_tmrThreadFinished.setSingleShot(false);
+    connect(&m_tmrThreadFinished, &QTimer::timeout, this, &wndProgress::tmrThreadFinished_Action);
+
+    m_lblTimeRemaining = RunControls::Label(this, QRect(332, 81, 80, 14), QStringLiteral("00:00:00"), true);
+    m_lblTimeRemaining->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    m_lblTimeRemaining->hide();
+    m_lblTimeSpent = RunControls::Label(this, QRect(332, 63, 80, 14), QStringLiteral("00:00:00"), true);
+    m_lblTimeSpent->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    m_lblTimeSpent->hide();
+}
+
+wndProgress::WorkerFactory wndProgress::SetWorkerFactory(WorkerFactory factory)
+{
+    WorkerFactory previous = std::move(workerFactory());
+    workerFactory() = std::move(factory);
+    return previous;
+}
+
+wndProgress* wndProgress::StartProcessing(
+    QWidget* parent, const TWSettings& settings, std::vector<FolderItem> sources, const FolderItem& destination)
+{
+    auto* sheet = new wndProgress();
+    sheet->wParent = parent;
+    sheet->ShowWithin(parent, -1);
+    sheet->StartThread(destination, settings, std::move(sources));
+    return sheet;
+}
+
+std::vector<FolderItem> wndProgress::SourceFilesOf(const std::vector<std::shared_ptr<FoundItemVBK>>& rows)
+{
+    std::vector<FolderItem> files;
+    files.reserve(rows.size());
+    for (const std::shared_ptr<FoundItemVBK>& row : rows)
+        files.push_back(row && row->Item ? row->Item->GetFile() : FolderItem());
+    return files;
+}
+
+void wndProgress::StartThread(const FolderItem& destination, const TWSettings& settings, std::vector<FolderItem> sources)
+{
+    if (xThread)
+        return;
+    const WorkerFactory& factory = workerFactory();
+    xThread = factory ? factory() : std::make_shared<ThreadProcessImage>();
+    xThread->DestinationFolder = destination;
+    xThread->DestinationIsFolder = true;
+    xThread->Priority = 3;
+    // The worker's own copy: the main window may change its preset while the run reads this one.
+    xThread->Settings = settings;
+    xThread->SourceItem = std::move(sources);
+    xThread->UseSettings = true;
+    xThread->Run();
+    m_tmrThreadFinished.start();
+}

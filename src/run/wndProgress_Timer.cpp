@@ -1,0 +1,121 @@
+// The sheet's side of the run: the 10 ms poll of the worker, Cancel and the close.
+#include "run/wndProgress.h"
+
+#include "run/wndErrors.h"
+#include "run/wndThreadReadError.h"
+#include "run/wndThreadSameNameError.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace {
+
+void setText(QLabel* label, const QString& text)
+{
+    if (label->text() != text)
+        label->setText(text);
+}
+
+void setShown(QWidget* control, bool shown)
+{
+    if (control->isHidden() == shown)
+        control->setVisible(shown);
+}
+
+} // namespace
+
+void wndProgress::tmrThreadFinished_Action()
+{
+    if (!xThread) {
+        m_tmrThreadFinished.stop();
+        return;
+    }
+    ThreadProcessImage& worker = *xThread;
+    const int state = worker.State();
+    if (state == ThreadVBK::Suspended && worker.WaitsForOwner()) {
+        switch (worker.SuspendReason()) {
+        case -1:
+            CopyStatus(worker);
+            worker.SetSuspendReasonFinished(true);
+            worker.Resume();
+            break;
+        case 2:
+        case 3:
+            m_tmrThreadFinished.stop();
+            OpenDecisionDialog(worker.SuspendReason(), worker.SleepMessage);
+            break;
+        default:
+            break;
+        }
+    } else if (state == ThreadVBK::NotRunning) {
+        RunEnded();
+    }
+}
+
+void wndProgress::CopyStatus(const ThreadProcessImage& worker)
+{
+    setText(m_lblMessage, worker.LastMajorStatus);
+    setText(m_lblStatus, worker.LastMinorStatus);
+    setText(m_lblTimeRemaining, worker.ProgressTimeRemaining);
+    setText(m_lblTimeSpent, worker.ProgressTimeElapsed);
+    // The maximum first: the bar ignores a value outside its range.
+    if (m_progStatus->maximum() != worker.ProgressMaximum)
+        m_progStatus->setMaximum(worker.ProgressMaximum);
+    if (m_progStatus->value() != worker.ProgressValue)
+        m_progStatus->setValue(worker.ProgressValue);
+    setShown(m_lblTimeRemaining, worker.ProgressShowRemaining);
+    setShown(m_lblTimeSpent, worker.ProgressShowRemaining);
+}
+
+void wndProgress::OpenDecisionDialog(int reason, const QString& question)
+{
+    RunDecisionDialog* dialog = nullptr;
+    if (reason == 2)
+        dialog = new wndThreadSameNameError();
+    else
+        dialog = new wndThreadReadError();
+    dialog->lblBigInfo()->setText(question);
+    dialog->wParent = this;
+    dialog->Show(true);
+}
+
+void wndProgress::RunEnded()
+{
+    m_tmrThreadFinished.stop();
+    // The worker has left its body; its list is read here only.
+    const QStringList errors = xThread->ErrorMessages;
+    if (!errors.isEmpty()) {
+        auto* log = new wndErrors();
+        log->AddErrors(errors);
+        log->Show(true);
+    }
+    xThread.reset();
+    close();
+}
+
+void wndProgress::btnCancel_Action()
+{
+    m_btnCancel->setEnabled(false);
+    if (xThread)
+        xThread->AskedToStop = true;
+    else
+        close();
+}
+
+void wndProgress::Close()
+{
+    StopWorker();
+}
+
+void wndProgress::StopWorker()
+{
+    m_tmrThreadFinished.stop();
+    if (!xThread)
+        return;
+    // A waiting worker is woken to unwind, a running one stops at its next check point; either way its temporary
+    // file is gone once it has left its body.
+    xThread->Kill();
+    xThread->WaitUntilEnded();
+    xThread.reset();
+}

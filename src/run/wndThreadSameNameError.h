@@ -1,0 +1,23 @@
+#pragma once
+
+#include "run/RunDecisionDialog.h"
+
+// The question of a taken output name: Stop (3), Skip (2), New Name (0) or Replace (1, the default button).
+class wndThreadSameNameError : public RunDecisionDialog
+{
+    Q_OBJECT
+
+public:
+    wndThreadSameNameError();
+
+    QPushButton* btnStop() const { return m_btnStop; }
+    QPushButton* btnSkip() const { return m_btnSkip; }
+    QPushButton* btnReplace() const { return m_btnReplace; }
+    QPushButton* btnNewName() const { return m_btnNewName; }
+
+private:
+    QPushButton* m_btnStop = nullptr;
+    QPushButton* m_btnSkip = nullptr;
+    QPushButton* m_btnReplace = nullptr;
+    QPushButton* m_btnNewName = nullptr;
+};

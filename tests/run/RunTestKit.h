@@ -1,0 +1,89 @@
+#pragma once
+
+#include "run/RunDecisionDialog.h"
+#include "run/wndErrors.h"
+#include "run/wndProgress.h"
+#include "support/gui/GuiTestKit.h"
+
+#include <QApplication>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+// The run windows as a test drives them: scripted workers in place of the processing run, and finders for the
+// windows that the sheet opens on its own.
+namespace RunTestKit {
+
+// A processing worker whose run body is the test's script (on the worker's thread).
+class ScriptedWorker : public ThreadProcessImage
+{
+public:
+    std::function<void(ScriptedWorker&)> Script;
+
+protected:
+    void RunBody() override
+    {
+        if (Script)
+            Script(*this);
+    }
+};
+
+// Sheets started while this lives run `script` in place of the processing run.
+class ScriptedRuns
+{
+public:
+    explicit ScriptedRuns(std::function<void(ScriptedWorker&)> script)
+        : m_previous(wndProgress::SetWorkerFactory([script] {
+            auto worker = std::make_shared<ScriptedWorker>();
+            worker->Script = script;
+            return worker;
+        }))
+    {
+    }
+    ~ScriptedRuns() { wndProgress::SetWorkerFactory(std::move(m_previous)); }
+
+private:
+    wndProgress::WorkerFactory m_previous;
+};
+
+// The open top-level windows of a class, oldest first.
+template <class T> QList<T*> OpenWindows()
+{
+    QList<T*> found;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<T*>(w); window && window->isVisible())
+            found.append(window);
+    }
+    return found;
+}
+
+// Waits for the one open window of a class; nullptr when none came.
+template <class T> T* WaitForWindow(int timeoutMs = 20000)
+{
+    T* window = nullptr;
+    GuiTestKit::WaitFor(
+        [&] {
+            const QList<T*> open = OpenWindows<T>();
+            window = open.size() == 1 ? open.front() : nullptr;
+            return window != nullptr;
+        },
+        timeoutMs);
+    return window;
+}
+
+// Closes every run window a test left open, answered dialogs and logs included.
+inline void CloseRunWindows()
+{
+    for (RunDecisionDialog* dialog : OpenWindows<RunDecisionDialog>()) {
+        dialog->AllowClose = true;
+        dialog->close();
+    }
+    for (wndErrors* log : OpenWindows<wndErrors>())
+        log->close();
+    for (wndProgress* sheet : OpenWindows<wndProgress>())
+        sheet->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace RunTestKit

@@ -1,0 +1,162 @@
+// The progress sheet over scripted workers: what it shows before and at each hand-over, Cancel, and its end.
+#include "RunTestKit.h"
+
+#include "foundation/ThreadPoller.h"
+#include "job/FoundItemVBK.h"
+#include "support/ImageFixtures.h"
+#include "support/TestSupport.h"
+#include "support/gui/GuiTestKit.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <atomic>
+
+#include <gtest/gtest.h>
+
+using namespace RunTestKit;
+
+namespace {
+
+struct Status
+{
+    QString major;
+    QString minor;
+    int maximum;
+    int value;
+    bool showRemaining;
+    QString remaining;
+    QString elapsed;
+};
+
+void publish(ScriptedWorker& worker, const Status& s)
+{
+    worker.LastMajorStatus = s.major;
+    worker.LastMinorStatus = s.minor;
+    worker.ProgressMaximum = s.maximum;
+    worker.ProgressValue = s.value;
+    worker.ProgressShowRemaining = s.showRemaining;
+    worker.ProgressTimeRemaining = s.remaining;
+    worker.ProgressTimeElapsed = s.elapsed;
+}
+
+class ProgressSheet : public ::testing::Test
+{
+protected:
+    void TearDown() override { CloseRunWindows(); }
+
+    wndProgress* start()
+    {
+        sheet = wndProgress::StartProcessing(&parent, TWSettings(), {}, FolderItem(dest.path()));
+        return sheet;
+    }
+
+    QWidget parent;
+    TestSupport::TempDir dest;
+    QPointer<wndProgress> sheet;
+};
+
+} // namespace
+
+TEST_F(ProgressSheet, OpensWithTheInitialFormAndNothingBound)
+{
+    auto* fresh = new wndProgress();
+    sheet = fresh;
+    EXPECT_EQ(fresh->size(), QSize(432, 109));
+    EXPECT_EQ(fresh->windowTitle(), QString());
+    EXPECT_FALSE(fresh->HasCloseBoxVBK());
+    EXPECT_EQ(fresh->lblMessage()->text(), "Initializing...");
+    EXPECT_EQ(fresh->lblStatus()->text(), "--");
+    EXPECT_EQ(fresh->progStatus()->maximum(), 0);
+    EXPECT_TRUE(fresh->lblTimeRemaining()->isHidden());
+    EXPECT_TRUE(fresh->lblTimeSpent()->isHidden());
+    EXPECT_FALSE(fresh->tmrThreadFinished()->isActive());
+    EXPECT_EQ(fresh->lblTimeSpent()->geometry(), QRect(332, 63, 80, 14));
+    EXPECT_EQ(fresh->lblTimeRemaining()->geometry(), QRect(332, 81, 80, 14));
+
+    // Return and Escape are not Cancel's.
+    GuiTestKit::ShowAndWait(fresh);
+    for (Qt::Key key : { Qt::Key_Return, Qt::Key_Escape })
+        GuiTestKit::Key(fresh, key);
+    EXPECT_TRUE(fresh->btnCancel()->isEnabled());
+    EXPECT_TRUE(fresh->isVisible());
+    EXPECT_FALSE(fresh->btnCancel()->isDefault());
+}
+
+// Each hand-over is held by an unhandled reason so the test sees exactly what the sheet made of it.
+TEST_F(ProgressSheet, ShowsWhatTheWorkerPublishesAtEachHandOver)
+{
+    const Status steps[] = {
+        { "Configuring...", "", 0, 0, false, "00:00:00", "00:00:00" },
+        { "Processing image... a.png", "Images processed: 1 of 3", 100, 50, true, "00:00:20", "00:00:10" },
+        { "Cancelling...", "Please wait.", 0, 0, false, "00:00:20", "00:00:10" },
+    };
+    std::atomic<int> reached { -1 };
+    ScriptedRuns runs([&](ScriptedWorker& worker) {
+        for (int i = 0; i < 3; ++i) {
+            publish(worker, steps[i]);
+            worker.SuspendForReason(-1);
+            reached = i;
+            worker.SuspendForReason(7); // the sheet leaves any other reason alone
+        }
+    });
+    start();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(GuiTestKit::WaitFor([&] { return reached == i && sheet->xThread->WaitsForOwner(); }));
+        const Status& s = steps[i];
+        EXPECT_EQ(sheet->lblMessage()->text(), s.major);
+        EXPECT_EQ(sheet->lblStatus()->text(), s.minor);
+        EXPECT_EQ(sheet->progStatus()->maximum(), s.maximum);
+        EXPECT_EQ(sheet->progStatus()->value(), s.value);
+        EXPECT_EQ(sheet->lblTimeRemaining()->text(), s.remaining);
+        EXPECT_EQ(sheet->lblTimeSpent()->text(), s.elapsed);
+        EXPECT_EQ(sheet->lblTimeRemaining()->isHidden(), !s.showRemaining);
+        EXPECT_EQ(sheet->lblTimeSpent()->isHidden(), !s.showRemaining);
+        EXPECT_TRUE(sheet->tmrThreadFinished()->isActive());
+        ThreadPoller::Answer(*sheet->xThread);
+    }
+    // The run ended without a sentence: no log, and the sheet has gone.
+    ASSERT_TRUE(GuiTestKit::WaitFor([&] { return sheet.isNull(); }));
+    EXPECT_TRUE(OpenWindows<wndErrors>().isEmpty());
+}
+
+TEST_F(ProgressSheet, CancelDisablesItselfAndAsksTheWorkerToStop)
+{
+    std::atomic<bool> stopSeen { false };
+    ScriptedRuns runs([&](ScriptedWorker& worker) {
+        while (!worker.AskedToStop)
+            worker.Sleep(1);
+        stopSeen = true;
+        worker.ErrorMessages = { "logged before the cancel" };
+    });
+    start();
+    GuiTestKit::ShowAndWait(sheet);
+    GuiTestKit::Click(sheet->btnCancel(), QPoint(40, 10));
+    EXPECT_FALSE(sheet->btnCancel()->isEnabled());
+    ASSERT_TRUE(GuiTestKit::WaitFor([&] { return sheet.isNull(); }));
+    EXPECT_TRUE(stopSeen);
+    // Sentences logged before the cancel still open the log.
+    ASSERT_EQ(OpenWindows<wndErrors>().size(), 1);
+
+    // Without a worker Cancel closes the sheet.
+    QPointer<wndProgress> idle = new wndProgress();
+    idle->btnCancel_Action();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(idle.isNull());
+}
+
+// A row whose item is gone is handed over as a nil file, so the run reports it.
+TEST_F(ProgressSheet, SourceFilesFollowTheRowsInOrder)
+{
+    TestSupport::TempDir src;
+    ImageFixtures::WritePng(src.file("b.png"), ImageFixtures::Pattern(4, 4));
+    ImageFixtures::WritePng(src.file("a.png"), ImageFixtures::Pattern(4, 4));
+    auto b = std::make_shared<FoundItemVBK>(src.file("b.png"));
+    auto a = std::make_shared<FoundItemVBK>(src.file("a.png"));
+    const std::vector<FolderItem> files = wndProgress::SourceFilesOf({ b, nullptr, a });
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_EQ(files[0].NativePath(), src.file("b.png"));
+    EXPECT_TRUE(files[1].IsNil());
+    EXPECT_EQ(files[2].NativePath(), src.file("a.png"));
+}

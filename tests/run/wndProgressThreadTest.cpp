@@ -1,0 +1,202 @@
+// Whole batch runs through the sheet, its questions and its error log, over temporary folders; and a sheet closed in
+// the middle of a run.
+#include "RunTestKit.h"
+
+#include "run/wndThreadSameNameError.h"
+#include "support/ImageFixtures.h"
+#include "support/TestSupport.h"
+#include "support/gui/GuiTestKit.h"
+#include "ui/controls/list/SidebarListbox.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace RunTestKit;
+
+namespace {
+
+QString question(const QString& name)
+{
+    return "It appears the file \"" + name + "\" already exists at the destination. What would you like to do?";
+}
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QStringList rowsOf(const wndErrors& log)
+{
+    QStringList rows;
+    for (int row = 0; row < log.lstErrors()->ListCount(); ++row)
+        rows << log.lstErrors()->Cell(row, 0);
+    return rows;
+}
+
+class BatchThroughSheet : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        WindowVBK::SetAppQuittingVBK(false);
+        CloseRunWindows();
+    }
+
+    void source(const QString& name, int side = 16)
+    {
+        ImageFixtures::WritePng(src.file(name), ImageFixtures::Pattern(side, side));
+        sources.emplace_back(src.file(name));
+    }
+    void taken(const QString& name) { ImageFixtures::WriteBytes(dest.file(name), "old " + name.toUtf8()); }
+    QByteArray contentOf(const QString& name) const { return ImageFixtures::ReadBytes(dest.file(name)); }
+
+    void start()
+    {
+        TWSettings settings;
+        settings.NewFormatKind = 1;
+        sheet = wndProgress::StartProcessing(&parent, settings, sources, FolderItem(dest.path()));
+    }
+
+    // Waits for the next question, records it and answers it with the named button.
+    bool answer(const QString& button, bool remember = false)
+    {
+        auto* dialog = WaitForWindow<wndThreadSameNameError>();
+        if (!dialog)
+            return false;
+        questions << dialog->lblBigInfo()->text();
+        dialog->chkRemember()->setChecked(remember);
+        QPointer<wndThreadSameNameError> asked = dialog;
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (b->text() == button)
+                b->click();
+        return GuiTestKit::WaitFor([&] { return asked.isNull() || !asked->isVisible(); });
+    }
+
+    bool ended() { return GuiTestKit::WaitFor([&] { return sheet.isNull(); }, 30000); }
+
+    QWidget parent;
+    TestSupport::TempDir src;
+    TestSupport::TempDir dest;
+    std::vector<FolderItem> sources;
+    QPointer<wndProgress> sheet;
+    QStringList questions;
+};
+
+} // namespace
+
+TEST_F(BatchThroughSheet, EachAnswerDoesWhatItSaysAndTheLogListsEveryFailure)
+{
+    for (const char* name : { "a.png", "b.png", "c.png" })
+        source(name);
+    ImageFixtures::WriteBytes(src.file("broken.png"), "not a picture");
+    sources.emplace_back(src.file("broken.png"));
+    sources.emplace_back(src.file("gone.png"));
+    source("e.png");
+    source("d.png");
+    for (const char* name : { "a.png", "b.png", "c.png", "e.png" })
+        taken(name);
+
+    start();
+    ASSERT_TRUE(answer("New Name"));
+    ASSERT_TRUE(answer("Replace"));
+    ASSERT_TRUE(answer("Skip"));
+    ASSERT_TRUE(answer("Stop"));
+    ASSERT_TRUE(ended());
+
+    EXPECT_EQ(questions,
+        (QStringList { question("a.png"), question("b.png"), question("c.png"), question("e.png") }));
+    // New Name beside a; Replace put a whole PNG over b; c and e untouched; Stop left d unwritten; nothing staged.
+    EXPECT_EQ(filesIn(dest.path()), (QStringList { "a.1.png", "a.png", "b.png", "c.png", "e.png" }));
+    EXPECT_EQ(QImage(dest.file("a.1.png")).size(), QSize(16, 16));
+    EXPECT_EQ(contentOf("a.png"), "old a.png");
+    EXPECT_EQ(QImage(dest.file("b.png")).size(), QSize(16, 16));
+    EXPECT_EQ(contentOf("c.png"), "old c.png");
+    EXPECT_EQ(contentOf("e.png"), "old e.png");
+
+    const QList<wndErrors*> logs = OpenWindows<wndErrors>();
+    ASSERT_EQ(logs.size(), 1);
+    EXPECT_EQ(logs.front()->windowTitle(), "Error Log");
+    EXPECT_EQ(rowsOf(*logs.front()).join('\n'),
+        (QStringList { "Source file \"gone.png\" could not be found!", "Skipped \"c.png\" as it exists at destination.",
+            "Failed to load file: " + src.file("broken.png"), "Halted as file \"e.png\" as it exists at destination." })
+            .join('\n'));
+}
+
+TEST_F(BatchThroughSheet, ARememberedAnswerAsksOnceAndTheNextRunAsksAgain)
+{
+    for (const char* name : { "a.png", "b.png", "c.png" }) {
+        source(name);
+        taken(name);
+    }
+    start();
+    ASSERT_TRUE(answer("Skip", true));
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(questions.size(), 1);
+    ASSERT_EQ(OpenWindows<wndErrors>().size(), 1);
+    EXPECT_EQ(OpenWindows<wndErrors>().front()->lstErrors()->ListCount(), 3);
+
+    // A second run with errors opens a second log beside the first.
+    questions.clear();
+    start();
+    ASSERT_TRUE(answer("Skip"));
+    ASSERT_TRUE(answer("New Name"));
+    ASSERT_TRUE(answer("Skip"));
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(questions.size(), 3);
+    EXPECT_EQ(OpenWindows<wndErrors>().size(), 2);
+    EXPECT_EQ(filesIn(dest.path()), (QStringList { "a.png", "b.1.png", "b.png", "c.png" }));
+}
+
+TEST_F(BatchThroughSheet, AFinishedRunWithoutFailuresClosesWithoutALog)
+{
+    source("a.png");
+    source("b.png");
+    start();
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(filesIn(dest.path()), (QStringList { "a.png", "b.png" }));
+    EXPECT_TRUE(OpenWindows<wndErrors>().isEmpty());
+}
+
+// Closed while the worker writes, or while a question waits, or by the quit sequence: the worker has ended by the
+// time the close returns, every file in the destination is whole, and no temporary file is left.
+TEST_F(BatchThroughSheet, ClosingMidRunEndsTheWorkerAndLeavesNoPartialFile)
+{
+    for (int i = 0; i < 40; ++i)
+        source(QString("img%1.png").arg(i, 2, 10, QChar('0')), 600);
+    for (bool quitting : { false, true }) {
+        SCOPED_TRACE(quitting);
+        start();
+        // Closed once the run is well under way, most likely in the middle of a write.
+        ASSERT_TRUE(GuiTestKit::WaitFor([&] { return filesIn(dest.path()).size() >= 2; }));
+        std::shared_ptr<ThreadProcessImage> worker = sheet->xThread;
+        WindowVBK::SetAppQuittingVBK(quitting);
+        ASSERT_TRUE(sheet->close());
+        WindowVBK::SetAppQuittingVBK(false);
+        EXPECT_EQ(worker->State(), ThreadVBK::NotRunning);
+        for (const QString& name : filesIn(dest.path())) {
+            EXPECT_FALSE(name.startsWith('.')) << qPrintable(name);
+            EXPECT_EQ(QImage(dest.file(name)).size(), QSize(600, 600)) << qPrintable(name);
+        }
+        EXPECT_TRUE(OpenWindows<wndErrors>().isEmpty());
+        CloseRunWindows();
+        for (const QString& name : filesIn(dest.path()))
+            QFile::remove(dest.file(name));
+    }
+
+    // The same while the question about img05.png waits.
+    taken("img05.png");
+    start();
+    auto* dialog = WaitForWindow<wndThreadSameNameError>();
+    ASSERT_NE(dialog, nullptr);
+    std::shared_ptr<ThreadProcessImage> worker = sheet->xThread;
+    ASSERT_TRUE(sheet->close());
+    EXPECT_EQ(worker->State(), ThreadVBK::NotRunning);
+    dialog->btnReplace()->click();
+    EXPECT_EQ(contentOf("img05.png"), "old img05.png");
+    EXPECT_EQ(filesIn(dest.path()).filter(QRegularExpression("^\\.")), QStringList());
+}
