@@ -8,12 +8,11 @@
 // defaults). A SOURCE folder gives its image files. Every sentence of the run's error list is printed on a line
 // starting "error: "; the last line gives the images, the seconds, the images per second and the peak memory.
 
+#include "BenchPreset.h"
+
 #include "engine/ThreadProcessImage.h"
-#include "foundation/CoreFoundationExtension.h"
 #include "foundation/ThreadPoller.h"
-#include "platform/Dictionary.h"
 #include "platform/MagickSetup.h"
-#include "platform/PlistFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -73,22 +72,6 @@ std::optional<Options> parse(const QStringList& args)
     if (batch == preview)
         return std::nullopt;
     return o;
-}
-
-std::optional<TWSettings> readPreset(const QString& path)
-{
-    if (path.isEmpty())
-        return TWSettings();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QString reason;
-    const std::optional<PlistValue> root = PlistFile::Parse(file.readAll(), &reason);
-    if (!root || root->GetKind() != PlistValue::Kind::Dictionary) {
-        std::fprintf(stderr, "run_batch: %s is no preset (%s)\n", qPrintable(path), qPrintable(reason));
-        return std::nullopt;
-    }
-    return TWSettings(CoreFoundationExtension::ValueAsFwVBK(*root).value<Dictionary>());
 }
 
 // Folders give their regular files (the importers tell images from the rest); files stand for themselves.
@@ -162,7 +145,7 @@ int main(int argc, char** argv)
     const std::optional<Options> options = parse(app.arguments());
     if (!options)
         return usage();
-    const std::optional<TWSettings> settings = readPreset(options->preset);
+    const std::optional<TWSettings> settings = BenchPreset::Read(options->preset);
     if (!settings)
         return 2;
     const std::vector<FolderItem> sources = collectSources(options->sources);

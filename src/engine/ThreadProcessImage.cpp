@@ -9,6 +9,8 @@
 #include "platform/Clock.h"
 #include "platform/Exceptions.h"
 
+#include <QScopeGuard>
+
 #include <cmath>
 #include <optional>
 
@@ -28,12 +30,23 @@ void ThreadProcessImage::RunBody()
     CleanSourceList();
 
     PhaseReset(QStringLiteral("Processing..."));
+    if (DestinationIsFolder) {
+        m_readAhead = std::make_unique<OrderedPool<std::shared_ptr<FoundItemVBK>>>(1);
+        m_writer = std::make_unique<OrderedPool<WriteOutcome>>(1);
+    }
+    // However the run ends (a kill included), the read-ahead is dropped and the image being written is finished
+    // before the owner can find the worker ended.
+    const auto helpers = qScopeGuard([this] {
+        m_readAhead.reset();
+        m_writer.reset();
+    });
     const int lastIndex = int(SourceItem.size()) - 1;
     for (int index = 0; index <= lastIndex; ++index) {
         if (!ProcessImage(index, lastIndex))
             return;
         CheckPoint();
     }
+    FinishPendingWrite();
     RequestGUIUpdate(true);
 }
 
@@ -105,26 +118,82 @@ bool ThreadProcessImage::ProcessImage(int index, int lastIndex)
         return false;
     }
 
-    // Whatever goes wrong inside an importer makes this file a failed load, never the end of the run.
-    std::optional<FoundItemVBK> item;
-    try {
-        item.emplace(source.NativePath());
-    } catch (const KilledUnwind&) {
-        throw;
-    } catch (...) {
-        item.reset();
+    if (!DestinationIsFolder) {
+        PreviewImage(source, index, lastIndex, elapsed);
+        return true;
     }
-    if (!item || item->FailedToLoad || !item->ImportedPicture) {
-        ErrorMessages.append(QStringLiteral("Failed to load file: ") + FolderItemExtension::UnixPathVBK(source, false));
+
+    const std::shared_ptr<FoundItemVBK> item = TakeImport(index, lastIndex);
+    if (!item) {
+        FinishPendingWrite();
+        AppendFailedToLoad(source);
         return true;
     }
     // The item keeps its metadata for the writers; the picture lives on in one place only.
     PictureRef picture = std::move(item->ImportedPicture);
     PublishProgress(source, index, lastIndex, elapsed);
     const OutputFormat format = ChooseOutputFormat(item->SourceType);
+    return WriteImage(source, item, std::move(picture), format, index, lastIndex);
+}
 
-    if (DestinationIsFolder)
-        return WriteImage(source, *item, std::move(picture), format, index, lastIndex);
+std::shared_ptr<FoundItemVBK> ThreadProcessImage::Import(const QString& path)
+{
+    // Whatever goes wrong inside an importer makes this file a failed load, never the end of the run.
+    std::shared_ptr<FoundItemVBK> item;
+    try {
+        item = std::make_shared<FoundItemVBK>(path);
+    } catch (const KilledUnwind&) {
+        throw;
+    } catch (...) {
+        return nullptr;
+    }
+    if (item->FailedToLoad || !item->ImportedPicture)
+        return nullptr;
+    return item;
+}
+
+std::shared_ptr<FoundItemVBK> ThreadProcessImage::TakeImport(int index, int lastIndex)
+{
+    const auto submit = [this](int i) {
+        m_readAhead->Submit([path = SourceItem[size_t(i)].NativePath()] { return Import(path); });
+    };
+    if (m_readAhead->Size() == 0)
+        submit(index);
+    // One image ahead: the next is read while this one is adjusted and written.
+    if (index < lastIndex)
+        submit(index + 1);
+    return m_readAhead->TakeFront([this] { CheckPoint(); });
+}
+
+void ThreadProcessImage::SuspendForReason(int reason)
+{
+    FinishPendingWrite();
+    ThreadVBK::SuspendForReason(reason);
+}
+
+void ThreadProcessImage::AppendFailedToLoad(const FolderItem& source)
+{
+    ErrorMessages.append(QStringLiteral("Failed to load file: ") + FolderItemExtension::UnixPathVBK(source, false));
+}
+
+void ThreadProcessImage::PreviewImage(const FolderItem& source, int index, int lastIndex, double elapsed)
+{
+    auto read = [](const QString& path) -> std::optional<PreviewSourceCache::Source> {
+        const std::shared_ptr<FoundItemVBK> item = Import(path);
+        if (!item)
+            return std::nullopt;
+        return PreviewSourceCache::Source { std::move(item->ImportedPicture), item->SourceType };
+    };
+    const std::optional<PreviewSourceCache::Source> kept
+        = SourceCache ? SourceCache->Get(source, read) : read(source.NativePath());
+    if (!kept) {
+        AppendFailedToLoad(source);
+        return;
+    }
+    // A picture of this render's own: the steps that work in place copy the shared pixels before they change them.
+    PictureRef picture = std::make_shared<Picture>(*kept->Image);
+    PublishProgress(source, index, lastIndex, elapsed);
+    const OutputFormat format = ChooseOutputFormat(kept->SourceType);
 
     // A preview that fails shows nothing: the reason is logged and no picture is handed over.
     try {
@@ -134,11 +203,10 @@ bool ThreadProcessImage::ProcessImage(int index, int lastIndex)
         throw;
     } catch (...) {
         AppendSkipped(source, std::current_exception());
-        return true;
+        return;
     }
     DestinationImage = std::move(picture);
     SuspendForReason(1);
-    return true;
 }
 
 void ThreadProcessImage::PublishProgress(const FolderItem& source, int index, int lastIndex, double elapsed)

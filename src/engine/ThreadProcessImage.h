@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/PreviewSourceCache.h"
+#include "foundation/OrderedPool.h"
 #include "foundation/ThreadVBK.h"
 #include "job/TWSettings.h"
 #include "platform/FolderItem.h"
@@ -11,6 +13,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -33,6 +36,9 @@ public:
     std::vector<FolderItem> SourceItem;
     FolderItem DestinationFolder;
     bool DestinationIsFolder = false;
+    // Preview mode: the owner's kept source, shared by its successive preview workers, so that a render after a
+    // settings change does not read the file again. Null: every render reads its file.
+    std::shared_ptr<PreviewSourceCache> SourceCache;
 
     // Published by the worker.
     PictureRef DestinationImage;
@@ -49,6 +55,9 @@ public:
 
 protected:
     void RunBody() override;
+    // Every hand-over to the owner shows the run as a plain one-image-after-another run would: the image being
+    // encoded is put in place first.
+    void SuspendForReason(int reason) override;
 
     // Image writers: each writes `temporary` completely, then moves it to `destination`: without overwriting, or
     // with `replace` over the taken file in one rename. False with one sentence in ErrorMessages when a step fails;
@@ -100,11 +109,25 @@ private:
     void PhaseReset(const QString& status);
     // One image of the list; false when the run ends (a cancel or the answer Stop).
     bool ProcessImage(int index, int lastIndex);
+    // The preview of one image: adjusted when UseSettings is set, then handed over with reason 1.
+    void PreviewImage(const FolderItem& source, int index, int lastIndex, double elapsed);
+    // Imports one source file; null when it cannot be read (an importer's exception included). Only a kill passes.
+    static std::shared_ptr<FoundItemVBK> Import(const QString& path);
+    // The batch run's import of the image at `index`, read ahead while the image before was worked on; starts the
+    // read of the next one.
+    std::shared_ptr<FoundItemVBK> TakeImport(int index, int lastIndex);
+    void AppendFailedToLoad(const FolderItem& source);
     void PublishProgress(const FolderItem& source, int index, int lastIndex, double elapsed);
     OutputFormat ChooseOutputFormat(qint32 sourceType) const;
     // The write step of a batch run; false when the answer Stop ends the run.
-    bool WriteImage(const FolderItem& source, FoundItemVBK& item, PictureRef picture, const OutputFormat& format,
-        int index, int lastIndex);
+    bool WriteImage(const FolderItem& source, const std::shared_ptr<FoundItemVBK>& item, PictureRef picture,
+        const OutputFormat& format, int index, int lastIndex);
+    // Encodes and places one adjusted image on the writer thread, while the run goes on with the next image.
+    void StartWrite(const FolderItem& source, const std::shared_ptr<FoundItemVBK>& item, const PictureRef& picture,
+        const OutputFormat& format, const FolderItem& temporary, const FolderItem& destination, bool replacing);
+    // Waits for the image on the writer thread, adding its sentence when it failed. Every step that adds a
+    // sentence, asks a question or hands over comes after this, so the run's order is that of one image at a time.
+    void FinishPendingWrite();
     void WriteGIF(FoundItemVBK& item, PictureRef& picture, const OutputFormat& format, FolderItem& temporary,
         const FolderItem& destination, bool replacing);
     void WriteWithWriter(FoundItemVBK& item, const PictureRef& picture, const OutputFormat& format,
@@ -125,6 +148,18 @@ private:
     bool IsWaitingSource(const FolderItem& taken, int index);
     // The first numbered name beside `taken` that is free.
     FolderItem FreeNameBeside(const FolderItem& taken);
+
+    // The batch run's helper threads (null outside a batch run): the next image's import, read while this one is
+    // adjusted and written, and the encoding of the image before, which overlaps this one's adjustments. While an
+    // image is on the writer thread, only that thread adds sentences; the run adds its own after
+    // FinishPendingWrite.
+    struct WriteOutcome
+    {
+        FolderItem source;
+        std::exception_ptr failure;
+    };
+    std::unique_ptr<OrderedPool<std::shared_ptr<FoundItemVBK>>> m_readAhead;
+    std::unique_ptr<OrderedPool<WriteOutcome>> m_writer;
 
     bool HasRememberedReplaceDecision = false;
     qint32 RememberedReplaceDecisionResponse = 0;

@@ -29,9 +29,25 @@ void deleteIfPresent(FolderItem& file)
 
 } // namespace
 
-bool ThreadProcessImage::WriteImage(const FolderItem& source, FoundItemVBK& item, PictureRef picture,
-    const OutputFormat& format, int index, int lastIndex)
+bool ThreadProcessImage::WriteImage(const FolderItem& source, const std::shared_ptr<FoundItemVBK>& item,
+    PictureRef picture, const OutputFormat& format, int index, int lastIndex)
 {
+    // The adjustments run first, beside the encoding of the image before; what they throw counts only once the
+    // image has a destination, as if they had run after the question about its name.
+    const bool gif = format.kind == CoreEngine::FormatGIF;
+    std::exception_ptr adjustFailure;
+    if (!gif && UseSettings) {
+        try {
+            AdjustForOutput(picture, format.alphaCapable, true);
+        } catch (const KilledUnwind&) {
+            throw;
+        } catch (...) {
+            adjustFailure = std::current_exception();
+            picture.reset();
+        }
+    }
+    FinishPendingWrite();
+
     FolderItem temporary;
     try {
         bool cancelled = false;
@@ -52,16 +68,13 @@ bool ThreadProcessImage::WriteImage(const FolderItem& source, FoundItemVBK& item
             return true;
         }
 
-        if (format.kind == CoreEngine::FormatGIF) {
-            WriteGIF(item, picture, format, temporary, destination, replacing);
+        if (gif) {
+            WriteGIF(*item, picture, format, temporary, destination, replacing);
         } else {
-            if (UseSettings)
-                AdjustForOutput(picture, format.alphaCapable, true);
-            if (format.kind == CoreEngine::FormatPNG || format.kind == CoreEngine::FormatJPEG
-                || format.kind == CoreEngine::FormatTIFF)
-                WriteWithWriter(item, picture, format, temporary, destination, replacing);
-            else
-                WriteWithExporter(picture, format, temporary, destination, replacing);
+            if (adjustFailure)
+                std::rethrow_exception(adjustFailure);
+            StartWrite(source, item, picture, format, temporary, destination, replacing);
+            return true; // the temporary file is the writer thread's now
         }
     } catch (const KilledUnwind&) {
         // Only a kill ends the run here; no half-written file stays behind.
@@ -73,6 +86,35 @@ bool ThreadProcessImage::WriteImage(const FolderItem& source, FoundItemVBK& item
     // A temporary file still here belongs to a write or a move that failed: nobody could find or use it.
     deleteIfPresent(temporary);
     return true;
+}
+
+void ThreadProcessImage::StartWrite(const FolderItem& source, const std::shared_ptr<FoundItemVBK>& item,
+    const PictureRef& picture, const OutputFormat& format, const FolderItem& temporary, const FolderItem& destination,
+    bool replacing)
+{
+    m_writer->Submit([this, source, item, picture, format, temporary = FolderItem(temporary), destination, replacing]() mutable {
+        WriteOutcome outcome { source, nullptr };
+        try {
+            if (format.kind == CoreEngine::FormatPNG || format.kind == CoreEngine::FormatJPEG
+                || format.kind == CoreEngine::FormatTIFF)
+                WriteWithWriter(*item, picture, format, temporary, destination, replacing);
+            else
+                WriteWithExporter(picture, format, temporary, destination, replacing);
+        } catch (...) {
+            outcome.failure = std::current_exception();
+        }
+        deleteIfPresent(temporary);
+        return outcome;
+    });
+}
+
+void ThreadProcessImage::FinishPendingWrite()
+{
+    if (!m_writer || m_writer->Size() == 0)
+        return;
+    const WriteOutcome outcome = m_writer->TakeFront([this] { CheckPoint(); });
+    if (outcome.failure)
+        AppendSkipped(outcome.source, outcome.failure);
 }
 
 void ThreadProcessImage::WriteGIF(FoundItemVBK& item, PictureRef& picture, const OutputFormat& format,

@@ -1,5 +1,6 @@
 #include "job/ThreadAddItem.h"
 
+#include "foundation/OrderedPool.h"
 #include "graphics/ExtensionGraphics.h"
 #include "graphics/PictureVBK.h"
 #include "job/FoundItemVBK.h"
@@ -8,9 +9,16 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <deque>
+#include <thread>
 
 namespace {
+
+// Helper threads that import files side by side, and how many files may be in the making at once.
+const int kMakers = int(std::clamp(std::thread::hardware_concurrency() / 2, 2u, 4u));
+const size_t kMaxInMaking = size_t(2 * kMakers);
+constexpr int kBackgroundNiceness = 10;
 
 // The entry's path with every symbolic link, "." and ".." resolved; empty when it does not resolve (gone, a broken
 // link, a link loop). Two ways to one file give the same key; names that differ only in case stay two files.
@@ -40,6 +48,13 @@ void ThreadAddItem::RunBody()
         return;
     }
     queue.push_back(StartItem);
+    OrderedPool<std::shared_ptr<FoundItemVBK>> makers(kMakers, Priority <= 1 ? kBackgroundNiceness : 0);
+    const auto checkPoint = [this] { CheckPoint(); };
+    // Hands over the finished items at the front; with `all`, waits for every one.
+    const auto queueMade = [&](bool all) {
+        while (makers.Size() > 0 && (all || makers.FrontReady()))
+            QueueItem(makers.TakeFront(checkPoint));
+    };
     while (!queue.empty()) {
         const FolderItem entry = queue.front();
         queue.pop_front();
@@ -68,18 +83,28 @@ void ThreadAddItem::RunBody()
                     queue.push_back(FolderItem(target));
             }
         } else {
-            ProcessItem(entry);
+            // A bounded number of files in the making keeps memory flat however large the folder.
+            while (makers.Size() >= kMaxInMaking)
+                QueueItem(makers.TakeFront(checkPoint));
+            makers.Submit([this, entry] { return MakeItem(entry); });
+            queueMade(false);
         }
         CheckPoint();
     }
+    queueMade(true);
     RequestGUIUpdate(true);
 }
 
 void ThreadAddItem::ProcessItem(const FolderItem& item)
 {
+    QueueItem(MakeItem(item));
+}
+
+std::shared_ptr<FoundItemVBK> ThreadAddItem::MakeItem(const FolderItem& item) const
+{
     // Only regular files: a FIFO would block the reader and a device would read without end.
     if (!item.IsRegularFile() || item.Length() > kMaxFileBytes)
-        return;
+        return nullptr;
     std::shared_ptr<FoundItemVBK> found;
     try {
         // Only the thumbnail is kept, so a JPEG may be decoded at a reduced scale; the recorded fields are the same.
@@ -88,18 +113,25 @@ void ThreadAddItem::ProcessItem(const FolderItem& item)
         found = std::make_shared<FoundItemVBK>(
             item.NativePath(), FoundItemVBK::ImportOptions { QSize(boxWidth, boxHeight) });
         if (found->FailedToLoad)
-            return;
+            return nullptr;
         PictureRef thumbnail
             = ExtensionGraphics::ScaleVBK(found->ImportedPicture, boxWidth, boxHeight, true, true, true, true);
         found->Preview = std::make_shared<PictureVBK>(nullptr, std::move(thumbnail));
     } catch (const std::exception& e) {
         // One bad file (a picture over the budget, a reader's exception) costs that file, never the walk.
         SystemLog::Log(QStringLiteral("Could not add \"%1\": %2").arg(item.NativePath(), QString::fromUtf8(e.what())));
-        return;
+        return nullptr;
     }
     // The list keeps small pictures only; a preview or a run imports the file again.
     found->ImportedPicture = nullptr;
     found->GIFData = nullptr;
+    return found;
+}
+
+void ThreadAddItem::QueueItem(std::shared_ptr<FoundItemVBK> found)
+{
+    if (!found)
+        return;
     FoundItems.append(std::move(found));
     RequestGUIUpdate(false);
 }

@@ -14,6 +14,8 @@ class FoundItemVBK;
 // files over 52,428,800 bytes, files no importer reads and entries already reached in this walk are left out;
 // symbolic links are followed to their targets.
 //
+// Files are imported on a few helper threads at once; their items are handed over in the order of the walk.
+//
 // The items are handed over in batches: the thread suspends with reason -1 (RequestGUIUpdate), and the owner, while
 // it waits, takes FoundItems from the front, empties it, sets SuspendReasonFinished and resumes it.
 //
@@ -37,10 +39,17 @@ public:
     // regular file, a file over 52,428,800 bytes, a failed import and a file whose import or thumbnail raises are
     // dropped without a trace beyond the system log.
     void ProcessItem(const FolderItem& item);
+    // The making half of ProcessItem: the item with its thumbnail, or null for a file that is dropped. Safe to run on
+    // several threads at once.
+    std::shared_ptr<FoundItemVBK> MakeItem(const FolderItem& item) const;
 
     // The largest file the intake reads.
     static constexpr qint64 kMaxFileBytes = 52'428'800;
 
 protected:
     void RunBody() override;
+
+private:
+    // Appends a made item to FoundItems and offers the owner a hand-over; a null item is nothing to hand over.
+    void QueueItem(std::shared_ptr<FoundItemVBK> found);
 };

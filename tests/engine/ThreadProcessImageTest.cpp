@@ -280,6 +280,32 @@ TEST(ThreadProcessImage, PreviewOfAFileThatFailsHandsOverNothing)
     EXPECT_EQ(worker->ErrorMessages, QStringList { "Failed to load file: " + src.file("bad.jpg") });
 }
 
+TEST(ThreadProcessImage, PreviewsSharingAKeptSourceReadTheFileOnceAndNeverChangeIt)
+{
+    TestSupport::TempDir src;
+    const FolderItem file = jpegAt(src, "p.jpg", 64, 48);
+    const FoundItemVBK imported(file.NativePath());
+    // Steps that change the picture they are given in place.
+    TWSettings settings;
+    settings.OrientationFlipHoriz = true;
+    settings.AutoLevelEnabled = true;
+    ProcessRunOwner uncached;
+    ASSERT_TRUE(uncached.Run(ProcessRunOwner::Preview(settings, file, true)));
+    ASSERT_EQ(uncached.pictures.size(), 1u);
+
+    auto cache = std::make_shared<PreviewSourceCache>();
+    for (bool use : { true, true, false }) {
+        ProcessRunOwner owner;
+        auto worker = ProcessRunOwner::Preview(settings, file, use);
+        worker->SourceCache = cache;
+        ASSERT_TRUE(owner.Run(worker));
+        ASSERT_EQ(owner.pictures.size(), 1u);
+        const QImage expected = use ? uncached.pictures[0]->Image() : imported.ImportedPicture->Image();
+        EXPECT_EQ(owner.pictures[0]->Image(), expected);
+    }
+    EXPECT_EQ(cache->Reads(), 1);
+}
+
 TEST(ThreadProcessImage, GIFOutputKeepsTheFramesOnlyWhenAsked)
 {
     TestSupport::TempDir src;

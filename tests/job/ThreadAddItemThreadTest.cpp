@@ -105,3 +105,27 @@ TEST(ThreadAddItemThreads, AKilledWalkStopsAndIsJoined)
     EXPECT_TRUE(intake->Killed());
     EXPECT_FALSE(intake->Finished());
 }
+
+// Files are made side by side: a slow first file does not let the quick ones after it overtake it.
+TEST(ThreadAddItemThreads, ItemsKeepTheWalkOrderWhenLaterFilesFinishFirst)
+{
+    TestSupport::TempDir dir;
+    WritePng(dir.file("000.png"), Pattern(2400, 1600));
+    for (int i = 1; i < 12; ++i)
+        WritePng(dir.file(QStringLiteral("%1.png").arg(i, 3, 10, QLatin1Char('0'))), Pattern(8, 8));
+    auto intake = ThreadAddItem::SetUp(FolderItem(dir.path()));
+    ThreadPoller poller(1);
+    std::vector<QString> names;
+    poller.Reason = [&](ThreadVBK&) {
+        for (const auto& item : intake->FoundItems)
+            names.push_back(QFileInfo(item->Item->GetFile().NativePath()).fileName());
+        intake->FoundItems.clear();
+        return true;
+    };
+    poller.Track(intake);
+    intake->Run();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return poller.Count() == 0; }, 30000));
+    ASSERT_EQ(names.size(), 12u);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(names[size_t(i)], QStringLiteral("%1.png").arg(i, 3, 10, QLatin1Char('0')));
+}

@@ -1,0 +1,64 @@
+// Jobs run side by side and come back in the order given, with their exceptions; jobs not begun are dropped.
+#include "foundation/OrderedPool.h"
+
+#include <QTest>
+
+#include <atomic>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+TEST(OrderedPoolThread, ResultsComeBackInTheOrderGivenWhateverFinishesFirst)
+{
+    std::atomic<bool> releaseFirst { false };
+    std::atomic<int> finished { 0 };
+    OrderedPool<int> pool(3);
+    pool.Submit([&] {
+        while (!releaseFirst)
+            std::this_thread::yield();
+        return 0;
+    });
+    pool.Submit([&] {
+        ++finished;
+        return 1;
+    });
+    pool.Submit([&]() -> int { throw std::runtime_error("two"); });
+    pool.Submit([&] {
+        ++finished;
+        return 3;
+    });
+    // The later jobs are done while the first still runs; nothing is ready before it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished == 2; }));
+    EXPECT_FALSE(pool.FrontReady());
+    releaseFirst = true;
+    EXPECT_EQ(pool.TakeFront(), 0);
+    EXPECT_EQ(pool.TakeFront(), 1);
+    EXPECT_THROW(pool.TakeFront(), std::runtime_error);
+    EXPECT_EQ(pool.TakeFront(), 3);
+    EXPECT_EQ(pool.Size(), 0u);
+}
+
+TEST(OrderedPoolThread, AWaitLeavesByTheCheckPointAndJobsNotBegunAreDropped)
+{
+    std::atomic<bool> release { false };
+    std::atomic<int> begun { 0 };
+    {
+        OrderedPool<int> pool(1);
+        for (int i = 0; i < 5; ++i) {
+            pool.Submit([&] {
+                ++begun;
+                while (!release)
+                    std::this_thread::yield();
+                return 0;
+            });
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return begun == 1; }));
+        struct Stop
+        {
+        };
+        EXPECT_THROW(pool.TakeFront([] { throw Stop {}; }), Stop);
+        release = true;
+    }
+    // The one under way may have finished just before the pool went and begun the next; the rest never begin.
+    EXPECT_LE(begun, 2);
+}
