@@ -148,6 +148,8 @@ bool ThreadProcessImage::SaveImageTIFF(const PictureRef& picture, const FoundIte
     const std::unique_ptr<Codecs::TiffWriter> tiff = NewTIFFWriter();
     if (!tiff->Create(temporary.NativePath()))
         return failToSave(ErrorMessages, destination, " as TIFF because the 'Create' method failed.");
+    // Whatever the source's format, its resolution goes on: a 300 dpi scan stays 300 dpi.
+    tiff->SetResolution(source.HorizontalResolution, source.VerticalResolution, source.ResolutionUnit);
     if (source.SourceType == CoreEngine::FormatTIFF) {
         tiff->SetTags(tagsOfTiffSource(source));
         if (!source.TIFFColorProfile.isEmpty() && !tiff->SetColorProfile(source.TIFFColorProfile))

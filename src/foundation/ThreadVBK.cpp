@@ -293,6 +293,11 @@ ThreadVBK::UnhandledExceptionHandler ThreadVBK::SetUnhandledExceptionHandler(Unh
     return old;
 }
 
+void ThreadVBK::HandOverUnhandledException(std::exception_ptr error)
+{
+    handOver(error);
+}
+
 void ThreadVBK::JoinAll()
 {
     registry().JoinAll();

@@ -81,6 +81,9 @@ public:
     // The main thread's path for an exception that left a run body. The default writes it to the system log.
     using UnhandledExceptionHandler = std::function<void(std::exception_ptr)>;
     static UnhandledExceptionHandler SetUnhandledExceptionHandler(UnhandledExceptionHandler handler);
+    // Passes an exception to that path, queued to the main thread's event loop when there is one. Also for code on
+    // the main thread whose exceptions must not cross Qt's event loop (a timer's slot).
+    static void HandOverUnhandledException(std::exception_ptr error);
 
     // Kills every worker still alive and joins every thread that was started. Runs by itself when the application
     // object goes and at exit; callers may run it earlier.

@@ -53,11 +53,13 @@ FoundItemVBK::FoundItemVBK(const QString& path, const ImportOptions& options)
     if (isOneOf(extension, {".jpg", ".jpeg", ".jpe"}))
         imported = ImportAsJPEG(path, options);
     else if (isOneOf(extension, {".png"}))
-        imported = ImportAsPNG(path);
+        imported = ImportAsPNG(path, options);
     else if (isOneOf(extension, {".tif", ".tiff"}))
-        imported = ImportAsTIFF(path);
+        imported = ImportAsTIFF(path, options);
     else if (isOneOf(extension, {".gif", ".giff"}))
-        imported = ImportAsGIF(path);
+        imported = ImportAsGIF(path, options);
+    else if (isOneOf(extension, {".raw", ".dng", ".cr2", ".cr3", ".nef", ".arw", ".orf", ".rw2", ".raf", ".pef", ".srw"}))
+        imported = ImportAsRaw(path);
     else
         imported = ImportAsGeneric(path);
     if (!imported) {

@@ -14,14 +14,15 @@ class SmartFolderItemVBK;
 
 // The source item: one image file as the program holds it. Making one imports the file at once with the importer
 // that the file's extension names, and keeps the picture, its size and resolution and the metadata of the source's
-// own format, which the writers put back into an output of the same format.
+// own format, which the writers put back into an output of the same format. An EXIF or TIFF orientation is applied
+// at import: the picture and its recorded size are upright.
 //
 // Byte fields hold the blocks exactly as the file stores them; the writers write them back unchanged.
 class FoundItemVBK
 {
 public:
-    // How an item may be imported. A box (the intake's thumbnail size) lets the JPEG importer decode at a reduced
-    // scale that still covers the box twice over; every recorded field stays that of a full import, only
+    // How an item may be imported. A box (the intake's thumbnail size) lets the JPEG, PNG, TIFF and GIF importers decode at a
+    // reduced scale that still covers the box twice over; every recorded field stays that of a full import, only
     // ImportedPicture is smaller.
     struct ImportOptions
     {
@@ -50,7 +51,7 @@ public:
 
     QByteArray JPEGProfileData; // the ICC profile, joined from its APP2 chunks (write with jpeg_write_icc_profile)
     QByteArray JPEGXMPData; // the whole APP1 payload, "http://ns.adobe.com/xap/1.0/" and its NUL included
-    QByteArray JPEGEXIFData; // the whole APP1 payload, "Exif\0\0" included
+    QByteArray JPEGEXIFData; // the whole APP1 payload, "Exif\0\0" included, its Orientation set to 1 (upright)
 
     // TIFF text tags: the stored bytes without the closing NUL.
     QByteArray TIFFCopyright;
@@ -59,7 +60,7 @@ public:
     QByteArray TIFFHostComputer;
     QByteArray TIFFImageDescription;
     QByteArray TIFFModel;
-    qint32 TIFFOrientation = 0; // 0 when the tag is absent
+    qint32 TIFFOrientation = 0; // 0 when the tag is absent, else 1: the picture is held upright
     QByteArray TIFFPageName;
     qint32 TIFFPhotometric = 0;
     qint32 TIFFPlanarConfig = 0;
@@ -87,10 +88,12 @@ public:
 
 private:
     bool ImportAsJPEG(const QString& path, const ImportOptions& options);
-    bool ImportAsPNG(const QString& path);
-    bool ImportAsTIFF(const QString& path);
-    bool ImportAsGIF(const QString& path);
+    bool ImportAsPNG(const QString& path, const ImportOptions& options);
+    bool ImportAsTIFF(const QString& path, const ImportOptions& options);
+    bool ImportAsGIF(const QString& path, const ImportOptions& options);
     bool ImportAsGeneric(const QString& path);
+    // Camera raw files, developed through LibRaw; a generic source like those ImageMagick reads.
+    bool ImportAsRaw(const QString& path);
     // What every successful importer sets.
     void FillCommon(const QString& path, PictureRef picture, double hRes, double vRes, qint32 unit, qint32 type);
 

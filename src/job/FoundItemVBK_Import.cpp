@@ -1,10 +1,13 @@
-// The five importers of the source item, one per reader.
+// The importers of the source item, one per reader.
 #include "job/FoundItemVBK.h"
 
 #include "platform/codecs/GifReader.h"
+#include "platform/codecs/GifThumbnail.h"
 #include "platform/codecs/JpegReader.h"
 #include "platform/codecs/MagickReader.h"
+#include "platform/codecs/Orientation.h"
 #include "platform/codecs/PngReader.h"
+#include "platform/codecs/RawReader.h"
 #include "platform/codecs/TiffReader.h"
 
 namespace {
@@ -20,23 +23,29 @@ bool FoundItemVBK::ImportAsJPEG(const QString& path, const ImportOptions& option
     QString reason;
     if (!JpegReader::Read(path, jpeg, reason, options.ReducedFor))
         return false;
+    // The picture is held upright; the EXIF block carried over says so.
+    const int orientation = Orientation::FromExif(jpeg.Exif);
+    Orientation::MakeUpright(*jpeg.Image, orientation);
     FillCommon(path, jpeg.Image, jpeg.XDensity, jpeg.YDensity, jpeg.DensityUnit, 2);
-    // A reduced decode still records the size stored in the file.
-    Width = jpeg.Width;
-    Height = jpeg.Height;
+    // A reduced decode still records the size stored in the file, turned upright.
+    const bool swapped = Orientation::SwapsSides(orientation);
+    Width = swapped ? jpeg.Height : jpeg.Width;
+    Height = swapped ? jpeg.Width : jpeg.Height;
     JPEGProfileData = jpeg.Profile;
     JPEGXMPData = jpeg.Xmp;
-    JPEGEXIFData = jpeg.Exif;
+    JPEGEXIFData = Orientation::ExifMadeUpright(jpeg.Exif);
     return true;
 }
 
-bool FoundItemVBK::ImportAsPNG(const QString& path)
+bool FoundItemVBK::ImportAsPNG(const QString& path, const ImportOptions& options)
 {
     PngImage png;
     QString reason;
-    if (!PngReader::Read(path, png, reason))
+    if (!PngReader::Read(path, png, reason, options.ReducedFor))
         return false;
     FillCommon(path, png.Image, kDefaultResolution, kDefaultResolution, 0, 1);
+    Width = png.Width;
+    Height = png.Height;
     PNGBitDepth = png.BitDepth;
     PNGColorType = png.ColorType;
     PNGInterlaceType = png.InterlaceType;
@@ -50,22 +59,26 @@ bool FoundItemVBK::ImportAsPNG(const QString& path)
     return true;
 }
 
-bool FoundItemVBK::ImportAsTIFF(const QString& path)
+bool FoundItemVBK::ImportAsTIFF(const QString& path, const ImportOptions& options)
 {
     TiffImage tiff;
     QString reason;
-    if (!TiffReader::Read(path, tiff, reason))
+    if (!TiffReader::Read(path, tiff, reason, options.ReducedFor))
         return false;
     // The TIFF unit codes 2 (inch) and 3 (centimetre) become the JFIF codes 1 and 2; anything else is "no unit".
     const qint32 unit = tiff.ResolutionUnit == 2 ? 1 : tiff.ResolutionUnit == 3 ? 2 : 0;
+    Orientation::MakeUpright(*tiff.Image, tiff.Orientation);
     FillCommon(path, tiff.Image, tiff.XResolution, tiff.YResolution, unit, 4);
+    const bool swapped = Orientation::SwapsSides(tiff.Orientation);
+    Width = swapped ? tiff.Height : tiff.Width;
+    Height = swapped ? tiff.Width : tiff.Height;
     TIFFCopyright = tiff.Copyright;
     TIFFDateTime = tiff.DateTime;
     TIFFDocumentName = tiff.DocumentName;
     TIFFHostComputer = tiff.HostComputer;
     TIFFImageDescription = tiff.ImageDescription;
     TIFFModel = tiff.Model;
-    TIFFOrientation = tiff.Orientation;
+    TIFFOrientation = tiff.Orientation == 0 ? 0 : 1; // the picture is held upright
     TIFFPageName = tiff.PageName;
     TIFFPhotometric = tiff.Photometric;
     TIFFPlanarConfig = tiff.PlanarConfig;
@@ -78,16 +91,19 @@ bool FoundItemVBK::ImportAsTIFF(const QString& path)
     return true;
 }
 
-bool FoundItemVBK::ImportAsGIF(const QString& path)
+bool FoundItemVBK::ImportAsGIF(const QString& path, const ImportOptions& options)
 {
     QString reason;
     GIFRef gif = GifReader::Read(path, reason);
     if (!gif)
         return false;
-    PictureRef picture = gif->MakeFirstPictureWithMask();
+    PictureRef picture = options.ReducedFor.isEmpty() ? gif->MakeFirstPictureWithMask()
+                                                      : GifThumbnail::FirstFrameReduced(*gif, options.ReducedFor);
     if (!picture)
         return false;
     FillCommon(path, std::move(picture), kDefaultResolution, kDefaultResolution, 0, 3);
+    Width = gif->FirstPicture()->Width;
+    Height = gif->FirstPicture()->Height;
     GIFData = std::move(gif);
     return true;
 }
@@ -96,6 +112,16 @@ bool FoundItemVBK::ImportAsGeneric(const QString& path)
 {
     QString reason;
     PictureRef picture = MagickReader::Read(path, reason);
+    if (!picture)
+        return false;
+    FillCommon(path, std::move(picture), kDefaultResolution, kDefaultResolution, 1, -1);
+    return true;
+}
+
+bool FoundItemVBK::ImportAsRaw(const QString& path)
+{
+    QString reason;
+    PictureRef picture = RawReader::Read(path, reason);
     if (!picture)
         return false;
     FillCommon(path, std::move(picture), kDefaultResolution, kDefaultResolution, 1, -1);

@@ -6,11 +6,13 @@
 #include "job/FoundItemVBK.h"
 #include "platform/SystemLog.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
 #include <deque>
+#include <dirent.h>
 #include <thread>
 
 namespace {
@@ -70,6 +72,7 @@ void ThreadAddItem::RunBody()
         if (entry.Directory()) {
             if (!entry.IsReadable())
                 continue;
+            ReportUnreadableNames(entry);
             for (const FolderItem& child : entry.Children()) {
                 CheckPoint();
                 if (child.Directory() && !child.IsReadable())
@@ -93,6 +96,24 @@ void ThreadAddItem::RunBody()
     }
     queueMade(true);
     RequestGUIUpdate(true);
+}
+
+void ThreadAddItem::ReportUnreadableNames(const FolderItem& folder)
+{
+    // The folder listing leaves out names whose bytes are not UTF-8, as no path of ours can name them: they are
+    // told, not silently lost.
+    DIR* dir = ::opendir(QFile::encodeName(folder.NativePath()).constData());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name.startsWith('.') || QFile::encodeName(QFile::decodeName(name)) == name)
+            continue;
+        const QString shown = folder.NativePath() + u'/' + QString::fromUtf8(name); // with replacement characters
+        UnreadableNames.append(shown);
+        SystemLog::Log(QStringLiteral("Could not add \"%1\": its name is not valid UTF-8").arg(shown));
+    }
+    ::closedir(dir);
 }
 
 void ThreadAddItem::ProcessItem(const FolderItem& item)

@@ -4,6 +4,7 @@
 #include "platform/FolderItem.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <memory>
 
@@ -12,7 +13,8 @@ class FoundItemVBK;
 // Turns one dropped or chosen file or folder into source items with list thumbnails, off the main thread. A folder
 // is walked breadth-first with all its subfolders; hidden entries, unreadable folders, anything but regular files,
 // files over 52,428,800 bytes, files no importer reads and entries already reached in this walk are left out;
-// symbolic links are followed to their targets.
+// symbolic links are followed to their targets. Files whose names are not valid UTF-8 are left out too, but recorded
+// in UnreadableNames.
 //
 // Files are imported on a few helper threads at once; their items are handed over in the order of the walk.
 //
@@ -34,6 +36,9 @@ public:
     int DestinationWidth = 0;
     int DestinationHeight = 0;
     FolderItem StartItem;
+    // Entries of walked folders whose names are not valid UTF-8 and so cannot be opened, as shown (with replacement
+    // characters), for the owner to tell the user. Appended while the thread runs; read once it has ended.
+    QStringList UnreadableNames;
 
     // Makes the source item of one file with its thumbnail and queues it for hand-over. Anything that is not a
     // regular file, a file over 52,428,800 bytes, a failed import and a file whose import or thumbnail raises are
@@ -50,6 +55,8 @@ protected:
     void RunBody() override;
 
 private:
+    // Records the entries of the folder whose names cannot be read back.
+    void ReportUnreadableNames(const FolderItem& folder);
     // Appends a made item to FoundItems and offers the owner a hand-over; a null item is nothing to hand over.
     void QueueItem(std::shared_ptr<FoundItemVBK> found);
 };

@@ -22,6 +22,8 @@ struct ShellHooks
 
     // First-run setup shown modally; it sets "CompletedInitialSetup" when finished. Empty: setup counts as done.
     std::function<void()> RunInitialSetup;
+    // The "Preferences..." command: the open Preferences window brought back, or a new one.
+    std::function<void(bool bringToFront)> ShowPreferencesWindow;
     // The unsupported-system warning, shown modally.
     std::function<void()> ShowSuggestUpgrade;
 

@@ -12,6 +12,7 @@
 
 #include "platform/codecs/TiffTestFile.h"
 #include "platform/codecs/WriterTestSupport.h"
+#include "support/IccProfiles.h"
 #include "support/ImageFixtures.h"
 #include "support/TestSupport.h"
 
@@ -280,20 +281,58 @@ TEST_F(ImageWriters, EachPngStepThatFailsGivesItsSentenceAndLeavesNoOutput)
 
 TEST_F(ImageWriters, PngFailsForReal)
 {
-    // A profile libpng refuses (no RGB profile), and a temporary file that cannot be made.
+    // A temporary file that cannot be made.
     ImageFixtures::WritePng(source("p.png"), ImageFixtures::Pattern(8, 8));
-    FoundItemVBK item(source("p.png"));
-    item.PNGICCName = "junk";
-    item.PNGICCProfile = QByteArray(600, 'x');
-    FolderItem temp = temporary();
-    EXPECT_FALSE(thread->SaveImagePNG(MakePicture(8, 8, false), item, temp, destination("p.png")));
+    const FoundItemVBK item(source("p.png"));
     FolderItem nowhere(dir.file("gone/VBKTemp-x"));
-    item.PNGICCProfile.clear();
     EXPECT_FALSE(thread->SaveImagePNG(MakePicture(8, 8, false), item, nowhere, destination("p.png")));
     EXPECT_EQ(thread->ErrorMessages,
-        (QStringList { "Failed to save \"p.png\" as PNG because the ICC profile could not be set.",
-            "Failed to save \"p.png\" as PNG because the destination could not be opened for writing." }));
-    expectNothingLeftAfterTheCallerDeletes(temp);
+        (QStringList { "Failed to save \"p.png\" as PNG because the destination could not be opened for writing." }));
+    EXPECT_EQ(entries(out()), QStringList());
+}
+
+// The written pixels are RGB: a grey or CMYK profile of the source, or bytes that are no profile, would describe them
+// wrongly. Such a profile is left out, the image is written all the same; an RGB profile is carried.
+TEST_F(ImageWriters, OnlyAProfileThatFitsTheRgbPixelsIsCarriedAndNoneFailsTheImage)
+{
+    const QByteArray rgb = QColorSpace(QColorSpace::AdobeRgb).iccProfile();
+    struct Case
+    {
+        const char* name;
+        QByteArray profile;
+        bool carried;
+    };
+    const Case cases[] = { { "rgb", rgb, true }, { "grey", IccProfiles::Grey(), false },
+        { "cmyk", IccProfiles::CmykToMidGrey(), false }, { "junk", QByteArray(600, 'x'), false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name);
+        ImageFixtures::PngOptions png;
+        png.colorType = 0;
+        png.iccName = "source";
+        ImageFixtures::WritePng(source(name + ".png"), ImageFixtures::Pattern(8, 8), png);
+        FoundItemVBK pngItem(source(name + ".png"));
+        pngItem.PNGICCProfile = c.profile;
+        pngItem.PNGICCName = "source";
+        ImageFixtures::WriteJpeg(source(name + ".jpg"), ImageFixtures::Pattern(8, 8));
+        FoundItemVBK jpegItem(source(name + ".jpg"));
+        jpegItem.JPEGProfileData = c.profile;
+        ImageFixtures::WriteTiff(source(name + ".tif"), ImageFixtures::Pattern(8, 8));
+        FoundItemVBK tiffItem(source(name + ".tif"));
+        tiffItem.TIFFColorProfile = c.profile;
+        const QByteArray expected = c.carried ? c.profile : QByteArray();
+
+        FolderItem temp = temporary();
+        ASSERT_TRUE(thread->SaveImagePNG(MakePicture(8, 8, false), pngItem, temp, destination(name + ".png")));
+        EXPECT_EQ(FoundItemVBK(destination(name + ".png").NativePath()).PNGICCProfile, expected);
+        temp = temporary();
+        ASSERT_TRUE(thread->SaveImageJPEG(MakePicture(8, 8, false), jpegItem, temp, destination(name + ".jpg"), 80));
+        EXPECT_EQ(FoundItemVBK(destination(name + ".jpg").NativePath()).JPEGProfileData, expected);
+        temp = temporary();
+        ASSERT_TRUE(thread->SaveImageTIFF(MakePicture(8, 8, false), tiffItem, temp, destination(name + ".tif")));
+        EXPECT_EQ(FoundItemVBK(destination(name + ".tif").NativePath()).TIFFColorProfile, expected);
+        EXPECT_TRUE(thread->ErrorMessages.isEmpty());
+    }
 }
 
 // --- JPEG ------------------------------------------------------------------------------------------------------
@@ -303,7 +342,7 @@ TEST_F(ImageWriters, JpegCarriesExifXmpAndProfileOfAJpegSourceByteForByte)
     ImageFixtures::JpegOptions options;
     options.exif = kExif;
     options.xmp = kXmp;
-    options.icc = bytes(70000, 9); // two APP2 segments
+    options.icc = IccProfiles::PaddedRgb(70000); // two APP2 segments
     ImageFixtures::WriteJpeg(source("cam.jpg"), ImageFixtures::Pattern(24, 16), options);
     const FoundItemVBK item(source("cam.jpg"));
     ASSERT_EQ(item.JPEGEXIFData, kExif);
@@ -413,6 +452,36 @@ void expectSameOpaqueColourAndMask(const Picture& read, const Picture& written)
 
 } // namespace
 
+TEST_F(ImageWriters, TiffKeepsTheSourceResolutionAndUnit)
+{
+    ImageFixtures::JpegOptions scan;
+    scan.xDensity = 300;
+    scan.yDensity = 600;
+    ImageFixtures::WriteJpeg(source("scan.jpg"), ImageFixtures::Pattern(8, 8), scan);
+    ImageFixtures::TiffOptions metric;
+    metric.resolutionUnit = RESUNIT_CENTIMETER;
+    metric.xResolution = metric.yResolution = 120.0f;
+    ImageFixtures::WriteTiff(source("metric.tif"), ImageFixtures::Pattern(8, 8), metric);
+    struct Case
+    {
+        const char* source;
+        double horizontal;
+        double vertical;
+        int unit;
+    };
+    for (const Case& c : { Case { "scan.jpg", 300, 600, 1 }, Case { "metric.tif", 120, 120, 2 } }) {
+        SCOPED_TRACE(c.source);
+        const FoundItemVBK item(source(QString::fromLatin1(c.source)));
+        FolderItem temp = temporary();
+        const FolderItem dest = destination(QString::fromLatin1(c.source) + ".tif");
+        ASSERT_TRUE(thread->SaveImageTIFF(MakePicture(8, 8, false), item, temp, dest));
+        const FoundItemVBK written(dest.NativePath());
+        EXPECT_DOUBLE_EQ(written.HorizontalResolution, c.horizontal);
+        EXPECT_DOUBLE_EQ(written.VerticalResolution, c.vertical);
+        EXPECT_EQ(written.ResolutionUnit, c.unit);
+    }
+}
+
 TEST_F(ImageWriters, TiffCarriesTheTagsOfATiffSourceWithItsOwnLayoutAndAlpha)
 {
     ImageFixtures::TiffOptions options;
@@ -448,7 +517,7 @@ TEST_F(ImageWriters, TiffCarriesTheTagsOfATiffSourceWithItsOwnLayoutAndAlpha)
     EXPECT_EQ(written.TIFFModel, "Scanner");
     EXPECT_EQ(written.TIFFPageName, "Page 1");
     EXPECT_EQ(written.TIFFSoftware, "ScanApp 2");
-    EXPECT_EQ(written.TIFFOrientation, 3);
+    EXPECT_EQ(TiffFile(dest.NativePath()).u16(TIFFTAG_ORIENTATION), 1) << "turned upright at import";
     EXPECT_FLOAT_EQ(written.TIFFHorizontalPosition, 1.25f);
     EXPECT_FLOAT_EQ(written.TIFFVerticalPosition, 2.5f);
     EXPECT_EQ(written.TIFFColorProfile, options.icc);

@@ -1,6 +1,7 @@
 // Bad files of every kind the importers meet: each gives a failed import or, where the decoder can keep what
 // decoded, a picture; none crashes, hangs or allocates what the file only declares.
 #include "support/ImageFixtures.h"
+#include "support/PeakMemory.h"
 #include "support/TestSupport.h"
 
 #include "job/FoundItemVBK.h"
@@ -13,9 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <sys/stat.h>
 #include <tiffio.h>
+#include <zlib.h>
 
 using namespace ImageFixtures;
 
@@ -46,6 +49,58 @@ QByteArray le32(quint32 v)
     for (int i = 0; i < 4; ++i)
         b.append(char((v >> (8 * i)) & 255));
     return b;
+}
+
+QByteArray le16(int v)
+{
+    return QByteArray(1, char(v & 255)).append(char((v >> 8) & 255));
+}
+
+// Files of a few hundred bytes whose headers declare 15000 x 15000 pixels: a picture the budget allows, that their
+// bytes cannot hold.
+constexpr int kHuge = 15000;
+
+void psdDeclaringHuge(const QString& path)
+{
+    QByteArray psd = QByteArray("8BPS") + be16(1) + QByteArray(6, '\0') + be16(3) + Be32(kHuge) + Be32(kHuge) + be16(8)
+        + be16(3) + Be32(0) + Be32(0) + Be32(0) + be16(1); // RGB, no colour data, resources or layers; RLE
+    WriteBytes(path, psd + QByteArray(64, '\x02'));
+}
+
+void bmpRle8DeclaringHuge(const QString& path)
+{
+    QByteArray palette;
+    for (int i = 0; i < 256; ++i)
+        palette += QByteArray(3, char(i)) + '\0';
+    const QByteArray data("\x00\x01", 2); // end of bitmap at once
+    const quint32 offset = 14 + 40 + quint32(palette.size());
+    const QByteArray info = le32(40) + le32(kHuge) + le32(kHuge) + le16(1) + le16(8) + le32(1) + le32(quint32(data.size()))
+        + le32(2835) + le32(2835) + le32(256) + le32(0);
+    WriteBytes(path, QByteArray("BM") + le32(offset + quint32(data.size())) + le32(0) + le32(offset) + info + palette + data);
+}
+
+void tgaRleDeclaringHuge(const QString& path)
+{
+    const QByteArray header = QByteArray("\0\0\x0B", 3) + QByteArray(5, '\0') + le16(0) + le16(0) + le16(kHuge)
+        + le16(kHuge) + char(8) + '\0'; // run-length grey
+    WriteBytes(path, header + QByteArray("\xFF\x80", 2));
+}
+
+// 16-bit RGBA whose image data holds its first two rows.
+void pngTwoRowsDeclaringHuge(const QString& path)
+{
+    const auto chunk = [](const QByteArray& type, const QByteArray& data) {
+        return Be32(quint32(data.size())) + type + data + Be32(Crc32(type + data));
+    };
+    const QByteArray rows(2 * (1 + kHuge * 8), '\0');
+    QByteArray packed(qsizetype(compressBound(uLong(rows.size()))), '\0');
+    uLongf packedSize = uLongf(packed.size());
+    compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(rows.constData()),
+        uLong(rows.size()));
+    packed.resize(qsizetype(packedSize));
+    const QByteArray ihdr = Be32(kHuge) + Be32(kHuge) + QByteArray("\x10\x06\0\0\0", 5);
+    WriteBytes(path, QByteArray("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", packed)
+            + chunk("IEND", {}));
 }
 
 QByteArray jpegBytes(const QString& scratch, int w, int h, const JpegOptions& o = {})
@@ -128,6 +183,16 @@ QByteArray jpegCutAfterScanStart(const QString& scratch, const JpegOptions& o = 
     return bytes.left(bytes.indexOf(QByteArray("\xFF\xDA", 2)) + 300);
 }
 
+// A noisy picture in a format ImageMagick writes, so that a cut lands inside its data.
+void writeWithMagick(const QString& path, const char* format)
+{
+    MagickSetup::Initialize();
+    Magick::Image image(Magick::Geometry(64, 48), Magick::Color("red"));
+    image.addNoise(Magick::UniformNoise);
+    image.magick(format);
+    image.write(QFile::encodeName(path).toStdString());
+}
+
 void truncatedTo(const QString& path, double fraction)
 {
     Truncate(path, qint64(ReadBytes(path).size() * fraction));
@@ -193,6 +258,13 @@ const BadFile kBadFiles[] = {
         Outcome::Fails},
     {"frame-cut-short.gif", [](const QString& p) { WriteBytes(p, HandmadeGif(40, 40, "\x01\x01")); }, Outcome::Fails},
     {"declares-60000x60000.bmp", [](const QString& p) { bmpDeclaring(p, 60000, 60000); }, Outcome::Fails},
+    {"rle-declares-15000x15000.psd", psdDeclaringHuge, Outcome::Fails},
+    {"rle8-declares-15000x15000.bmp", bmpRle8DeclaringHuge, Outcome::Fails},
+    {"rle-declares-15000x15000.tga", tgaRleDeclaringHuge, Outcome::Fails},
+    {"two-rows-of-15000x15000.png", pngTwoRowsDeclaringHuge, Outcome::Fails},
+    {"frame-header-15000x15000.jpg", [](const QString& p) { jpegDeclaring(p, kHuge, kHuge); }, Outcome::Fails},
+    {"frame-15000x15000-cut-short.gif", [](const QString& p) { WriteBytes(p, HandmadeGif(kHuge, kHuge, QByteArray(3000, 1))); },
+        Outcome::Fails},
     // Damage inside the data rather than a cut: the decoders keep what decoded or refuse, never read out of bounds.
     {"scan-overwritten.jpg",
         [](const QString& p) {
@@ -231,6 +303,35 @@ const BadFile kBadFiles[] = {
             truncatedTo(p, 0.5);
         },
         Outcome::Fails},
+    {"garbage.cr2", [](const QString& p) { WriteBytes(p, QByteArray("II*\0", 4) + QByteArray(4000, '\x33')); },
+        Outcome::Fails},
+    {"declares-15000x15000.dng", [](const QString& p) { WriteDng(p, kHuge, kHuge, 0); }, Outcome::Fails},
+    {"truncated-in-header.dng",
+        [](const QString& p) {
+            WriteDng(p, 64, 48);
+            Truncate(p, 40);
+        },
+        Outcome::Fails},
+    {"truncated.heic",
+        [](const QString& p) {
+            writeWithMagick(p, "HEIC");
+            truncatedTo(p, 0.5);
+        },
+        Outcome::Fails},
+    {"truncated.avif",
+        [](const QString& p) {
+            writeWithMagick(p, "AVIF");
+            truncatedTo(p, 0.5);
+        },
+        Outcome::Fails},
+    {"truncated.webp",
+        [](const QString& p) {
+            writeWithMagick(p, "WEBP");
+            truncatedTo(p, 0.5);
+        },
+        Outcome::Fails},
+    {"garbage.heic", [](const QString& p) { WriteBytes(p, QByteArray("\0\0\0\x18" "ftypheic", 12) + QByteArray(3000, '\x11')); },
+        Outcome::Fails},
     {"readme.txt", [](const QString& p) { WriteBytes(p, "Read me first.\nNothing to see here.\n"); }, Outcome::Fails},
     // Drawing scripts can pull in other files: refused even when, as here, the script itself is harmless.
     {"vector-script.mvg", [](const QString& p) { WriteBytes(p, "viewbox 0 0 10 10\nfill red\nrectangle 0,0 9,9\n"); },
@@ -248,22 +349,54 @@ const BadFile kBadFiles[] = {
 
 } // namespace
 
+// Each file is imported as the batch run and the preview do, and as the list's intake does (reduced for its
+// thumbnail); none may hold much memory on the way, whatever it declares.
 TEST(FoundItemVBKBadInput, EveryBadFileFailsOrKeepsWhatDecoded)
 {
+    constexpr qint64 kAllowedGrowthKiB = 256 * 1024;
     TestSupport::TempDir dir;
     for (const BadFile& bad : kBadFiles) {
         const QString path = dir.file(QString::fromLatin1(bad.name));
         bad.make(path);
-        const FoundItemVBK item(path);
-        if (bad.outcome == Outcome::Fails) {
-            EXPECT_TRUE(item.FailedToLoad) << bad.name;
-            EXPECT_EQ(item.ImportedPicture, nullptr) << bad.name;
-        } else {
-            EXPECT_FALSE(item.FailedToLoad) << bad.name;
-            ASSERT_TRUE(item.ImportedPicture) << bad.name;
-            EXPECT_EQ(item.Width, item.ImportedPicture->Width()) << bad.name;
+        for (const FoundItemVBK::ImportOptions& options : {FoundItemVBK::ImportOptions {}, {QSize(64, 64)}}) {
+            const qint64 base = PeakMemory::Reset();
+            const FoundItemVBK item(path, options);
+            EXPECT_LT(PeakMemory::GrowthKiB(base), kAllowedGrowthKiB) << bad.name;
+            if (bad.outcome == Outcome::Fails) {
+                EXPECT_TRUE(item.FailedToLoad) << bad.name;
+                EXPECT_EQ(item.ImportedPicture, nullptr) << bad.name;
+            } else {
+                EXPECT_FALSE(item.FailedToLoad) << bad.name;
+                ASSERT_TRUE(item.ImportedPicture) << bad.name;
+                if (options.ReducedFor.isEmpty()) {
+                    EXPECT_EQ(item.Width, item.ImportedPicture->Width()) << bad.name;
+                }
+            }
         }
     }
+}
+
+// ImageMagick draws a vector file through a temporary file that it does not always remove: such files are refused
+// before anything is drawn.
+TEST(FoundItemVBKBadInput, VectorDrawingsLeaveNothingInTheTemporaryFolder)
+{
+    TestSupport::TempDir dir;
+    const QString temporary = dir.file("magick-temporary");
+    ASSERT_TRUE(QDir().mkpath(temporary));
+    const QByteArray previous = qgetenv("MAGICK_TEMPORARY_PATH");
+    qputenv("MAGICK_TEMPORARY_PATH", QFile::encodeName(temporary));
+    const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'><rect width='10' height='10' "
+                           "fill='red'/></svg>";
+    for (const char* name : {"drawing.svg", "drawing-named.png.bmp", "drawing"}) {
+        const QString path = dir.file(QString::fromLatin1(name));
+        WriteBytes(path, svg);
+        EXPECT_TRUE(FoundItemVBK(path).FailedToLoad) << name;
+    }
+    if (previous.isNull())
+        qunsetenv("MAGICK_TEMPORARY_PATH");
+    else
+        qputenv("MAGICK_TEMPORARY_PATH", previous);
+    EXPECT_TRUE(QDir(temporary).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden).isEmpty());
 }
 
 TEST(FoundItemVBKBadInput, DevicesAreNeverRead)

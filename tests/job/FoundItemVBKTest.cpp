@@ -144,6 +144,24 @@ TEST(FoundItemVBK, ReducedImportRecordsTheSameFieldsAsAFullOne)
     EXPECT_EQ(reduced.ResolutionUnit, full.ResolutionUnit);
     EXPECT_EQ(reduced.JPEGXMPData, full.JPEGXMPData);
     EXPECT_EQ(reduced.SourceType, full.SourceType);
+
+    WritePng(dir.file("big.png"), Pattern(1600, 1000, true));
+    const FoundItemVBK fullPng(dir.file("big.png"));
+    const FoundItemVBK reducedPng(dir.file("big.png"), FoundItemVBK::ImportOptions {QSize(64, 64)});
+    EXPECT_EQ(reducedPng.ImportedPicture->Width(), 200); // 1/8 still holds twice the 64 x 40 it is fitted to
+    EXPECT_EQ(reducedPng.ImportedPicture->Height(), 125);
+    EXPECT_TRUE(reducedPng.ImportedPicture->HasMask());
+    EXPECT_EQ(QSize(reducedPng.Width, reducedPng.Height), QSize(fullPng.Width, fullPng.Height));
+
+    TiffOptions t;
+    t.orientation = 6; // turned after the reduction: the recorded size is the upright one
+    WriteTiff(dir.file("big.tif"), Pattern(1600, 1000), t);
+    const FoundItemVBK fullTiff(dir.file("big.tif"));
+    const FoundItemVBK reducedTiff(dir.file("big.tif"), FoundItemVBK::ImportOptions {QSize(64, 64)});
+    EXPECT_EQ(reducedTiff.ImportedPicture->Width(), 125);
+    EXPECT_EQ(reducedTiff.ImportedPicture->Height(), 200);
+    EXPECT_EQ(QSize(reducedTiff.Width, reducedTiff.Height), QSize(1000, 1600));
+    EXPECT_EQ(QSize(fullTiff.Width, fullTiff.Height), QSize(1000, 1600));
 }
 
 TEST(FoundItemVBK, PngTiffAndGifImportersFillTheirFields)
@@ -175,7 +193,7 @@ TEST(FoundItemVBK, PngTiffAndGifImportersFillTheirFields)
         EXPECT_EQ(item.ResolutionUnit, unit) << tag;
         EXPECT_EQ(item.HorizontalResolution, 300.0);
         EXPECT_EQ(item.VerticalResolution, 150.0);
-        EXPECT_EQ(item.TIFFOrientation, ORIENTATION_BOTRIGHT);
+        EXPECT_EQ(item.TIFFOrientation, 1) << "held upright";
         EXPECT_EQ(item.TIFFSoftware, "tool");
         EXPECT_EQ(item.TIFFSamplesPerPixel, 3);
     }
@@ -194,6 +212,97 @@ TEST(FoundItemVBK, PngTiffAndGifImportersFillTheirFields)
     EXPECT_EQ(MaskAt(g.ImportedPicture->Mask(), 0, 0), 0); // index 1 is not the transparent index 0
     EXPECT_EQ(g.ImportedPicture->Image().pixel(0, 0), qRgb(0, 255, 0));
     EXPECT_EQ(g.ResolutionUnit, 0);
+}
+
+// A camera's orientation is applied at import: the picture (full or reduced for a thumbnail) comes out upright with
+// its upright size, and the metadata carried over says Orientation 1. Each file stores the upright pattern
+// (red, green at the top, blue, white at the bottom) as that orientation describes.
+TEST(FoundItemVBK, OrientationIsAppliedAtImport)
+{
+    constexpr int kW = 96, kH = 64;
+    const QImage upright = Pattern(kW, kH);
+    // Where a stored pixel comes from in the upright picture, for each orientation (EXIF's row 0 / column 0 sides).
+    const auto source = [&](int o, int x, int y) -> QPoint {
+        switch (o) {
+        case 2: return {kW - 1 - x, y};
+        case 3: return {kW - 1 - x, kH - 1 - y};
+        case 4: return {x, kH - 1 - y};
+        case 5: return {y, x};
+        case 6: return {kW - 1 - y, x};
+        case 7: return {kW - 1 - y, kH - 1 - x};
+        case 8: return {y, kH - 1 - x};
+        default: return {x, y};
+        }
+    };
+    const auto exifWith = [](int o) {
+        return QByteArray("Exif\0\0MM\0\x2A", 10) + Be32(8) + QByteArray("\0\x01\x01\x12\0\x03", 6) + Be32(1)
+            + QByteArray(1, '\0') + char(o) + QByteArray(2, '\0') + Be32(0);
+    };
+    TestSupport::TempDir dir;
+    for (int o = 1; o <= 8; ++o) {
+        SCOPED_TRACE(o);
+        const bool swapped = o >= 5;
+        QImage stored(swapped ? kH : kW, swapped ? kW : kH, QImage::Format_RGB32);
+        for (int y = 0; y < stored.height(); ++y)
+            for (int x = 0; x < stored.width(); ++x)
+                stored.setPixel(x, y, upright.pixel(source(o, x, y)));
+        JpegOptions jpeg;
+        jpeg.exif = exifWith(o);
+        WriteJpeg(dir.file(QStringLiteral("%1.jpg").arg(o)), stored, jpeg);
+        TiffOptions tiff;
+        tiff.orientation = o;
+        WriteTiff(dir.file(QStringLiteral("%1.tif").arg(o)), stored, tiff);
+
+        const FoundItemVBK fromJpeg(dir.file(QStringLiteral("%1.jpg").arg(o)));
+        const FoundItemVBK thumbnail(dir.file(QStringLiteral("%1.jpg").arg(o)), {QSize(8, 8)});
+        const FoundItemVBK fromTiff(dir.file(QStringLiteral("%1.tif").arg(o)));
+        for (const FoundItemVBK* item : {&fromJpeg, &thumbnail, &fromTiff}) {
+            ASSERT_FALSE(item->FailedToLoad);
+            EXPECT_EQ(QSize(item->Width, item->Height), QSize(kW, kH));
+            const QImage& image = item->ImportedPicture->Image();
+            ASSERT_EQ(image.width() * kH, image.height() * kW) << "upright proportions";
+            const auto at = [&](double fx, double fy) { return image.pixel(int(fx * image.width()), int(fy * image.height())); };
+            EXPECT_GT(qRed(at(0.25, 0.25)), 200);
+            EXPECT_LT(qGreen(at(0.25, 0.25)), 60);
+            EXPECT_GT(qGreen(at(0.75, 0.25)), 200);
+            EXPECT_LT(qRed(at(0.75, 0.25)), 60);
+            EXPECT_GT(qBlue(at(0.25, 0.75)), 200);
+            EXPECT_LT(qRed(at(0.25, 0.75)), 60);
+            EXPECT_GT(qGray(at(0.75, 0.75)), 200);
+        }
+        EXPECT_EQ(fromJpeg.JPEGEXIFData, exifWith(1));
+        EXPECT_EQ(fromTiff.TIFFOrientation, 1);
+    }
+}
+
+// Camera raw files are developed through LibRaw whatever their raw extension; HEIF, AVIF and WebP come through
+// ImageMagick.
+TEST(FoundItemVBK, CameraRawHeifAvifAndWebPAreRead)
+{
+    TestSupport::TempDir dir;
+    WriteDng(dir.file("camera.dng"), 64, 48);
+    WriteDng(dir.file("camera.NEF"), 64, 48);
+    for (const char* raw : {"camera.dng", "camera.NEF"}) {
+        SCOPED_TRACE(raw);
+        const FoundItemVBK item(dir.file(QString::fromLatin1(raw)));
+        ASSERT_FALSE(item.FailedToLoad);
+        EXPECT_EQ(QSize(item.Width, item.Height), QSize(64, 48));
+        const QImage& image = item.ImportedPicture->Image();
+        EXPECT_GT(qGray(image.pixel(8, 24)), qGray(image.pixel(56, 24)) + 100) << "bright left, dark right";
+        EXPECT_EQ(item.SourceType, -1);
+        EXPECT_EQ(item.GetEnglishImageType(), raw == std::string("camera.dng") ? ".dng image" : ".NEF image");
+    }
+    for (const char* format : {"HEIC", "AVIF", "WEBP"}) {
+        SCOPED_TRACE(format);
+        const QString path = dir.file(QStringLiteral("picture.") + QString::fromLatin1(format).toLower());
+        writeWithMagick(path, format);
+        const FoundItemVBK item(path);
+        ASSERT_FALSE(item.FailedToLoad);
+        EXPECT_EQ(QSize(item.Width, item.Height), QSize(8, 6));
+        const QRgb pixel = item.ImportedPicture->Image().pixel(4, 3);
+        EXPECT_GT(qRed(pixel), 200);
+        EXPECT_LT(qGreen(pixel), 60);
+    }
 }
 
 TEST(FoundItemVBK, GenericImportKeepsAlphaAsMask)

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -222,7 +223,7 @@ TEST(ThreadAddItem, SmallImagesAreEnlargedAndCentredInTheBox)
 
 // The intake decodes JPEGs at a reduced scale; every recorded field equals a full import's and the thumbnail
 // matches one made from the full picture.
-TEST(ThreadAddItem, ReducedJpegDecodesRecordWhatAFullImportRecords)
+TEST(ThreadAddItem, ReducedDecodesRecordWhatAFullImportRecords)
 {
     TestSupport::TempDir dir;
     struct Case
@@ -230,8 +231,40 @@ TEST(ThreadAddItem, ReducedJpegDecodesRecordWhatAFullImportRecords)
         const char* name;
         int width;
         int height;
-        JpegOptions options;
+        std::function<void(const QString&, const QImage&)> write;
     };
+    const auto jpeg = [](const JpegOptions& o) { return [o](const QString& p, const QImage& i) { WriteJpeg(p, i, o); }; };
+    const auto png = [](const PngOptions& o) { return [o](const QString& p, const QImage& i) { WritePng(p, i, o); }; };
+    const auto tiff = [](const TiffOptions& o) { return [o](const QString& p, const QImage& i) { WriteTiff(p, i, o); }; };
+    // Quadrants in palette entries 1 to 4, the right half's lower quarter transparent (entry 0).
+    const auto gifWithTransparency = [](const QString& p, const QImage& i) {
+        GifSpec spec;
+        spec.width = i.width();
+        spec.height = i.height();
+        spec.globalPalette = { 0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF };
+        GifFrame frame;
+        frame.width = spec.width;
+        frame.height = spec.height;
+        frame.control = true;
+        frame.transparent = 0;
+        for (int y = 0; y < spec.height; ++y)
+            for (int x = 0; x < spec.width; ++x) {
+                const bool right = x >= spec.width / 2, bottom = y >= spec.height / 2;
+                frame.pixels.append(char(right && y >= spec.height * 3 / 4 ? 0 : 1 + (bottom ? (right ? 3 : 2) : (right ? 1 : 0))));
+            }
+        spec.frames = { frame };
+        WriteGif(p, spec);
+    };
+    TiffOptions rgbaTiff, greyTiff;
+    rgbaTiff.alpha = true;
+    greyTiff.grayscale = true;
+    PngOptions rgba, palette, grey16, interlaced;
+    palette.colorType = 3;
+    palette.transparentIndex0 = true;
+    grey16.colorType = 0;
+    grey16.bitDepth = 16;
+    interlaced.colorType = 2;
+    interlaced.interlace = true;
     JpegOptions markers;
     markers.exif = QByteArray("Exif\0\0MM\0*\0\0\0\x08\0\0", 16);
     markers.xmp = QByteArray("http://ns.adobe.com/xap/1.0/\0<x/>", 33);
@@ -245,15 +278,25 @@ TEST(ThreadAddItem, ReducedJpegDecodesRecordWhatAFullImportRecords)
     cmyk.cmyk = true;
     noJfif.jfif = false;
     const Case cases[] = {
-        { "markers.jpg", 1600, 1200, markers },
-        { "progressive.jpg", 1001, 777, progressive },
-        { "grey.jpg", 900, 1500, grey },
-        { "cmyk.jpg", 800, 800, cmyk },
-        { "no-jfif.jpg", 640, 480, noJfif },
+        { "markers.jpg", 1600, 1200, jpeg(markers) },
+        { "progressive.jpg", 1001, 777, jpeg(progressive) },
+        { "grey.jpg", 900, 1500, jpeg(grey) },
+        { "cmyk.jpg", 800, 800, jpeg(cmyk) },
+        { "no-jfif.jpg", 640, 480, jpeg(noJfif) },
+        // PNGs are reduced row by row (an interlaced one is read whole).
+        { "rgba.png", 1603, 1001, png(rgba) },
+        { "palette.png", 700, 900, png(palette) },
+        { "grey16.png", 1000, 999, png(grey16) },
+        { "interlaced.png", 600, 400, png(interlaced) },
+        // TIFFs are reduced a band of strips at a time.
+        { "rgba.tif", 1203, 901, tiff(rgbaTiff) },
+        { "grey.tif", 900, 700, tiff(greyTiff) },
+        // A GIF's first frame is reduced from its palette indexes a row at a time.
+        { "transparent.gif", 1000, 640, gifWithTransparency },
     };
     for (const Case& c : cases) {
         const QString path = dir.file(QString::fromLatin1(c.name));
-        WriteJpeg(path, Pattern(c.width, c.height), c.options);
+        c.write(path, Pattern(c.width, c.height, true));
         const FoundItemVBK full(path);
         const Walked w = walk(path, dir.path());
         ASSERT_EQ(w.items.size(), 1) << c.name;
@@ -269,6 +312,9 @@ TEST(ThreadAddItem, ReducedJpegDecodesRecordWhatAFullImportRecords)
         EXPECT_EQ(got.SourceType, full.SourceType) << c.name;
         EXPECT_EQ(got.FailedToLoad, full.FailedToLoad) << c.name;
         EXPECT_EQ(got.PNGInterlacing, full.PNGInterlacing) << c.name;
+        EXPECT_EQ(got.PNGColorType, full.PNGColorType) << c.name;
+        EXPECT_EQ(got.PNGBitDepth, full.PNGBitDepth) << c.name;
+        EXPECT_EQ(got.TIFFSamplesPerPixel, full.TIFFSamplesPerPixel) << c.name;
 
         // The quadrants' centres agree with a thumbnail of the full picture.
         const PictureRef expected = ExtensionGraphics::ScaleVBK(full.ImportedPicture, 64, 64, true, true, true, true);
@@ -281,6 +327,7 @@ TEST(ThreadAddItem, ReducedJpegDecodesRecordWhatAFullImportRecords)
             const int diff
                 = qMax(qAbs(qRed(x) - qRed(y)), qMax(qAbs(qGreen(x) - qGreen(y)), qAbs(qBlue(x) - qBlue(y))));
             EXPECT_LE(diff, 6) << c.name << " at " << p.x() << "," << p.y();
+            EXPECT_NEAR(qAlpha(got.Preview->Pic2x->ToARGB().pixel(p)), qAlpha(expected->ToARGB().pixel(p)), 6) << c.name;
         }
     }
 }
@@ -307,6 +354,27 @@ TEST(ThreadAddItem, BadFilesInADroppedFolderCostOnlyThemselves)
 }
 
 // An exception while making one item (here a thumbnail box over the pixel budget) drops that file only.
+// A file whose name is not UTF-8 cannot be opened under the name the listing gives: it is reported, not lost
+// without a word, and the rest of the folder is added.
+TEST(ThreadAddItem, NamesThatAreNotUtf8AreReported)
+{
+    TestSupport::TempDir dir;
+    png(dir.file("good.png"));
+    const QByteArray bad = QFile::encodeName(dir.path()) + "/caf\xE9.png"; // Latin-1, not UTF-8
+    QFile::copy(dir.file("good.png"), dir.file("scratch.png"));
+    ASSERT_EQ(::rename(QFile::encodeName(dir.file("scratch.png")).constData(), bad.constData()), 0);
+    QStringList logged;
+    const SystemLog::Sink old = SystemLog::SetSink([&logged](const QString& m) { logged << m; });
+    auto intake = std::make_shared<InlineIntake>(dir.path());
+    intake->Walk();
+    SystemLog::SetSink(old);
+    ASSERT_EQ(intake->Taken.size(), 1);
+    ASSERT_EQ(intake->UnreadableNames.size(), 1);
+    EXPECT_TRUE(intake->UnreadableNames.first().endsWith(QStringLiteral("caf\uFFFD.png")));
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged.first().contains(QStringLiteral("not valid UTF-8")));
+}
+
 TEST(ThreadAddItem, AnExceptionDropsOnlyThatFile)
 {
     TestSupport::TempDir dir;

@@ -257,13 +257,14 @@ void WriteTiff(const QString& path, const QImage& source, const TiffOptions& o)
     if (!tif)
         fail("cannot create " + path);
     const QImage image = source.convertToFormat(QImage::Format_RGBA8888);
-    const int samples = o.grayscale ? 1 : o.alpha ? 4 : 3;
+    const int samples = o.grayscale ? 1 : o.alpha || o.cmyk ? 4 : 3;
     for (int page = 0; page < o.pages; ++page) {
         TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(image.width()));
         TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(image.height()));
         TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
         TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
-        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, o.grayscale ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB);
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC,
+            o.grayscale ? PHOTOMETRIC_MINISBLACK : o.cmyk ? PHOTOMETRIC_SEPARATED : PHOTOMETRIC_RGB);
         TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
         TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 4);
         if (o.alpha) {
@@ -299,6 +300,8 @@ void WriteTiff(const QString& path, const QImage& source, const TiffOptions& o)
                     row.append(QByteArray(samples, '\0'));
                 else if (o.grayscale)
                     row.append(char(qGray(p[0], p[1], p[2])));
+                else if (o.cmyk)
+                    row.append(char(255 - p[0])).append(char(255 - p[1])).append(char(255 - p[2])).append('\0');
                 else
                     row.append(reinterpret_cast<const char*>(p), samples);
             }
@@ -450,3 +453,40 @@ QByteArray Be32(quint32 value)
 }
 
 } // namespace ImageFixtures
+
+void ImageFixtures::WriteDng(const QString& path, int width, int height, int storedRows)
+{
+    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    if (!tif)
+        throw std::runtime_error("TIFFOpen failed");
+    TIFFSetField(tif, TIFFTAG_SUBFILETYPE, 0);
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 16);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, 32803); // colour filter array
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, height);
+    TIFFSetField(tif, TIFFTAG_MAKE, "Tarnwick");
+    TIFFSetField(tif, TIFFTAG_MODEL, "Test");
+    const uint8_t version[4] = {1, 4, 0, 0};
+    TIFFSetField(tif, TIFFTAG_DNGVERSION, version);
+    TIFFSetField(tif, TIFFTAG_UNIQUECAMERAMODEL, "Tarnwick Test");
+    const uint16_t dims[2] = {2, 2};
+    TIFFSetField(tif, TIFFTAG_CFAREPEATPATTERNDIM, dims);
+    const uint8_t pattern[4] = {0, 1, 1, 2}; // R G / G B
+    TIFFSetField(tif, TIFFTAG_CFAPATTERN, 4, pattern);
+    const float matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    TIFFSetField(tif, TIFFTAG_COLORMATRIX1, 9, matrix);
+    TIFFSetField(tif, TIFFTAG_CALIBRATIONILLUMINANT1, 21);
+    const float neutral[3] = {1, 1, 1};
+    TIFFSetField(tif, TIFFTAG_ASSHOTNEUTRAL, 3, neutral);
+    std::vector<uint16_t> row(static_cast<size_t>(width));
+    for (int y = 0; y < (storedRows < 0 ? height : storedRows); ++y) {
+        for (int x = 0; x < width; ++x)
+            row[size_t(x)] = x < width / 2 ? 60000 : 3000;
+        TIFFWriteScanline(tif, row.data(), uint32_t(y), 0);
+    }
+    TIFFClose(tif);
+}

@@ -54,6 +54,7 @@ struct TiffOptions
     float yPosition = 0.0f;
     bool alpha = false; // RGBA, unassociated alpha
     bool grayscale = false;
+    bool cmyk = false; // separated, plain CMYK (0 is no ink), K left at no ink
     QByteArray icc;
     QByteArray xmp;
     int pages = 1; // further pages are filled black
@@ -89,6 +90,10 @@ void WriteGif(const QString& path, const GifSpec& spec);
 // number of entries (grey ramp), and LZW data of 8-bit literal codes for the given pixels, which may be fewer than
 // the frame declares (a frame cut short) or out of the table's range.
 QByteArray HandmadeGif(int frameWidth, int frameHeight, const QByteArray& pixels, int tableEntries = 2);
+
+// A small camera raw file: a DNG of 16-bit RGGB photosites, the left half bright and the right half dark. With
+// storedRows, only that many rows of data are written (a file that declares more than it holds).
+void WriteDng(const QString& path, int width, int height, int storedRows = -1);
 
 // The level of a Grayscale8 mask at a pixel.
 int MaskAt(const QImage& mask, int x, int y);

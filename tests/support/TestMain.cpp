@@ -46,6 +46,13 @@ std::string makeSandbox()
 
 } // namespace
 
+// LeakSanitizer: the HEVC encoder that ImageMagick uses to write the tests' HEIF fixtures keeps a few buffers for the
+// life of the process. (Only the sanitizer runtime calls this.)
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libx265.so\n";
+}
+
 int main(int argc, char** argv)
 {
     const std::string root = makeSandbox();

@@ -2,6 +2,7 @@
 
 #include "platform/codecs/GifCodec.h"
 #include "platform/codecs/ReaderFile.h"
+#include "platform/codecs/ReaderLimits.h"
 
 namespace {
 
@@ -35,12 +36,12 @@ GifPaletteRef toPalette(const ColorMapObject* map)
     return palette;
 }
 
-enum class Step { Done, Broken, TooLarge };
+enum class Step { Done, Broken, TooLarge, CannotHold };
 
 class Reader
 {
 public:
-    explicit Reader(GifFileType* gif) : m_gif(gif) { }
+    Reader(GifFileType* gif, std::FILE* file) : m_gif(gif), m_file(file) { }
 
     GIFRef Run(QString& reason);
 
@@ -53,6 +54,7 @@ private:
     bool charge(qint64 bytes);
 
     GifFileType* m_gif;
+    std::FILE* m_file;
     GIFRef m_model = std::make_shared<GIFMBS>();
     int m_pendingTransparent = -1; // from the last graphic-control extension, for the next frame
     int m_frames = 0;
@@ -75,6 +77,12 @@ GIFRef Reader::Run(QString& reason)
             reason = QStringLiteral("The frames exceed the picture budget");
             return nullptr;
         }
+        if (step == Step::CannotHold && m_frames == 0) {
+            reason = QStringLiteral("The file is far too small for its first frame");
+            return nullptr;
+        }
+        if (step == Step::CannotHold)
+            break; // a later frame the file cannot hold ends the picture like a cut
         if (step == Step::Broken) {
             if (m_frames > 0)
                 break;
@@ -146,6 +154,9 @@ Step Reader::readRows(GifPictureMBS& frame)
     const int height = frame.Height;
     if (!Picture::WithinBudget(width, height))
         return Step::TooLarge;
+    const qint64 rest = ReaderFile::Size(m_file) - std::ftell(m_file);
+    if (!ReaderLimits::CanHold(rest, qint64(width) * height, ReaderLimits::kGifPixelsPerByte))
+        return Step::CannotHold;
     frame.Data = QByteArray(qsizetype(width) * height, Qt::Uninitialized);
     auto* pixels = reinterpret_cast<GifPixelType*>(frame.Data.data());
     const auto readRow = [&](int y) { return DGifGetLine(m_gif, pixels + qsizetype(y) * width, width) == GIF_OK; };
@@ -211,7 +222,7 @@ GIFRef Read(const QString& path, QString& reason)
         reason = GifCodec::Reason(error);
         return nullptr;
     }
-    return Reader(gif.get()).Run(reason);
+    return Reader(gif.get(), file.get()).Run(reason);
 }
 
 } // namespace GifReader

@@ -1,5 +1,7 @@
 #include "platform/codecs/JpegCodec.h"
 
+#include <jerror.h>
+
 namespace {
 
 void jpegErrorExit(j_common_ptr cinfo)
@@ -12,8 +14,12 @@ void jpegErrorExit(j_common_ptr cinfo)
 
 void jpegEmitMessage(j_common_ptr cinfo, int level)
 {
-    if (level < 0)
-        ++reinterpret_cast<JpegErrorManager*>(cinfo->err)->warnings;
+    if (level >= 0)
+        return;
+    auto* manager = reinterpret_cast<JpegErrorManager*>(cinfo->err);
+    ++manager->warnings;
+    if (cinfo->err->msg_code == JWRN_JPEG_EOF)
+        manager->endOfFile = true;
 }
 
 void jpegOutputMessage(j_common_ptr) { }
@@ -30,6 +36,7 @@ jpeg_error_mgr* InstallErrorManager(JpegErrorManager& manager)
     err->output_message = jpegOutputMessage;
     manager.code = 0;
     manager.warnings = 0;
+    manager.endOfFile = false;
     manager.message[0] = '\0';
     return err;
 }

@@ -1,7 +1,9 @@
 #include "platform/codecs/JpegReader.h"
 
+#include "platform/codecs/CmykConverter.h"
 #include "platform/codecs/JpegCodec.h"
 #include "platform/codecs/ReaderFile.h"
+#include "platform/codecs/ReaderLimits.h"
 #include "platform/codecs/ReaderPixels.h"
 #include "platform/Exceptions.h"
 
@@ -77,14 +79,17 @@ bool readRows(Decoder* d, uchar* base, qsizetype stride)
     if (setjmp(d->err.jump))
         return false;
     JSAMPROW rows[16];
-    while (d->cinfo.output_scanline < d->cinfo.output_height) {
+    // Once a single-scan file's data has run out, every further row would be decoded from filler: the rest is left
+    // for the caller to paint grey. (A multi-scan file has read all its data before the first row comes out.)
+    const bool oneScan = !jpeg_has_multiple_scans(&d->cinfo);
+    while (d->cinfo.output_scanline < d->cinfo.output_height && !(oneScan && d->err.endOfFile)) {
         const JDIMENSION first = d->cinfo.output_scanline;
         const JDIMENSION count = qMin<JDIMENSION>(16, d->cinfo.output_height - first);
         for (JDIMENSION i = 0; i < count; ++i)
             rows[i] = base + stride * qsizetype(first + i);
         jpeg_read_scanlines(&d->cinfo, rows, count);
     }
-    return true;
+    return d->cinfo.output_scanline == d->cinfo.output_height;
 }
 
 bool startsWith(const jpeg_saved_marker_ptr marker, const char* prefix, size_t length)
@@ -107,23 +112,12 @@ void takeMarkers(const jpeg_decompress_struct& cinfo, JpegImage& out)
     }
 }
 
-// Adobe writes CMYK inverted (0 is full ink); plain CMYK is not.
-void cmykToRgb(QImage& image, bool inverted)
+// CMYK through the file's own profile where it has one; Adobe writes CMYK inverted (0 is full ink).
+void cmykToRgb(QImage& image, const QByteArray& profile, bool inverted)
 {
-    for (int y = 0; y < image.height(); ++y) {
-        uchar* p = image.scanLine(y);
-        for (int x = 0; x < image.width(); ++x, p += 4) {
-            int c = p[0], m = p[1], ye = p[2], k = p[3];
-            if (!inverted) {
-                c = 255 - c;
-                m = 255 - m;
-                ye = 255 - ye;
-                k = 255 - k;
-            }
-            const quint32 rgb = 0xFF000000u | quint32(c * k / 255) << 16 | quint32(m * k / 255) << 8 | quint32(ye * k / 255);
-            std::memcpy(p, &rgb, 4);
-        }
-    }
+    const CmykConverter converter(profile, inverted);
+    for (int y = 0; y < image.height(); ++y)
+        converter.Convert(image.scanLine(y), reinterpret_cast<quint32*>(image.scanLine(y)), image.width());
 }
 
 bool decode(Decoder& d, std::FILE* file, JpegImage& out, QString& reason, QSize reduceFor)
@@ -133,6 +127,12 @@ bool decode(Decoder& d, std::FILE* file, JpegImage& out, QString& reason, QSize 
     jpeg_decompress_struct& cinfo = d.cinfo;
     if (!Picture::WithinBudget(cinfo.image_width, cinfo.image_height)) {
         reason = QStringLiteral("%1 x %2 pixels exceeds the picture budget").arg(cinfo.image_width).arg(cinfo.image_height);
+        return false;
+    }
+    const qint64 perByte = cinfo.arith_code ? ReaderLimits::kJpegArithmeticPixelsPerByte
+                                            : ReaderLimits::kJpegHuffmanPixelsPerByte;
+    if (!ReaderLimits::CanHold(ReaderFile::Size(file), qint64(cinfo.image_width) * cinfo.image_height, perByte)) {
+        reason = QStringLiteral("The file is far too small for %1 x %2 pixels").arg(cinfo.image_width).arg(cinfo.image_height);
         return false;
     }
     out.Width = int(cinfo.image_width);
@@ -165,7 +165,7 @@ bool decode(Decoder& d, std::FILE* file, JpegImage& out, QString& reason, QSize 
         ReaderPixels::FillDamagedRows(image, int(cinfo.output_scanline));
     }
     if (cmyk)
-        cmykToRgb(image, cinfo.saw_Adobe_marker);
+        cmykToRgb(image, out.Profile, cinfo.saw_Adobe_marker);
     out.Damaged = out.Damaged || d.err.warnings > 0;
     out.Image = Picture::FromImage(std::move(image));
     return true;
@@ -177,14 +177,7 @@ namespace JpegReader {
 
 int ReductionFor(int width, int height, QSize box)
 {
-    if (box.isEmpty() || width <= 0 || height <= 0)
-        return 1;
-    // The picture fitted into the box is `ratio` of its size; keep at least twice that many pixels.
-    const double ratio = qMin(double(box.width()) / width, double(box.height()) / height);
-    int denominator = 8;
-    while (denominator > 1 && 2.0 * ratio * denominator > 1.0)
-        denominator /= 2;
-    return denominator;
+    return ReaderPixels::ReductionFor(width, height, box, 8);
 }
 
 bool Read(const QString& path, JpegImage& out, QString& reason, QSize reduceFor)

@@ -1,5 +1,6 @@
 #include "platform/codecs/JpegWriter.h"
 
+#include "platform/codecs/IccProfile.h"
 #include "platform/codecs/JpegCodec.h"
 #include "platform/codecs/WritableImage.h"
 #include "platform/codecs/WriterFile.h"
@@ -65,7 +66,7 @@ int encode(EncodeJob* job)
     jpeg_start_compress(&cinfo, TRUE);
     writeMarker(&cinfo, JPEG_APP0 + 1, job->exif);
     writeMarker(&cinfo, JPEG_APP0 + 1, job->xmp);
-    if (!job->icc->isEmpty())
+    if (IccProfile::FitsRgb(*job->icc))
         jpeg_write_icc_profile(
             &cinfo, reinterpret_cast<const JOCTET*>(job->icc->constData()), unsigned(job->icc->size()));
     while (cinfo.next_scanline < cinfo.image_height) {

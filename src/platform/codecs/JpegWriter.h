@@ -18,7 +18,7 @@ struct JpegWriteOptions
     int densityUnit = 1; // 0 no unit (aspect ratio only), 1 dots per inch, 2 dots per centimetre
     QByteArray exif; // APP1 payload written as given, its "Exif\0\0" header included
     QByteArray xmp; // APP1 payload written as given, its XMP namespace header included
-    QByteArray icc; // the whole profile, split over as many APP2 segments as it needs
+    QByteArray icc; // the whole profile, split over as many APP2 segments as it needs; only an RGB profile is written
 };
 
 // The outcome of one encode: errorCode 0 on success, else the library's message code (an open or write failure of

@@ -3,6 +3,7 @@
 #include "platform/Exceptions.h"
 #include "platform/MagickSetup.h"
 #include "platform/codecs/ReaderFile.h"
+#include "platform/codecs/ReaderLimits.h"
 #include "platform/codecs/ReaderPixels.h"
 
 #include <QFileInfo>
@@ -19,12 +20,21 @@ namespace {
 // far smaller.
 constexpr qint64 kMaxFileBytes = qint64(2) << 30;
 
-// Coders that would turn any text file into a picture of its text. (Coders that reach outside the data they are
-// given, such as URLs, scripts and PostScript, are refused by the program's ImageMagick policy.)
+// Coders that would turn any text file into a picture of its text, and coders that render through another program
+// or a temporary file of their own (vector drawings, camera raw files, video), which they may leave behind. Coders
+// that reach outside the data they are given, such as URLs, scripts and PostScript, are refused by the program's
+// ImageMagick policy as well.
 bool refusedFormat(const std::string& magick)
 {
-    static const std::set<std::string> refused = {"CAPTION", "LABEL", "PANGO", "TEXT", "TXT"};
-    return magick.empty() || refused.count(magick) > 0;
+    static const std::set<std::string> refusedCoders = {"CAPTION", "LABEL", "PANGO", "TEXT", "TXT"};
+    static const std::set<std::string> refusedModules
+        = {"SVG", "MVG", "MSL", "DNG", "VIDEO", "MPEG", "HTML", "X", "SHOW", "WIN", "PS", "PDF", "EPS", "XPS", "GS"};
+    if (magick.empty() || refusedCoders.count(magick) > 0)
+        return true;
+    MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
+    const MagickCore::MagickInfo* info = MagickCore::GetMagickInfo(magick.c_str(), exception);
+    MagickCore::DestroyExceptionInfo(exception);
+    return !info || (info->magick_module && refusedModules.count(info->magick_module) > 0);
 }
 
 // The name ImageMagick sees: "image" plus the file's extension when it is plain letters and digits, with the Mac
@@ -98,6 +108,7 @@ PictureRef Read(const QString& path, QString& reason)
             reason = QStringLiteral("unsupported format %1").arg(QString::fromStdString(format));
             return nullptr;
         }
+        const qint64 fileBytes = bytes.size();
         const Magick::Blob blob(bytes.constData(), size_t(bytes.size()));
         bytes.clear();
         Magick::Image probe;
@@ -105,6 +116,11 @@ PictureRef Read(const QString& path, QString& reason)
         probe.ping(blob);
         if (!Picture::WithinBudget(qint64(probe.columns()), qint64(probe.rows()))) {
             reason = QStringLiteral("%1 x %2 pixels exceeds the picture budget").arg(probe.columns()).arg(probe.rows());
+            return nullptr;
+        }
+        if (!ReaderLimits::CanHold(
+                fileBytes, qint64(probe.columns()) * qint64(probe.rows()), ReaderLimits::kOtherPixelsPerByte)) {
+            reason = QStringLiteral("The file is far too small for %1 x %2 pixels").arg(probe.columns()).arg(probe.rows());
             return nullptr;
         }
         Magick::Image image;

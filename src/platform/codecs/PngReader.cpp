@@ -3,10 +3,13 @@
 #include "platform/Exceptions.h"
 #include "platform/codecs/PngCodec.h"
 #include "platform/codecs/ReaderFile.h"
+#include "platform/codecs/ReaderLimits.h"
 #include "platform/codecs/ReaderPixels.h"
+#include "platform/codecs/RowReducer.h"
 
 #include <algorithm>
 #include <csetjmp>
+#include <vector>
 
 namespace {
 
@@ -74,6 +77,24 @@ bool readRows(Decoder* d, uchar* base, qsizetype stride, int height, int passes,
     return true;
 }
 
+bool readOneRow(Decoder* d, uchar* row)
+{
+    if (setjmp(png_jmpbuf(d->png)))
+        return false;
+    png_read_row(d->png, row, nullptr);
+    return true;
+}
+
+// Reads the rows one at a time into the smaller picture; returns the rows read.
+int readReduced(Decoder& d, QImage& small, int width, int height, int factor)
+{
+    std::vector<uchar> row(size_t(width) * 4);
+    RowReducer reducer(small, width, height, factor);
+    while (reducer.RowsDone() < height && readOneRow(&d, row.data()))
+        reducer.AddRow(row.data());
+    return reducer.RowsDone();
+}
+
 void takeProfile(const Decoder& d, PngImage& out)
 {
     png_charp name = nullptr;
@@ -88,7 +109,7 @@ void takeProfile(const Decoder& d, PngImage& out)
     out.Profile = QByteArray(reinterpret_cast<const char*>(profile), qsizetype(length));
 }
 
-bool decode(Decoder& d, std::FILE* file, PngImage& out, QString& reason)
+bool decode(Decoder& d, std::FILE* file, PngImage& out, QString& reason, QSize reduceFor)
 {
     if (!readInfo(&d, file))
         return false;
@@ -98,6 +119,14 @@ bool decode(Decoder& d, std::FILE* file, PngImage& out, QString& reason)
         reason = QStringLiteral("%1 x %2 pixels exceeds the picture budget").arg(width).arg(height);
         return false;
     }
+    // The filtered rows as stored, a filter byte each, must fit into the file at deflate's best ratio.
+    const qint64 storedBytes = qint64(height) * (qint64(png_get_rowbytes(d.png, d.info)) + 1);
+    if (!ReaderLimits::CanHold(ReaderFile::Size(file), storedBytes, ReaderLimits::kDeflateBytesPerByte)) {
+        reason = QStringLiteral("The file is far too small for %1 x %2 pixels").arg(width).arg(height);
+        return false;
+    }
+    out.Width = int(width);
+    out.Height = int(height);
     out.BitDepth = png_get_bit_depth(d.png, d.info);
     out.ColorType = png_get_color_type(d.png, d.info);
     out.InterlaceType = png_get_interlace_type(d.png, d.info);
@@ -108,22 +137,34 @@ bool decode(Decoder& d, std::FILE* file, PngImage& out, QString& reason)
     if (!setTransforms(&d, alpha, &passes))
         return false;
     out.Interlacing = passes;
-    QImage image(int(width), int(height), alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    // An interlaced picture fills every row in each pass: only a single pass can be reduced row by row.
+    const int factor = passes == 1 ? ReaderPixels::ReductionFor(int(width), int(height), reduceFor, 1 << 12) : 1;
+    QImage image(int((width + factor - 1) / factor), int((height + factor - 1) / factor),
+        alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.isNull())
         throw OutOfMemoryException(QStringLiteral("Could not allocate the picture"));
     if (png_get_rowbytes(d.png, d.info) != png_size_t(width) * 4) {
         reason = QStringLiteral("unexpected row layout");
         return false;
     }
-    if (passes > 1)
-        ReaderPixels::FillDamagedRows(image, 0); // a broken-off interlaced image leaves holes in every row
-    int rowsDone = 0;
-    if (!readRows(&d, image.bits(), image.bytesPerLine(), int(height), passes, &rowsDone)) {
+    if (factor > 1) {
+        const int rowsDone = readReduced(d, image, int(width), int(height), factor);
         if (rowsDone == 0)
             return false;
-        out.Damaged = true;
-        if (passes == 1)
-            ReaderPixels::FillDamagedRows(image, rowsDone);
+        out.Damaged = rowsDone < int(height);
+        if (out.Damaged)
+            ReaderPixels::FillDamagedRows(image, (rowsDone + factor - 1) / factor);
+    } else {
+        if (passes > 1)
+            ReaderPixels::FillDamagedRows(image, 0); // a broken-off interlaced image leaves holes in every row
+        int rowsDone = 0;
+        if (!readRows(&d, image.bits(), image.bytesPerLine(), int(height), passes, &rowsDone)) {
+            if (rowsDone == 0)
+                return false;
+            out.Damaged = true;
+            if (passes == 1)
+                ReaderPixels::FillDamagedRows(image, rowsDone);
+        }
     }
     QImage mask = alpha ? ReaderPixels::TakeAlphaAsMask(image) : QImage();
     out.Image = Picture::FromImage(std::move(image), std::move(mask));
@@ -134,7 +175,7 @@ bool decode(Decoder& d, std::FILE* file, PngImage& out, QString& reason)
 
 namespace PngReader {
 
-bool Read(const QString& path, PngImage& out, QString& reason)
+bool Read(const QString& path, PngImage& out, QString& reason, QSize reduceFor)
 {
     out = PngImage();
     ReaderFile::FilePtr file = ReaderFile::OpenStream(path, reason);
@@ -151,7 +192,7 @@ bool Read(const QString& path, PngImage& out, QString& reason)
     }
     bool ok = false;
     try {
-        ok = decode(d, file.get(), out, reason);
+        ok = decode(d, file.get(), out, reason, reduceFor);
     } catch (...) {
         png_destroy_read_struct(&d.png, &d.info, nullptr);
         throw;

@@ -3,12 +3,15 @@
 #include "platform/Picture.h"
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 
 // A decoded PNG with its header values and ICC profile.
 struct PngImage
 {
-    PictureRef Image; // 8-bit RGB; an alpha channel or a tRNS chunk becomes the mask
+    PictureRef Image; // 8-bit RGB; an alpha channel or a tRNS chunk becomes the mask; smaller when reduced
+    int Width = 0; // the size stored in the file
+    int Height = 0;
     int BitDepth = 0; // from IHDR
     int ColorType = 0;
     int InterlaceType = 0;
@@ -24,7 +27,9 @@ namespace PngReader {
 
 // Reads a PNG file without gamma correction, 16-bit samples reduced to 8. A picture over the pixel budget is
 // refused from its header; CRC errors are tolerated and image data that breaks off keeps what decoded. False with
-// the library's reason when no picture comes out.
-bool Read(const QString& path, PngImage& out, QString& reason);
+// the library's reason when no picture comes out. With a box, a picture that is not interlaced is read row by row
+// into one reduced by a power of two that still covers the box twice over (the other fields are those of a full
+// read), so the full picture is never held.
+bool Read(const QString& path, PngImage& out, QString& reason, QSize reduceFor = {});
 
 } // namespace PngReader

@@ -1,5 +1,6 @@
 #include "platform/codecs/PngWriter.h"
 
+#include "platform/codecs/IccProfile.h"
 #include "platform/codecs/PngCodec.h"
 #include "platform/codecs/WritableImage.h"
 #include "platform/codecs/WriterFile.h"
@@ -171,7 +172,10 @@ bool PngWriter::SetGamma(double gamma)
 
 bool PngWriter::SetICCProfile(const QByteArray& name, int /*compressionType*/, const QByteArray& profile)
 {
-    // PNG knows one compression method for profiles (deflate); libpng always writes that one.
+    // A profile that cannot describe the RGB pixels written is left out; it never fails the image. PNG knows one
+    // compression method for profiles (deflate); libpng always writes that one.
+    if (!IccProfile::FitsRgb(profile))
+        return true;
     if (pngSetICCProfile(m_state.get(), name.constData(), reinterpret_cast<const uint8_t*>(profile.constData()),
             png_uint_32(profile.size())))
         return true;

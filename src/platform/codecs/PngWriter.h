@@ -36,7 +36,7 @@ public:
     virtual bool SetHeader(bool interlace, int filter);
     // A gamma of 0 or less writes no gAMA chunk: such a value is not a gamma, and PNG has no way to store it.
     virtual bool SetGamma(double gamma);
-    // The iCCP chunk. The library checks the profile and refuses one that does not fit an RGB image.
+    // The iCCP chunk; a profile that is not a well-formed RGB profile is left out without failing.
     virtual bool SetICCProfile(const QByteArray& name, int compressionType, const QByteArray& profile);
     virtual bool WriteInfo();
     virtual bool WriteRows();

@@ -43,6 +43,12 @@ FilePtr OpenStream(const QString& path, QString& reason)
     return FilePtr(file);
 }
 
+qint64 Size(std::FILE* file)
+{
+    struct stat st {};
+    return ::fstat(::fileno(file), &st) == 0 ? qint64(st.st_size) : -1;
+}
+
 bool ReadAll(const QString& path, QByteArray& bytes, QString& reason, qint64 maxBytes)
 {
     const int fd = OpenRegular(path, reason);

@@ -24,6 +24,8 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 int OpenRegular(const QString& path, QString& reason);
 // The same as a stdio stream.
 FilePtr OpenStream(const QString& path, QString& reason);
+// The size of an open file in bytes, -1 when it cannot be told.
+qint64 Size(std::FILE* file);
 // The whole file; false with the reason set when it cannot be read or holds more than maxBytes.
 bool ReadAll(const QString& path, QByteArray& bytes, QString& reason, qint64 maxBytes);
 

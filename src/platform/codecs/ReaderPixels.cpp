@@ -23,6 +23,17 @@ QImage TakeAlphaAsMask(QImage& image)
     return mask;
 }
 
+int ReductionFor(int width, int height, QSize box, int maxDenominator)
+{
+    if (box.isEmpty() || width <= 0 || height <= 0)
+        return 1;
+    const double ratio = qMin(double(box.width()) / width, double(box.height()) / height);
+    int denominator = 1;
+    while (denominator * 2 <= maxDenominator && 2.0 * ratio * denominator * 2 <= 1.0)
+        denominator *= 2;
+    return denominator;
+}
+
 void FillDamagedRows(QImage& image, int from)
 {
     for (int y = qMax(from, 0); y < image.height(); ++y)

@@ -9,6 +9,10 @@ namespace ReaderPixels {
 // be allocated.
 QImage TakeAlphaAsMask(QImage& image);
 
+// The reduction (a power of two up to maxDenominator) at which a picture of the given size, fitted into the box,
+// still keeps at least twice the pixels the box shows; 1 without a box.
+int ReductionFor(int width, int height, QSize box, int maxDenominator);
+
 // Paints rows from `from` to the bottom opaque grey: the part of a damaged file that did not decode.
 void FillDamagedRows(QImage& image, int from);
 

@@ -1,13 +1,16 @@
 #include "platform/codecs/TiffReader.h"
 
 #include "platform/Exceptions.h"
+#include "platform/codecs/CmykConverter.h"
 #include "platform/codecs/ReaderFile.h"
 #include "platform/codecs/ReaderPixels.h"
+#include "platform/codecs/RowReducer.h"
 #include "platform/codecs/TiffCodec.h"
 
 #include <QFileInfo>
 
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -102,7 +105,73 @@ void toStraightArgb(QImage& image)
     }
 }
 
-bool decode(TIFF* tif, TiffImage& out, QString& reason)
+// A band of a reduced read: whole strips (or rows of tiles), so that each is decoded once, at least 64 rows.
+constexpr qint64 kMaxBandBytes = qint64(64) << 20;
+
+uint32_t bandRows(uint32_t rowsPerBlock, uint32_t height)
+{
+    const uint32_t rows = qBound<uint32_t>(1, rowsPerBlock, qMax<uint32_t>(height, 1));
+    return qMin(height, (64 + rows - 1) / rows * rows);
+}
+
+// Whether the picture is 8-bit CMYK in strips, which is converted through its CMYK profile row by row where it has
+// one; libtiff's own raster would use the plain formula.
+bool plainCmykStrips(TIFF* tif, const TiffImage& tags)
+{
+    uint16_t bits = 0, inks = INKSET_CMYK;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_INKSET, &inks);
+    return tags.Photometric == PHOTOMETRIC_SEPARATED && tags.SamplesPerPixel == 4 && bits == 8 && inks == INKSET_CMYK
+        && tags.PlanarConfig != PLANARCONFIG_SEPARATE && !TIFFIsTiled(tif);
+}
+
+bool readCmyk(TIFF* tif, const CmykConverter& converter, QImage& image)
+{
+    std::vector<uchar> row(size_t(TIFFScanlineSize64(tif)));
+    if (row.size() < size_t(image.width()) * 4)
+        return false;
+    for (int y = 0; y < image.height(); ++y) {
+        if (TIFFReadScanline(tif, row.data(), uint32_t(y), 0) < 0)
+            return false;
+        converter.Convert(row.data(), reinterpret_cast<quint32*>(image.scanLine(y)), image.width());
+    }
+    return true;
+}
+
+// The reduction for a thumbnail: the raster is read in bands of whole strips (or tile rows), each decoded once; when
+// a band would be large (a file of one big strip), the picture is read whole instead.
+int reductionFor(TIFF* tif, uint32_t width, uint32_t height, QSize box)
+{
+    const int factor = ReaderPixels::ReductionFor(int(width), int(height), box, 1 << 12);
+    if (factor == 1)
+        return 1;
+    uint32_t rows = 0;
+    TIFFGetFieldDefaulted(tif, TIFFIsTiled(tif) ? TIFFTAG_TILELENGTH : TIFFTAG_ROWSPERSTRIP, &rows);
+    return qint64(bandRows(rows, height)) * width * 4 <= kMaxBandBytes ? factor : 1;
+}
+
+bool readReduced(TIFFRGBAImage& raster, QImage& small, uint32_t width, uint32_t height, int factor)
+{
+    uint32_t rows = 0;
+    TIFFGetFieldDefaulted(raster.tif, TIFFIsTiled(raster.tif) ? TIFFTAG_TILELENGTH : TIFFTAG_ROWSPERSTRIP, &rows);
+    const uint32_t band = bandRows(rows, height);
+    std::vector<uint32_t> pixels(size_t(width) * band);
+    RowReducer reducer(small, int(width), int(height), factor);
+    for (uint32_t top = 0; top < height; top += band) {
+        const uint32_t count = qMin(band, height - top);
+        raster.row_offset = int(top);
+        raster.col_offset = 0;
+        if (!TIFFRGBAImageGet(&raster, pixels.data(), width, count))
+            return false;
+        QImage rowsRead(reinterpret_cast<uchar*>(pixels.data()), int(width), int(count), QImage::Format_ARGB32);
+        toStraightArgb(rowsRead);
+        for (uint32_t y = 0; y < count; ++y)
+            reducer.AddRow(rowsRead.constScanLine(int(y)));
+    }
+    return true;
+}
+
+bool decode(TIFF* tif, TiffImage& out, QString& reason, QSize reduceFor)
 {
     uint32_t width = 0, height = 0;
     TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
@@ -116,6 +185,20 @@ bool decode(TIFF* tif, TiffImage& out, QString& reason)
         return false;
     }
     readTags(tif, out);
+    out.Width = int(width);
+    out.Height = int(height);
+    if (plainCmykStrips(tif, out)) {
+        const CmykConverter converter(out.Profile, false);
+        if (converter.UsesProfile()) {
+            QImage image(int(width), int(height), QImage::Format_RGB32);
+            if (image.isNull())
+                throw OutOfMemoryException(QStringLiteral("Could not allocate the picture"));
+            if (!readCmyk(tif, converter, image))
+                return false;
+            out.Image = Picture::FromImage(std::move(image));
+            return true;
+        }
+    }
     char message[1024] = {};
     TIFFRGBAImage raster {};
     if (!TIFFRGBAImageOK(tif, message) || !TIFFRGBAImageBegin(&raster, tif, 1, message)) {
@@ -125,16 +208,19 @@ bool decode(TIFF* tif, TiffImage& out, QString& reason)
     // Rows come as stored: the requested orientation is the file's own, so nothing is flipped.
     raster.req_orientation = raster.orientation;
     const bool alpha = raster.alpha != 0;
-    QImage image(int(width), int(height), QImage::Format_ARGB32);
+    const int factor = reductionFor(tif, width, height, reduceFor);
+    QImage image(int((width + factor - 1) / factor), int((height + factor - 1) / factor), QImage::Format_ARGB32);
     if (image.isNull()) {
         TIFFRGBAImageEnd(&raster);
         throw OutOfMemoryException(QStringLiteral("Could not allocate the picture"));
     }
-    const int ok = TIFFRGBAImageGet(&raster, reinterpret_cast<uint32_t*>(image.bits()), width, height);
+    const bool ok = factor > 1 ? readReduced(raster, image, width, height, factor)
+                               : TIFFRGBAImageGet(&raster, reinterpret_cast<uint32_t*>(image.bits()), width, height);
     TIFFRGBAImageEnd(&raster);
     if (!ok)
         return false;
-    toStraightArgb(image);
+    if (factor == 1)
+        toStraightArgb(image);
     QImage mask;
     if (alpha)
         mask = ReaderPixels::TakeAlphaAsMask(image);
@@ -148,7 +234,7 @@ bool decode(TIFF* tif, TiffImage& out, QString& reason)
 
 namespace TiffReader {
 
-bool Read(const QString& path, TiffImage& out, QString& reason)
+bool Read(const QString& path, TiffImage& out, QString& reason, QSize reduceFor)
 {
     out = TiffImage();
     const int fd = ReaderFile::OpenRegular(path, reason);
@@ -163,7 +249,7 @@ bool Read(const QString& path, TiffImage& out, QString& reason)
         reason = TiffCodec::Reason(err);
         return false;
     }
-    const bool ok = decode(tif.get(), out, reason);
+    const bool ok = decode(tif.get(), out, reason, reduceFor);
     if (!ok && reason.isEmpty())
         reason = TiffCodec::Reason(err);
     if (!ok)

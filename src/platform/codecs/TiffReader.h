@@ -3,12 +3,15 @@
 #include "platform/Picture.h"
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 
 // The first image of a TIFF file with its descriptive tags. A tag that is absent reads as empty or 0.
 struct TiffImage
 {
-    PictureRef Image; // 8-bit RGB in stored row order; an alpha sample becomes the mask
+    PictureRef Image; // 8-bit RGB in stored row order; an alpha sample becomes the mask; smaller when reduced
+    int Width = 0; // the size stored in the file
+    int Height = 0;
     float XResolution = 0.0f;
     float YResolution = 0.0f;
     int ResolutionUnit = 0; // the tag's own code (1 none, 2 inch, 3 centimetre), 0 when absent
@@ -34,6 +37,8 @@ namespace TiffReader {
 
 // Reads the first image of a TIFF file. The Orientation tag is recorded, not applied. A picture over the pixel
 // budget is refused from its tags. False with the library's reason when the image cannot be decoded in full.
-bool Read(const QString& path, TiffImage& out, QString& reason);
+// With a box, the picture is read in bands of strips into one reduced by a power of two that still covers the box
+// twice over (the other fields are those of a full read), so the full picture is never held.
+bool Read(const QString& path, TiffImage& out, QString& reason, QSize reduceFor = {});
 
 } // namespace TiffReader

@@ -1,5 +1,6 @@
 #include "platform/codecs/TiffWriter.h"
 
+#include "platform/codecs/IccProfile.h"
 #include "platform/codecs/TiffCodec.h"
 #include "platform/codecs/WritableImage.h"
 #include "platform/codecs/WriterFile.h"
@@ -67,6 +68,16 @@ bool TiffWriter::Create(const QString& path)
     return true;
 }
 
+void TiffWriter::SetResolution(double horizontal, double vertical, int unit)
+{
+    TIFF* tiff = m_state->tiff;
+    if (!tiff || !(horizontal > 0.0) || !(vertical > 0.0))
+        return;
+    TIFFSetField(tiff, TIFFTAG_XRESOLUTION, horizontal);
+    TIFFSetField(tiff, TIFFTAG_YRESOLUTION, vertical);
+    TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, unit == 1 ? RESUNIT_INCH : unit == 2 ? RESUNIT_CENTIMETER : RESUNIT_NONE);
+}
+
 void TiffWriter::SetTags(const TiffTags& tags)
 {
     TIFF* tiff = m_state->tiff;
@@ -89,6 +100,9 @@ void TiffWriter::SetTags(const TiffTags& tags)
 
 bool TiffWriter::SetColorProfile(const QByteArray& profile)
 {
+    // A profile that cannot describe the RGB pixels written is left out; it never fails the image.
+    if (!IccProfile::FitsRgb(profile))
+        return true;
     if (m_state->tiff && TIFFSetField(m_state->tiff, TIFFTAG_ICCPROFILE, uint32_t(profile.size()), profile.constData()))
         return true;
     return fail(QStringLiteral("The ICC profile could not be set"));

@@ -29,7 +29,8 @@ struct TiffTags
     std::optional<float> verticalPosition;
 };
 
-// A TIFF encoder driven step by step: Create, SetTags, SetColorProfile and SetXMP (optional), WriteRGB, Close.
+// A TIFF encoder driven step by step: Create, SetResolution, SetTags, SetColorProfile and SetXMP (optional), WriteRGB,
+// Close.
 // Each step returns false on failure with the library's reason in LastError(). The layout tags (Photometric,
 // SamplesPerPixel, BitsPerSample, PlanarConfig, ExtraSamples) are always the writer's own: they describe the
 // strips it writes, 8-bit RGB, plus unassociated alpha when the picture has a mask. Strips are uncompressed and no
@@ -43,7 +44,11 @@ public:
     TiffWriter& operator=(const TiffWriter&) = delete;
 
     virtual bool Create(const QString& path);
+    // The resolution in dots per unit, the unit as a source item holds it (0 none, 1 inch, 2 centimetre); nothing
+    // is written for a resolution of 0 or less.
+    virtual void SetResolution(double horizontal, double vertical, int unit);
     virtual void SetTags(const TiffTags& tags);
+    // Tag 34675; a profile that is not a well-formed RGB profile is left out without failing.
     virtual bool SetColorProfile(const QByteArray& profile);
     virtual bool SetXMP(const QByteArray& packet);
     // Writes the picture and its directory and flushes the file.

@@ -54,15 +54,19 @@ void HTMLViewerVBK::LoadTemporaryPageVBK(const QString& html)
                            "had permission to create this file in the computer's temporary folder."));
         return;
     }
-    QFile page(file.NativePath());
-    if (page.open(QIODevice::ReadOnly)) {
-        setHtml(QString::fromUtf8(page.readAll()));
-    } else {
-        const int code = errno;
+    if (const int code = LoadPage(file))
         Presenter::ShowMessage(QStringLiteral("HTMLViewer.LoadPage() is unavailable."),
             QStringLiteral("An OLE Exception has occured.\nCode: ") + QString::number(code));
-    }
     xLoadTempPages.push_back(file);
+}
+
+int HTMLViewerVBK::LoadPage(const FolderItem& file)
+{
+    QFile page(file.NativePath());
+    if (!page.open(QIODevice::ReadOnly))
+        return errno != 0 ? errno : EIO;
+    setHtml(QString::fromUtf8(page.readAll()));
+    return 0;
 }
 
 // The page is all there is: pictures, style sheets and other pages, remote or local, are never fetched.

@@ -22,6 +22,12 @@ public:
     // A link the user clicked.
     std::function<void(const QUrl& url)> NewWindow;
 
+    // The web view can always be used here.
+    bool IsAvailable() const { return true; }
+    // Shows the page in the file; answers 0, or the system's error number when the file cannot be read (the
+    // viewer then keeps what it showed).
+    int LoadPage(const FolderItem& file);
+
     // Writes the HTML to a new temporary file, shows it and keeps the file until the viewer goes. Failures are
     // told to the user; the caller learns nothing of them.
     void LoadTemporaryPageVBK(const QString& html);

@@ -139,6 +139,7 @@ void WindowVBK::Event_Close()
 void WindowVBK::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    layoutBars();
     // The toolkit reports only the size reached; there is no separate live-resize event to offer as Resizing.
     Resized();
     InitializeWindow();

@@ -5,6 +5,7 @@
 #include "ui/windows/WindowRegistry.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -71,6 +72,16 @@ public:
     // The window's toolbar: the first child that implements WindowToolbarVBK, or nullptr.
     virtual WindowToolbarVBK* GetToolbarVBK() const;
 
+    // The bars above the content: the window's menu bar, then its toolbar. Each replaces (and deletes) the one
+    // before; nullptr removes it. The content keeps its own coordinates below the bars: attaching, showing or
+    // hiding a bar moves the window's controls down or up by the change and grows or shrinks the window by it.
+    void SetMenuBarVBK(QWidget* bar);
+    QWidget* MenuBarVBK() const { return m_menuBar; }
+    void SetToolbarBarVBK(QWidget* bar);
+    QWidget* ToolbarBarVBK() const { return m_toolbarBar; }
+    // The height the shown bars take above the content.
+    int BarsHeightVBK() const { return m_barsHeight; }
+
     // Menu: the menu model calls these for the front window. The enable pass enables Minimize, Zoom, Close and the
     // View items this window can answer, captions Show/Hide Toolbar, then offers EnableMenuItems to the subclass.
     void Event_EnableMenuItems();
@@ -126,6 +137,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend class TimerWindowResizeWait;
@@ -138,6 +150,8 @@ private:
     void hideFloatingWindows();
     void showAsSheetOf(QWidget* parent);
     void setTitleBarFlag(Qt::WindowType flag, bool on);
+    void replaceBar(QPointer<QWidget>& slot, QWidget* bar);
+    void layoutBars();
 
     int m_frame;
     int m_handle = 0;
@@ -150,4 +164,7 @@ private:
     QList<int> HiddenWindowHandles;
     std::unique_ptr<TimerWindowResizeWait> tmrWindowResizeWait;
     std::unique_ptr<QTimer> tmrWindowResizeRefresh;
+    QPointer<QWidget> m_menuBar;
+    QPointer<QWidget> m_toolbarBar;
+    int m_barsHeight = 0;
 };

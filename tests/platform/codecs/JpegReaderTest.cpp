@@ -1,3 +1,4 @@
+#include "support/IccProfiles.h"
 #include "support/ImageFixtures.h"
 #include "support/TestSupport.h"
 
@@ -95,6 +96,21 @@ TEST(JpegReader, DecodesColourModelsToRgbInStoredOrder)
         EXPECT_TRUE(near(pixelAt(jpeg, 4, 4), c.topLeft)) << c.name << std::hex << pixelAt(jpeg, 4, 4);
         EXPECT_TRUE(near(pixelAt(jpeg, 4, 28), c.bottomLeft)) << c.name << std::hex << pixelAt(jpeg, 4, 28);
     }
+}
+
+// A CMYK file with a profile is converted through it, not by the plain formula (which would give the red quadrant).
+TEST(JpegReader, CmykWithAProfileIsConvertedThroughIt)
+{
+    TestSupport::TempDir dir;
+    JpegOptions cmyk;
+    cmyk.cmyk = true;
+    cmyk.icc = IccProfiles::CmykToMidGrey();
+    WriteJpeg(dir.file("cmyk.jpg"), Pattern(32, 32), cmyk);
+    JpegImage jpeg;
+    QString reason;
+    ASSERT_TRUE(JpegReader::Read(dir.file("cmyk.jpg"), jpeg, reason)) << reason.toStdString();
+    EXPECT_EQ(jpeg.Profile, cmyk.icc);
+    EXPECT_TRUE(near(pixelAt(jpeg, 4, 4), qRgb(119, 119, 119))) << std::hex << pixelAt(jpeg, 4, 4);
 }
 
 TEST(JpegReader, ReducedDecodeKeepsTheStoredSizeAndCoversTheBoxTwice)

@@ -1,6 +1,7 @@
 #include "platform/codecs/JpegWriter.h"
 
 #include "platform/codecs/WriterTestSupport.h"
+#include "support/IccProfiles.h"
 #include "support/TestSupport.h"
 
 #include <cstdio>
@@ -42,7 +43,7 @@ TEST(JpegWriter, CarriesExifXmpAndAMultiSegmentIccProfileByteForByte)
     options.quality = 90;
     options.exif = QByteArray("Exif\0\0", 6) + pattern(3000, 1);
     options.xmp = QByteArray("http://ns.adobe.com/xap/1.0/", 29) + "<x:xmpmeta>tarnwick</x:xmpmeta>";
-    options.icc = pattern(150000, 7); // three APP2 segments
+    options.icc = IccProfiles::PaddedRgb(150000); // three APP2 segments
     const PictureRef picture = MakePicture(64, 48, true);
     const Codecs::JpegWriteResult result = Codecs::WriteJpeg(dir.file("m.jpg"), *picture, options);
     ASSERT_TRUE(result.ok()) << result.reason.toStdString();

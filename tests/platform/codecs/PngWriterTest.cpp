@@ -1,6 +1,7 @@
 #include "platform/codecs/PngWriter.h"
 
 #include "platform/codecs/WriterTestSupport.h"
+#include "support/IccProfiles.h"
 #include "support/TestSupport.h"
 
 #include <QColorSpace>
@@ -109,15 +110,21 @@ TEST(PngWriter, CarriesAnIccProfileWithItsName)
     EXPECT_EQ(inflate(iccp->data.mid(nul + 2)), profile);
 }
 
-TEST(PngWriter, RefusesAProfileThatIsNoRgbProfile)
+// The pixels written are RGB: a grey profile or bytes that are no profile are left out, and the file is written.
+TEST(PngWriter, LeavesOutAProfileThatIsNoRgbProfile)
 {
     TestSupport::TempDir dir;
     const PictureRef picture = MakePicture(8, 8, false);
-    Codecs::PngWriter png;
-    ASSERT_TRUE(
-        png.OpenWriteDestination(dir.file("bad.png")) && png.SetRGBPicture(*picture) && png.SetHeader(false, -1));
-    EXPECT_FALSE(png.SetICCProfile("junk", 0, QByteArray(600, 'x')));
-    EXPECT_FALSE(png.LastError().isEmpty());
+    for (const QByteArray& profile : {IccProfiles::Grey(), QByteArray(600, 'x')}) {
+        Codecs::PngWriter png;
+        ASSERT_TRUE(
+            png.OpenWriteDestination(dir.file("out.png")) && png.SetRGBPicture(*picture) && png.SetHeader(false, -1));
+        EXPECT_TRUE(png.SetICCProfile("source", 0, profile));
+        ASSERT_TRUE(png.WriteInfo() && png.WriteRows() && png.WriteEnd());
+        for (const WriterTest::Chunk& chunk : WriterTest::PngChunks(ReadAll(dir.file("out.png"))))
+            EXPECT_NE(chunk.type, "iCCP");
+        QFile::remove(dir.file("out.png"));
+    }
 }
 
 TEST(PngWriter, FailsToOpenInAMissingFolderOrThroughASymbolicLink)

@@ -1,6 +1,7 @@
 // Small files that declare buffers far larger than their picture: a reader may refuse them or read them, but it
 // never holds what they declare. The peak resident size is reset before each read and compared after it.
 #include "support/ImageFixtures.h"
+#include "support/PeakMemory.h"
 #include "support/TestSupport.h"
 
 #include "platform/codecs/PngReader.h"
@@ -14,37 +15,13 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
-#include <string>
 
 using namespace ImageFixtures;
 
 namespace {
 
 constexpr qint64 kAllowedGrowthKiB = 64 * 1024;
-
-qint64 statusKiB(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0)
-            return std::stoll(line.substr(std::string(field).size()));
-    return -1;
-}
-
-// Resets the peak resident size to the current one (Linux: 5 written to clear_refs) and returns the current size.
-qint64 resetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-    return statusKiB("VmRSS:");
-}
-
-qint64 peakGrowthKiB(qint64 base)
-{
-    return statusKiB("VmHWM:") - base;
-}
 
 // A zlib stream of count equal bytes, made without holding them.
 QByteArray deflatedRun(qint64 count, char byte)
@@ -92,11 +69,11 @@ TEST(ReaderMemory, PngTextChunksAreNotInflated)
         bytes.insert(33, chunk); // after the signature and IHDR
     WriteBytes(path, bytes);
 
-    const qint64 base = resetPeak();
+    const qint64 base = PeakMemory::Reset();
     PngImage png;
     QString reason;
     ASSERT_TRUE(PngReader::Read(path, png, reason)) << reason.toStdString();
-    EXPECT_LT(peakGrowthKiB(base), kAllowedGrowthKiB);
+    EXPECT_LT(PeakMemory::GrowthKiB(base), kAllowedGrowthKiB);
     EXPECT_EQ(png.Image->Width(), 8);
 }
 
@@ -120,9 +97,9 @@ TEST(ReaderMemory, TiffTileFarLargerThanThePictureIsNotAllocated)
     TIFFWriteRawTile(tif, 0, data.data(), tmsize_t(data.size()));
     TIFFClose(tif);
 
-    const qint64 base = resetPeak();
+    const qint64 base = PeakMemory::Reset();
     TiffImage tiff;
     QString reason;
     TiffReader::Read(path, tiff, reason); // refused or read: either is fine
-    EXPECT_LT(peakGrowthKiB(base), kAllowedGrowthKiB);
+    EXPECT_LT(PeakMemory::GrowthKiB(base), kAllowedGrowthKiB);
 }

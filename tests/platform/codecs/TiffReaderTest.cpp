@@ -1,3 +1,4 @@
+#include "support/IccProfiles.h"
 #include "support/ImageFixtures.h"
 #include "support/TestSupport.h"
 
@@ -117,4 +118,27 @@ TEST(TiffReader, ReadsOnlyTheFirstPageAndGreyAsRgb)
     EXPECT_EQ(g.Photometric, PHOTOMETRIC_MINISBLACK);
     EXPECT_EQ(g.SamplesPerPixel, 1);
     EXPECT_EQ(g.Image->Image().pixel(1, 1), qRgb(87, 87, 87));
+}
+
+// CMYK with a profile is converted through it (every ink to mid grey here); without one, by the plain formula.
+TEST(TiffReader, CmykIsConvertedThroughItsProfile)
+{
+    TestSupport::TempDir dir;
+    TiffOptions plain;
+    plain.cmyk = true;
+    TiffOptions profiled = plain;
+    profiled.icc = IccProfiles::CmykToMidGrey();
+    WriteTiff(dir.file("plain.tif"), Pattern(16, 16), plain);
+    WriteTiff(dir.file("profiled.tif"), Pattern(16, 16), profiled);
+    TiffImage tiff;
+    QString reason;
+    ASSERT_TRUE(TiffReader::Read(dir.file("plain.tif"), tiff, reason)) << reason.toStdString();
+    const QRgb red = tiff.Image->Image().pixel(2, 2);
+    EXPECT_GT(qRed(red), 200);
+    EXPECT_LT(qGreen(red), 60);
+    ASSERT_TRUE(TiffReader::Read(dir.file("profiled.tif"), tiff, reason)) << reason.toStdString();
+    const QRgb grey = tiff.Image->Image().pixel(2, 2);
+    EXPECT_NEAR(qRed(grey), 119, 12);
+    EXPECT_NEAR(qGreen(grey), 119, 12);
+    EXPECT_EQ(tiff.Profile, profiled.icc);
 }

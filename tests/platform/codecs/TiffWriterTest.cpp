@@ -2,6 +2,7 @@
 
 #include "platform/codecs/TiffTestFile.h"
 #include "platform/codecs/WriterTestSupport.h"
+#include "support/IccProfiles.h"
 #include "support/TestSupport.h"
 
 using namespace WriterTest;
@@ -52,7 +53,7 @@ TEST(TiffWriter, WritesTheGivenTagsProfileAndXmpAndSkipsTheOthers)
     tags.horizontalPosition = 1.5f;
     tags.verticalPosition = 0.0f;
     tags.software = "Scanner 1.0";
-    const QByteArray icc = QByteArray(3000, 'c');
+    const QByteArray icc = IccProfiles::PaddedRgb(3000);
     const QByteArray xmp = "<x:xmpmeta>tiff</x:xmpmeta>";
 
     Codecs::TiffWriter writer;

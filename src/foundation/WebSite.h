@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// The maker's web site, a constant of the build (https). Tests point it at a server of their own on 127.0.0.1.
+namespace WebSite {
+
+// Scheme and host, without a trailing slash.
+QString Address();
+// The site followed by a path that starts with "/".
+QString URL(const QString& path);
+// Replaces the build's address; an empty text restores it.
+void SetAddressForTests(const QString& address);
+// Whether requests may go to this address: https, or plain http to this machine's loopback address only.
+bool IsAllowed(const QString& url);
+
+} // namespace WebSite

@@ -1,0 +1,94 @@
+#include "online/SoftwareUpdatePane.h"
+
+#include "foundation/CorePreferences.h"
+#include "foundation/ExtensionDate.h"
+#include "prefs/SoftwareUpdateDriver.h"
+#include "prefs/ccSoftwareUpdate.h"
+
+#include <QPointer>
+
+#include <memory>
+#include <vector>
+
+namespace SoftwareUpdatePanes {
+
+namespace {
+
+Provider g_provider;
+
+const QString kLastMsg = QStringLiteral("SoftwareUpdateLastMsg");
+const QString kLastCheck = QStringLiteral("SoftwareUpdateLastCheck");
+
+QString lastCheckText()
+{
+    const Date never(0, 0);
+    const Date checked = CorePreferences::GetPrefsDateValue(kLastCheck, never);
+    return checked.TotalSeconds() <= 0 ? QString() : ExtensionDate::NiceDateVBK(checked, true, true);
+}
+
+// The Software Update pane of a Preferences window, as the update services drive it.
+class PreferencesPane final : public SoftwareUpdatePane
+{
+public:
+    explicit PreferencesPane(ccSoftwareUpdate* pane) : m_pane(pane) {}
+    void ShowChecking() override { if (m_pane) m_pane->ShowChecking(); }
+    void SetProgress(int value, int maximum) override { if (m_pane) m_pane->SetProgress(value, maximum); }
+    void ShowLastCheck(const QString& message, const QString& dateText) override
+    {
+        if (m_pane)
+            m_pane->ShowLastCheck(message, dateText);
+    }
+    void ShowIdle() override { if (m_pane) m_pane->ShowIdle(); }
+    void SetCheckAtStartup(bool on) override { if (m_pane) m_pane->SetCheckAtStartup(on); }
+
+private:
+    QPointer<ccSoftwareUpdate> m_pane;
+};
+
+// Without an installed provider the panes are those of the open Preferences windows. The wrappers of one call live
+// until the next call.
+QList<SoftwareUpdatePane*> preferencesPanes()
+{
+    static std::vector<std::unique_ptr<PreferencesPane>> wrappers;
+    wrappers.clear();
+    QList<SoftwareUpdatePane*> panes;
+    for (ccSoftwareUpdate* pane : SoftwareUpdateDriver::OpenPanes()) {
+        wrappers.push_back(std::make_unique<PreferencesPane>(pane));
+        panes << wrappers.back().get();
+    }
+    return panes;
+}
+
+} // namespace
+
+Provider SetProvider(Provider provider)
+{
+    Provider previous = std::move(g_provider);
+    g_provider = std::move(provider);
+    return previous;
+}
+
+QList<SoftwareUpdatePane*> Open()
+{
+    return g_provider ? g_provider() : preferencesPanes();
+}
+
+void StoreOutcome(const QString& message, const std::optional<Date>& checkedAt)
+{
+    CorePreferences::SetPrefsValue(kLastMsg, message);
+    if (checkedAt)
+        CorePreferences::SetPrefsValue(kLastCheck, *checkedAt);
+    for (SoftwareUpdatePane* pane : Open())
+        pane->ShowLastCheck(message, lastCheckText());
+}
+
+void RestoreAll()
+{
+    const QString message = CorePreferences::GetPrefsStrValue(kLastMsg);
+    for (SoftwareUpdatePane* pane : Open()) {
+        pane->ShowIdle();
+        pane->ShowLastCheck(message, lastCheckText());
+    }
+}
+
+} // namespace SoftwareUpdatePanes

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ui/windows/WindowVBK.h"
+
+#include <functional>
+
+class CheckboxVBK;
+class QLabel;
+class QPushButton;
+
+// The unsupported-system warning, shown modally at launch. "Quit" ends the process at once with exit code 0;
+// "Continue" closes the window. Closing stores the box as "ShowUnsupportedWarning".
+class wndSuggestUpgrade : public WindowVBK
+{
+    Q_OBJECT
+
+public:
+    wndSuggestUpgrade();
+
+    QLabel* lblMessage;
+    CheckboxVBK* chkShowWarning;
+    QPushButton* btnQuit;
+    QPushButton* btnContinue;
+
+    // How "Quit" ends the process (std::_Exit); tests put in their own.
+    using ExitProcess = void (*)(int code);
+    static ExitProcess SetExitProcess(ExitProcess exitProcess);
+
+protected:
+    void Close() override;
+};

@@ -1,0 +1,78 @@
+#include "online/wndUpdateAvailable.h"
+
+#include "foundation/App.h"
+#include "foundation/CorePreferences.h"
+#include "online/BrowserLink.h"
+#include "online/SoftwareUpdatePane.h"
+#include "online/VelbrookUpdates.h"
+#include "ui/controls/ApplicationIconCanvas.h"
+#include "ui/controls/HTMLViewerVBK.h"
+#include "ui/windows/CheckboxVBK.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+wndUpdateAvailable::wndUpdateAvailable(const UpdateReply& reply)
+    : WindowVBK(WindowRegistry::Document)
+    , m_reply(reply)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Software Update"));
+    resize(560, 400);
+
+    canIcon = new ApplicationIconCanvas(this);
+    canIcon->setGeometry(20, 20, 64, 64);
+    lblTitle = new QLabel(QStringLiteral("A new version of %1 is available!").arg(App::BundleName()), this);
+    lblTitle->setGeometry(104, 20, 436, 20);
+    QFont bold = lblTitle->font();
+    bold.setBold(true);
+    lblTitle->setFont(bold);
+    lblInfo = new QLabel(QStringLiteral("%1 %2 is now available; you have %3. Would you like to download it now?")
+                             .arg(App::BundleName(), reply.version, App::ShortVersion()),
+        this);
+    lblInfo->setGeometry(104, 46, 436, 36);
+    lblInfo->setWordWrap(true);
+    for (QLabel* label : { lblTitle, lblInfo })
+        label->setTextFormat(Qt::PlainText);
+
+    htmlReleaseNotes = new HTMLViewerVBK(this);
+    htmlReleaseNotes->setGeometry(104, 92, 436, 220);
+    htmlReleaseNotes->NewWindow = [](const QUrl& url) { BrowserLink::Open(url); };
+
+    chkUpdates = new CheckboxVBK(QStringLiteral("Automatically check for updates at launch"), this);
+    chkUpdates->setGeometry(104, 320, 436, 20);
+    btnIgnore = new QPushButton(QStringLiteral("Ignore This Version"), this);
+    btnIgnore->setGeometry(104, 356, 150, 24);
+    btnLater = new QPushButton(QStringLiteral("Remind Me Later"), this);
+    btnLater->setGeometry(290, 356, 120, 24);
+    btnDownload = new QPushButton(QStringLiteral("Download"), this);
+    btnDownload->setGeometry(420, 356, 120, 24);
+    btnDownload->setDefault(true);
+    btnDownload->setEnabled(QUrl(reply.downloadPath).scheme() == QLatin1String("https"));
+
+    connect(btnIgnore, &QPushButton::clicked, this, [this] {
+        CorePreferences::SetPrefsValue(VelbrookUpdates::IgnoredVersionKey(), m_reply.version);
+        close();
+    });
+    connect(btnLater, &QPushButton::clicked, this, [this] { close(); });
+    connect(btnDownload, &QPushButton::clicked, this, [this] {
+        BrowserLink::Open(QUrl(m_reply.downloadPath));
+        close();
+    });
+    connect(chkUpdates, &CheckboxVBK::Action, this, [this] {
+        CorePreferences::SetPrefsValue(QStringLiteral("CheckUpdatesAtStartup"), chkUpdates->Value());
+        for (SoftwareUpdatePane* pane : SoftwareUpdatePanes::Open())
+            pane->SetCheckAtStartup(chkUpdates->Value());
+    });
+}
+
+void wndUpdateAvailable::Open()
+{
+    chkUpdates->blockSignals(true);
+    chkUpdates->SetValue(CorePreferences::GetPrefsBoolValue(QStringLiteral("CheckUpdatesAtStartup")));
+    chkUpdates->blockSignals(false);
+    const QString notes = m_reply.releaseNotes.trimmed().isEmpty()
+        ? QStringLiteral("<p>No release notes were given.</p>")
+        : m_reply.releaseNotes;
+    htmlReleaseNotes->LoadTemporaryPageVBK(notes);
+}

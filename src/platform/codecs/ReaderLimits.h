@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QtGlobal>
+
+// How many pixels one byte of a file can give at most, at the best compression its coding allows. A file that
+// declares more pixels than its bytes could hold even at that best is refused before its picture is allocated: it
+// holds no meaningful part of what it declares (a few kilobytes naming hundreds of megapixels), while a photo cut
+// short still holds far more than that and keeps what decoded.
+namespace ReaderLimits {
+
+// Huffman-coded JPEG: every 8 x 8 block of a DC scan costs at least one bit, for a component subsampled up to
+// 2 x 2 that is one bit per 256 pixels.
+constexpr qint64 kJpegHuffmanPixelsPerByte = 256 * 8;
+// Arithmetic coding spends far less than a bit on a predictable block; this still refuses a header alone.
+constexpr qint64 kJpegArithmeticPixelsPerByte = 256 * 8 * 32;
+// Deflate gives at most 1,032 bytes for each byte it reads.
+constexpr qint64 kDeflateBytesPerByte = 1032;
+// GIF's LZW: every code is at least 3 bits long and stands for at most 4,096 pixels.
+constexpr qint64 kGifPixelsPerByte = 4096 * 8 / 3;
+// Any other format read through ImageMagick: beyond what run-length and dictionary codings reach, enough for a
+// flat picture in the modern formats.
+constexpr qint64 kOtherPixelsPerByte = 16384;
+
+// Whether fileBytes may hold `declared` units (pixels or decoded bytes) at `perByte` units per byte.
+constexpr bool CanHold(qint64 fileBytes, qint64 declared, qint64 perByte)
+{
+    return fileBytes >= 0 && declared <= fileBytes * perByte;
+}
+
+} // namespace ReaderLimits

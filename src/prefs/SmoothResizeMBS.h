@@ -1,0 +1,16 @@
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+// The animated resize of a window whose size is fixed for the user: the window's fixed size moves to the target
+// over a short time, keeping its top-left corner, and `done` runs once the target is reached. A duration of 0
+// resizes at once and runs `done` before returning. A window that goes away mid-way ends the animation; `done`
+// is then not run.
+void SmoothResizeMBS(QWidget* window, int width, int height, std::function<void()> done = {});
+
+namespace SmoothResize {
+// The animation's length in milliseconds (150 by default); returns the previous one. Tests set 0.
+int SetDuration(int milliseconds);
+} // namespace SmoothResize

@@ -1,0 +1,66 @@
+#include "ui/windows/WindowVBK.h"
+
+#include <QEvent>
+
+void WindowVBK::SetMenuBarVBK(QWidget* bar)
+{
+    replaceBar(m_menuBar, bar);
+}
+
+void WindowVBK::SetToolbarBarVBK(QWidget* bar)
+{
+    replaceBar(m_toolbarBar, bar);
+}
+
+void WindowVBK::replaceBar(QPointer<QWidget>& slot, QWidget* bar)
+{
+    if (slot == bar)
+        return;
+    delete slot.data();
+    slot = bar;
+    if (bar) {
+        bar->setParent(this);
+        bar->installEventFilter(this);
+        bar->show();
+    }
+    layoutBars();
+}
+
+bool WindowVBK::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_menuBar || watched == m_toolbarBar) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::ShowToParent || type == QEvent::HideToParent || type == QEvent::LayoutRequest)
+            layoutBars();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// The content is laid out in its own coordinates from the top of the window's content area, as if there were no
+// bars: so the controls move by the change in the bars' height, and the window's height changes with it.
+void WindowVBK::layoutBars()
+{
+    int top = 0;
+    for (QWidget* bar : { m_menuBar.data(), m_toolbarBar.data() }) {
+        if (!bar || bar->isHidden())
+            continue;
+        const int barHeight = bar->sizeHint().height();
+        bar->setGeometry(0, top, width(), barHeight);
+        bar->raise();
+        top += barHeight;
+    }
+    const int delta = top - m_barsHeight;
+    if (delta == 0)
+        return;
+    m_barsHeight = top;
+    for (QObject* child : children()) {
+        auto* control = qobject_cast<QWidget*>(child);
+        if (control && !control->isWindow() && control != m_menuBar && control != m_toolbarBar)
+            control->move(control->x(), control->y() + delta);
+    }
+    if (minimumHeight() > 0)
+        setMinimumHeight(std::max(0, minimumHeight() + delta));
+    if (maximumHeight() < QWIDGETSIZE_MAX)
+        setMaximumHeight(std::max(0, maximumHeight() + delta));
+    resize(width(), height() + delta);
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "shell/ShellFixture.h"
+#include "support/LocalHttpServer.h"
+#include "support/gui/GuiSeams.h"
+#include "support/gui/GuiTestKit.h"
+
+#include "foundation/WebSite.h"
+#include "online/OnlineServices.h"
+#include "online/SoftwareUpdatePane.h"
+#include "online/VelbrookUpdates.h"
+#include "online/WebNotices.h"
+
+#include <QCoreApplication>
+
+// A Software Update pane that writes down what it was told.
+class RecordingPane : public SoftwareUpdatePane
+{
+public:
+    void ShowChecking() override { Calls << QStringLiteral("checking"); }
+    void SetProgress(int value, int maximum) override { Calls << QStringLiteral("progress %1/%2").arg(value).arg(maximum); }
+    void ShowLastCheck(const QString& message, const QString& dateText) override
+    {
+        Status = message;
+        DateText = dateText;
+    }
+    void ShowIdle() override { Calls << QStringLiteral("idle"); }
+    void SetCheckAtStartup(bool on) override { CheckAtStartup = on; }
+
+    QStringList Calls;
+    QString Status;
+    QString DateText;
+    std::optional<bool> CheckAtStartup;
+};
+
+// The shell's clean state, preferences loaded, the maker's site on a local server, one open Software Update pane,
+// and the update and notice windows recorded instead of opened.
+class OnlineFixture : public ShellFixture
+{
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        CorePreferences::Load();
+        WebSite::SetAddressForTests(Server.Address());
+        OnlineServices::CurrentHooks() = {};
+        OnlineServices::CurrentHooks().IsConnected = [this] { return Online; };
+        m_oldProvider = SoftwareUpdatePanes::SetProvider([this] { return QList<SoftwareUpdatePane*> { &Pane }; });
+        m_oldOpener = VelbrookUpdates::SetUpdateWindowOpener([this](const UpdateReply& r) { Offered << r.version; });
+        m_oldNotices = WebNotices::SetNoticeWindows({ [this](const WebNotices::Notice& n) { Opened << n.UUID; },
+            [this](qint64 uuid) { return OpenNow.contains(uuid); } });
+    }
+
+    void TearDown() override
+    {
+        OnlineServices::Release();
+        WebNotices::SetNoticeWindows(m_oldNotices);
+        VelbrookUpdates::SetUpdateWindowOpener(m_oldOpener);
+        SoftwareUpdatePanes::SetProvider(m_oldProvider);
+        OnlineServices::CurrentHooks() = {};
+        WebSite::SetAddressForTests({});
+        ShellFixture::TearDown();
+    }
+
+    // Runs an update check and waits until the socket has finished with it.
+    void CheckForUpdates(bool userInitiated)
+    {
+        const int before = Server.Connections();
+        OnlineServices::ShowCheckForUpdates(userInitiated);
+        ASSERT_TRUE(GuiTestKit::WaitFor([&] {
+            return Server.Connections() > before && !OnlineServices::xUpdateChecker->IsConnected();
+        }));
+        QCoreApplication::processEvents();
+    }
+
+    // A one-sentence message as the recorded message box holds it (header, blank line, empty body).
+    static QString Shown(const QString& message)
+    {
+        return message.contains(QStringLiteral("\n\n")) ? message : message + QStringLiteral("\n\n");
+    }
+
+    LocalHttpServer Server;
+    RecordingPane Pane;
+    bool Online = true;
+    QStringList Offered;
+    QList<qint64> Opened;
+    QList<qint64> OpenNow;
+
+private:
+    SoftwareUpdatePanes::Provider m_oldProvider;
+    VelbrookUpdates::UpdateWindowOpener m_oldOpener;
+    WebNotices::NoticeWindows m_oldNotices;
+};

@@ -1,0 +1,145 @@
+#include "OnlineFixture.h"
+
+#include "foundation/App.h"
+#include "shell/Startup.h"
+
+#include <QUrlQuery>
+
+namespace {
+
+QByteArray versionReply(const QString& version)
+{
+    return "<?xml version=\"1.0\"?><versions><Tarnwick2><version>" + version.toUtf8()
+        + "</version><minimumSystemVersion>10.6</minimumSystemVersion><linuxpath>https://tarnwick.example/get"
+          "</linuxpath><releasenotes>&lt;p&gt;Faster&lt;/p&gt;</releasenotes></Tarnwick2></versions>";
+}
+
+class UpdateCheckTest : public OnlineFixture
+{
+protected:
+    void SetUp() override
+    {
+        OnlineFixture::SetUp();
+        OnlineServices::StandardInitialize_ConfigureSU();
+    }
+    QString LastMsg() const { return CorePreferences::GetPrefsStrValue(QStringLiteral("SoftwareUpdateLastMsg")); }
+};
+
+TEST_F(UpdateCheckTest, NewerVersionOpensTheUpdateWindow)
+{
+    Server.Reply(versionReply(QStringLiteral("99.0.0")));
+    CheckForUpdates(false);
+    EXPECT_EQ(Offered, QStringList { QStringLiteral("99.0.0") });
+    EXPECT_TRUE(Messages.isEmpty());
+    EXPECT_EQ(LastMsg(), QStringLiteral("Version 99.0.0 is available."));
+    EXPECT_EQ(Pane.Calls.first(), QStringLiteral("checking"));
+    EXPECT_EQ(Pane.Calls.last(), QStringLiteral("idle"));
+    EXPECT_EQ(Pane.Status, LastMsg());
+    EXPECT_FALSE(Pane.DateText.isEmpty()); // a reply records when it came
+
+    // The query names the product and the system, in this order, each value encoded.
+    const QByteArray target = Server.Requests().value(0).target;
+    ASSERT_TRUE(target.startsWith("/versions.php?fullappname=Tarnwick%202&appversion=")) << target.constData();
+    const QUrlQuery query(QString::fromUtf8(target.mid(target.indexOf('?') + 1)));
+    QStringList keys;
+    for (const auto& item : query.queryItems())
+        keys << item.first;
+    EXPECT_EQ(keys, (QStringList { "fullappname", "appversion", "sysplatform", "sysversion" }));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("appversion")), App::ShortVersion());
+}
+
+TEST_F(UpdateCheckTest, OutcomesOfTheReply)
+{
+    struct Case
+    {
+        const char* what;
+        QByteArray reply;
+        int status;
+        bool userInitiated;
+        QString outcome; // a prefix
+        bool boxShown;
+    };
+    const QString none = QStringLiteral("No new software updates were available.");
+    const Case cases[] = {
+        { "same version, show all", versionReply(App::ShortVersion()), 200, true, none, true },
+        { "same version, silent", versionReply(App::ShortVersion()), 200, false, none, false },
+        { "older version", versionReply(QStringLiteral("0.0.1")), 200, true, none, true },
+        { "not XML", "<html><body>oops", 200, true, QStringLiteral("Error: "), true },
+        { "no product element", "<versions><Other><version>99</version></Other></versions>", 200, false,
+            QStringLiteral("Error: "), false },
+        { "no version", "<Tarnwick2><version></version></Tarnwick2>", 200, true, QStringLiteral("Error: "), true },
+        { "server error", versionReply(QStringLiteral("99.0.0")), 500, true, QStringLiteral("Error: "), true },
+        { "oversized", QByteArray(VelbrookUpdates::kMaxReplyBytes + 1, ' ') + versionReply(QStringLiteral("99.0.0")),
+            200, true, QStringLiteral("Error: The reply of the update server was too large."), true },
+    };
+    for (const Case& c : cases) {
+        Messages.clear();
+        Offered.clear();
+        Server.Reply(c.reply, c.status);
+        CheckForUpdates(c.userInitiated);
+        EXPECT_TRUE(LastMsg().startsWith(c.outcome)) << c.what << ": " << LastMsg().toStdString();
+        EXPECT_TRUE(Offered.isEmpty()) << c.what;
+        EXPECT_EQ(Messages, c.boxShown ? QStringList { Shown(LastMsg()) } : QStringList()) << c.what;
+        EXPECT_EQ(Pane.Calls.last(), QStringLiteral("idle")) << c.what;
+    }
+}
+
+TEST_F(UpdateCheckTest, IgnoredVersionIsOfferedOnlyWhenTheUserAsks)
+{
+    CorePreferences::SetPrefsValue(VelbrookUpdates::IgnoredVersionKey(), QStringLiteral("99.0.0"));
+    Server.Reply(versionReply(QStringLiteral("99.0.0")));
+    CheckForUpdates(false);
+    EXPECT_TRUE(Offered.isEmpty());
+    CheckForUpdates(true);
+    EXPECT_EQ(Offered, QStringList { QStringLiteral("99.0.0") });
+}
+
+TEST_F(UpdateCheckTest, RefusalsAreToldOnlyToTheUser)
+{
+    // Offline: only a check the user asked for is refused, and it says why.
+    Online = false;
+    OnlineServices::ShowCheckForUpdates(true);
+    EXPECT_EQ(Messages, QStringList { QStringLiteral("Cannot check for updates without an internet connection.\n\n"
+                                                     "Please connect to the internet and try again.") });
+    EXPECT_EQ(Server.Connections(), 0);
+    Online = true;
+
+    // A query still running is left alone.
+    Messages.clear();
+    Server.Hold();
+    OnlineServices::ShowCheckForUpdates(false);
+    ASSERT_TRUE(GuiTestKit::WaitFor([&] { return Server.Connections() == 1; }));
+    OnlineServices::ShowCheckForUpdates(false);
+    EXPECT_TRUE(Messages.isEmpty());
+    OnlineServices::ShowCheckForUpdates(true);
+    EXPECT_EQ(Messages, QStringList { Shown(QStringLiteral("Cannot check for updates while another update checking "
+                                                           "process is still active.")) });
+    EXPECT_EQ(Server.Connections(), 1);
+
+    // Without the version-query socket the copy is damaged, also for the silent check.
+    OnlineServices::Release();
+    Messages.clear();
+    OnlineServices::ShowCheckForUpdates(false);
+    EXPECT_EQ(Messages, QStringList { QStringLiteral("Cannot check for updates as this copy of Tarnwick 2 is damaged.\n\n"
+                                                     "Please redownload this product from our web site.") });
+}
+
+TEST_F(UpdateCheckTest, UpdaterSetUpFollowsTheStartupOptions)
+{
+    EXPECT_TRUE(OnlineServices::xUpdateChecker);
+    EXPECT_TRUE(OnlineServices::xUpdateChecker->Yield);
+    EXPECT_FALSE(OnlineServices::xSparkleChecker); // no appcast framework on this system
+    EXPECT_FALSE(Startup::SparkleLoaded);
+
+    OnlineServices::Release();
+    int removed = 0;
+    OnlineServices::CurrentHooks().RemoveCheckForUpdatesItem = [&] { ++removed; };
+    StartupOptionsVBK options;
+    options.UpdateCheckingAllowed = false;
+    Startup::xStartupOptions = std::make_unique<StartupOptionsVBK>(options);
+    OnlineServices::StandardInitialize_ConfigureSU();
+    EXPECT_FALSE(OnlineServices::xUpdateChecker);
+    EXPECT_EQ(removed, 1);
+}
+
+} // namespace

@@ -1,0 +1,280 @@
+#include "support/TestSupport.h"
+#include "support/gui/GuiSeams.h"
+#include "support/gui/GuiTestKit.h"
+#include "foundation/App.h"
+#include "foundation/CorePreferences.h"
+#include "graphics/AppPictures.h"
+#include "platform/AppBundle.h"
+#include "setup/wndInitialSetup.h"
+#include "ui/controls/CanvasVBK.h"
+#include "ui/controls/HTMLViewerVBK.h"
+#include "ui/windows/CheckboxVBK.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Records the addresses the desktop would open.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> Opened;
+
+public slots:
+    void open(const QUrl& url) { Opened << url; }
+};
+
+class wndInitialSetupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CorePreferences::ResetForTests();
+        QFile::remove(prefsFile());
+        CorePreferences::Load();
+        // A bundle of the test's own, so that the release notes can come and go, with the program's pictures.
+        QDir().mkpath(m_bundle.file("Resources/HTML"));
+        QDir().mkpath(m_bundle.file("Resources/Pictures"));
+        const QDir pictures(AppBundle(AppBundle::BundleFolder()).ResourcesFolder().NativePath() + "/Pictures");
+        for (const QString& name : pictures.entryList({ "picSetup*", "picAppIcon*" }, QDir::Files))
+            QFile::copy(pictures.filePath(name), m_bundle.file("Resources/Pictures/" + name));
+        AppBundle::OverrideBundleFolder(FolderItem(m_bundle.path()));
+        AppPictures::ResetCache();
+    }
+
+    void TearDown() override
+    {
+        m_window.reset();
+        AppBundle::OverrideBundleFolder(FolderItem());
+        AppPictures::ResetCache();
+        CorePreferences::ResetForTests();
+        QFile::remove(prefsFile());
+    }
+
+    static QString prefsFile()
+    {
+        return qEnvironmentVariable("TARNWICK_PREFS_DIR") + QStringLiteral("/com.velbrooksw.Tarnwick.plist");
+    }
+
+    bool stored(const QString& key)
+    {
+        CorePreferences::Synchronize();
+        QFile file(prefsFile());
+        return file.open(QIODevice::ReadOnly) && file.readAll().contains(("<key>" + key + "</key>").toUtf8());
+    }
+
+    void writeReleaseNotes(const QByteArray& html)
+    {
+        QFile file(m_bundle.file("Resources/HTML/releasenotes.html"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(html);
+    }
+
+    wndInitialSetup* configured()
+    {
+        m_window = std::make_unique<wndInitialSetup>();
+        m_window->ConfigureControls();
+        GuiTestKit::ShowAndWait(m_window.get());
+        return m_window.get();
+    }
+
+    static QPushButton* buttonOf(QWidget* box, const QString& caption)
+    {
+        for (QPushButton* button : box->findChildren<QPushButton*>())
+            if (button->text() == caption)
+                return button;
+        return nullptr;
+    }
+
+    TestSupport::TempDir m_bundle;
+    std::unique_ptr<wndInitialSetup> m_window;
+};
+
+// The indicator picture of a step: the pair the canvas was last given.
+PictureRef indicator(CanvasVBK* canvas)
+{
+    return canvas->BackdropVBK() ? canvas->BackdropVBK()->Pic : nullptr;
+}
+
+TEST_F(wndInitialSetupTest, CreatedHiddenAndUnconfigured)
+{
+    wndInitialSetup window;
+    EXPECT_EQ(window.windowTitle(), "First Time Setup");
+    EXPECT_EQ(window.size(), QSize(621, 418));
+    EXPECT_EQ(window.htmlPage()->geometry(), QRect(0, 427, 418, 331));
+    EXPECT_TRUE(window.btnBack()->isHidden());
+    EXPECT_EQ(window.lblApplicationName()->text(), "APPLICATION NAME");
+    EXPECT_EQ(window.lblAppVersion()->text(), "Version ^0");
+    EXPECT_FALSE(window.ResizeableVBK());
+    EXPECT_FALSE(window.HasMinimizeBoxVBK());
+    EXPECT_FALSE(window.HasMaximizeBoxVBK());
+    EXPECT_TRUE(window.HasCloseBoxVBK());
+    EXPECT_FALSE(window.chkDebugEnabled()->Value());
+    // The Additional page lists the debugging option above the update option.
+    EXPECT_LT(window.chkDebugEnabled()->y(), window.chkSUCheckAtStartup()->y());
+}
+
+TEST_F(wndInitialSetupTest, ContinueWalksTheStepsAndCompletesTheSetup)
+{
+    writeReleaseNotes("<html><body><p>Fixed the frobnicator.</p></body></html>");
+    wndInitialSetup* w = configured();
+    EXPECT_EQ(w->windowTitle(), "Tarnwick 2 Setup");
+    EXPECT_EQ(w->lblApplicationName()->text(), "Tarnwick 2");
+    EXPECT_EQ(w->lblAppVersion()->text(), "Version " + App::ShortVersion());
+    EXPECT_FALSE(stored("ShowDebugMenu"));
+    EXPECT_FALSE(stored("CheckUpdatesAtStartup"));
+    EXPECT_TRUE(w->chkSUCheckAtStartup()->Value());
+
+    struct Step
+    {
+        PictureRef introduction, releaseNotes, additional;
+        bool labels[3];
+        bool backShown, forwardDefault, panelShown;
+        QPoint page;
+    };
+    const PictureRef pending = picSetupFinishedNot(), current = picSetupActive(), done = picSetupFinished();
+    ASSERT_TRUE(pending && current && done);
+    const Step steps[] = {
+        { current, pending, pending, { true, false, false }, false, false, true, QPoint(621, 418) },
+        { done, current, pending, { true, true, false }, true, false, false, QPoint(181, 37) },
+        { done, done, current, { true, true, true }, true, true, true, QPoint(-418, -331) },
+    };
+    for (int i = 0; i < 3; ++i) {
+        const Step& s = steps[i];
+        if (i > 0)
+            w->btnForward()->click();
+        EXPECT_EQ(w->CurrentIndex(), i);
+        EXPECT_EQ(indicator(w->cvsIntroduction()), s.introduction) << i;
+        EXPECT_EQ(indicator(w->cvsReleaseNotes()), s.releaseNotes) << i;
+        EXPECT_EQ(indicator(w->cvsAdditional()), s.additional) << i;
+        EXPECT_EQ(w->lblIntroduction()->isEnabled(), s.labels[0]) << i;
+        EXPECT_EQ(w->lblReleaseNotes()->isEnabled(), s.labels[1]) << i;
+        EXPECT_EQ(w->lblAdditional()->isEnabled(), s.labels[2]) << i;
+        EXPECT_EQ(w->btnBack()->isHidden(), !s.backShown) << i;
+        EXPECT_EQ(w->btnForward()->isDefault(), s.forwardDefault) << i;
+        EXPECT_EQ(w->btnForward()->text(), "Continue") << i;
+        EXPECT_EQ(w->panMain()->isHidden(), !s.panelShown) << i;
+        EXPECT_EQ(w->htmlPage()->pos(), s.page) << i;
+    }
+    EXPECT_EQ(w->panMain()->currentIndex(), 1);
+    EXPECT_TRUE(w->htmlPage()->toPlainText().contains("Fixed the frobnicator."));
+
+    // Back goes one step at a time; Back to the first step hides itself.
+    w->btnBack()->click();
+    EXPECT_EQ(w->CurrentIndex(), 1);
+    w->btnBack()->click();
+    EXPECT_EQ(w->CurrentIndex(), 0);
+    EXPECT_TRUE(w->btnBack()->isHidden());
+    w->btnForward()->click();
+    w->btnForward()->click();
+
+    // On the last step Return presses Continue, which closes the window without asking.
+    GuiTestKit::MessageBoxes boxes;
+    GuiTestKit::ModalSessions sessions;
+    GuiTestKit::Key(w, Qt::Key_Return);
+    EXPECT_TRUE(w->isHidden());
+    EXPECT_TRUE(w->ClosedForSureVBK);
+    EXPECT_TRUE(sessions.Sessions().isEmpty());
+    EXPECT_TRUE(CorePreferences::GetPrefsBoolValue("CompletedInitialSetup"));
+}
+
+TEST_F(wndInitialSetupTest, MissingReleaseNotesShowTheInlinePageWithoutMessage)
+{
+    GuiTestKit::MessageBoxes boxes;
+    wndInitialSetup* w = configured();
+    w->btnForward()->click();
+    EXPECT_EQ(w->htmlPage()->toPlainText().trimmed(), "Release notes are unavailable.");
+    EXPECT_EQ(w->htmlPage()->TemporaryPages().size(), 1u);
+    EXPECT_TRUE(boxes.Requests().isEmpty());
+}
+
+TEST_F(wndInitialSetupTest, ClosingAsksWhetherToQuit)
+{
+    wndInitialSetup* w = configured();
+    w->btnForward()->click();
+    w->btnForward()->click();
+    w->chkDebugEnabled()->click();
+    EXPECT_TRUE(CorePreferences::GetPrefsBoolValue("ShowDebugMenu"));
+
+    // "Resume Setup" keeps the window on its step; a second close while the question is up is refused at once.
+    QStringList texts;
+    int nested = -1;
+    GuiTestKit::ModalSessions resume([&](QWidget* box, ModalSession::Kind) {
+        auto* message = qobject_cast<QMessageBox*>(box);
+        texts << message->text() << message->informativeText();
+        GuiTestKit::ModalSessions inner;
+        QCloseEvent again;
+        QCoreApplication::sendEvent(w, &again);
+        EXPECT_FALSE(again.isAccepted());
+        nested = int(inner.Sessions().size());
+        buttonOf(box, "Resume Setup")->click();
+    });
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(texts, QStringList({ "If you cancel setup this software will exit.",
+                                   "Setup will resume next time this software is launched." }));
+    EXPECT_EQ(nested, 0);
+    EXPECT_FALSE(w->isHidden());
+    EXPECT_EQ(w->CurrentIndex(), 2);
+    EXPECT_TRUE(w->wMsg.isNull());
+    EXPECT_FALSE(stored("CompletedInitialSetup"));
+}
+
+TEST_F(wndInitialSetupTest, QuitLeavesTheSetupUncompletedAndKeepsTheOptions)
+{
+    wndInitialSetup* w = configured();
+    GuiTestKit::ModalSessions quit([&](QWidget* box, ModalSession::Kind) { buttonOf(box, "Quit")->click(); });
+    w->btnForward()->click();
+    w->btnForward()->click();
+    w->chkSUCheckAtStartup()->click();
+    EXPECT_TRUE(w->HandleMenuItem("FileClose"));
+    EXPECT_TRUE(w->isHidden());
+    EXPECT_TRUE(stored("CompletedInitialSetup"));
+    EXPECT_FALSE(CorePreferences::GetPrefsBoolValue("CompletedInitialSetup"));
+    EXPECT_FALSE(CorePreferences::GetPrefsBoolValue("CheckUpdatesAtStartup"));
+}
+
+TEST_F(wndInitialSetupTest, HelpLinkTurnsRedWhilePressedAndOpensOnRelease)
+{
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler("https", &recorder, "open");
+    wndInitialSetup* w = configured();
+    QLabel* link = w->lblHelpURL();
+    w->panMain()->setCurrentIndex(0);
+    GuiTestKit::Press(link, QPoint(5, 5));
+    EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(0xFF0000));
+    GuiTestKit::Release(link, QPoint(900, 900));
+    EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(0x0000FF));
+    QDesktopServices::unsetUrlHandler("https");
+    ASSERT_EQ(recorder.Opened.size(), 1);
+    EXPECT_EQ(recorder.Opened.first(), QUrl(wndInitialSetup::SupportURL()));
+}
+
+TEST_F(wndInitialSetupTest, BackgroundPaint)
+{
+    wndInitialSetup* w = configured();
+    const QImage image = GuiTestKit::Grab(w);
+    const auto is = [&](QPoint p, QColor c) { return GuiTestKit::ColorDistance(GuiTestKit::PixelAt(image, p), c) <= 2; };
+    EXPECT_TRUE(is({ 610, 5 }, QColor(232, 232, 232)));
+    EXPECT_TRUE(is({ 595, 360 }, QColor(245, 245, 245)));
+    EXPECT_TRUE(is({ 400, 36 }, w->palette().color(QPalette::Dark)));
+    EXPECT_TRUE(is({ 180, 300 }, w->palette().color(QPalette::Dark)));
+}
+
+} // namespace
+
+#include "wndInitialSetupTest.moc"
