@@ -44,7 +44,7 @@ int main(int argc, char** argv)
         save(&setup, folder, QStringLiteral("setup-step%1").arg(step));
     }
 
-    CoreApplication::ShowPreferencesWindow(false);
+    PreferencesWindow::ShowPreferencesWindow(false);
     auto* prefs = qobject_cast<wndPreferences*>(WindowRegistry::Window(0));
     const char* panes[] = { "general", "softwareupdate", "debug" };
     for (int pane = 0; pane < 3; ++pane) {

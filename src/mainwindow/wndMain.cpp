@@ -3,6 +3,7 @@
 #include "engine/ThreadProcessImage.h"
 #include "graphics/Graphics.h"
 #include "job/ThreadAddItem.h"
+#include "shell/menuMain.h"
 #include "ui/controls/CanvasColorPicker.h"
 #include "ui/controls/CustomBevelButtonVBK.h"
 #include "ui/controls/DarkSliderVBK.h"
@@ -71,6 +72,7 @@ void wndMain::Layout()
     SetHasCloseBoxVBK(true);
     SetHasMinimizeBoxVBK(true);
     SetHasMaximizeBoxVBK(true);
+    menuMain::Instance().AttachTo(this);
 }
 
 void wndMain::Resized()

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-namespace CoreApplication {
+namespace PreferencesWindow {
 
 // The program is no agent application: bringing all its windows forward is never asked of it, so bringToFront
 // changes nothing here.
@@ -36,4 +36,4 @@ void ShowPreferencesWindow(bool bringToFront)
     window->panMain()->update();
 }
 
-} // namespace CoreApplication
+} // namespace PreferencesWindow

@@ -10,6 +10,7 @@
 #include "shell/DocumentHandOver.h"
 #include "shell/ShellHooks.h"
 #include "shell/Startup.h"
+#include "ui/windows/WindowVBK.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -193,6 +194,8 @@ void Object::PerformAlmostQuit()
         AppMutex->Leave();
     m_handOver.reset();
 
+    // Windows that may refuse to close hear that the application is quitting.
+    WindowVBK::SetAppQuittingVBK(true);
     const QList<QWidget*> windows = Shell::OpenWindows();
     QList<QPointer<QWidget>> backToFront;
     for (auto it = windows.crbegin(); it != windows.crend(); ++it)

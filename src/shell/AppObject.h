@@ -40,6 +40,8 @@ public:
     void EventLoadedPrefs();
     void PerformAlmostQuit();
     bool PrevInstance();
+    // Shows the first open main window, or creates, configures and shows one.
+    void OpenMainWindow();
 
     // The moment the program was built, or nothing when the build carried no date.
     static std::optional<Date> BuildDate();
@@ -52,7 +54,6 @@ public:
     static QString InstanceFolder();
 
 private:
-    void OpenMainWindow();
     void AppInitFailed(const QString& message);
     QWidget* findMainWindow() const;
 

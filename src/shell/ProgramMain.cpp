@@ -2,9 +2,17 @@
 
 #include "platform/Presenter.h"
 #include "platform/SystemLog.h"
+#include "graphics/ui/KeyboardAccess.h"
 #include "shell/AppObject.h"
+#include "shell/CoreApplication.h"
+#include "shell/ApplicationMenuHandlers.h"
+#include "shell/BusinessMenu.h"
+#include "shell/ShellHooks.h"
+#include "shell/menuMain.h"
+#include "shell/menuMainItems.h"
 #include "shell/ShellApplication.h"
 
+#include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -39,6 +47,17 @@ int ProgramMain(int argc, char** argv)
     if (Presenter::Handler installed = Presenter::SetHandler(plainMessageBox))
         Presenter::SetHandler(std::move(installed));
     App::Object app;
+    menuMain::Instance();
+    KeyboardAccess::SetSource(CoreApplication::ButtonsAcceptFocus);
+    ApplicationMenuHandlers::ApplicationAddMenuHandlers();
+    // The menu of the maker's other applications is built and, as on the desktop the program came from, not shown.
+    if (!Shell::Hooks().CreateBusinessMenu)
+        Shell::Hooks().CreateBusinessMenu = [] { BusinessMenu::StandardInitialize_CreateBusinessMenu(); };
+    if (!Shell::Hooks().HideOnlineHelpItems)
+        Shell::Hooks().HideOnlineHelpItems = [] {
+            HelpHelp()->setVisible(false);
+            OfficialHelpDivider()->setVisible(false);
+        };
     try {
         QStringList documents = ShellApplication::arguments();
         documents.removeFirst();

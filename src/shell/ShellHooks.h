@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 
+class QMenu;
 class QWidget;
 
 // The entry points through which the shell reaches the layers built above it (main window, first-run setup,
@@ -40,13 +41,19 @@ struct ShellHooks
     // Menu bar: hides the online Help items; builds the menu of the maker's other applications.
     std::function<void()> HideOnlineHelpItems;
     std::function<void()> CreateBusinessMenu;
+    // Empties the Presets menu and builds it again from the preset store (at every menu-enable pass).
+    std::function<void(QMenu* presetsMenu)> CreatePresetsMenu;
+
+    // A new interactive bug report window.
+    std::function<void(bool hideFeatureFields, int featureID, const QString& featureName)> ShowInteractiveBugReporter;
 
     // Main window: a new one with its controls configured, the class test, and the hand-over of one file or folder.
     std::function<QWidget*()> NewMainWindow;
     std::function<bool(const QWidget*)> IsMainWindow;
     std::function<void(QWidget*, const FolderItem&)> AddNewItem;
 
-    // The open windows, index 0 the frontmost. Empty: the visible top-level widgets in the application's order.
+    // The open windows, index 0 the frontmost. Empty: the visible windows of the window list, front first, then any
+    // other visible top-level widget.
     std::function<QList<QWidget*>()> OpenWindows;
 };
 

@@ -10,6 +10,7 @@
 #include "shell/CoreApplication_Colors.h"
 #include "shell/CoreApplication_MsgBox.h"
 #include "shell/ShellHooks.h"
+#include "ui/controls/list/ListAppearance.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -129,6 +130,7 @@ void StandardInitialize_LoadColors()
     CoreApplication::InactiveHighlightColor
         = Color::FromQColor(palette.color(QPalette::Inactive, QPalette::Highlight));
     CoreApplication::DarkHighlightColor = Color::FromQColor(palette.color(QPalette::Active, QPalette::Highlight));
+    ListAppearance::SetHighlightColors(CoreApplication::DarkHighlightColor, CoreApplication::InactiveHighlightColor);
 }
 
 bool LoadEssentials(const StartupOptionsVBK& options)

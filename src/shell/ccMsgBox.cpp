@@ -1,5 +1,7 @@
 #include "shell/ccMsgBox.h"
 
+#include "ui/controls/ApplicationIconCanvas.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -37,9 +39,9 @@ ccMsgBox::ccMsgBox(QWidget* parent)
     resize(kWidth, kHeight);
     setFocusPolicy(Qt::NoFocus);
 
-    // The icon canvas stays empty until the application picture lands.
-    cvsAppIcon = new QWidget(this);
+    cvsAppIcon = new ApplicationIconCanvas(this);
     cvsAppIcon->setGeometry(24, 15, 64, 64);
+    cvsAppIcon->open();
 
     lblHeader = makeLabel(this, QStringLiteral("lblHeader"), QRect(104, 15, 347, 17));
     QFont bold = lblHeader->font();

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class ApplicationIconCanvas;
 class QLabel;
 class QPushButton;
 
@@ -13,7 +14,7 @@ class ccMsgBox : public QWidget
 public:
     explicit ccMsgBox(QWidget* parent = nullptr);
 
-    QWidget* cvsAppIcon;
+    ApplicationIconCanvas* cvsAppIcon;
     QLabel* lblHeader;
     QLabel* lblDescription;
     QPushButton* btnDismiss;

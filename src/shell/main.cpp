@@ -1,5 +1,6 @@
 #include "bugreport/BugReporter.h"
 #include "bugreport/CrashReportFile.h"
+#include "mainwindow/PresetMenuItemVBK.h"
 #include "mainwindow/wndMain.h"
 #include "online/OnlineServices.h"
 #include "online/VelbrookUpdates.h"
@@ -10,6 +11,7 @@
 #include "setup/wndInitialSetup.h"
 #include "shell/ProgramMain.h"
 #include "shell/ShellHooks.h"
+#include "shell/menuMain.h"
 
 // Fills the shell's entry points with the windows and services built above it, then runs the program.
 int main(int argc, char** argv)
@@ -41,6 +43,10 @@ int main(int argc, char** argv)
     WebNotices::SetNoticeWindows({ [](const WebNotices::Notice& notice) { (new wndWebNotice(notice))->Show(true); },
         [](qint64 uuid) { return wndWebNotice::FindOpen(uuid) != nullptr; } });
     hooks.RunInitialSetup = &wndInitialSetup::RunInitialSetup;
-    hooks.ShowPreferencesWindow = &CoreApplication::ShowPreferencesWindow;
+    hooks.ShowPreferencesWindow = &PreferencesWindow::ShowPreferencesWindow;
+    hooks.CreatePresetsMenu = &PresetMenuItemVBK::CreateMenu;
+    hooks.ShowInteractiveBugReporter = &BugReporter::ShowInteractiveBugReporter;
+    OnlineServices::CurrentHooks().RemoveCheckForUpdatesItem
+        = [] { menuMain::Instance().RemoveItem(QStringLiteral("HelpCheckforUpdates")); };
     return ProgramMain(argc, argv);
 }

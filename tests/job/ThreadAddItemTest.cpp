@@ -386,6 +386,8 @@ TEST(ThreadAddItem, AnExceptionDropsOnlyThatFile)
     SystemLog::SetSink(old);
     EXPECT_TRUE(w.items.isEmpty());
     EXPECT_EQ(w.handOvers, 1);
+    // Files are imported on several threads, so the two lines may come in either order.
     ASSERT_EQ(logged.size(), 2);
-    EXPECT_TRUE(logged[0].contains("a.png"));
+    EXPECT_EQ(logged.filter("a.png").size(), 1);
+    EXPECT_EQ(logged.filter("b.png").size(), 1);
 }

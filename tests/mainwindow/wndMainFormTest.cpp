@@ -83,8 +83,9 @@ TEST_F(Form, ABuiltWindowIsHiddenAtItsDesignSizeWithNothingLoaded)
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), "Tarnwick");
     EXPECT_EQ(window->Content()->size(), QSize(650, 600));
-    EXPECT_EQ(window->minimumSize(), QSize(650, 600));
-    EXPECT_EQ(window->maximumSize(), QSize(32000, 32000));
+    // The menu bar sits above the content and adds its height to the window's limits.
+    EXPECT_EQ(window->minimumSize(), QSize(650, 600 + window->BarsHeightVBK()));
+    EXPECT_EQ(window->maximumSize(), QSize(32000, 32000 + window->BarsHeightVBK()));
     EXPECT_TRUE(window->xThreadAddItems.isEmpty());
     EXPECT_EQ(window->xPreviewThread, nullptr);
     EXPECT_EQ(window->xPresetRef, nullptr);

@@ -50,7 +50,7 @@ protected:
     // The Preferences window as the "Preferences..." command opens it.
     static wndPreferences* OpenPreferences()
     {
-        CoreApplication::ShowPreferencesWindow(false);
+        PreferencesWindow::ShowPreferencesWindow(false);
         for (int i = 0; i < WindowRegistry::WindowCount(); ++i)
             if (auto* window = qobject_cast<wndPreferences*>(WindowRegistry::Window(i)))
                 return window;

@@ -20,6 +20,8 @@ class ScriptedWorker : public ThreadProcessImage
 {
 public:
     std::function<void(ScriptedWorker&)> Script;
+    // The script plays the worker's side of the handshake.
+    using ThreadProcessImage::SuspendForReason;
 
 protected:
     void RunBody() override

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QStringList>
 
@@ -62,8 +63,9 @@ protected:
 
     void WriteResource(const QString& name, const QByteArray& contents)
     {
-        QDir().mkpath(m_bundle.file(QStringLiteral("Resources")));
-        QFile file(m_bundle.file(QStringLiteral("Resources/") + name));
+        const QString path = m_bundle.file(QStringLiteral("Resources/") + name);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(contents);
     }

@@ -1,6 +1,7 @@
 #include "ui/windows/WindowVBK.h"
 
 #include <QEvent>
+#include <QLayout>
 
 void WindowVBK::SetMenuBarVBK(QWidget* bar)
 {
@@ -37,7 +38,8 @@ bool WindowVBK::eventFilter(QObject* watched, QEvent* event)
 }
 
 // The content is laid out in its own coordinates from the top of the window's content area, as if there were no
-// bars: so the controls move by the change in the bars' height, and the window's height changes with it.
+// bars: so the controls (or the window's layout) move by the change in the bars' height, and the window's height
+// changes with it.
 void WindowVBK::layoutBars()
 {
     int top = 0;
@@ -53,14 +55,22 @@ void WindowVBK::layoutBars()
     if (delta == 0)
         return;
     m_barsHeight = top;
-    for (QObject* child : children()) {
-        auto* control = qobject_cast<QWidget*>(child);
-        if (control && !control->isWindow() && control != m_menuBar && control != m_toolbarBar)
-            control->move(control->x(), control->y() + delta);
+    // Taken before the limits move: raising the minimum height may already grow the window.
+    const int newHeight = height() + delta;
+    if (QLayout* content = layout()) {
+        QMargins margins = content->contentsMargins();
+        margins.setTop(margins.top() + delta);
+        content->setContentsMargins(margins);
+    } else {
+        for (QObject* child : children()) {
+            auto* control = qobject_cast<QWidget*>(child);
+            if (control && !control->isWindow() && control != m_menuBar && control != m_toolbarBar)
+                control->move(control->x(), control->y() + delta);
+        }
     }
     if (minimumHeight() > 0)
         setMinimumHeight(std::max(0, minimumHeight() + delta));
     if (maximumHeight() < QWIDGETSIZE_MAX)
         setMaximumHeight(std::max(0, maximumHeight() + delta));
-    resize(width(), height() + delta);
+    resize(width(), newHeight);
 }

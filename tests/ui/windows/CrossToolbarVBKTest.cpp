@@ -237,6 +237,16 @@ TEST(CrossToolbarVBK, TheToolbarSitsAboveTheContentAndHidingItGivesTheSpaceBack)
     EXPECT_EQ(w.content->y(), 10 + barHeight);
 }
 
+TEST(CrossToolbarVBK, AWindowAtItsMinimumHeightGrowsByTheBarOnce)
+{
+    ToolbarWindow w;
+    w.window.setMinimumSize(400, 200);
+    w.build({ item(QStringLiteral("A"), 0) });
+    const int barHeight = w.toolbar->xMacToolbar->height();
+    EXPECT_EQ(w.window.minimumHeight(), 200 + barHeight);
+    EXPECT_EQ(w.window.height(), 200 + barHeight);
+}
+
 TEST(CrossToolbarVBK, CreateToolbarClosesAGivenFrameworkToolbarAndNeedsAWindow)
 {
     ToolbarWindow w;
