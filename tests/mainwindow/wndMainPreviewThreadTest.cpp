@@ -2,6 +2,8 @@
 #include "SourceImages.h"
 
 #include "engine/ThreadProcessImage.h"
+#include "files/SmartFolderItemVBK.h"
+#include "mainwindow/SourceRow.h"
 #include "ui/controls/DarkSliderVBK.h"
 #include "ui/controls/DarkSwitch.h"
 #include "ui/controls/MainPreviewVBK.h"
@@ -88,8 +90,13 @@ TEST_F(Preview, ANewerRequestCancelsThePendingRender)
 
 TEST_F(Preview, AFileGoneSinceItWasListedKeepsItsRowAndShowsNoPicture)
 {
+    // Rows come in the order the intake threads hand over, so the row is looked up by its file.
+    int row = 0;
+    while (row < 3 && !SourceRow::Item(window->lstFiles()->RowTag(row))->Item->GetFile().NativePath().endsWith("b.png"))
+        ++row;
+    ASSERT_LT(row, 3);
     QFile::remove(dir.filePath(QStringLiteral("b.png")));
-    EXPECT_FALSE(Select(1));
+    EXPECT_FALSE(Select(row));
     EXPECT_EQ(window->lstFiles()->ListCount(), 3);
     EXPECT_FALSE(window->tmrThreadCheckPreview()->isActive());
 }
