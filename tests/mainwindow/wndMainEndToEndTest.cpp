@@ -2,6 +2,7 @@
 #include "SourceImages.h"
 
 #include "engine/ThreadProcessImage.h"
+#include "foundation/CorePreferences.h"
 #include "run/wndErrors.h"
 #include "run/wndProgress.h"
 #include "shell/CoreApplication_MsgBox.h"
@@ -96,4 +97,33 @@ TEST_F(EndToEnd, DropEditPreviewAndRun)
     EXPECT_EQ(logs.size(), 1);
     for (wndErrors* log : logs)
         Track(log);
+}
+
+// With "RememberDestination" on, the folder chosen at the first start is used again without asking; a cancelled
+// chooser opens no sheet and remembers nothing.
+TEST_F(EndToEnd, TheRememberedDestinationIsUsedWithoutAsking)
+{
+    QTemporaryDir sources;
+    QTemporaryDir outputs;
+    CorePreferences::SetPrefsValue(QStringLiteral("RememberDestination"), true, false);
+    wndMain* window = NewMainWindow();
+    window->AddNewItem(FolderItem(WritePng(QDir(sources.path()), QStringLiteral("a.png"))));
+    ASSERT_TRUE(WaitForIntake(window));
+
+    GuiTestKit::FilePanels panels;
+    window->cvsUtilityBarStart_Action(0, 0); // cancelled
+    EXPECT_TRUE(openWindows<wndProgress>().isEmpty());
+    EXPECT_FALSE(window->SavedDestinationFolder());
+
+    for (int start = 0; start < 2; ++start) {
+        panels.Answer({1, {FolderItem(outputs.path())}});
+        window->cvsUtilityBarStart_Action(0, 0);
+        EXPECT_EQ(openWindows<wndProgress>().size(), 1);
+        ASSERT_TRUE(GuiTestKit::WaitFor([] { return openWindows<wndProgress>().isEmpty(); }, 30000));
+        for (wndErrors* log : openWindows<wndErrors>())
+            Track(log);
+        EXPECT_TRUE(QFile::remove(QDir(outputs.path()).filePath(QStringLiteral("a.png")))); // no name collision next
+    }
+    EXPECT_EQ(panels.Requests().size(), 2); // the cancelled one and the first start
+    CorePreferences::SetPrefsValue(QStringLiteral("RememberDestination"), false, false);
 }
