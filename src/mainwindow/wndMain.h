@@ -7,14 +7,17 @@
 #include "ui/windows/WindowVBK.h"
 
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 class DragItem;
 class Graphics;
 class ThreadAddItem;
+class PreviewSourceCache;
 class ThreadProcessImage;
 
 // The main window: the source list, the live preview, the six settings pages of the current preset and the start
@@ -171,6 +174,13 @@ private:
     void Event_Close();
     void ShowPage(int page);
     void FillPopupMenus();
+    void TakeFoundItems(ThreadAddItem& worker);
+    void ShowValueLabels();
+    void Process();
+    void ScaleSideEdited(bool widthEdited);
+    void ChooseSize(int width, int height);
+    void EditPreset(const std::function<void(TWSettings&)>& write, bool changesPicture = true);
+    const PictureRef& ShownPreviewPicture(const PictureRef& composed);
 
     bool assigning_values = false;
     int dAspectSourceWidth = 0;
@@ -178,4 +188,11 @@ private:
     std::optional<FolderItem> SavedDestination;
 
     QWidget* m_contentArea = nullptr;
+    // The files in the list, so that a file reached again is not listed twice.
+    QSet<QString> m_listedFiles;
+    // The decoded source of the previewed image, shared by the successive preview renders.
+    std::shared_ptr<PreviewSourceCache> m_previewSource;
+    // The composed picture as it is painted, converted once per picture.
+    std::weak_ptr<Picture> m_shownSource;
+    PictureRef m_shownPicture;
 };

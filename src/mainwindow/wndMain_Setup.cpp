@@ -82,12 +82,6 @@ void wndMain::FillPopupMenus()
     }
 }
 
-void wndMain::LoadCurrentPreset()
-{
-    GuardScope guard(assigning_values);
-    xPresetRef = CoreEngine::GetCurrentPreset();
-}
-
 void wndMain::ShowPage(int page)
 {
     panMain()->setCurrentIndex(page);
@@ -151,17 +145,6 @@ void wndMain::Event_Close()
         xThreadAddItems.clear();
     }
     KillPreviewThread();
-}
-
-void wndMain::KillPreviewThread()
-{
-    if (!xPreviewThread)
-        return;
-    tmrThreadCheckPreview()->stop();
-    const std::shared_ptr<ThreadProcessImage> worker = std::exchange(xPreviewThread, nullptr);
-    worker->Kill();
-    waitUntilEnded(*worker);
-    cvsPreview()->Refresh();
 }
 
 QList<wndMain*> wndMain::VisibleMainWindows()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/CorePreferences.h"
+#include "job/CoreEngine.h"
 #include "job/LocalPreferences.h"
 #include "mainwindow/wndMain.h"
 
@@ -27,6 +28,13 @@ protected:
             CorePreferences::SetPrefsValue(QLatin1String(key), QString());
         CorePreferences::SetPrefsValue(QStringLiteral("CurrentPresetUID"), QString());
         CorePreferences::SetPrefsValue(QStringLiteral("LivePreview"), false, true);
+        // The current preset starts with the default values, whatever an earlier test saved into it.
+        if (const TWSettingsRef current = CoreEngine::GetCurrentPreset()) {
+            TWSettings fresh;
+            fresh.Name = current->Name;
+            fresh.UniqueID = current->UniqueID;
+            *current = fresh;
+        }
     }
 
     void TearDown() override

@@ -1,0 +1,159 @@
+#include "mainwindow/wndMain.h"
+
+#include "files/FolderItemExtension_Panels.h"
+#include "files/SmartFolderItemVBK.h"
+#include "job/ThreadAddItem.h"
+#include "mainwindow/ProgressWheel.h"
+#include "mainwindow/SourceRow.h"
+#include "ui/controls/MainPreviewVBK.h"
+#include "ui/controls/ModernSidebarButtonVBK.h"
+#include "ui/controls/list/DragItem.h"
+#include "ui/controls/list/SidebarListbox.h"
+#include "ui/windows/MenuPopup.h"
+
+#include <QMenu>
+#include <QTimer>
+
+namespace {
+
+constexpr int kMaxRunningIntake = 4;
+
+// The key under which a listed file is known, so that a file reached again is not listed twice.
+QString listedKey(const FoundItemVBK& item)
+{
+    return item.Item ? item.Item->GetLocators().LocateAbsolutePath : QString();
+}
+
+} // namespace
+
+void wndMain::AddNewItem(const FolderItem& item)
+{
+    xThreadAddItems.append(ThreadAddItem::SetUp(item));
+    arwBusy()->setVisible(true);
+    tmrThreadCheckAdd()->start();
+}
+
+void wndMain::PickAddImages(bool foldersOnly)
+{
+    FolderDialogOptionsVBK options;
+    options.AllowFileSelection = !foldersOnly;
+    options.AllowFolderSelection = foldersOnly;
+    options.AllowMultipleSelection = true;
+    options.AllowOpeningPackages = false;
+    options.ShowInvisibleFiles = false;
+    options.Title = QStringLiteral("Choose images...");
+    for (const FolderItem& chosen : FolderItemExtension::GetOpenMasterDialogVBK(options))
+        AddNewItem(chosen);
+}
+
+void wndMain::RemoveSelectedImages()
+{
+    SidebarListbox* list = lstFiles();
+    for (int row = list->ListCount() - 1; row >= 0; --row) {
+        if (!list->Selected(row))
+            continue;
+        if (const auto item = SourceRow::Item(list->RowTag(row)))
+            m_listedFiles.remove(listedKey(*item));
+        list->RemoveRow(row);
+    }
+}
+
+bool wndMain::lstFiles_DropObject(DragItem& obj)
+{
+    QStringList paths;
+    for (const FolderItem& file : obj.Files())
+        paths.append(file.NativePath());
+    cvsPreview_DropObject(paths);
+    return true;
+}
+
+// Text, pictures and files that are gone by now are skipped without a word.
+void wndMain::cvsPreview_DropObject(const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        const FolderItem item(path);
+        if (!path.isEmpty() && item.Exists())
+            AddNewItem(item);
+    }
+}
+
+void wndMain::cvsImagesAdd_Action(int, int)
+{
+    QMenu menu;
+    QAction* folders = menu.addAction(QStringLiteral("Choose Folder..."));
+    QAction* files = menu.addAction(QStringLiteral("Choose Files..."));
+    QWidget* button = cvsImagesAdd();
+    const QAction* chosen = MenuPopup::Exec(&menu, button->mapToGlobal(QPoint(0, button->height())));
+    if (chosen == folders)
+        PickAddImages(true);
+    else if (chosen == files)
+        PickAddImages(false);
+}
+
+void wndMain::cvsImagesRemove_Action(int, int)
+{
+    RemoveSelectedImages();
+}
+
+bool wndMain::lstFiles_KeyDown(const QString& key)
+{
+    const int code = key.isEmpty() ? 0 : key.at(0).unicode();
+    if (code != 8 && code != 127)
+        return false;
+    cvsImagesRemove()->Push();
+    return true;
+}
+
+void wndMain::lstFiles_Change()
+{
+    cvsImagesRemove()->setEnabled(lstFiles()->SelCount() > 0);
+    RecreatePreview(true);
+}
+
+// The scheduler of the intake threads: starts queued ones oldest first while fewer than four run, takes what the
+// waiting ones hand over into the list and drops the ended ones.
+void wndMain::tmrThreadCheckAdd_Action()
+{
+    int running = 0;
+    for (const auto& worker : std::as_const(xThreadAddItems))
+        running += worker->State() == ThreadVBK::Running ? 1 : 0;
+    for (const auto& worker : std::as_const(xThreadAddItems)) {
+        if (running >= kMaxRunningIntake)
+            break;
+        if (worker->State() == ThreadVBK::NotRunning && worker->Fresh()) {
+            worker->Run();
+            ++running;
+        }
+    }
+    for (qsizetype i = xThreadAddItems.size() - 1; i >= 0; --i) {
+        ThreadAddItem& worker = *xThreadAddItems[i];
+        const int state = worker.State();
+        if (state == ThreadVBK::NotRunning && !worker.Fresh()) {
+            xThreadAddItems.removeAt(i);
+        } else if (worker.WaitsForOwner() && worker.SuspendReason() == -1) {
+            TakeFoundItems(worker);
+            worker.SetSuspendReasonFinished(true);
+            worker.Resume();
+        }
+    }
+    if (xThreadAddItems.isEmpty()) {
+        tmrThreadCheckAdd()->stop();
+        arwBusy()->setVisible(false);
+    }
+}
+
+// One batch of rows; a file already listed (the same folder dropped again) is not listed twice.
+void wndMain::TakeFoundItems(ThreadAddItem& worker)
+{
+    SidebarListbox* list = lstFiles();
+    list->setUpdatesEnabled(false);
+    for (const std::shared_ptr<FoundItemVBK>& item : std::as_const(worker.FoundItems)) {
+        const QString key = listedKey(*item);
+        if (!key.isEmpty() && m_listedFiles.contains(key))
+            continue;
+        m_listedFiles.insert(key);
+        list->AddRowSmartVBK(QString(), false, SourceRow::Tag(item), item->Preview, 0);
+    }
+    worker.FoundItems.clear();
+    list->setUpdatesEnabled(true);
+}

@@ -1,0 +1,138 @@
+#include "mainwindow/wndMain.h"
+
+#include "engine/PreviewSourceCache.h"
+#include "engine/ThreadProcessImage.h"
+#include "files/SmartFolderItemVBK.h"
+#include "graphics/AppPictures.h"
+#include "graphics/ExtensionGraphics.h"
+#include "graphics/Graphics.h"
+#include "graphics/ui/ExtensionRectControl.h"
+#include "mainwindow/SourceRow.h"
+#include "platform/Convert.h"
+#include "ui/controls/DarkSliderVBK.h"
+#include "ui/controls/DarkSwitch.h"
+#include "ui/controls/MainPreviewVBK.h"
+#include "ui/controls/list/SidebarListbox.h"
+
+#include <QLabel>
+#include <QTimer>
+
+#include <algorithm>
+
+void wndMain::RecreatePreview(bool force)
+{
+    if (!force && !chkLivePreview()->Value())
+        return;
+    KillPreviewThread();
+    cvsPreview()->ComposedImage(nullptr);
+    const int row = lstFiles()->ListIndex();
+    if (row < 0)
+        return;
+    const std::shared_ptr<FoundItemVBK> item = SourceRow::Item(lstFiles()->RowTag(row));
+    auto worker = std::make_shared<ThreadProcessImage>();
+    worker->UseSettings = chkLivePreview()->Value();
+    // The render works on its own copy: the pages go on editing the preset while it runs.
+    if (xPresetRef)
+        worker->Settings = *xPresetRef;
+    worker->SourceItem.push_back(item && item->Item ? item->Item->GetFile() : FolderItem());
+    if (!m_previewSource)
+        m_previewSource = std::make_shared<PreviewSourceCache>();
+    worker->SourceCache = m_previewSource;
+    xPreviewThread = std::move(worker);
+    cvsPreview()->Invalidate(false);
+    tmrThreadCheckPreview()->start();
+}
+
+// The killed render never touches the window again and needs no waiting for: it holds what it works on itself, so
+// a new render starts at once instead of queueing behind it.
+void wndMain::KillPreviewThread()
+{
+    if (!xPreviewThread)
+        return;
+    tmrThreadCheckPreview()->stop();
+    std::exchange(xPreviewThread, nullptr)->Kill();
+    cvsPreview()->Invalidate(false);
+}
+
+void wndMain::tmrThreadCheckPreview_Action()
+{
+    const std::shared_ptr<ThreadProcessImage> worker = xPreviewThread;
+    if (!worker) {
+        tmrThreadCheckPreview()->stop();
+        cvsPreview()->Invalidate(false);
+        return;
+    }
+    if (worker->State() == ThreadVBK::NotRunning && worker->Fresh())
+        worker->Run();
+    if (worker->State() == ThreadVBK::NotRunning && !worker->Fresh()) {
+        xPreviewThread.reset();
+    } else if (worker->WaitsForOwner()) {
+        if (worker->SuspendReason() == 1)
+            cvsPreview()->ComposedImage(worker->DestinationImage);
+        worker->SetSuspendReasonFinished(true);
+        worker->Resume();
+    }
+}
+
+// The composed picture drawn at the zoom, centred; with no row selected the drop-here picture, while a render is
+// pending the processing picture.
+void wndMain::cvsPreview_Paint(Graphics& g)
+{
+    MainPreviewVBK* canvas = cvsPreview();
+    if (!canvas->HolderDropHere)
+        canvas->HolderDropHere = std::make_shared<PictureVBK>(imgDropImagesHere(), imgDropImagesHere2x());
+    if (!canvas->HolderProcessing)
+        canvas->HolderProcessing = std::make_shared<PictureVBK>(imgProcessing(), imgProcessing2x());
+    const int scale = std::max(1, Convert::DoubleToInt32(ExtensionRectControl::BackingScaleFactorVBK(this)));
+    const auto drawCentred = [&](const PictureVBKRef& pair) {
+        if (pair)
+            ExtensionGraphics::DrawPictureVBK(
+                g, pair.get(), (g.Width() - pair->WidthVBK()) / 2, (g.Height() - pair->HeightVBK()) / 2, scale);
+    };
+    if (lstFiles()->ListCount() == 0 || lstFiles()->SelCount() == 0) {
+        drawCentred(canvas->HolderDropHere);
+        return;
+    }
+    if (const PictureRef composed = canvas->ComposedImage()) {
+        const PictureRef& shown = ShownPreviewPicture(composed);
+        const double zoom = sldZoom()->Value() / 100.0;
+        const double w = zoom * composed->Width() / scale;
+        const double h = zoom * composed->Height() / scale;
+        g.DrawPicture(*shown, Convert::DoubleToInt32((g.Width() - w) / 2), Convert::DoubleToInt32((g.Height() - h) / 2),
+            Convert::DoubleToInt32(w), Convert::DoubleToInt32(h));
+        return;
+    }
+    if (xPreviewThread)
+        drawCentred(canvas->HolderProcessing);
+}
+
+// The composed picture in the form the painter draws fastest, made once per picture: a paint only scales it.
+const PictureRef& wndMain::ShownPreviewPicture(const PictureRef& composed)
+{
+    if (m_shownSource.lock() != composed) {
+        m_shownSource = composed;
+        m_shownPicture = Picture::FromImage(composed->ToARGB().convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    }
+    return m_shownPicture;
+}
+
+void wndMain::sldZoom_ValueChanged()
+{
+    lblZoom()->setText(QStringLiteral("Zoom: %1%").arg(sldZoom()->Value()));
+    cvsPreview()->Invalidate(false);
+}
+
+void wndMain::btnActualSize_Action(int, int)
+{
+    sldZoom()->Value(100);
+}
+
+void wndMain::btnFitWithinView_Action(int, int)
+{
+    const PictureRef composed = cvsPreview()->ComposedImage();
+    if (!composed || composed->Width() <= 0 || composed->Height() <= 0)
+        return;
+    const double fit = std::min(double(cvsPreview()->width()) / composed->Width(),
+        double(cvsPreview()->height()) / composed->Height());
+    sldZoom()->Value(Convert::DoubleToInt32(fit * 100));
+}

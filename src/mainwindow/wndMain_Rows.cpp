@@ -1,0 +1,47 @@
+#include "mainwindow/wndMain.h"
+
+#include "files/SmartFolderItemVBK.h"
+#include "graphics/Graphics.h"
+#include "job/CoreEngine.h"
+#include "mainwindow/SourceRow.h"
+#include "platform/Convert.h"
+#include "ui/controls/list/SidebarListbox.h"
+
+#include <QApplication>
+#include <QPalette>
+
+// A row without a thumbnail gets the blank placeholder once; the list keeps it.
+PictureVBKRef wndMain::lstFiles_GetCustomRowIcon(int row)
+{
+    if (lstFiles()->RowPictureRetina(row, false))
+        return nullptr;
+    return CoreEngine::GetBlankImage(32, 32);
+}
+
+// Three lines beside the thumbnail: the file's name in bold, its type, and its size in pixels. Only the item's own
+// fields and the file's name are read: no file is opened while the list paints.
+bool wndMain::lstFiles_CellTextPaint(Graphics& g, int row, int, int x, int)
+{
+    const std::shared_ptr<FoundItemVBK> item = SourceRow::Item(lstFiles()->RowTag(row));
+    if (!item)
+        return true;
+    const QString name = item->Item ? item->Item->GetFileDisplayName() : QStringLiteral("unknown");
+
+    g.state.TextFont = QStringLiteral("SmallSystem");
+    g.state.TextSize = 0;
+    g.state.Bold = true;
+    const int wrap = g.Width() - x - 4;
+    int top = Convert::DoubleToInt32((lstFiles()->RowHeight() - 3.0 * g.TextHeight()) / 2.0);
+    g.DrawString(name, x, top + g.TextAscent(), wrap, true);
+    top += g.TextHeight();
+
+    if (!lstFiles()->Selected(row))
+        g.state.ForeColor = Color::FromQColor(QApplication::palette().color(QPalette::Disabled, QPalette::Text));
+    g.state.Bold = false;
+    g.DrawString(item->GetEnglishImageType(), x, top + g.TextAscent(), wrap, true);
+    top += g.TextHeight();
+    g.DrawString(QString::number(item->Width) + QLatin1Char('x') + QString::number(item->Height)
+            + QStringLiteral(" pixels"),
+        x, top + g.TextAscent(), wrap, true);
+    return true;
+}

@@ -1,0 +1,185 @@
+#include "MainWindowFixture.h"
+#include "SourceImages.h"
+
+#include "engine/ThreadProcessImage.h"
+#include "job/CoreEngine.h"
+#include "ui/controls/CanvasColorPicker.h"
+#include "ui/controls/DarkSwitch.h"
+#include "ui/controls/PopupMenuVBK.h"
+#include "ui/controls/TextFieldUndo.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+
+#include <functional>
+
+using namespace SourceImages;
+
+namespace {
+
+// A window with one image selected and the live preview on, so that an edit that changes the picture shows as a
+// new render.
+class Binding : public MainWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        window = NewMainWindow();
+        window->AddNewItem(FolderItem(WritePng(QDir(dir.path()), QStringLiteral("a.png"))));
+        ASSERT_TRUE(WaitForIntake(window));
+        window->lstFiles()->ListIndex(0);
+        window->chkLivePreview()->Value(true);
+        ASSERT_TRUE(WaitForPreview(window));
+    }
+
+    // The stored presets are cleared, so that a save shows as a stored preset again.
+    static void ForgetStore() { CorePreferences::SetPrefsValue(QStringLiteral("DefaultPreset"), QString()); }
+    static bool Saved() { return CorePreferences::GetPrefsDictionaryValue(QStringLiteral("DefaultPreset")).has_value(); }
+
+    QTemporaryDir dir;
+    wndMain* window = nullptr;
+};
+
+void selectTag(PopupMenuVBK* popup, int tag)
+{
+    popup->setCurrentIndex(popup->findData(tag));
+}
+
+struct Edit
+{
+    const char* control;
+    std::function<void(wndMain*)> change;
+    std::function<QVariant(const TWSettings&)> field;
+    QVariant expected;
+    bool rendersPreview;
+};
+
+template <typename Accessor> Edit check(const char* control, Accessor box, bool TWSettings::*field, bool renders = true)
+{
+    return {control, [box](wndMain* w) { (w->*box)()->setChecked(true); },
+        [field](const TWSettings& p) { return QVariant(p.*field); }, true, renders};
+}
+
+template <typename Accessor> Edit slider(const char* control, Accessor s, qint32 TWSettings::*field, int value)
+{
+    return {control, [s, value](wndMain* w) { (w->*s)()->setValue(value); },
+        [field](const TWSettings& p) { return QVariant(p.*field); }, value, true};
+}
+
+template <typename Accessor> Edit number(const char* control, Accessor f, qint32 TWSettings::*field, const char* text, int value)
+{
+    return {control, [f, text](wndMain* w) { (w->*f)()->setText(QLatin1String(text)); },
+        [field](const TWSettings& p) { return QVariant(p.*field); }, value, true};
+}
+
+template <typename Accessor>
+Edit popup(const char* control, Accessor pop, qint32 TWSettings::*field, int tag, bool renders)
+{
+    return {control, [pop, tag](wndMain* w) { selectTag((w->*pop)(), tag); },
+        [field](const TWSettings& p) { return QVariant(p.*field); }, tag, renders};
+}
+
+} // namespace
+
+// Every settings control writes its one field, saves the store and, unless it only names the output, renders the
+// preview again.
+TEST_F(Binding, EveryControlWritesItsFieldSavesAndRendersAgain)
+{
+    using W = wndMain;
+    const Edit table[] = {
+        check("chkFlipHorizontal", &W::chkFlipHorizontal, &TWSettings::OrientationFlipHoriz),
+        check("chkFlipVertical", &W::chkFlipVertical, &TWSettings::OrientationFlipVert),
+        check("chkUseWebSafeFileNames", &W::chkUseWebSafeFileNames, &TWSettings::UseWebSafeFileNames, false),
+        check("chkRenameEnabled", &W::chkRenameEnabled, &TWSettings::RenameEnabled, false),
+        popup("popRenamePrependage", &W::popRenamePrependage, &TWSettings::RenamePrependage, 3, false),
+        {"txtRenameFileName", [](W* w) { w->txtRenameFileName()->setText(QStringLiteral("trip ")); },
+            [](const TWSettings& p) { return QVariant(p.RenameFileName); }, QStringLiteral("trip "), false},
+        popup("popRenameAppendage", &W::popRenameAppendage, &TWSettings::RenameAppendage, 7, false),
+        popup("popNewImageFormat", &W::popNewImageFormat, &TWSettings::NewFormatKind, 2, true),
+        slider("sldJPEGQualityUnchanged", &W::sldJPEGQualityUnchanged, &TWSettings::NewFormatUnchangedJPEGQuality, 40),
+        check("chkGIFPreserveAnimationUnchanged", &W::chkGIFPreserveAnimationUnchanged,
+            &TWSettings::NewFormatUnchangedGIFAnimations),
+        slider("sldJPEGQuality", &W::sldJPEGQuality, &TWSettings::NewFormatJPEGJPEGQuality, 55),
+        check("chkGIFPreserveAnimation", &W::chkGIFPreserveAnimation, &TWSettings::NewFormatGIFGIFAnimations),
+        check("chkCrop", &W::chkCrop, &TWSettings::CropEnable),
+        popup("popCropMode", &W::popCropMode, &TWSettings::CropMode, 1, true),
+        number("txtCropTop", &W::txtCropTop, &TWSettings::CropTop, "12", 12),
+        number("txtCropLeft", &W::txtCropLeft, &TWSettings::CropLeft, "3", 3),
+        number("txtCropRight", &W::txtCropRight, &TWSettings::CropRight, "", 0),
+        number("txtCropBottom", &W::txtCropBottom, &TWSettings::CropBottom, "9", 9),
+        slider("cvsLevelsBrightness", &W::cvsLevelsBrightness, &TWSettings::BrightnessPercentage, 150),
+        slider("cvsContrastLevel", &W::cvsContrastLevel, &TWSettings::ContrastPercentage, 60),
+        slider("cvsLevelsSaturation", &W::cvsLevelsSaturation, &TWSettings::SaturationPercentage, 30),
+        check("chkChangeLevels", &W::chkChangeLevels, &TWSettings::HueDegreeChangeEnabled),
+        slider("cvsLevelsHue", &W::cvsLevelsHue, &TWSettings::HueDegreeChange, 90),
+        check("chkAutoLevel", &W::chkAutoLevel, &TWSettings::AutoLevelEnabled),
+        check("chkInvert", &W::chkInvert, &TWSettings::ColorInvert),
+        check("chkApplySepia", &W::chkApplySepia, &TWSettings::SepiaEnabled),
+        slider("cvsSepiaLevel", &W::cvsSepiaLevel, &TWSettings::SepiaPercentage, 70),
+        check("chkBlurWithRadius", &W::chkBlurWithRadius, &TWSettings::BlurEnabled),
+        number("txtBlurRadius", &W::txtBlurRadius, &TWSettings::BlurRadius, "7", 7),
+        number("txtBlurSigma", &W::txtBlurSigma, &TWSettings::BlurSigma, "3", 3),
+        check("chkSharpen", &W::chkSharpen, &TWSettings::SharpenEnabled),
+        number("txtSharpenRadius", &W::txtSharpenRadius, &TWSettings::SharpenRadius, "4", 4),
+        number("txtSharpenSigma", &W::txtSharpenSigma, &TWSettings::SharpenSigma, "2", 2),
+        {"radTransparencyMode", [](W* w) { w->radTransparencyMode(2)->setChecked(true); },
+            [](const TWSettings& p) { return QVariant(p.BackgroundMode); }, 2, true},
+        {"cvsBackgroundColor", [](W* w) { w->cvsBackgroundColor()->ThisColor(Color(0x123456)); },
+            [](const TWSettings& p) { return QVariant(p.BackgroundColor.value); }, 0x123456u, true},
+    };
+    for (const Edit& edit : table) {
+        SCOPED_TRACE(edit.control);
+        window->KillPreviewThread();
+        ForgetStore();
+        edit.change(window);
+        EXPECT_EQ(edit.field(*CoreEngine::GetCurrentPreset()), edit.expected);
+        EXPECT_TRUE(Saved());
+        EXPECT_EQ(window->xPreviewThread != nullptr, edit.rendersPreview);
+    }
+
+    // Loading the preset again assigns what the controls show: no handler writes, saves or renders.
+    window->KillPreviewThread();
+    ForgetStore();
+    window->LoadCurrentPreset();
+    EXPECT_FALSE(Saved());
+    EXPECT_FALSE(window->xPreviewThread);
+    EXPECT_FALSE(window->AssigningValues());
+}
+
+// A load raises the controls' events under the guard: labels, enabled states and the format page follow the
+// preset, and nothing goes back into it.
+TEST_F(Binding, LoadingSetsLabelsEnabledStatesAndTheFormatPage)
+{
+    TWSettings& p = *CoreEngine::GetCurrentPreset();
+    p.CropEnable = true;
+    p.SepiaEnabled = true;
+    p.HueDegreeChange = 0;
+    p.BackgroundMode = 7;
+    p.CropMode = 5;
+    const std::pair<int, int> formats[] = {{3, 2}, {2, 1}, {11, 1}, {0, 0}, {4, 3}, {12, 3}, {99, 0}};
+    for (const auto& [kind, page] : formats) {
+        p.NewFormatKind = kind;
+        window->LoadCurrentPreset();
+        EXPECT_EQ(window->panFormatOptions()->currentIndex(), page) << kind;
+        EXPECT_EQ(p.NewFormatKind, kind); // an unknown format is shown as "Unchanged" and kept
+    }
+    EXPECT_TRUE(window->txtCropTop()->isEnabled());
+    EXPECT_TRUE(window->popCropMode()->isEnabled());
+    EXPECT_TRUE(window->cvsSepiaLevel()->isEnabled());
+    EXPECT_FALSE(window->txtBlurRadius()->isEnabled());
+    EXPECT_EQ(window->lblLevelsHue()->text(), QStringLiteral("-180°"));
+    EXPECT_EQ(window->lblLevelsBrightness()->text(), QStringLiteral("100%"));
+    EXPECT_TRUE(window->radTransparencyMode(0)->isChecked());
+    EXPECT_EQ(p.BackgroundMode, 7);
+    EXPECT_EQ(window->popCropMode()->currentText(), QStringLiteral("Percentage"));
+    EXPECT_EQ(p.CropMode, 5);
+
+    p.CropEnable = false;
+    window->LoadCurrentPreset();
+    EXPECT_FALSE(window->txtCropTop()->isEnabled());
+}

@@ -1,0 +1,147 @@
+#include "MainWindowFixture.h"
+#include "SourceImages.h"
+
+#include "files/SmartFolderItemVBK.h"
+#include "job/FoundItemVBK.h"
+#include "job/ThreadAddItem.h"
+#include "mainwindow/ProgressWheel.h"
+#include "mainwindow/SourceRow.h"
+#include "support/gui/GuiSeams.h"
+#include "ui/controls/ModernSidebarButtonVBK.h"
+#include "ui/controls/list/DragItem.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+using namespace SourceImages;
+
+namespace {
+
+using Intake = MainWindowFixture;
+
+QStringList listedNames(wndMain* window)
+{
+    QStringList names;
+    for (int row = 0; row < window->lstFiles()->ListCount(); ++row)
+        names << QFileInfo(SourceRow::Item(window->lstFiles()->RowTag(row))->Item->GetFile().NativePath()).fileName();
+    return names;
+}
+
+} // namespace
+
+// A folder with images, a text file, an empty file and a subfolder: one row per image, none for the rest; the wheel
+// turns while the thread works and the scheduler stops itself once it has ended.
+TEST_F(Intake, DroppedFolderListsItsImagesOnceAndStopsTheScheduler)
+{
+    QTemporaryDir dir;
+    QDir folder(dir.path());
+    folder.mkdir(QStringLiteral("sub"));
+    for (int i = 0; i < 12; ++i)
+        WritePng(folder, QStringLiteral("img%1.png").arg(i, 2, 10, QLatin1Char('0')));
+    WritePng(QDir(folder.filePath(QStringLiteral("sub"))), QStringLiteral("deep.png"));
+    WriteText(folder.filePath(QStringLiteral("notes.png")), "not a picture");
+    WriteText(folder.filePath(QStringLiteral("empty.jpg")), "");
+
+    wndMain* window = NewMainWindow();
+    window->cvsPreview_DropObject({dir.path(), dir.path() + QStringLiteral("/gone.png"), QString()});
+    EXPECT_EQ(window->xThreadAddItems.size(), 1); // the vanished file and the empty entry are skipped
+    EXPECT_TRUE(window->arwBusy()->isVisibleTo(window));
+    EXPECT_TRUE(window->tmrThreadCheckAdd()->isActive());
+    ASSERT_TRUE(WaitForIntake(window));
+    EXPECT_FALSE(window->arwBusy()->isVisibleTo(window));
+    EXPECT_EQ(window->lstFiles()->ListCount(), 13);
+    const auto item = SourceRow::Item(window->lstFiles()->RowTag(0));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->Width, 64);
+    EXPECT_EQ(item->Height, 32);
+    EXPECT_TRUE(item->Preview);
+
+    // The same folder again, and one of its files on the list: nothing is listed twice.
+    DragItem drag({FolderItem(dir.path()), FolderItem(folder.filePath(QStringLiteral("img03.png")))}, 0, 0);
+    EXPECT_TRUE(window->lstFiles_DropObject(drag));
+    ASSERT_TRUE(WaitForIntake(window));
+    EXPECT_EQ(window->lstFiles()->ListCount(), 13);
+}
+
+TEST_F(Intake, AtMostFourThreadsRunAndTheOldestStartFirst)
+{
+    QTemporaryDir dir;
+    wndMain* window = NewMainWindow();
+    for (int i = 0; i < 10; ++i)
+        window->AddNewItem(FolderItem(WritePng(QDir(dir.path()), QStringLiteral("f%1.png").arg(i))));
+    const QList<std::shared_ptr<ThreadAddItem>> workers = window->xThreadAddItems;
+    window->tmrThreadCheckAdd()->stop();
+    window->tmrThreadCheckAdd_Action();
+    for (int i = 0; i < workers.size(); ++i)
+        EXPECT_EQ(workers[i]->Fresh() && workers[i]->State() == ThreadVBK::NotRunning, i >= 4) << i;
+    window->tmrThreadCheckAdd()->start();
+    ASSERT_TRUE(WaitForIntake(window));
+    EXPECT_EQ(window->lstFiles()->ListCount(), 10);
+}
+
+TEST_F(Intake, ChoosingOffersFilesOrFoldersAndACancelAddsNothing)
+{
+    QTemporaryDir dir;
+    const QString file = WritePng(QDir(dir.path()), QStringLiteral("a.png"));
+    wndMain* window = NewMainWindow();
+    GuiTestKit::FilePanels panels;
+    GuiTestKit::PopupMenus menus(QStringLiteral("Choose Folder..."));
+    window->cvsImagesAdd_Action(0, 0);
+    ASSERT_EQ(panels.Requests().size(), 1);
+    EXPECT_TRUE(panels.Requests()[0].canChooseDirectories);
+    EXPECT_FALSE(panels.Requests()[0].canChooseFiles);
+    EXPECT_TRUE(panels.Requests()[0].allowsMultipleSelection);
+    EXPECT_EQ(menus.Shown().value(0), (QStringList {"Choose Folder...", "Choose Files..."}));
+    EXPECT_TRUE(window->xThreadAddItems.isEmpty());
+
+    panels.Answer({1, {FolderItem(file)}});
+    EXPECT_TRUE(window->_FileChooseImages_Action());
+    EXPECT_FALSE(panels.Requests()[1].canChooseDirectories);
+    EXPECT_TRUE(panels.Requests()[1].canChooseFiles);
+    ASSERT_TRUE(WaitForIntake(window));
+    EXPECT_EQ(listedNames(window), QStringList {"a.png"});
+}
+
+TEST_F(Intake, RemovingTakesTheSelectedRowsAndTheDeleteKeysAlwaysAnswer)
+{
+    QTemporaryDir dir;
+    wndMain* window = NewMainWindow();
+    for (int i = 0; i < 5; ++i)
+        window->AddNewItem(FolderItem(WritePng(QDir(dir.path()), QStringLiteral("r%1.png").arg(i))));
+    ASSERT_TRUE(WaitForIntake(window));
+    QStringList names = listedNames(window);
+    ASSERT_EQ(names.size(), 5);
+    SidebarListbox* list = window->lstFiles();
+
+    EXPECT_TRUE(window->lstFiles_KeyDown(QString(QChar(8))));
+    EXPECT_EQ(list->ListCount(), 5);
+    EXPECT_FALSE(window->lstFiles_KeyDown(QStringLiteral("a")));
+
+    list->ListIndex(0);
+    for (int row : {2, 3})
+        list->Selected(row, true);
+    EXPECT_TRUE(window->cvsImagesRemove()->isEnabled());
+    EXPECT_TRUE(window->lstFiles_KeyDown(QString(QChar(127))));
+    EXPECT_EQ(listedNames(window), (QStringList {names[1], names[4]}));
+
+    // A removed file can be added again.
+    window->AddNewItem(FolderItem(dir.filePath(names[0])));
+    ASSERT_TRUE(WaitForIntake(window));
+    EXPECT_EQ(list->ListCount(), 3);
+}
+
+TEST_F(Intake, ClosingWhileThreadsWorkAddsNoFurtherRows)
+{
+    QTemporaryDir dir;
+    for (int i = 0; i < 40; ++i)
+        WritePng(QDir(dir.path()), QStringLiteral("c%1.png").arg(i));
+    wndMain* window = NewMainWindow();
+    window->AddNewItem(FolderItem(dir.path()));
+    window->tmrThreadCheckAdd_Action();
+    window->close();
+    const int rows = window->lstFiles()->ListCount();
+    EXPECT_TRUE(window->xThreadAddItems.isEmpty());
+    EXPECT_FALSE(window->tmrThreadCheckAdd()->isActive());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->lstFiles()->ListCount(), rows);
+}
