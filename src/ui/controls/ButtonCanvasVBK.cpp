@@ -2,7 +2,6 @@
 
 #include "graphics/ExtensionGraphics.h"
 #include "graphics/ui/KeyboardAccess.h"
-#include "platform/Clock.h"
 #include "platform/Convert.h"
 
 ButtonCanvasVBK::ButtonCanvasVBK(QWidget* parent)
@@ -10,47 +9,13 @@ ButtonCanvasVBK::ButtonCanvasVBK(QWidget* parent)
 {
 }
 
-void ButtonCanvasVBK::Caption(const QString& caption)
-{
-    mCaption = caption;
-    Invalidate(true);
-}
-
-void ButtonCanvasVBK::TextFont(const QString& font)
-{
-    mTextFont = font;
-    Invalidate(EraseBackground);
-}
-
-void ButtonCanvasVBK::TextSize(double size)
-{
-    mTextSize = size;
-    Invalidate(EraseBackground);
-}
-
-void ButtonCanvasVBK::TextColor(Color colour)
-{
-    mTextColor = colour;
-    Invalidate(EraseBackground);
-}
-
-void ButtonCanvasVBK::TextColorBevel(Color colour)
-{
-    mTextColorBevel = colour;
-    Invalidate(EraseBackground);
-}
-
-void ButtonCanvasVBK::TextColorDisabled(Color colour)
-{
-    mTextColorDisabled = colour;
-    Invalidate(EraseBackground);
-}
-
-void ButtonCanvasVBK::BoxOffset(int offset)
-{
-    mBoxOffset = offset;
-    Invalidate(true);
-}
+void ButtonCanvasVBK::Caption(const QString& caption) { setAndInvalidate(mCaption, caption, true); }
+void ButtonCanvasVBK::TextFont(const QString& font) { setAndInvalidate(mTextFont, font); }
+void ButtonCanvasVBK::TextSize(double size) { setAndInvalidate(mTextSize, size); }
+void ButtonCanvasVBK::TextColor(Color colour) { setAndInvalidate(mTextColor, colour); }
+void ButtonCanvasVBK::TextColorBevel(Color colour) { setAndInvalidate(mTextColorBevel, colour); }
+void ButtonCanvasVBK::TextColorDisabled(Color colour) { setAndInvalidate(mTextColorDisabled, colour); }
+void ButtonCanvasVBK::BoxOffset(int offset) { setAndInvalidate(mBoxOffset, offset, true); }
 
 void ButtonCanvasVBK::Push()
 {
@@ -70,11 +35,7 @@ void ButtonCanvasVBK::onOpen()
 
 bool ButtonCanvasVBK::onMouseDown(int x, int y)
 {
-    const double now = double(Clock::Ticks());
-    const bool doubleClick = now <= lastClickTicks + 30 && iDownMode == 0;
-    lastClickTicks = double(Clock::Ticks());
-    iDownMode = doubleClick ? 1 : 0;
-    if (doubleClick)
+    if (mClicks.Press())
         emit DoubleClick(x, y);
     MousePressed = true;
     MouseIn = true;

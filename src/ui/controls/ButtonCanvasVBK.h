@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/controls/CanvasVBK.h"
+#include "ui/controls/ClickPair.h"
 
 // The drawn push button: an icon pair with an optional bold caption under it, a pressed look while the mouse is
 // held down inside it and a disabled look while it is disabled or its window inactive. It asks its owner for its
@@ -70,6 +71,5 @@ private:
     bool MousePressed = false;
     bool MouseIn = false;
     bool HasAskedForIcon = false;
-    double lastClickTicks = 0;
-    int iDownMode = 0;
+    ClickPair mClicks;
 };

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <utility>
+
 // The base of every drawn control: a backdrop picture pair drawn centred under everything else, two flags that
 // follow the mouse, and the framework's event protocol. Each event first does the base's work, then goes to a
 // protected virtual (onPaint, onMouseDown ...) whose default raises the signal of the same name to the owner; a
@@ -63,6 +65,19 @@ signals:
 protected:
     // 0 <= x <= Width - 1 and 0 <= y <= Height - 1.
     bool CheckMouseWithin(int x, int y) const;
+
+    // A drawn property's assignment: stores the value and asks for a deferred redraw.
+    template <typename T, typename V>
+    void setAndInvalidate(T& field, V&& value, bool eraseBackground)
+    {
+        field = std::forward<V>(value);
+        Invalidate(eraseBackground);
+    }
+    template <typename T, typename V>
+    void setAndInvalidate(T& field, V&& value)
+    {
+        setAndInvalidate(field, std::forward<V>(value), EraseBackground);
+    }
 
     virtual void onPaint(Graphics& g) { emit Paint(g); }
     // The answer is the framework's and is not used: the base takes every press.

@@ -169,13 +169,8 @@ void ComboBoxUndo::focusOutEvent(QFocusEvent* e)
 
 bool ComboBoxUndo::event(QEvent* e)
 {
-    if (e->type() == QEvent::ShortcutOverride) {
-        auto* key = static_cast<QKeyEvent*>(e);
-        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
-            e->accept();
-            return true;
-        }
-    }
+    if (TextControlSupport::ClaimShortcut(e, {QKeySequence::Undo, QKeySequence::Redo}))
+        return true;
     return QComboBox::event(e);
 }
 

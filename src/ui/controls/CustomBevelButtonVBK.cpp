@@ -25,17 +25,7 @@ CustomBevelButtonVBK::CustomBevelButtonVBK(QWidget* parent)
 {
 }
 
-void CustomBevelButtonVBK::setAndInvalidate(bool& field, bool value)
-{
-    field = value;
-    Invalidate(false);
-}
-
-void CustomBevelButtonVBK::Caption(const QString& caption)
-{
-    mCaption = caption;
-    Invalidate(false);
-}
+void CustomBevelButtonVBK::Caption(const QString& caption) { setAndInvalidate(mCaption, caption, false); }
 
 void CustomBevelButtonVBK::onPaint(Graphics& g)
 {

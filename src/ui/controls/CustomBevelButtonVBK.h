@@ -15,15 +15,15 @@ public:
     QString Caption() const { return mCaption; }
     void Caption(const QString& caption);
     bool Value() const { return mValue; }
-    void Value(bool on) { setAndInvalidate(mValue, on); }
+    void Value(bool on) { setAndInvalidate(mValue, on, false); }
     bool HasTopBorder() const { return mHasTopBorder; }
-    void HasTopBorder(bool on) { setAndInvalidate(mHasTopBorder, on); }
+    void HasTopBorder(bool on) { setAndInvalidate(mHasTopBorder, on, false); }
     bool HasBottomBorder() const { return mHasBottomBorder; }
-    void HasBottomBorder(bool on) { setAndInvalidate(mHasBottomBorder, on); }
+    void HasBottomBorder(bool on) { setAndInvalidate(mHasBottomBorder, on, false); }
     bool HasLeftBorder() const { return mHasLeftBorder; }
-    void HasLeftBorder(bool on) { setAndInvalidate(mHasLeftBorder, on); }
+    void HasLeftBorder(bool on) { setAndInvalidate(mHasLeftBorder, on, false); }
     bool HasRightBorder() const { return mHasRightBorder; }
-    void HasRightBorder(bool on) { setAndInvalidate(mHasRightBorder, on); }
+    void HasRightBorder(bool on) { setAndInvalidate(mHasRightBorder, on, false); }
 
 signals:
     void Action();
@@ -37,8 +37,6 @@ protected:
     void onMouseExit() override;
 
 private:
-    void setAndInvalidate(bool& field, bool value);
-
     QString mCaption;
     bool mValue = false;
     bool mHasTopBorder = false;

@@ -46,22 +46,12 @@ DarkSliderVBK::DarkSliderVBK(QWidget* parent)
 
 void DarkSliderVBK::Value(int value)
 {
-    mValue = value;
-    Invalidate(EraseBackground);
+    setAndInvalidate(mValue, value);
     emit ValueChanged();
 }
 
-void DarkSliderVBK::Maximum(int value)
-{
-    mMaximum = value;
-    Invalidate(EraseBackground);
-}
-
-void DarkSliderVBK::Minimum(int value)
-{
-    mMinimum = value;
-    Invalidate(EraseBackground);
-}
+void DarkSliderVBK::Maximum(int value) { setAndInvalidate(mMaximum, value); }
+void DarkSliderVBK::Minimum(int value) { setAndInvalidate(mMinimum, value); }
 
 int DarkSliderVBK::XYToValue(int x, int) const
 {

@@ -132,16 +132,9 @@ void TextAreaUndo::contextMenuEvent(QContextMenuEvent* e)
 bool TextAreaUndo::event(QEvent* e)
 {
     // The standard editing shortcuts are the control's commands, also when the menu bar holds them.
-    if (e->type() == QEvent::ShortcutOverride) {
-        auto* key = static_cast<QKeyEvent*>(e);
-        for (auto standard : {QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut, QKeySequence::Paste,
-                 QKeySequence::SelectAll}) {
-            if (key->matches(standard)) {
-                e->accept();
-                return true;
-            }
-        }
-    }
+    if (TextControlSupport::ClaimShortcut(e, {QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut,
+                                                 QKeySequence::Paste, QKeySequence::SelectAll}))
+        return true;
     return QTextEdit::event(e);
 }
 

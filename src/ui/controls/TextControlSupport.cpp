@@ -50,6 +50,20 @@ bool IsCommandKey(const QKeyEvent* event)
     return event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
 }
 
+bool ClaimShortcut(QEvent* event, std::initializer_list<QKeySequence::StandardKey> keys)
+{
+    if (event->type() != QEvent::ShortcutOverride)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    for (const QKeySequence::StandardKey standard : keys) {
+        if (key->matches(standard)) {
+            event->accept();
+            return true;
+        }
+    }
+    return false;
+}
+
 bool MouseDownVBK(double& lastMouseDownTicks, const std::function<bool(int, int)>& mouseDown,
     const std::function<void(int, int)>& doubleClick, QPoint at)
 {

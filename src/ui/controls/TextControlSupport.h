@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QPoint>
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 class QAction;
+class QEvent;
 class QKeyEvent;
 class QMenu;
 
@@ -19,6 +22,9 @@ namespace TextControlSupport {
 QString KeyText(const QKeyEvent* event);
 // A press with Ctrl (the command key) is a menu shortcut, never a typed key.
 bool IsCommandKey(const QKeyEvent* event);
+// Accepts a shortcut override for one of `keys`, so that the key comes to the control as a key press even when the
+// menu bar holds it as a shortcut; true when it did.
+bool ClaimShortcut(QEvent* event, std::initializer_list<QKeySequence::StandardKey> keys);
 
 // A mouse press as the text controls take it: its time (ticks) goes into `lastMouseDownTicks`, the owner's
 // `mouseDown` is asked first (true: the owner took the press, and the answer is true); otherwise a press at most 60

@@ -200,13 +200,8 @@ bool TextFieldUndo::EditUndoAction()
 bool TextFieldUndo::event(QEvent* e)
 {
     // Undo and redo are ours even when the menu bar holds their shortcuts.
-    if (e->type() == QEvent::ShortcutOverride) {
-        auto* key = static_cast<QKeyEvent*>(e);
-        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
-            e->accept();
-            return true;
-        }
-    }
+    if (TextControlSupport::ClaimShortcut(e, {QKeySequence::Undo, QKeySequence::Redo}))
+        return true;
     return QLineEdit::event(e);
 }
 

@@ -12,18 +12,7 @@ TexturedButtonVBK::TexturedButtonVBK(QWidget* parent)
 {
 }
 
-void TexturedButtonVBK::setAndInvalidate(bool& field, bool value)
-{
-    field = value;
-    Invalidate(EraseBackground);
-}
-
-void TexturedButtonVBK::Caption(const QString& caption)
-{
-    mCaption = caption;
-    Invalidate(EraseBackground);
-}
-
+void TexturedButtonVBK::Caption(const QString& caption) { setAndInvalidate(mCaption, caption); }
 void TexturedButtonVBK::DrawPressed(bool on) { setAndInvalidate(mDrawPressed, on); }
 void TexturedButtonVBK::TextBold(bool on) { setAndInvalidate(mTextBold, on); }
 void TexturedButtonVBK::TextItalic(bool on) { setAndInvalidate(mTextItalic, on); }

@@ -48,7 +48,6 @@ protected:
 
 private:
     bool inside(int x, int y) const;
-    void setAndInvalidate(bool& field, bool value);
     void drawDarkBody(Graphics& g, int h, bool pressed);
     void drawLightBody(Graphics& g, int h, bool pressed);
     void drawCaption(Graphics& g, int h, bool pressed, bool enabledLook);

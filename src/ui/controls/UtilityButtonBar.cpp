@@ -3,7 +3,6 @@
 #include "graphics/AppPictures.h"
 #include "graphics/ExtensionGraphics.h"
 #include "graphics/ui/KeyboardAccess.h"
-#include "platform/Clock.h"
 #include "platform/Convert.h"
 
 UtilityButtonBar::UtilityButtonBar(QWidget* parent)
@@ -13,42 +12,16 @@ UtilityButtonBar::UtilityButtonBar(QWidget* parent)
     picBorderlessResizer2x();
 }
 
-void UtilityButtonBar::Caption(const QString& caption)
-{
-    mCaption = caption;
-    Invalidate(false);
-}
-
-void UtilityButtonBar::TextBold(bool on)
-{
-    mTextBold = on;
-    Invalidate(false);
-}
-
-void UtilityButtonBar::TextItalic(bool on)
-{
-    mTextItalic = on;
-    Invalidate(false);
-}
-
-void UtilityButtonBar::TextUnderline(bool on)
-{
-    mTextUnderline = on;
-    Invalidate(false);
-}
+void UtilityButtonBar::Caption(const QString& caption) { setAndInvalidate(mCaption, caption, false); }
+void UtilityButtonBar::TextBold(bool on) { setAndInvalidate(mTextBold, on, false); }
+void UtilityButtonBar::TextItalic(bool on) { setAndInvalidate(mTextItalic, on, false); }
+void UtilityButtonBar::TextUnderline(bool on) { setAndInvalidate(mTextUnderline, on, false); }
+void UtilityButtonBar::Icon(PictureVBKRef pair) { setAndInvalidate(mIcon, std::move(pair), false); }
 
 void UtilityButtonBar::DrawPressed(bool on)
 {
-    if (on == mDrawPressed)
-        return;
-    mDrawPressed = on;
-    Invalidate(false);
-}
-
-void UtilityButtonBar::Icon(PictureVBKRef pair)
-{
-    mIcon = std::move(pair);
-    Invalidate(false);
+    if (on != mDrawPressed)
+        setAndInvalidate(mDrawPressed, on, false);
 }
 
 void UtilityButtonBar::Push()
@@ -70,14 +43,8 @@ bool UtilityButtonBar::onMouseDown(int x, int y)
 {
     xMouseDown = x;
     yMouseDown = y;
-    const double now = double(Clock::Ticks());
-    if (now <= lastClickTicks + 30 && iDownMode == 0) {
+    if (mClicks.Press())
         emit DoubleClick(x, y);
-        iDownMode = 1;
-    } else {
-        iDownMode = 0;
-    }
-    lastClickTicks = double(Clock::Ticks());
     if (IsButton)
         Refresh(false);
     emit MouseDown(x, y);
@@ -88,7 +55,7 @@ void UtilityButtonBar::onMouseDrag(int x, int y)
 {
     if (IsButton) {
         Refresh(false);
-    } else if (IsResizerHandle && iDownMode == 0) {
+    } else if (IsResizerHandle && !mClicks.Second()) {
         const QPoint inParent = mapToParent(QPoint(x, y));
         if (height() < width()) {
             const int pos = inParent.y() - yMouseDown;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/controls/CanvasVBK.h"
+#include "ui/controls/ClickPair.h"
 
 #include <QVariant>
 
@@ -80,6 +81,5 @@ private:
     PictureVBKRef pIconDisabled;
     int xMouseDown = 0;
     int yMouseDown = 0;
-    int iDownMode = 0;
-    double lastClickTicks = 0;
+    ClickPair mClicks;
 };

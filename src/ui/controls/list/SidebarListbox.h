@@ -195,6 +195,8 @@ protected:
 private:
     void attachRowData(int row, bool isHeader, PictureVBKRef picture, int rowType, const QVariant& tag,
                        bool isEntireListHeader, int column0Offset);
+    // The first row past `from`, going by `step` (1 or -1), that is no header; -1 when there is none.
+    int nextRowNotHeader(int from, int step);
     void moveUp();
     void moveDown();
     bool rowSelectedLook(int row);

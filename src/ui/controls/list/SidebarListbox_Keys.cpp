@@ -25,17 +25,20 @@ bool SidebarListbox::Event_KeyDown(const QString& key)
     return SearchOnKeydown ? HandleKeyDownSearch(key) : false;
 }
 
+int SidebarListbox::nextRowNotHeader(int from, int step)
+{
+    for (int row = from + step; row >= 0 && row < ListCount(); row += step) {
+        if (!RowIsHeader(row))
+            return row;
+    }
+    return -1;
+}
+
 void SidebarListbox::moveUp()
 {
     if (ListIndex() == -1)
         return;
-    int target = -1;
-    for (int row = ListIndex() - 1; row >= 0; --row) {
-        if (!RowIsHeader(row)) {
-            target = row;
-            break;
-        }
-    }
+    const int target = nextRowNotHeader(ListIndex(), -1);
     if (target == -1)
         return;
     if (AsyncModifiers() & Qt::ShiftModifier) {
@@ -53,13 +56,7 @@ void SidebarListbox::moveDown()
 {
     if (ListIndex() == -1)
         return;
-    int target = -1;
-    for (int row = SelEndIndex() + 1; row <= ListCount() - 1; ++row) {
-        if (!RowIsHeader(row)) {
-            target = row;
-            break;
-        }
-    }
+    const int target = nextRowNotHeader(SelEndIndex(), 1);
     if (target == -1)
         return;
     if (AsyncModifiers() & Qt::ShiftModifier) {

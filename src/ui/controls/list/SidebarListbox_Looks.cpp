@@ -50,6 +50,20 @@ void fillCell(Graphics& g, Color colour)
     g.state.ForeColor = colour;
     g.FillRect(0, 0, g.Width(), g.Height());
 }
+
+// The grid of a plain row: light lines along its top and its right edge, dark ones along its bottom and just inside
+// the right edge.
+void drawRowGrid(Graphics& g, int rowHeight, int columnWidth, Color light, Color dark)
+{
+    g.state.ForeColor = light;
+    g.DrawLine(0, 0, g.Width(), 0);
+    g.state.ForeColor = dark;
+    g.DrawLine(0, rowHeight - 1, g.Width(), rowHeight - 1);
+    g.state.ForeColor = light;
+    g.DrawLine(columnWidth - 1, 0, columnWidth - 1, rowHeight - 1);
+    g.state.ForeColor = dark;
+    g.DrawLine(columnWidth - 2, 0, columnWidth - 2, rowHeight - 1);
+}
 } // namespace
 
 bool SidebarListbox::listHeaderPressed(int row, int column, QPoint at) const
@@ -127,16 +141,7 @@ void SidebarListbox::PaintBackground_Dark(Graphics& g, int row, int column)
     fillCell(g, odd ? Color(0x383838) : Color(0x262626));
     if (!m_showGridLines)
         return;
-    const Color light = odd ? Color(0x545454) : Color(0x454545);
-    const Color dark = odd ? Color(0x282828) : Color(0x171717);
-    g.state.ForeColor = light;
-    g.DrawLine(0, 0, g.Width(), 0);
-    g.state.ForeColor = dark;
-    g.DrawLine(0, h - 1, g.Width(), h - 1);
-    g.state.ForeColor = light;
-    g.DrawLine(cw - 1, 0, cw - 1, h - 1);
-    g.state.ForeColor = dark;
-    g.DrawLine(cw - 2, 0, cw - 2, h - 1);
+    drawRowGrid(g, h, cw, odd ? Color(0x545454) : Color(0x454545), odd ? Color(0x282828) : Color(0x171717));
 }
 
 void SidebarListbox::PaintBackground_Dudivari(Graphics& g, int row, int column, bool roundedSelection)
@@ -235,18 +240,8 @@ void SidebarListbox::PaintBackground_Striped(Graphics& g, int row, int column, b
     }
     if (!m_showGridLines || selected || (inBounds && RowIsHeader(row)))
         return;
-    const int h = RowHeight();
-    const int cw = ColumnWidthActual(column);
-    const Color light = odd ? Color(0xFEFEFE) : Color(0xF5F7FB);
-    const Color dark = odd ? Color(0xE8E9E8) : Color(0xE2E5E9);
-    g.state.ForeColor = light;
-    g.DrawLine(0, 0, g.Width(), 0);
-    g.state.ForeColor = dark;
-    g.DrawLine(0, h - 1, g.Width(), h - 1);
-    g.state.ForeColor = light;
-    g.DrawLine(cw - 1, 0, cw - 1, h - 1);
-    g.state.ForeColor = dark;
-    g.DrawLine(cw - 2, 0, cw - 2, h - 1);
+    drawRowGrid(g, RowHeight(), ColumnWidthActual(column), odd ? Color(0xFEFEFE) : Color(0xF5F7FB),
+                odd ? Color(0xE8E9E8) : Color(0xE2E5E9));
 }
 
 void SidebarListbox::PaintBackground_SourcesList(Graphics& g, int row, int column)
