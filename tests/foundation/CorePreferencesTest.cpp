@@ -230,15 +230,6 @@ TEST_F(CorePreferencesTest, DictionaryGettersTakeWhatIsUsable)
     EXPECT_FALSE(GetPrefsDictionaryValue("Single"));
 }
 
-TEST_F(CorePreferencesTest, DefaultsAnswerInForeignDomainsWhichStayEmpty)
-{
-    Load();
-    SetPrefsDefaultValue("AppleKeyboardUIMode", 2);
-    EXPECT_EQ(GetPrefsNumberValue("AppleKeyboardUIMode", "NSGlobalDomain"), 2);
-    EXPECT_EQ(GetPrefsNumberValue("ProxyPort", "NSGlobalDomain"), 80);
-    EXPECT_FALSE(GetPrefsBoolValue("ShowDebugMenu", "NSGlobalDomain"));
-}
-
 TEST_F(CorePreferencesTest, DatesAreStoredAsSeconds)
 {
     Load();

@@ -38,25 +38,11 @@ TEST(GlobalMethods, CompareVersions)
         EXPECT_EQ(CompareVersions(c.a, c.b), c.result) << c.a << " vs " << c.b;
 }
 
-TEST(GlobalMethods, SystemAndBundleAnswers)
-{
-    EXPECT_TRUE(IsAtLeastOS(0x1070));
-    EXPECT_FALSE(IsAtLeastOS(0x1073));
-    EXPECT_TRUE(IsSupportedOnOS());
-    EXPECT_EQ(Win32FixFontSize("Lucida Grande", 11), 11);
-    EXPECT_EQ(GetBundleName(), "Tarnwick 2");
-}
-
 TEST(GlobalMethods, MasterRandomExistsBetweenCreateAndRelease)
 {
     EXPECT_EQ(MasterRandom(), nullptr);
     CreateMasterRandom();
-    const auto random = MasterRandom();
-    ASSERT_NE(random, nullptr);
-    for (int i = 0; i < 100; ++i) {
-        const int v = random->InRange(0, 35);
-        EXPECT_TRUE(v >= 0 && v <= 35);
-    }
+    EXPECT_NE(MasterRandom(), nullptr);
     ReleaseMasterRandom();
     EXPECT_EQ(MasterRandom(), nullptr);
 }

@@ -1,8 +1,13 @@
 #include "shell/CoreApplication.h"
 #include "ShellFixture.h"
+#include "graphics/ui/KeyboardAccess.h"
 #include "platform/ShowURL.h"
+#include "support/gui/GuiTestKit.h"
+#include "ui/controls/ButtonCanvasVBK.h"
 
 #include <QUrl>
+
+#include <optional>
 
 namespace {
 
@@ -28,6 +33,39 @@ TEST_F(CoreApplicationTest, ReleaseNotesOpenTheShippedPageOrSayTheyAreMissing)
     EXPECT_TRUE(opened[0].endsWith(QStringLiteral("HTML/releasenotes.html")));
     EXPECT_EQ(Messages.size(), 1);
     SetShowURLOpener(old);
+}
+
+// Full keyboard access is the system's setting: only a value answered for the system domain counts, and the same
+// key in the program's own store does not.
+TEST_F(CoreApplicationTest, DrawnButtonsTakeTheFocusOnlyWithFullKeyboardAccess)
+{
+    struct Case
+    {
+        std::optional<int> systemMode;
+        std::optional<int> ownMode;
+        bool focus;
+    };
+    const Case cases[] = {
+        { std::nullopt, std::nullopt, false },
+        { 2, std::nullopt, false },
+        { 3, std::nullopt, true },
+        { std::nullopt, 3, false },
+    };
+    KeyboardAccess::SetSource(CoreApplication::ButtonsAcceptFocus);
+    for (const Case& c : cases) {
+        CorePreferences::ResetForTests();
+        CorePreferences::Load();
+        // The system domain is read-only here, so its answer can only come from a default.
+        if (c.systemMode)
+            CorePreferences::SetPrefsDefaultValue(QStringLiteral("AppleKeyboardUIMode"), *c.systemMode);
+        if (c.ownMode)
+            CorePreferences::SetPrefsValue(QStringLiteral("AppleKeyboardUIMode"), *c.ownMode);
+        ButtonCanvasVBK button;
+        GuiTestKit::ShowAndWait(&button);
+        EXPECT_EQ(button.focusPolicy(), c.focus ? Qt::StrongFocus : Qt::NoFocus)
+            << c.systemMode.value_or(-1) << " / " << c.ownMode.value_or(-1);
+    }
+    KeyboardAccess::SetSource({});
 }
 
 } // namespace

@@ -160,6 +160,20 @@ TEST_F(StartupTest, UnfinishedSetupEndsTheLaunchWithoutMessage)
     EXPECT_TRUE(Messages.isEmpty());
 }
 
+TEST_F(StartupTest, TheDebugFlagIsAnnouncedInTheLogWithTheProgramsName)
+{
+    for (const bool debugging : { false, true }) {
+        CorePreferences::ResetForTests();
+        CorePreferences::Load();
+        CorePreferences::SetPrefsValue(QStringLiteral("CompletedInitialSetup"), true);
+        CorePreferences::SetPrefsValue(QStringLiteral("ShowDebugMenu"), debugging);
+        Log.clear();
+        ASSERT_TRUE(Stage1());
+        ASSERT_TRUE(Startup::StandardInitialize());
+        EXPECT_EQ(Log.contains(QStringLiteral("Debugging Enabled: Tarnwick 2")), debugging) << Log.join('|').toStdString();
+    }
+}
+
 // A launch that fails before the store is loaded leaves the preference file as it was; one that fails later keeps
 // the stored presets.
 TEST_F(StartupTest, FailedLaunchNeverLosesPreferences)

@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPixmap>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -44,9 +45,19 @@ TEST(ExtensionRectControl, BestHeightGrowsWithWrappedLines)
     EXPECT_GT(GetBestHeightVBK(&label), 4 * one);
 }
 
-TEST(ExtensionRectControl, BackingScaleFactorIsOneWithoutAWindow)
+// A picture of the size times this scale fills the widget pixel for pixel: the scale is the one the window paints at,
+// asked of any widget inside it.
+TEST(ExtensionRectControl, BackingScaleIsTheOneTheWindowPaintsAtAndOneWithoutAWindow)
 {
     EXPECT_EQ(BackingScaleFactorVBK(nullptr), 1.0f);
     QWidget window;
-    EXPECT_EQ(BackingScaleFactorVBK(&window), float(window.devicePixelRatioF()));
+    window.resize(40, 30);
+    QWidget panel(&window);
+    panel.setGeometry(5, 5, 20, 10);
+    QLabel inner(&panel);
+    const QPixmap painted = window.grab();
+    const float scale = float(painted.width()) / window.width();
+    EXPECT_EQ(float(painted.height()) / window.height(), scale);
+    EXPECT_EQ(BackingScaleFactorVBK(&window), scale);
+    EXPECT_EQ(BackingScaleFactorVBK(&inner), scale);
 }

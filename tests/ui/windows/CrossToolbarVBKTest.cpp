@@ -8,6 +8,7 @@
 
 #include "platform/Exceptions.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -282,6 +283,18 @@ TEST(CrossToolbarVBK, OpensWithItsWindowAndClosesWhenTheWindowReallyCloses)
     EXPECT_TRUE(w.toolbar->Visible());
     w.window.close();
     EXPECT_EQ(w.events.Events().last(), QStringLiteral("Close"));
+}
+
+TEST(CrossToolbarVBK, IconsShowTheMemberOfTheWindowsScreenScale)
+{
+    ToolbarWindow w;
+    const auto icon = std::make_shared<CrossToolbarItemVBK>(
+        QStringLiteral("A"), QStringLiteral("A"), QVariant(), twoColourIcon(), 0, true, false);
+    w.build({ icon });
+    ShowAndWait(&w.window);
+    const QImage shown = w.buttonOf(QStringLiteral("A"))->icon().pixmap(QSize(16, 16)).toImage();
+    const bool twoX = qGuiApp->devicePixelRatio() >= 2;
+    EXPECT_EQ(QColor(shown.pixel(0, 0)), twoX ? QColor(Qt::blue) : QColor(Qt::red));
 }
 
 TEST(NSToolbarVBK, ScalingPicksTheIconMember)
