@@ -4,9 +4,7 @@
 #include "shell/MsgBoxWindow.h"
 #include "shell/ccMsgBox.h"
 
-#include <QEventLoop>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 
@@ -20,20 +18,6 @@ constexpr int kButtonGap = 12;
 constexpr int kIconBottom = 15 + 64;
 constexpr int kButtonHeight = 20;
 constexpr int kBottomMargin = 20;
-
-ModalRunner g_modalRunner;
-
-void runUntilClosed(QWidget* window)
-{
-    QPointer<QWidget> guard(window);
-    QEventLoop loop;
-    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
-    window->show();
-    window->raise();
-    window->activateWindow();
-    if (guard)
-        loop.exec();
-}
 
 // The height the label's text needs, wrapped at the label's width in its own font.
 int bestHeight(const QLabel* label)
@@ -99,31 +83,28 @@ void MsgBoxVBK_Setup(ccMsgBox* box, const QString& message, bool doubleQuotes)
 
 void MsgBoxVBK(const QString& message, bool doubleQuotes, bool modal, bool asSheet, QWidget* parentWindow)
 {
+    const bool sheet = asSheet && parentWindow;
     MsgBoxWindow* window;
-    if (asSheet && parentWindow)
-        window = new wndMsgBoxSheet(parentWindow);
+    if (sheet)
+        window = new wndMsgBoxSheet;
     else if (modal)
         window = new wndMsgBoxModal;
     else
         window = new wndMsgBox;
+    if (!sheet)
+        window->SetAnimationStyle(2); // the alert panel's animation
     MsgBoxVBK_Setup(window->ctnMsgBox, message, doubleQuotes);
-    centreOnParentScreen(window, parentWindow);
+    if (!sheet)
+        centreOnParentScreen(window, parentWindow);
     window->ctnMsgBox->btnDismiss->setFocus();
-    if (!modal) {
-        window->show();
-        return;
-    }
-    if (g_modalRunner)
-        g_modalRunner(window);
+    if (sheet && modal)
+        window->ShowModalWithin(parentWindow);
+    else if (sheet)
+        window->ShowWithin(parentWindow, -1);
+    else if (modal)
+        window->ShowModal();
     else
-        runUntilClosed(window);
-}
-
-ModalRunner SetModalRunner(ModalRunner runner)
-{
-    ModalRunner old = std::move(g_modalRunner);
-    g_modalRunner = std::move(runner);
-    return old;
+        window->Show(true);
 }
 
 } // namespace CoreApplication

@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <functional>
-
 class QWidget;
 class ccMsgBox;
 
@@ -11,8 +9,9 @@ class ccMsgBox;
 // blank line is the header, the rest the body; the window's height fits the text.
 namespace CoreApplication {
 
-// A new box on every call. `modal`: returns when the box has been dismissed. `asSheet`: attached to
-// `parentWindow` (ignored without one). `doubleQuotes`: apostrophes are shown as double quotation marks.
+// A new box on every call. `modal`: returns when the box has been dismissed (waiting through ModalSession).
+// `asSheet`: attached to `parentWindow` (ignored without one). `doubleQuotes`: apostrophes are shown as double
+// quotation marks.
 void MsgBoxVBK(const QString& message, bool doubleQuotes, bool modal, bool asSheet, QWidget* parentWindow);
 // Fills the pane's labels, lays it out and sets the height of the window that holds it.
 void MsgBoxVBK_Setup(ccMsgBox* box, const QString& message, bool doubleQuotes);
@@ -36,10 +35,5 @@ struct MsgBoxLayout
     int WindowHeight = 0;
 };
 MsgBoxLayout LayoutMsgBox(bool headerEmpty, int headerBestHeight, int bodyBestHeight);
-
-// How a modal box waits for its dismissal: by default a local event loop until the window closes. Tests put in a
-// function that reads the box and closes it. Returns the previous one; an empty function restores the default.
-using ModalRunner = std::function<void(QWidget* window)>;
-ModalRunner SetModalRunner(ModalRunner runner);
 
 } // namespace CoreApplication

@@ -1,45 +1,42 @@
 #include "shell/MsgBoxWindow.h"
 
-#include <QResizeEvent>
-
-namespace {
-constexpr Qt::WindowFlags kNoButtons = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-}
-
-MsgBoxWindow::MsgBoxWindow(int frameCode, Qt::WindowFlags flags, QWidget* parent)
-    : QWidget(parent, flags)
-    , m_frameCode(frameCode)
+MsgBoxWindow::MsgBoxWindow(int frame, bool closeBox)
+    : WindowVBK(frame)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString());
+    // Only the title and, where asked, the close box: no minimise or zoom button.
+    Qt::WindowFlags flags = (windowFlags() & Qt::WindowType_Mask) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    flags.setFlag(Qt::WindowCloseButtonHint, closeBox);
+    setWindowFlags(flags);
+    setMinimumSize(64, 64);
+    setMaximumSize(32000, 32000);
     ctnMsgBox = new ccMsgBox(this);
-    setFixedSize(ccMsgBox::kWidth, ccMsgBox::kHeight);
+    resize(ccMsgBox::kWidth, ccMsgBox::kHeight);
+    SetResizeableVBK(false);
 }
 
 void MsgBoxWindow::SetHeight(int height)
 {
-    setFixedSize(ccMsgBox::kWidth, height);
+    setFixedHeight(height + BarsHeightVBK());
 }
 
-void MsgBoxWindow::resizeEvent(QResizeEvent* event)
+void MsgBoxWindow::Resized()
 {
-    ctnMsgBox->resize(event->size());
-    QWidget::resizeEvent(event);
+    ctnMsgBox->setGeometry(0, BarsHeightVBK(), width(), height() - BarsHeightVBK());
 }
 
 wndMsgBox::wndMsgBox()
-    : MsgBoxWindow(0, Qt::Window | kNoButtons | Qt::WindowCloseButtonHint, nullptr)
+    : MsgBoxWindow(WindowRegistry::Document, true)
 {
 }
 
 wndMsgBoxModal::wndMsgBoxModal()
-    : MsgBoxWindow(1, Qt::Dialog | kNoButtons, nullptr)
+    : MsgBoxWindow(WindowRegistry::MovableModal, false)
 {
-    setWindowModality(Qt::ApplicationModal);
 }
 
-wndMsgBoxSheet::wndMsgBoxSheet(QWidget* parent)
-    : MsgBoxWindow(8, Qt::Sheet | kNoButtons, parent)
+wndMsgBoxSheet::wndMsgBoxSheet()
+    : MsgBoxWindow(WindowRegistry::Sheet, false)
 {
-    setWindowModality(Qt::WindowModal);
 }

@@ -1,27 +1,22 @@
 #pragma once
 
 #include "shell/ccMsgBox.h"
+#include "ui/windows/WindowVBK.h"
 
-#include <QWidget>
-
-// What the three message box windows share: one pane filling the window, 475 points wide, an empty title, no
-// resizing, centred on the screen of its parent. They differ only in their kind (frame code) and close box.
-class MsgBoxWindow : public QWidget
+// What the three message box windows share: one pane filling the window's content, 475 points wide, an empty
+// title, no resizing and no minimise or zoom button. They differ only in their kind (frame code) and close box.
+class MsgBoxWindow : public WindowVBK
 {
     Q_OBJECT
 public:
-    int FrameCode() const { return m_frameCode; }
     // Fixes the window's height; the pane follows it.
-    void SetHeight(int height);
+    void SetHeight(int height) override;
 
-    ccMsgBox* ctnMsgBox;
+    ccMsgBox* ctnMsgBox = nullptr;
 
 protected:
-    MsgBoxWindow(int frameCode, Qt::WindowFlags flags, QWidget* parent);
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    int m_frameCode;
+    MsgBoxWindow(int frame, bool closeBox);
+    void Resized() override;
 };
 
 // Document window (frame 0), with a close box.
@@ -40,10 +35,10 @@ public:
     wndMsgBoxModal();
 };
 
-// Sheet (frame 8), window-modal on its parent.
+// Sheet (frame 8): attached to its parent when shown with ShowWithin or ShowModalWithin.
 class wndMsgBoxSheet : public MsgBoxWindow
 {
     Q_OBJECT
 public:
-    explicit wndMsgBoxSheet(QWidget* parent);
+    wndMsgBoxSheet();
 };

@@ -1,6 +1,7 @@
 #include "shell/ccMsgBox.h"
 
 #include "ui/controls/ApplicationIconCanvas.h"
+#include "ui/windows/WindowVBK.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -38,6 +39,9 @@ ccMsgBox::ccMsgBox(QWidget* parent)
 {
     resize(kWidth, kHeight);
     setFocusPolicy(Qt::NoFocus);
+    // A message box is never listed in the Window menu.
+    if (auto* host = dynamic_cast<WindowVBK*>(parent))
+        host->IncludeInWindowMenu = false;
 
     cvsAppIcon = new ApplicationIconCanvas(this);
     cvsAppIcon->setGeometry(24, 15, 64, 64);

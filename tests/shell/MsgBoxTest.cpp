@@ -1,14 +1,19 @@
 #include "shell/CoreApplication_MsgBox.h"
 #include "shell/MsgBoxWindow.h"
 
+#include "support/gui/GuiSeams.h"
 #include "support/gui/GuiTestKit.h"
+#include "ui/windows/WindowRegistry.h"
 
 #include <QApplication>
+#include <QWindow>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace CoreApplication;
 
@@ -79,14 +84,16 @@ TEST(MsgBoxLayout, ButtonAndWindowHeightFollowTheText)
 // Shows a modal box and hands its window to `inspect` instead of waiting for a user.
 void showModal(const QString& message, const std::function<void(MsgBoxWindow*)>& inspect)
 {
-    const ModalRunner old = SetModalRunner([&](QWidget* window) {
+    GuiTestKit::ModalSessions sessions([&](QWidget* window, ModalSession::Kind kind) {
+        EXPECT_EQ(kind, ModalSession::Kind::Application);
         auto* box = qobject_cast<MsgBoxWindow*>(window);
         ASSERT_NE(box, nullptr);
         inspect(box);
         window->close();
     });
     MsgBoxVBK(message, false, true, false, nullptr);
-    SetModalRunner(old);
+    ASSERT_EQ(sessions.Sessions().size(), 1);
+    EXPECT_TRUE(sessions.Sessions()[0].wasVisible);
 }
 
 TEST(MsgBoxWindow, ModalBoxShowsBoldHeaderAndFitsItsHeight)
@@ -97,7 +104,7 @@ TEST(MsgBoxWindow, ModalBoxShowsBoldHeaderAndFitsItsHeight)
         [&](MsgBoxWindow* box) {
             shown = box;
             ccMsgBox* pane = box->ctnMsgBox;
-            EXPECT_EQ(box->FrameCode(), 1);
+            EXPECT_EQ(box->Frame(), 1);
             EXPECT_EQ(box->width(), 475);
             EXPECT_TRUE(pane->lblHeader->font().bold());
             EXPECT_EQ(pane->lblHeader->text(), QStringLiteral("Header line"));
@@ -130,7 +137,7 @@ TEST(MsgBoxWindow, NonModalBoxReturnsOnScreenAndOKClosesIt)
             box = b;
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isVisible());
-    EXPECT_EQ(box->FrameCode(), 0);
+    EXPECT_EQ(box->Frame(), 0);
     QPointer<MsgBoxWindow> guard(box);
     box->ctnMsgBox->btnDismiss->click();
     EXPECT_TRUE(GuiTestKit::WaitFor([&] { return guard.isNull(); }));
@@ -139,16 +146,71 @@ TEST(MsgBoxWindow, NonModalBoxReturnsOnScreenAndOKClosesIt)
 TEST(MsgBoxWindow, SheetOnlyWithAParent)
 {
     QWidget parent;
+    parent.resize(600, 400);
+    GuiTestKit::ShowAndWait(&parent);
     QList<int> frames;
-    const ModalRunner old = SetModalRunner([&](QWidget* window) {
-        frames << qobject_cast<MsgBoxWindow*>(window)->FrameCode();
-        EXPECT_EQ(window->parentWidget(), frames.size() == 1 ? &parent : nullptr);
+    GuiTestKit::ModalSessions sessions([&](QWidget* window, ModalSession::Kind kind) {
+        frames << qobject_cast<MsgBoxWindow*>(window)->Frame();
+        const bool sheet = frames.size() == 1;
+        EXPECT_EQ(kind, sheet ? ModalSession::Kind::Sheet : ModalSession::Kind::Application);
+        // A sheet hangs on its parent's window without being owned by it.
+        const QWindow* transientParent = window->windowHandle()->transientParent();
+        EXPECT_EQ(transientParent, sheet ? parent.windowHandle() : nullptr);
+        EXPECT_EQ(window->parentWidget(), nullptr);
         window->close();
     });
     MsgBoxVBK(QStringLiteral("As a sheet"), false, true, true, &parent);
     MsgBoxVBK(QStringLiteral("No parent"), false, true, true, nullptr);
-    SetModalRunner(old);
     EXPECT_EQ(frames, (QList<int> { 8, 1 }));
+}
+
+// The boxes that stay open after their call, by frame code; each must be a registered window.
+QList<int> openBoxFrames()
+{
+    QList<int> frames;
+    for (int i = 0; i < WindowRegistry::WindowCount(); ++i)
+        if (auto* box = qobject_cast<MsgBoxWindow*>(WindowRegistry::Window(i)); box && box->isVisible())
+            frames << WindowRegistry::FrameOf(box);
+    std::sort(frames.begin(), frames.end());
+    return frames;
+}
+
+TEST(MsgBoxWindow, RegistryListsEachBoxWithItsFrameAndNoneJoinsTheWindowMenu)
+{
+    QWidget parent;
+    parent.resize(600, 400);
+    GuiTestKit::ShowAndWait(&parent);
+    QList<int> modalFrames;
+    GuiTestKit::ModalSessions sessions([&](QWidget* window, ModalSession::Kind) {
+        auto* box = qobject_cast<MsgBoxWindow*>(window);
+        modalFrames << WindowRegistry::FrameOf(box);
+        EXPECT_EQ(WindowRegistry::FindByHandle(box->Handle()), box);
+        EXPECT_FALSE(box->IncludeInWindowMenu);
+        box->close();
+    });
+    MsgBoxVBK(QStringLiteral("Modal"), false, true, false, nullptr);
+    MsgBoxVBK(QStringLiteral("Modal sheet"), false, true, true, &parent);
+    EXPECT_EQ(modalFrames, (QList<int> { 1, 8 }));
+    EXPECT_TRUE(openBoxFrames().isEmpty());
+
+    // Without modality the calls return with the boxes on screen and no modal session run.
+    MsgBoxVBK(QStringLiteral("Plain"), false, false, false, nullptr);
+    MsgBoxVBK(QStringLiteral("Plain sheet"), false, false, true, &parent);
+    EXPECT_EQ(sessions.Sessions().size(), 2);
+    EXPECT_EQ(openBoxFrames(), (QList<int> { 0, 8 }));
+    QList<QPointer<MsgBoxWindow>> open;
+    for (int i = 0; i < WindowRegistry::WindowCount(); ++i)
+        if (auto* box = qobject_cast<MsgBoxWindow*>(WindowRegistry::Window(i))) {
+            EXPECT_FALSE(box->IncludeInWindowMenu);
+            EXPECT_EQ(box->HasCloseBoxVBK(), box->Frame() == 0);
+            EXPECT_FALSE(box->HasMinimizeBoxVBK() || box->HasMaximizeBoxVBK() || box->ResizeableVBK());
+            open << box;
+        }
+    for (const QPointer<MsgBoxWindow>& box : open)
+        box->ctnMsgBox->btnDismiss->click();
+    EXPECT_TRUE(GuiTestKit::WaitFor([&] {
+        return std::all_of(open.begin(), open.end(), [](const auto& box) { return box.isNull(); });
+    }));
 }
 
 } // namespace

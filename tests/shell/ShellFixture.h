@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/TestSupport.h"
+#include "support/gui/GuiSeams.h"
 #include "foundation/CorePreferences.h"
 #include "platform/AppBundle.h"
 #include "platform/Presenter.h"
@@ -16,10 +17,13 @@
 #include <QLabel>
 #include <QStringList>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 // A clean shell for one test: module state reset, a bundle of its own with a resource inventory, a machine that
-// passes every launch check, and every message box, plain box and log line recorded instead of shown.
+// passes every launch check, and every message box, plain box and log line recorded instead of shown (any other
+// modal window is closed at once).
 class ShellFixture : public ::testing::Test
 {
 protected:
@@ -36,10 +40,9 @@ protected:
         env.FreeSpace = [] { return Startup::BootVolume { 500000000, QStringLiteral("/") }; };
         env.ExecutableFile = [this] { return FolderItem(m_bundle.file(QStringLiteral("Resources/a.txt"))); };
         env.BuildDate = [] { return std::optional<Date>(Date(3479628717.0, 0)); };
-        m_oldRunner = CoreApplication::SetModalRunner([this](QWidget* window) {
-            auto* box = qobject_cast<MsgBoxWindow*>(window);
-            Messages << box->ctnMsgBox->lblHeader->text() + QStringLiteral("\n\n") + box->ctnMsgBox->lblDescription->text();
-            window->close();
+        m_sessions.emplace([this](QWidget* window, ModalSession::Kind) {
+            if (!RecordMessageBox(window) && window)
+                window->close();
         });
         m_oldPresenter = Presenter::SetHandler([this](const Presenter::MessageRequest& r) {
             PlainMessages << r.message;
@@ -52,7 +55,7 @@ protected:
     {
         SystemLog::SetSink(m_oldSink);
         Presenter::SetHandler(m_oldPresenter);
-        CoreApplication::SetModalRunner(m_oldRunner);
+        m_sessions.reset();
         Startup::ResetEnvironment();
         Startup::ResetForTests();
         Shell::Hooks() = ShellHooks();
@@ -70,6 +73,18 @@ protected:
         file.write(contents);
     }
 
+    // A message box shown modally is recorded and dismissed; false for any other window. Tests that put in modal
+    // sessions of their own can call it first.
+    bool RecordMessageBox(QWidget* window)
+    {
+        auto* box = qobject_cast<MsgBoxWindow*>(window);
+        if (!box)
+            return false;
+        Messages << box->ctnMsgBox->lblHeader->text() + QStringLiteral("\n\n") + box->ctnMsgBox->lblDescription->text();
+        box->close();
+        return true;
+    }
+
     void RemoveResource(const QString& name) { QFile::remove(m_bundle.file(QStringLiteral("Resources/") + name)); }
 
     static QString PrefsFile()
@@ -83,7 +98,7 @@ protected:
 
 private:
     TestSupport::TempDir m_bundle;
-    CoreApplication::ModalRunner m_oldRunner;
+    std::optional<GuiTestKit::ModalSessions> m_sessions;
     Presenter::Handler m_oldPresenter;
     SystemLog::Sink m_oldSink;
 };
