@@ -49,12 +49,13 @@ TEST_F(EndToEnd, DropEditPreviewAndRun)
     // Nothing listed: a box, no folder asked for.
     GuiTestKit::FilePanels panels;
     int boxes = 0;
-    const auto oldRunner = CoreApplication::SetModalRunner([&](QWidget* box) {
-        ++boxes;
-        box->close();
-    });
-    window->cvsUtilityBarStart_Action(0, 0);
-    CoreApplication::SetModalRunner(oldRunner);
+    {
+        GuiTestKit::ModalSessions sessions([&](QWidget* box, ModalSession::Kind) {
+            ++boxes;
+            box->close();
+        });
+        window->cvsUtilityBarStart_Action(0, 0);
+    }
     EXPECT_EQ(boxes, 1);
     EXPECT_TRUE(panels.Requests().isEmpty());
 
