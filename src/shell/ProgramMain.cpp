@@ -3,6 +3,7 @@
 #include "platform/Presenter.h"
 #include "platform/SystemLog.h"
 #include "graphics/ui/KeyboardAccess.h"
+#include "job/LocalPreferences.h"
 #include "shell/AppObject.h"
 #include "shell/CoreApplication.h"
 #include "shell/ApplicationMenuHandlers.h"
@@ -43,6 +44,8 @@ int ProgramMain(int argc, char** argv)
     // once start-up has finished.
     ShellApplication::setQuitOnLastWindowClosed(false);
     SystemLog::EnableSyslog(true);
+    // The preset store loads and saves with the preference store.
+    LocalPreferences::InstallPreferenceHooks();
     // The plain box stands in unless the caller installed a presenter of its own.
     if (Presenter::Handler installed = Presenter::SetHandler(plainMessageBox))
         Presenter::SetHandler(std::move(installed));
