@@ -90,6 +90,7 @@ TEST(SingleInstance, SecondLaunchIsRefusedOrHandsOverItsFiles)
     EXPECT_TRUE(first.WaitForOutput(QStringLiteral("item: /tmp/y.tif")));
     EXPECT_TRUE(first.Output().contains(QStringLiteral("item: /tmp/x 1.png\nitem: /tmp/y.tif\n")));
     EXPECT_EQ(first.Output().count(QStringLiteral("main window")), 1);
+    EXPECT_FALSE(first.Output().contains(QStringLiteral("no preset")));
 
     // A killed instance leaves its lock file and socket behind; neither blocks the next start.
     first.Kill();

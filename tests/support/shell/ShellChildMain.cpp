@@ -2,6 +2,7 @@
 // stdout what reaches its main window and its crash path. TARNWICK_CHILD_CRASH=event|worker|terminate makes the
 // opening of the main window fail in that way.
 #include "foundation/ThreadVBK.h"
+#include "job/CoreEngine.h"
 #include "shell/ProgramMain.h"
 #include "shell/ShellHooks.h"
 
@@ -43,7 +44,8 @@ int main(int argc, char** argv)
     hooks.NewMainWindow = [] {
         auto* window = new QWidget;
         window->setObjectName(QStringLiteral("main"));
-        say(QStringLiteral("main window"));
+        // The window edits the current preset, which the preference store's load must have brought in.
+        say(CoreEngine::GetCurrentPreset() ? QStringLiteral("main window") : QStringLiteral("no preset"));
         failAsAsked();
         return window;
     };
