@@ -9,6 +9,8 @@
 #include "platform/codecs/GifWriter.h"
 #include "platform/codecs/JpegWriter.h"
 
+#include <memory>
+
 namespace {
 
 QString failedToSave(const FolderItem& destination, const QString& reason)
@@ -27,6 +29,20 @@ void deleteIfPresent(FolderItem& file)
     if (file && file.Exists())
         file.Delete();
 }
+
+// A write's temporary file goes with the last hold on it: the write job's own when it ends, or the pool's when a kill
+// drops a write that never began.
+struct LeftoverTemporary
+{
+    explicit LeftoverTemporary(const FolderItem& f)
+        : file(f)
+    {
+    }
+    ~LeftoverTemporary() { deleteIfPresent(file); }
+    LeftoverTemporary(const LeftoverTemporary&) = delete;
+    LeftoverTemporary& operator=(const LeftoverTemporary&) = delete;
+    FolderItem file;
+};
 
 } // namespace
 
@@ -108,18 +124,18 @@ void ThreadProcessImage::StartWrite(const FolderItem& source, const std::shared_
     const PictureRef& picture, const OutputFormat& format, const FolderItem& temporary, const FolderItem& destination,
     bool replacing)
 {
-    m_writer->Submit([this, source, item, picture, format, temporary = FolderItem(temporary), destination, replacing]() mutable {
+    const auto leftover = std::make_shared<LeftoverTemporary>(temporary);
+    m_writer->Submit([this, source, item, picture, format, leftover, destination, replacing] {
         WriteOutcome outcome { source, nullptr };
         try {
             if (format.kind == CoreEngine::FormatPNG || format.kind == CoreEngine::FormatJPEG
                 || format.kind == CoreEngine::FormatTIFF)
-                WriteWithWriter(*item, picture, format, temporary, destination, replacing);
+                WriteWithWriter(*item, picture, format, leftover->file, destination, replacing);
             else
-                WriteWithExporter(picture, format, temporary, destination, replacing);
+                WriteWithExporter(picture, format, leftover->file, destination, replacing);
         } catch (...) {
             outcome.failure = std::current_exception();
         }
-        deleteIfPresent(temporary);
         return outcome;
     });
 }

@@ -18,7 +18,7 @@
 // A few helper threads that run a worker's jobs side by side while the worker takes the results back in the order it
 // gave the jobs. The worker keeps the pool bounded itself: it takes the oldest result before it gives more jobs than
 // it wants to hold. A job's exception comes back from TakeFront. Going away, the pool drops the jobs not yet begun
-// and waits for those under way.
+// (with whatever they hold) and waits for those under way.
 template <class T> class OrderedPool
 {
 public:
@@ -77,7 +77,7 @@ public:
     }
 
     // The oldest job's result, once it is done. `checkPoint` runs every few milliseconds while it waits (a killed
-    // worker leaves there by its exception).
+    // worker leaves there by its exception, and from then on no job begins: the worker is not coming back for it).
     T TakeFront(const std::function<void()>& checkPoint = {})
     {
         std::unique_lock lock(m_mutex);
@@ -86,7 +86,13 @@ public:
             m_changed.wait_for(lock, std::chrono::milliseconds(10));
             if (checkPoint) {
                 lock.unlock();
-                checkPoint();
+                try {
+                    checkPoint();
+                } catch (...) {
+                    lock.lock();
+                    m_closing = true;
+                    throw;
+                }
                 lock.lock();
             }
         }

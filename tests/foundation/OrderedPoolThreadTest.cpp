@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include <atomic>
+#include <memory>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -42,10 +43,11 @@ TEST(OrderedPoolThread, AWaitLeavesByTheCheckPointAndJobsNotBegunAreDropped)
 {
     std::atomic<bool> release { false };
     std::atomic<int> begun { 0 };
+    const auto held = std::make_shared<int>(0);
     {
         OrderedPool<int> pool(1);
         for (int i = 0; i < 5; ++i) {
-            pool.Submit([&] {
+            pool.Submit([&, held] {
                 ++begun;
                 while (!release)
                     std::this_thread::yield();
@@ -59,6 +61,8 @@ TEST(OrderedPoolThread, AWaitLeavesByTheCheckPointAndJobsNotBegunAreDropped)
         EXPECT_THROW(pool.TakeFront([] { throw Stop {}; }), Stop);
         release = true;
     }
-    // The one under way may have finished just before the pool went and begun the next; the rest never begin.
-    EXPECT_LE(begun, 2);
+    // Once the worker has left, the helper finishes the job under way and begins no other; what the dropped jobs
+    // held is let go with them.
+    EXPECT_EQ(begun, 1);
+    EXPECT_EQ(held.use_count(), 1);
 }
