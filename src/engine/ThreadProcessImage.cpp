@@ -13,6 +13,7 @@
 #include <QScopeGuard>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -32,7 +33,8 @@ void ThreadProcessImage::RunBody()
 
     PhaseReset(QStringLiteral("Processing..."));
     if (DestinationIsFolder) {
-        m_readAhead = std::make_unique<OrderedPool<std::shared_ptr<FoundItemVBK>>>(1);
+        m_readAhead = std::make_unique<OrderedPool<std::shared_ptr<FoundItemVBK>>>(2);
+        m_nextToRead = 0;
         m_writer = std::make_unique<OrderedPool<WriteOutcome>>(1);
     }
     // However the run ends (a kill included), the read-ahead is dropped and the image being written is finished
@@ -168,12 +170,20 @@ std::shared_ptr<FoundItemVBK> ThreadProcessImage::TakeImport(int index, int last
         }
         m_readAhead->Submit([path = SourceItem[size_t(i)].NativePath()] { return Import(path); });
     };
-    if (m_readAhead->Size() == 0)
-        submit(index);
-    // One image ahead: the next is read while this one is adjusted and written.
-    if (index < lastIndex)
-        submit(index + 1);
+    // The next image is read while this one is adjusted and written; the one after it too, side by side, while the
+    // two pictures waiting stay within the read-ahead's memory budget.
+    const auto wanted = [&](int i) {
+        return i <= index + 1 || (i == index + 2 && DecodedBytes(index + 1) + DecodedBytes(i) <= kReadAheadBudget);
+    };
+    while (m_nextToRead <= lastIndex && wanted(m_nextToRead))
+        submit(m_nextToRead++);
     return m_readAhead->TakeFront([this] { CheckPoint(); });
+}
+
+qint64 ThreadProcessImage::DecodedBytes(int index) const
+{
+    const std::optional<QSize> declared = FoundItemVBK::DeclaredSize(SourceItem[size_t(index)].NativePath());
+    return declared ? qint64(declared->width()) * declared->height() * 4 : std::numeric_limits<qint64>::max() / 2;
 }
 
 bool ThreadProcessImage::TooLargeForJPEG(int index) const

@@ -158,7 +158,7 @@ private:
     // The first numbered name beside `taken` that is free.
     FolderItem FreeNameBeside(const FolderItem& taken);
 
-    // The batch run's helper threads (null outside a batch run): the next image's import, read while this one is
+    // The batch run's helper threads (null outside a batch run): the next images' imports, read while this one is
     // adjusted and written, and the encoding of the image before, which overlaps this one's adjustments. While an
     // image is on the writer thread, only that thread adds sentences; the run adds its own after
     // FinishPendingWrite.
@@ -169,6 +169,11 @@ private:
     };
     std::unique_ptr<OrderedPool<std::shared_ptr<FoundItemVBK>>> m_readAhead;
     std::unique_ptr<OrderedPool<WriteOutcome>> m_writer;
+    int m_nextToRead = 0;
+    // What two pictures read ahead may take: two photos of 16 megapixels.
+    static constexpr qint64 kReadAheadBudget = 128 * 1024 * 1024;
+    // The bytes of the source at `index` once decoded, as its header declares them (unknown counts as too many).
+    qint64 DecodedBytes(int index) const;
     // Indexes of the batch run whose source is not decoded, as no JPEG could hold its output.
     std::set<int> m_tooLargeForJPEG;
 

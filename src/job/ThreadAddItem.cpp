@@ -18,7 +18,7 @@
 namespace {
 
 // Helper threads that import files side by side, and how many files may be in the making at once.
-const int kMakers = int(std::clamp(std::thread::hardware_concurrency() / 2, 2u, 4u));
+const int kMakers = int(std::clamp(std::thread::hardware_concurrency(), 2u, 8u));
 const size_t kMaxInMaking = size_t(2 * kMakers);
 constexpr int kBackgroundNiceness = 10;
 
