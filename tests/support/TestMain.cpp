@@ -1,12 +1,15 @@
 #include "TestSupport.h"
 
+#include "platform/PlistDomain.h"
+
 #include <QApplication>
-#include <QDir>
 #include <QFont>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <ftw.h>
 #include <string>
 #include <unistd.h>
 
@@ -53,10 +56,22 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:libx265.so\n";
 }
 
+// Runs once the application object is gone. The preference stores are let go first, so that their last pending
+// write lands in the sandbox before it goes, not in a folder made again afterwards. The walk removes names of any
+// encoding, which QDir cannot name.
+static void removeSandbox()
+{
+    PlistDomain::ForgetAll();
+    nftw(
+        TestSupport::sandboxRoot().toLocal8Bit().constData(),
+        [](const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }, 16, FTW_DEPTH | FTW_PHYS);
+}
+
 int main(int argc, char** argv)
 {
     const std::string root = makeSandbox();
     TestSupport::g_root = QString::fromStdString(root);
+    std::atexit(removeSandbox);
     QApplication app(argc, argv);
     // Pixel and geometry checks need the same font on every machine: the system font of the windows' design,
     // 13 pixels, stood in for by DejaVu Sans.
@@ -64,7 +79,5 @@ int main(int argc, char** argv)
     font.setPixelSize(13);
     QApplication::setFont(font);
     ::testing::InitGoogleTest(&argc, argv);
-    const int rc = RUN_ALL_TESTS();
-    QDir(TestSupport::g_root).removeRecursively();
-    return rc;
+    return RUN_ALL_TESTS();
 }
