@@ -1,8 +1,10 @@
 // Speed of each image writer of a batch run on a 24-megapixel picture (6000 x 4000, with a mask for the formats
-// that keep it), in megapixels per second: the processing thread's writer methods as the run calls them, encoding
-// into a temporary file and moving it into place. Files go to a private folder that is removed at the end.
+// that keep it), in megapixels per second, and the peak memory each write adds to what the process already holds:
+// the processing thread's writer methods as the run calls them, encoding into a temporary file and moving it into
+// place. Files go to a private folder that is removed at the end.
 
 #include "BenchPhotos.h"
+#include "../tests/support/PeakMemory.h"
 
 #include "engine/ThreadProcessImage.h"
 #include "job/CoreEngine.h"
@@ -45,11 +47,12 @@ PictureRef makePicture()
 
 void measure(const char* name, const std::function<bool()>& write)
 {
+    const qint64 base = PeakMemory::Reset();
     const auto start = std::chrono::steady_clock::now();
     const bool ok = write();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%-24s %8.1f MP/s  (%.2f s)%s\n", name, kWidth * double(kHeight) / 1e6 / seconds, seconds,
-        ok ? "" : "  FAILED");
+    std::printf("%-24s %8.1f MP/s  (%.2f s)  peak +%4lld MiB%s\n", name, kWidth * double(kHeight) / 1e6 / seconds,
+        seconds, PeakMemory::GrowthKiB(base) / 1024, ok ? "" : "  FAILED");
     std::fflush(stdout);
 }
 

@@ -9,7 +9,6 @@
 #include "platform/codecs/JpegWriter.h"
 #include "platform/codecs/PngWriter.h"
 #include "platform/codecs/TiffWriter.h"
-#include "platform/codecs/WriterFile.h"
 #include "platform/Convert.h"
 
 #include <algorithm>
@@ -60,18 +59,6 @@ Codecs::TiffTags tagsOfTiffSource(const FoundItemVBK& source)
     tags.software = textIfAny(source.TIFFSoftware);
     tags.verticalPosition = source.TIFFVerticalPosition;
     return tags;
-}
-
-// Writes the whole of data into a file that did not exist; false when any of it could not be written.
-bool writeWholeFile(const FolderItem& file, const QByteArray& data, bool* created)
-{
-    QString reason;
-    FILE* stream = Codecs::WriterFile::Open(file.NativePath(), &reason);
-    *created = stream != nullptr;
-    if (!stream)
-        return false;
-    const bool written = std::fwrite(data.constData(), 1, size_t(data.size()), stream) == size_t(data.size());
-    return Codecs::WriterFile::Close(stream, &reason) && written;
 }
 
 } // namespace
@@ -177,14 +164,11 @@ bool ThreadProcessImage::SaveImageQTType(
 {
     // The exporter's scale runs from 0 to 1024 (lossless): 100 gives 1024, 50 gives 512.
     const qint32 compressionQuality = Convert::DoubleToInt32(quality / 100.0 * 1024.0);
-    const Codecs::ExportResult exported = Codecs::Export(typeCode.toLatin1(), Checked(picture), compressionQuality);
-    if (exported.lastError != 0)
-        return false;
-    bool created = false;
-    if (writeWholeFile(file, exported.data, &created))
-        return true;
-    // Only a file this call made is removed: a name that could not be opened belongs to someone else.
-    if (created && file.Exists())
+    const Codecs::ExportResult exported
+        = Codecs::Export(typeCode.toLatin1(), Checked(picture), compressionQuality, file.NativePath());
+    // A partly written file is removed here. A name that could not be opened belongs to someone else, and a type
+    // without an exporter never touched the file: both stay as they are.
+    if (exported.lastError == Codecs::kExportFailed && file.Exists())
         file.Delete();
-    return false;
+    return exported.lastError == 0;
 }

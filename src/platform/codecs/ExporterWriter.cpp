@@ -3,8 +3,10 @@
 #include "platform/codecs/MacPaintWriter.h"
 #include "platform/codecs/MagickWriter.h"
 #include "platform/codecs/QuickTimeImageWriter.h"
+#include "platform/codecs/WriterFile.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
 namespace Codecs {
@@ -27,29 +29,58 @@ constexpr MagickFormat kMagickFormats[] = {
     { "jp2 ", "JP2", false },
 };
 
+using Encoder = std::function<bool(FILE* stream, QString* reason)>;
+
+// The encoder of a type code writing the picture to a stream; empty for a type without one.
+Encoder encoderFor(const QByteArray& typeCode, const Picture& picture, int compressionQuality)
+{
+    if (typeCode == "PNTG")
+        return [&](FILE* stream, QString* reason) { return MacPaint::Write(picture, stream, reason); };
+    if (typeCode == "qtif")
+        return [&, compressionQuality](FILE* stream, QString* reason) {
+            return QuickTimeImage::Write(picture, compressionQuality, stream, reason);
+        };
+    const auto* format = std::find_if(std::begin(kMagickFormats), std::end(kMagickFormats),
+        [&](const MagickFormat& f) { return typeCode == f.typeCode; });
+    if (format == std::end(kMagickFormats))
+        return {};
+    // ImageMagick's quality runs from 0 to 100; 100 is lossless for JPEG 2000.
+    const int quality = qBound(0, compressionQuality * 100 / 1024, 100);
+    return [&picture, format, quality](FILE* stream, QString* reason) {
+        return WriteWithMagick(picture, format->format, format->keepMask, quality, stream, reason);
+    };
+}
+
 } // namespace
 
-ExportResult Export(const QByteArray& typeCode, const Picture& picture, int compressionQuality)
+ExportResult Export(const QByteArray& typeCode, const Picture& picture, int compressionQuality, const QString& path)
 {
     ExportResult result;
-    if (typeCode == "PNTG") {
-        result.data = MacPaint::Encode(picture);
-    } else if (typeCode == "qtif") {
-        result.data = QuickTimeImage::Encode(picture, compressionQuality, &result.reason);
-    } else {
-        const auto* format = std::find_if(std::begin(kMagickFormats), std::end(kMagickFormats),
-            [&](const MagickFormat& f) { return typeCode == f.typeCode; });
-        if (format == std::end(kMagickFormats)) {
-            result.lastError = kExportUnknownType;
-            result.reason = QStringLiteral("No exporter for the type \"%1\"").arg(QString::fromLatin1(typeCode));
-            return result;
-        }
-        // ImageMagick's quality runs from 0 to 100; 100 is lossless for JPEG 2000.
-        const int quality = qBound(0, compressionQuality * 100 / 1024, 100);
-        result.data = EncodeWithMagick(picture, format->format, format->keepMask, quality, &result.reason);
+    const Encoder encode = encoderFor(typeCode, picture, compressionQuality);
+    if (!encode) {
+        result.lastError = kExportUnknownType;
+        result.reason = QStringLiteral("No exporter for the type \"%1\"").arg(QString::fromLatin1(typeCode));
+        return result;
     }
-    if (result.data.isEmpty())
+    FILE* stream = WriterFile::Open(path, &result.reason);
+    if (!stream) {
+        result.lastError = kExportCannotOpen;
+        return result;
+    }
+    bool encoded = false;
+    try {
+        encoded = encode(stream, &result.reason);
+    } catch (...) {
+        std::fclose(stream); // what was written is the caller's to remove, as after any failure
+        throw;
+    }
+    QString closeReason;
+    const bool closed = WriterFile::Close(stream, &closeReason);
+    if (!encoded || !closed) {
         result.lastError = kExportFailed;
+        if (encoded)
+            result.reason = closeReason;
+    }
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/codecs/MacPaintWriter.h"
 
 #include "platform/codecs/WritableImage.h"
+#include "platform/codecs/WriterFile.h"
 #include "platform/Picture.h"
 
 #include <QDateTime>
@@ -30,8 +31,8 @@ quint16 crc16(const char* data, int length)
     return crc;
 }
 
-// Wraps a data fork in a MacBinary II envelope: header, then the fork padded to a multiple of 128 bytes.
-QByteArray macBinary(const QByteArray& dataFork)
+// The header of a MacBinary II envelope around a data fork of the given size.
+QByteArray macBinaryHeader(quint32 dataForkSize)
 {
     QByteArray out(kMacBinaryBytes, '\0');
     char* h = out.data();
@@ -39,15 +40,13 @@ QByteArray macBinary(const QByteArray& dataFork)
     h[1] = char(name.size());
     std::copy(name.begin(), name.end(), h + 2);
     std::copy_n("PNTGMPNT", 8, h + 65); // file type and creator
-    qToBigEndian(quint32(dataFork.size()), h + 83);
+    qToBigEndian(dataForkSize, h + 83);
     const quint32 macNow = quint32(QDateTime::currentSecsSinceEpoch() + 2082844800); // seconds since 1904
     qToBigEndian(macNow, h + 91); // created
     qToBigEndian(macNow, h + 95); // modified
     h[122] = char(129); // written as MacBinary II
     h[123] = char(129); // readable by MacBinary II readers
     qToBigEndian(crc16(h, 124), h + 124);
-    out.append(dataFork);
-    out.append(QByteArray((kMacBinaryBytes - dataFork.size() % kMacBinaryBytes) % kMacBinaryBytes, '\0'));
     return out;
 }
 
@@ -87,15 +86,19 @@ PictureRef fitToPage(const Picture& picture)
 
 } // namespace
 
-QByteArray Encode(const Picture& picture)
+bool Write(const Picture& picture, FILE* stream, QString* reason)
 {
     const PictureRef fitted = fitToPage(picture);
     const WritableImage image(fitted ? *fitted : picture, WritableImage::Alpha::Drop);
     const int left = (kPageWidth - image.Width()) / 2;
     const int top = (kPageHeight - image.Height()) / 2;
 
-    QByteArray out(kHeaderBytes, '\0');
-    out.reserve(kHeaderBytes + kPageHeight * (kRowBytes + 2));
+    // The envelope's header and the document's header go first as zeros; the latter stays so.
+    if (!WriterFile::Write(stream, QByteArray(kMacBinaryBytes + kHeaderBytes, '\0'), reason))
+        return false;
+    quint32 dataForkSize = kHeaderBytes;
+    QByteArray packed;
+    packed.reserve(kRowBytes + 2);
     std::vector<uint8_t> luma(size_t(image.Width()));
     // Error carried to the current and the next row, with one guard cell on each side.
     std::vector<int> errorHere(size_t(image.Width()) + 2, 0);
@@ -122,9 +125,15 @@ QByteArray Encode(const Picture& picture)
             }
             std::swap(errorHere, errorNext);
         }
-        packBits(bits, kRowBytes, out);
+        packed.clear();
+        packBits(bits, kRowBytes, packed);
+        if (!WriterFile::Write(stream, packed, reason))
+            return false;
+        dataForkSize += quint32(packed.size());
     }
-    return macBinary(out);
+    const QByteArray padding((kMacBinaryBytes - dataForkSize % kMacBinaryBytes) % kMacBinaryBytes, '\0');
+    return WriterFile::Write(stream, padding, reason)
+        && WriterFile::WriteAt(stream, 0, macBinaryHeader(dataForkSize), reason);
 }
 
 } // namespace Codecs::MacPaint

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QByteArray>
+#include <QString>
+
+#include <cstdio>
 
 class Picture;
 
@@ -10,8 +12,9 @@ namespace Codecs::MacPaint {
 constexpr int kPageWidth = 576;
 constexpr int kPageHeight = 720;
 
-// Encodes the colour of the picture (a mask is ignored) as a MacPaint document: the 512-byte header followed by
-// the 720 rows, each packed on its own with PackBits. The format leaves the rest open; our choices:
+// Writes the colour of the picture (a mask is ignored) as a MacPaint document to a stream on a regular file: the
+// 512-byte header followed by the 720 rows, each packed on its own with PackBits. The format leaves the rest open; our
+// choices:
 // - the document goes inside a MacBinary II envelope (128-byte header named "Untitled", type 'PNTG', creator
 //   'MPNT', the current date, the data fork padded to 128 bytes): a Linux file has no type of its own, and
 //   readers of MacPaint files off the Mac (ImageMagick's among them) expect the envelope;
@@ -19,6 +22,8 @@ constexpr int kPageHeight = 720;
 // - a picture larger than the page is scaled down to fit it, keeping its proportions; a smaller one keeps its
 //   size; either way it is centred on a white page;
 // - grey levels become black and white by Floyd-Steinberg error diffusion of the Rec. 601 luma, threshold 128.
-QByteArray Encode(const Picture& picture);
+// The rows go out as they are packed; the envelope's header, which holds their total size, is filled in last, so
+// the stream must be seekable. False with the reason when a write or a seek failed.
+bool Write(const Picture& picture, FILE* stream, QString* reason);
 
 } // namespace Codecs::MacPaint

@@ -51,7 +51,8 @@ Magick::Image toMagick(const WritableImage& source, bool matteOnWhite)
 
 } // namespace
 
-QByteArray EncodeWithMagick(const Picture& picture, const char* format, bool keepMask, int quality, QString* reason)
+bool WriteWithMagick(
+    const Picture& picture, const char* format, bool keepMask, int quality, FILE* stream, QString* reason)
 {
     MagickSetup::Initialize();
     try {
@@ -66,16 +67,19 @@ QByteArray EncodeWithMagick(const Picture& picture, const char* format, bool kee
             image.magick(format);
             image.quality(size_t(qBound(0, quality, 100)));
         }
-        Magick::Blob blob;
-        Magick::writeImages(images.begin(), images.end(), &blob, true);
-        if (blob.length() == 0) {
+        // ImageMagick writes into the stream it is given and leaves it open. The name only completes the
+        // specification: the format prefix chooses the coder, and a fixed plain name carries nothing that
+        // ImageMagick would read as a pipe, a descriptor or a scene number.
+        images.front().imageInfo()->file = stream;
+        Magick::writeImages(images.begin(), images.end(), std::string(format) + ":output", true);
+        if (::ftello(stream) <= 0) {
             *reason = QStringLiteral("The encoder produced no data");
-            return {};
+            return false;
         }
-        return QByteArray(static_cast<const char*>(blob.data()), qsizetype(blob.length()));
+        return true;
     } catch (const std::exception& e) {
         *reason = QString::fromLocal8Bit(e.what());
-        return {};
+        return false;
     }
 }
 

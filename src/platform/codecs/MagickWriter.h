@@ -1,15 +1,18 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
+
+#include <cstdio>
 
 class Picture;
 
 namespace Codecs {
 
-// Encodes a picture into memory with ImageMagick in one of its formats ("PSD", "PICT", "BMP", "SGI", "TGA",
-// "JP2"). The mask goes along as alpha when keepMask is set. Quality is ImageMagick's 0 to 100 (100 is lossless
-// for JPEG 2000). Returns the encoded file, or an empty array with the reason.
-QByteArray EncodeWithMagick(const Picture& picture, const char* format, bool keepMask, int quality, QString* reason);
+// Encodes a picture with ImageMagick in one of its formats ("PSD", "PICT", "BMP3", "SGI", "TGA", "JP2") into a
+// stream that the caller owns, opened on a regular file (some encoders seek back to fill in sizes). The mask goes
+// along as alpha when keepMask is set. Quality is ImageMagick's 0 to 100 (100 is lossless for JPEG 2000). False
+// with the reason when the encoder failed; a failed write shows in the stream's error flag.
+bool WriteWithMagick(
+    const Picture& picture, const char* format, bool keepMask, int quality, FILE* stream, QString* reason);
 
 } // namespace Codecs

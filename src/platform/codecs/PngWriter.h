@@ -27,7 +27,7 @@ public:
 
     // Creates or truncates the file; it is closed by WriteEnd (complete) or by the destructor (incomplete).
     virtual bool OpenWriteDestination(const QString& path);
-    // Writes into a stream that the caller owns and closes (used to encode into memory).
+    // Writes into a stream that the caller owns and closes.
     bool OpenWriteStream(FILE* stream);
     // The colour of the picture, with its mask as the alpha channel when it has one (unless told to drop it).
     // The picture must stay alive until WriteRows has returned.

@@ -2,12 +2,12 @@
 
 #include "platform/codecs/JpegWriter.h"
 #include "platform/codecs/PngWriter.h"
+#include "platform/codecs/WriterFile.h"
 #include "platform/Picture.h"
 
 #include <QtEndian>
 
-#include <cstdio>
-#include <cstdlib>
+#include <cerrno>
 
 namespace Codecs::QuickTimeImage {
 
@@ -16,53 +16,28 @@ namespace {
 constexpr int kLossless = 1024;
 constexpr int kDescriptionBytes = 86;
 
-// Runs an encoder that writes to a stream into memory.
-template <typename Encoder> QByteArray encodeToMemory(Encoder&& encode, QString* reason)
+constexpr int kAtomHeaderBytes = 8;
+// Where the image data begins: after the description atom and the data atom's header.
+constexpr int kImageDataOffset = kAtomHeaderBytes + kDescriptionBytes + kAtomHeaderBytes;
+
+bool writePng(const Picture& picture, FILE* stream, QString* reason)
 {
-    char* buffer = nullptr;
-    size_t size = 0;
-    FILE* stream = open_memstream(&buffer, &size);
-    if (!stream) {
-        *reason = QStringLiteral("No memory for the encoded image");
-        return {};
-    }
-    const bool ok = encode(stream);
-    const bool closed = std::fclose(stream) == 0;
-    QByteArray data;
-    if (ok && closed)
-        data = QByteArray(buffer, qsizetype(size));
-    else if (ok)
-        *reason = QStringLiteral("No memory for the encoded image");
-    std::free(buffer);
-    return data;
+    PngWriter png;
+    const bool ok = png.OpenWriteStream(stream) && png.SetRGBPicture(picture, false) && png.SetHeader(false, -1)
+        && png.WriteInfo() && png.WriteRows() && png.WriteEnd();
+    if (!ok)
+        *reason = png.LastError();
+    return ok;
 }
 
-QByteArray encodePng(const Picture& picture, QString* reason)
+bool writeJpeg(const Picture& picture, int quality, FILE* stream, QString* reason)
 {
-    return encodeToMemory(
-        [&](FILE* stream) {
-            PngWriter png;
-            const bool ok = png.OpenWriteStream(stream) && png.SetRGBPicture(picture, false) && png.SetHeader(false, -1)
-                && png.WriteInfo() && png.WriteRows() && png.WriteEnd();
-            if (!ok)
-                *reason = png.LastError();
-            return ok;
-        },
-        reason);
-}
-
-QByteArray encodeJpeg(const Picture& picture, int quality, QString* reason)
-{
-    return encodeToMemory(
-        [&](FILE* stream) {
-            JpegWriteOptions options;
-            options.quality = quality;
-            const JpegWriteResult result = WriteJpeg(stream, picture, options);
-            if (!result.ok())
-                *reason = result.reason;
-            return result.ok();
-        },
-        reason);
+    JpegWriteOptions options;
+    options.quality = quality;
+    const JpegWriteResult result = WriteJpeg(stream, picture, options);
+    if (!result.ok())
+        *reason = result.reason;
+    return result.ok();
 }
 
 void appendBE32(QByteArray& out, quint32 value)
@@ -109,29 +84,36 @@ QByteArray imageDescription(
     return d;
 }
 
-void appendAtom(QByteArray& out, const char* type, const QByteArray& payload)
+QByteArray atomHeader(const char* type, quint32 payloadSize)
 {
-    appendBE32(out, quint32(8 + payload.size()));
-    out.append(type, 4);
-    out.append(payload);
+    QByteArray header;
+    appendBE32(header, kAtomHeaderBytes + payloadSize);
+    header.append(type, 4);
+    return header;
 }
 
 } // namespace
 
-QByteArray Encode(const Picture& picture, int compressionQuality, QString* reason)
+bool Write(const Picture& picture, int compressionQuality, FILE* stream, QString* reason)
 {
     const bool lossless = compressionQuality >= kLossless;
     const int jpegQuality = qBound(0, compressionQuality * 100 / kLossless, 100);
-    const QByteArray data = lossless ? encodePng(picture, reason) : encodeJpeg(picture, jpegQuality, reason);
-    if (data.isEmpty())
-        return {};
-    QByteArray file;
-    file.reserve(16 + kDescriptionBytes + data.size());
-    appendAtom(file, "idsc",
-        imageDescription(lossless ? "png " : "jpeg", lossless ? "PNG" : "Photo - JPEG", picture,
-            lossless ? kLossless : qBound(0, compressionQuality, kLossless), quint32(data.size())));
-    appendAtom(file, "idat", data);
-    return file;
+    // The atoms' sizes are known once the image is written: their headers go in last, over these zeros.
+    if (!WriterFile::Write(stream, QByteArray(kImageDataOffset, '\0'), reason))
+        return false;
+    if (!(lossless ? writePng(picture, stream, reason) : writeJpeg(picture, jpegQuality, stream, reason)))
+        return false;
+    const off_t end = ::ftello(stream);
+    if (end < 0) {
+        *reason = WriterFile::Reason(errno);
+        return false;
+    }
+    // The pixel budget keeps an encoded image far below the 4 GiB that an atom's size can hold.
+    const auto dataSize = quint32(end - kImageDataOffset);
+    const QByteArray description = imageDescription(lossless ? "png " : "jpeg", lossless ? "PNG" : "Photo - JPEG",
+        picture, lossless ? kLossless : qBound(0, compressionQuality, kLossless), dataSize);
+    return WriterFile::WriteAt(
+        stream, 0, atomHeader("idsc", kDescriptionBytes) + description + atomHeader("idat", dataSize), reason);
 }
 
 } // namespace Codecs::QuickTimeImage

@@ -7,6 +7,16 @@
 
 namespace Codecs::WriterFile {
 
+namespace {
+
+// The reason of a failed write: the system's, when it gave one.
+QString writeFailure(int errorNumber)
+{
+    return errorNumber == 0 ? QStringLiteral("A write to the file failed") : Reason(errorNumber);
+}
+
+} // namespace
+
 QString Reason(int errorNumber)
 {
     return QString::fromLocal8Bit(std::strerror(errorNumber));
@@ -28,6 +38,26 @@ FILE* Open(const QString& path, QString* reason)
     return stream;
 }
 
+bool Write(FILE* stream, const QByteArray& data, QString* reason)
+{
+    errno = 0;
+    if (std::fwrite(data.constData(), 1, size_t(data.size()), stream) == size_t(data.size()))
+        return true;
+    *reason = writeFailure(errno);
+    return false;
+}
+
+bool WriteAt(FILE* stream, qint64 offset, const QByteArray& data, QString* reason)
+{
+    const auto seek = [&](off_t to, int whence) {
+        if (::fseeko(stream, to, whence) == 0)
+            return true;
+        *reason = Reason(errno);
+        return false;
+    };
+    return seek(off_t(offset), SEEK_SET) && Write(stream, data, reason) && seek(0, SEEK_END);
+}
+
 bool Close(FILE* stream, QString* reason)
 {
     const bool hadError = std::ferror(stream) != 0;
@@ -35,7 +65,7 @@ bool Close(FILE* stream, QString* reason)
     const bool closed = std::fclose(stream) == 0;
     if (closed && !hadError)
         return true;
-    *reason = closed || errno == 0 ? QStringLiteral("A write to the file failed") : Reason(errno);
+    *reason = writeFailure(closed ? 0 : errno);
     return false;
 }
 

@@ -1,5 +1,4 @@
 #include "platform/codecs/ExporterWriter.h"
-#include "platform/codecs/MacPaintWriter.h"
 
 #include "platform/codecs/WriterTestSupport.h"
 #include "support/TestSupport.h"
@@ -13,6 +12,17 @@ QImage opaque(const Picture& picture)
 {
     return picture.Image().convertToFormat(QImage::Format_ARGB32);
 }
+
+// Exports into a file of dir and gives its bytes (empty, the failure recorded, when the export fails).
+QByteArray exported(const char* typeCode, const Picture& picture, int quality, const TestSupport::TempDir& dir)
+{
+    const QString path = dir.file("export");
+    const Codecs::ExportResult result = Codecs::Export(typeCode, picture, quality, path);
+    EXPECT_EQ(result.lastError, 0) << typeCode << ": " << result.reason.toStdString();
+    return result.lastError == 0 ? ReadAll(path) : QByteArray();
+}
+
+const char* const kTypeCodes[] = { "8BPS", "PICT", "BMPf", ".SGI", "TPIC", "jp2 ", "PNTG", "qtif" };
 
 } // namespace
 
@@ -33,12 +43,10 @@ TEST_P(ExportThroughMagick, GivesAValidLosslessFileOfTheFormat)
     EnsureMagick();
     TestSupport::TempDir dir;
     const PictureRef picture = MakePicture(37, 23, false);
-    const Codecs::ExportResult result = Codecs::Export(c.typeCode, *picture, 1024);
-    ASSERT_EQ(result.lastError, 0) << result.reason.toStdString();
-    WriteAll(dir.file("out"), result.data);
-    EXPECT_EQ(Identify(dir.file("out"), c.readAs), QString("%1 37 23").arg(c.identifiedAs));
+    const QByteArray file = exported(c.typeCode, *picture, 1024, dir);
+    EXPECT_EQ(Identify(dir.file("export"), c.readAs), QString("%1 37 23").arg(c.identifiedAs));
     QString where;
-    EXPECT_EQ(MaxChannelDifference(DecodeWithMagick(result.data, c.readAs), opaque(*picture), &where), 0)
+    EXPECT_EQ(MaxChannelDifference(DecodeWithMagick(file, c.readAs), opaque(*picture), &where), 0)
         << where.toStdString();
 }
 
@@ -52,13 +60,13 @@ TEST(Export, PhotoshopKeepsTheMaskAsAlphaInTheLayerAndTheComposite)
     EnsureMagick();
     const PictureRef picture = MakePicture(20, 10, true);
     picture->MaskCreate().fill(90); // translucent everywhere: no colour is lost under full transparency
-    const Codecs::ExportResult result = Codecs::Export("8BPS", *picture, 1024);
-    ASSERT_EQ(result.lastError, 0) << result.reason.toStdString();
+    TestSupport::TempDir dir;
+    const QByteArray file = exported("8BPS", *picture, 1024, dir);
     // Reading back a translucent layer, ImageMagick may round a channel by one.
     QString where;
-    EXPECT_LE(MaxChannelDifference(DecodeWithMagick(result.data, "", 1), picture->ToARGB(), &where), 1)
+    EXPECT_LE(MaxChannelDifference(DecodeWithMagick(file, "", 1), picture->ToARGB(), &where), 1)
         << "layer " << where.toStdString();
-    EXPECT_LE(MaxChannelDifference(DecodeWithMagick(result.data, "", 0), picture->ToARGB(), &where), 1)
+    EXPECT_LE(MaxChannelDifference(DecodeWithMagick(file, "", 0), picture->ToARGB(), &where), 1)
         << "composite " << where.toStdString();
 }
 
@@ -66,18 +74,41 @@ TEST(Export, LowerQualityGivesASmallerJpeg2000)
 {
     EnsureMagick();
     const PictureRef picture = MakePicture(64, 64, false);
-    const Codecs::ExportResult lossless = Codecs::Export("jp2 ", *picture, 1024);
-    const Codecs::ExportResult lossy = Codecs::Export("jp2 ", *picture, 512);
-    ASSERT_EQ(lossy.lastError, 0) << lossy.reason.toStdString();
-    EXPECT_LT(lossy.data.size(), lossless.data.size());
-    EXPECT_EQ(DecodeWithMagick(lossy.data).size(), QSize(64, 64));
+    TestSupport::TempDir dir;
+    const QByteArray lossless = exported("jp2 ", *picture, 1024, dir);
+    const QByteArray lossy = exported("jp2 ", *picture, 512, dir);
+    EXPECT_LT(lossy.size(), lossless.size());
+    EXPECT_EQ(DecodeWithMagick(lossy).size(), QSize(64, 64));
 }
 
-TEST(Export, RefusesAnUnknownTypeCode)
+TEST(Export, FailuresLeaveNoFileOfOthersTouchedAndNeverPassForSuccess)
 {
-    const Codecs::ExportResult result = Codecs::Export("WXYZ", *MakePicture(4, 4, false), 1024);
-    EXPECT_EQ(result.lastError, Codecs::kExportUnknownType);
-    EXPECT_TRUE(result.data.isEmpty());
+    EnsureMagick();
+    TestSupport::TempDir dir;
+    const PictureRef picture = MakePicture(40, 30, true);
+
+    const Codecs::ExportResult unknown = Codecs::Export("WXYZ", *picture, 1024, dir.file("unknown"));
+    EXPECT_EQ(unknown.lastError, Codecs::kExportUnknownType);
+    EXPECT_FALSE(QFile::exists(dir.file("unknown"))) << "nothing is created for a type without an exporter";
+
+    // A link put at the name by someone else is refused and its target kept, whichever encoder would write.
+    WriteAll(dir.file("victim"), "keep me");
+    ASSERT_TRUE(QFile::link(dir.file("victim"), dir.file("link")));
+    for (const char* typeCode : kTypeCodes) {
+        const Codecs::ExportResult linked = Codecs::Export(typeCode, *picture, 1024, dir.file("link"));
+        EXPECT_EQ(linked.lastError, Codecs::kExportCannotOpen) << typeCode;
+        EXPECT_FALSE(linked.reason.isEmpty()) << typeCode;
+    }
+    EXPECT_EQ(ReadAll(dir.file("victim")), "keep me");
+
+    // A full disk, met by an encoder's own write or, for a small file still in the stream's buffer, by the close.
+    const FileSizeLimit full(128);
+    for (const PictureRef& written : { picture, MakePicture(200, 150, true) })
+        for (const char* typeCode : kTypeCodes) {
+            const Codecs::ExportResult failed = Codecs::Export(typeCode, *written, 1024, dir.file("full"));
+            EXPECT_EQ(failed.lastError, Codecs::kExportFailed) << typeCode << " " << written->Width();
+            EXPECT_FALSE(failed.reason.isEmpty()) << typeCode << " " << written->Width();
+        }
 }
 
 TEST(MacPaint, RoundTripsThroughImageMagicksReaderCentredOnAWhitePage)
@@ -96,9 +127,13 @@ TEST(MacPaint, RoundTripsThroughImageMagicksReaderCentredOnAWhitePage)
         }
     }
     TestSupport::TempDir dir;
-    const QByteArray file = Codecs::MacPaint::Encode(*picture);
-    WriteAll(dir.file("page.mac"), file);
-    EXPECT_EQ(Identify(dir.file("page.mac"), "MAC"), "MAC 576 720");
+    const QByteArray file = exported("PNTG", *picture, 1024, dir);
+    EXPECT_EQ(Identify(dir.file("export"), "MAC"), "MAC 576 720");
+    // The envelope's header gives the document's size, filled in once the rows are written; the document is padded
+    // to whole blocks of 128 bytes.
+    ASSERT_GT(file.size(), 128);
+    EXPECT_EQ(file.size() % 128, 0);
+    EXPECT_EQ((qFromBigEndian<quint32>(file.constData() + 83) + 127) / 128 * 128, quint32(file.size() - 128));
 
     const QImage page = DecodeWithMagick(file, "MAC");
     ASSERT_EQ(page.size(), QSize(576, 720));
@@ -115,7 +150,8 @@ TEST(MacPaint, ScalesALargePictureDownToThePageAndDithersGrey)
 {
     PictureRef picture = Picture::New(1152, 720); // twice the page width: fills the width, half the height
     picture->Image().fill(qRgb(128, 128, 128));
-    const QImage page = DecodeWithMagick(Codecs::MacPaint::Encode(*picture), "MAC");
+    TestSupport::TempDir dir;
+    const QImage page = DecodeWithMagick(exported("PNTG", *picture, 1024, dir), "MAC");
     ASSERT_EQ(page.size(), QSize(576, 720));
     int black = 0;
     for (int y = 180; y < 540; ++y)
@@ -132,11 +168,10 @@ TEST(QuickTimeImage, IsAnImageDescriptionAtomThenTheImageDataAtom)
         int quality;
         const char* codec;
     };
+    TestSupport::TempDir dir;
     const PictureRef picture = MakePicture(50, 30, true);
     for (const Case c : { Case { 1024, "png " }, Case { 512, "jpeg" } }) {
-        const Codecs::ExportResult result = Codecs::Export("qtif", *picture, c.quality);
-        ASSERT_EQ(result.lastError, 0) << result.reason.toStdString();
-        const QByteArray& f = result.data;
+        const QByteArray f = exported("qtif", *picture, c.quality, dir);
 
         // Atoms: 32-bit big-endian size (header included), four-character type; they tile the file exactly.
         std::vector<std::pair<QByteArray, QByteArray>> atoms;

@@ -17,6 +17,8 @@
 
 #include <Magick++.h>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <vector>
 
 namespace WriterTest {
@@ -40,6 +42,30 @@ inline PictureRef MakePicture(int width, int height, bool withMask)
     }
     return pic;
 }
+
+// While it lives, no file of the process may grow past `bytes`: a write beyond fails (EFBIG) as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_previous);
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN); // the failed write reports instead of killing
+        const rlimit limit { bytes, m_previous.rlim_max };
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_previous {};
+    void (*m_previousHandler)(int) = nullptr;
+};
 
 inline QByteArray ReadAll(const QString& path)
 {
