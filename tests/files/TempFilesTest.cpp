@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace FolderItemExtension;
 using namespace FolderItemTestFiles;
@@ -142,8 +143,8 @@ TEST(TempFiles, ApplyFailuresReportOnceAndKeepTheOldDestination)
             const QStringList& report = silent ? reports.logged : reports.shown;
             ASSERT_EQ(report.size(), 1) << c.error;
             EXPECT_EQ(report[0],
-                "Failed to copy temporary file to destination file.\n\n" + QString(c.reason) + "\n\nFrom: "
-                    + dir.file("temp") + "\nTo: " + dir.file("dest"));
+                "Failed to copy temporary file to destination file.\n\n" + QString(c.reason)
+                    + "\n\nFrom: " + dir.file("temp") + "\nTo: " + dir.file("dest"));
             EXPECT_TRUE((silent ? reports.shown : reports.logged).isEmpty());
             EXPECT_EQ(readFile(dir.file("dest")), "old") << c.error;
             EXPECT_TRUE(QFile::exists(dir.file("temp"))) << "the caller still has its file";
@@ -199,4 +200,49 @@ TEST(TempFiles, PlacingAnOutputNeverOverwritesUnlessReplacing)
     EXPECT_EQ(readFile(out.file("taken.jpg")), "newer");
     EXPECT_EQ(mode(out.file("taken.jpg")), 0604);
     EXPECT_FALSE(second.Exists());
+}
+
+TEST(TempFiles, RealFailuresGiveTheUserTheirCause)
+{
+    TestSupport::TempDir dir;
+    writeFile(dir.file("photo.jpg"), "jpeg");
+    QDir(dir.path()).mkpath("locked");
+    ::chmod(QFile::encodeName(dir.file("locked")).constData(), 0500);
+    QDir(dir.path()).mkpath("album/day one");
+    const bool root = ::geteuid() == 0; // no permission stops root
+
+    enum class Op { Delete, CreateFolder, MoveToGone };
+    struct Case
+    {
+        const char* what;
+        Op op;
+        QString name;
+        int code;
+        const char* title;
+        bool needsNonRoot = false;
+    };
+    const Case cases[] = {
+        { "a missing file", Op::Delete, "gone.jpg", 101, "FileNotFound (Code 101)." },
+        { "a folder the user may not write in", Op::CreateFolder, "locked/out", 102, "AccessDenied (Code 102).", true },
+        { "a file where a folder is expected", Op::CreateFolder, "photo.jpg/out", 101, "FileNotFound (Code 101)." },
+        { "a name too long", Op::CreateFolder, QString(300, u'a'), 105, "InvalidName (Code 105)." },
+        { "a folder that still holds another", Op::Delete, "album", 104, "FileInUse (Code 104)." },
+        { "a move into a missing folder", Op::MoveToGone, "photo.jpg", 100, "DestDoesNotExistError (Code 100)." },
+    };
+    for (const Case& c : cases) {
+        if (c.needsNonRoot && root)
+            continue;
+        SCOPED_TRACE(c.what);
+        FolderItem item(dir.file(c.name));
+        if (c.op == Op::Delete)
+            item.Delete();
+        else if (c.op == Op::CreateFolder)
+            item.CreateAsFolder();
+        else
+            item.MoveFileTo(FolderItem(dir.file("gone/" + c.name)));
+        EXPECT_EQ(item.LastErrorCode(), c.code);
+        EXPECT_EQ(RetrieveFolderItemErrMsg(item.LastErrorCode(), true), c.title);
+    }
+    EXPECT_TRUE(QFile::exists(dir.file("photo.jpg"))) << "a failed move leaves the file";
+    EXPECT_TRUE(QFile::exists(dir.file("album/day one")));
 }

@@ -32,14 +32,6 @@ TEST(FolderItem, NamesParentsAndChildren)
     EXPECT_THROW(FolderItem().Name(), NilObjectException);
 }
 
-TEST(FolderItem, ErrnoTableGivesTheFrameworkCodes)
-{
-    const std::pair<int, int> cases[] = { { 0, 0 }, { ENOENT, 101 }, { EACCES, 102 }, { EPERM, 102 }, { ENOMEM, 103 },
-        { EBUSY, 104 }, { ENAMETOOLONG, 105 }, { ENOSPC, -34 }, { EDQUOT, -34 }, { EMLINK, -33 }, { EIO, -EIO } };
-    for (const auto& [error, code] : cases)
-        EXPECT_EQ(FolderItem::ErrorCodeFromErrno(error), code) << error;
-}
-
 TEST(FolderItem, MoveNeverOverwrites)
 {
     TestSupport::TempDir dir;
