@@ -67,9 +67,9 @@ bool WriteWithMagick(
             image.magick(format);
             image.quality(size_t(qBound(0, quality, 100)));
         }
-        // ImageMagick writes into the stream it is given and leaves it open. The name only completes the
-        // specification: the format prefix chooses the coder, and a fixed plain name carries nothing that
-        // ImageMagick would read as a pipe, a descriptor or a scene number.
+        // ImageMagick writes into the stream it is given and leaves it open. The format prefix chooses the coder;
+        // the fixed plain name after it carries nothing that ImageMagick would take for a pipe, a descriptor or a
+        // scene number.
         images.front().imageInfo()->file = stream;
         Magick::writeImages(images.begin(), images.end(), std::string(format) + ":output", true);
         if (::ftello(stream) <= 0) {
