@@ -26,6 +26,8 @@ bool DebuggingEnabledVBK();
 // 1 when version a is the later, -1 when b is, 0 when equal; only the first three dot-separated parts count.
 int CompareVersions(const QString& a, const QString& b);
 
+// The size a drawn control asks for its caption font (0: the font's default size). Every such size passes
+// through here so that one platform's correction has one place; this desktop needs none.
 int Win32FixFontSize(const QString& fontName, int size);
 QString GetBundleName();
 // Windows carry their own menu bars here: the screen has no menu bar above them.

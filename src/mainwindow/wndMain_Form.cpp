@@ -173,6 +173,8 @@ void wndMainForm::_CreateControls1()
     m_btnSizePresets = make<QToolButton>(page(0), "btnSizePresets", QRect(470, 384, 22, 22), L | T);
     m_btnSizePresets->setFocusPolicy(Qt::NoFocus);
     m_btnSizePresets->setCheckable(false);
+    // It pops a menu up below itself: the disclosure arrow is its whole face, drawn by the style at any scale.
+    m_btnSizePresets->setArrowType(Qt::DownArrow);
     info(23, page(0), QRect(216, 337, 102, 17), QStringLiteral("Scaling Method:"), Right);
     m_lblWidthUnits = label(page(0), "lblWidthUnits", QRect(388, 371, 70, 17), QStringLiteral("units"), Left);
     m_lblHeightUnits = label(page(0), "lblHeightUnits", QRect(388, 401, 70, 17), QStringLiteral("units"), Left);

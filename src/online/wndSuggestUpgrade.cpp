@@ -2,7 +2,9 @@
 
 #include "foundation/App.h"
 #include "foundation/CorePreferences.h"
+#include "ui/controls/ApplicationIconCanvas.h"
 #include "ui/windows/CheckboxVBK.h"
+#include "ui/windows/DialogKeys.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -26,20 +28,24 @@ wndSuggestUpgrade::wndSuggestUpgrade()
     : WindowVBK(WindowRegistry::MovableModal)
 {
     setWindowTitle(App::BundleName());
-    resize(440, 170);
+    resize(480, 156);
+    SetResizeableVBK(false);
+    canIcon = new ApplicationIconCanvas(this);
+    canIcon->setGeometry(20, 20, 64, 64);
     lblMessage = new QLabel(QStringLiteral("This system is older than %1 supports. The program may not work "
                                            "properly; please upgrade your system.")
                                 .arg(App::BundleName()),
         this);
-    lblMessage->setGeometry(20, 20, 400, 60);
+    lblMessage->setGeometry(104, 20, 356, 48);
+    lblMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblMessage->setWordWrap(true);
     chkShowWarning = new CheckboxVBK(QStringLiteral("Show this warning at launch"), this);
-    chkShowWarning->setGeometry(20, 90, 400, 20);
+    chkShowWarning->setGeometry(104, 74, 356, 20);
     chkShowWarning->SetValue(CorePreferences::GetPrefsBoolValue(kShowWarning));
     btnQuit = new QPushButton(QStringLiteral("Quit"), this);
-    btnQuit->setGeometry(230, 126, 90, 24);
+    btnQuit->setGeometry(260, 112, 90, 24);
     btnContinue = new QPushButton(QStringLiteral("Continue"), this);
-    btnContinue->setGeometry(330, 126, 90, 24);
+    btnContinue->setGeometry(370, 112, 90, 24);
     btnContinue->setDefault(true);
     connect(btnQuit, &QPushButton::clicked, this, [] { g_exit(0); });
     connect(btnContinue, &QPushButton::clicked, this, [this] { close(); });
@@ -50,6 +56,12 @@ wndSuggestUpgrade::ExitProcess wndSuggestUpgrade::SetExitProcess(ExitProcess exi
     const ExitProcess previous = g_exit;
     g_exit = exitProcess ? exitProcess : exitAtOnce;
     return previous;
+}
+
+void wndSuggestUpgrade::keyPressEvent(QKeyEvent* event)
+{
+    if (!DialogKeys::Press(event, btnContinue, btnContinue))
+        WindowVBK::keyPressEvent(event);
 }
 
 void wndSuggestUpgrade::Close()

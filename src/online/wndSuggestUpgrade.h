@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class ApplicationIconCanvas;
 class CheckboxVBK;
 class QLabel;
 class QPushButton;
@@ -17,6 +18,7 @@ class wndSuggestUpgrade : public WindowVBK
 public:
     wndSuggestUpgrade();
 
+    ApplicationIconCanvas* canIcon;
     QLabel* lblMessage;
     CheckboxVBK* chkShowWarning;
     QPushButton* btnQuit;
@@ -28,4 +30,5 @@ public:
 
 protected:
     void Close() override;
+    void keyPressEvent(QKeyEvent* event) override;
 };

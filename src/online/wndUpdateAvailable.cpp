@@ -8,6 +8,7 @@
 #include "ui/controls/ApplicationIconCanvas.h"
 #include "ui/controls/HTMLViewerVBK.h"
 #include "ui/windows/CheckboxVBK.h"
+#include "ui/windows/DialogKeys.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -19,6 +20,7 @@ wndUpdateAvailable::wndUpdateAvailable(const UpdateReply& reply)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Software Update"));
     resize(560, 400);
+    SetResizeableVBK(false);
 
     canIcon = new ApplicationIconCanvas(this);
     canIcon->setGeometry(20, 20, 64, 64);
@@ -64,6 +66,12 @@ wndUpdateAvailable::wndUpdateAvailable(const UpdateReply& reply)
         for (SoftwareUpdatePane* pane : SoftwareUpdatePanes::Open())
             pane->SetCheckAtStartup(chkUpdates->Value());
     });
+}
+
+void wndUpdateAvailable::keyPressEvent(QKeyEvent* event)
+{
+    if (!DialogKeys::Press(event, btnDownload, btnLater))
+        WindowVBK::keyPressEvent(event);
 }
 
 void wndUpdateAvailable::Open()

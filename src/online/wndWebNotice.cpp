@@ -5,6 +5,7 @@
 #include "ui/controls/ApplicationIconCanvas.h"
 #include "ui/controls/HTMLViewerVBK.h"
 #include "ui/windows/CheckboxVBK.h"
+#include "ui/windows/DialogKeys.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -22,6 +23,7 @@ wndWebNotice::wndWebNotice(const WebNotices::Notice& notice)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("News"));
     resize(520, 360);
+    SetResizeableVBK(false);
 
     canIcon = new ApplicationIconCanvas(this);
     canIcon->setGeometry(20, 20, 64, 64);
@@ -58,6 +60,13 @@ void wndWebNotice::Open()
     chkWebNotices->SetValue(CorePreferences::GetPrefsBoolValue(kCheckEnabled));
     chkWebNotices->blockSignals(false);
     htmlMessage->LoadTemporaryPageVBK(m_notice.message);
+}
+
+// Escape leaves the notice unsettled: it comes back with the next check.
+void wndWebNotice::keyPressEvent(QKeyEvent* event)
+{
+    if (!DialogKeys::Press(event, btnAcknowledge, nullptr))
+        WindowVBK::keyPressEvent(event);
 }
 
 void wndWebNotice::settle(const QString& listKey)

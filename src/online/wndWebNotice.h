@@ -30,6 +30,7 @@ public:
 
 protected:
     void Open() override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void settle(const QString& listKey);

@@ -207,6 +207,21 @@ TEST_F(Form, ControlsStartWithTheirRangesAndStates)
     EXPECT_EQ(window->sldZoom()->focusPolicy(), Qt::NoFocus);
 }
 
+// The size-presets button has no caption: the arrow of its menu is all that tells the user what it does.
+TEST_F(Form, SizePresetsButtonShowsItsMenuArrow)
+{
+    wndMain* window = NewMainWindow();
+    GuiTestKit::ShowAndWait(window);
+    const QImage face = GuiTestKit::Grab(window->btnSizePresets());
+    const QColor plain = GuiTestKit::PixelAt(face, {4, 11});
+    int marked = 0;
+    for (int y = 5; y < 17; ++y) {
+        for (int x = 5; x < 17; ++x)
+            marked += GuiTestKit::ColorDistance(GuiTestKit::PixelAt(face, {x, y}), plain) > 80;
+    }
+    EXPECT_GE(marked, 6) << "face colour " << plain.name().toStdString();
+}
+
 // What a user can type: digits only, up to the field's limit.
 TEST_F(Form, NumberFieldsTakeDigitsUpToTheirLimit)
 {

@@ -1,5 +1,6 @@
 #include "ui/controls/CustomBevelButtonVBK.h"
 
+#include "foundation/GlobalMethods.h"
 #include "graphics/ExtensionGraphics.h"
 #include "platform/Convert.h"
 
@@ -50,7 +51,7 @@ void CustomBevelButtonVBK::onPaint(Graphics& g)
         return;
 
     g.state.TextFont = QStringLiteral("System");
-    g.state.TextSize = 0;
+    g.state.TextSize = float(GlobalMethods::Win32FixFontSize(g.state.TextFont, 0));
     g.state.ForeColor = IsActive() && isEnabled()
                             ? Color(0x000000)
                             : Color::FromQColor(palette().color(QPalette::Disabled, QPalette::WindowText));

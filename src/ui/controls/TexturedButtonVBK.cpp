@@ -1,5 +1,6 @@
 #include "ui/controls/TexturedButtonVBK.h"
 
+#include "foundation/GlobalMethods.h"
 #include "graphics/ExtensionGraphics.h"
 #include "graphics/ui/KeyboardAccess.h"
 #include "platform/Convert.h"
@@ -158,7 +159,7 @@ void TexturedButtonVBK::drawLightBody(Graphics& g, int h, bool pressed)
 void TexturedButtonVBK::drawCaption(Graphics& g, int h, bool pressed, bool enabledLook)
 {
     g.state.TextFont = small_version ? QStringLiteral("SmallSystem") : QStringLiteral("System");
-    g.state.TextSize = 0;
+    g.state.TextSize = float(GlobalMethods::Win32FixFontSize(g.state.TextFont, 0));
     const QColor text = palette().color(QPalette::Active, QPalette::WindowText);
     const Color captionColour = enabledLook ? (mDarkButton ? Color(0xE5E5E5) : Color::FromQColor(text))
                                             : Color(mDarkButton ? 0x666666 : 0x606060);

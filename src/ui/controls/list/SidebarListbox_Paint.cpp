@@ -1,5 +1,6 @@
 #include "ui/controls/list/SidebarListbox.h"
 
+#include "foundation/GlobalMethods.h"
 #include "graphics/ExtensionGraphics.h"
 #include "platform/Convert.h"
 #include "platform/NumberText.h"
@@ -82,7 +83,7 @@ void SidebarListbox::paintCountBadge(Graphics& g, int row, int x, int& rightPad)
     const QString text = NumberText::IsNumeric(value) ? NumberText::Str(NumberText::Val(NumberText::CStr(value)))
                                                       : value.toString();
     g.state.TextFont = QStringLiteral("SmallSystem");
-    g.state.TextSize = 0;
+    g.state.TextSize = float(GlobalMethods::Win32FixFontSize(g.state.TextFont, 0));
     g.state.Bold = true;
     g.state.Underline = false;
     const int tw = Convert::DoubleToInt32(g.StringWidth(text));

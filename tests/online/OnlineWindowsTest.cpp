@@ -1,0 +1,140 @@
+#include "OnlineFixture.h"
+
+#include "online/BrowserLink.h"
+#include "online/wndSuggestUpgrade.h"
+#include "online/wndUpdateAvailable.h"
+#include "online/wndWebNotice.h"
+#include "ui/controls/ApplicationIconCanvas.h"
+#include "ui/windows/CheckboxVBK.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+#include <memory>
+
+namespace {
+
+UpdateReply sampleReply()
+{
+    return { QStringLiteral("2.4.1"), {}, QStringLiteral("https://example.com/Tarnwick2.tar.gz"),
+        QStringLiteral("<p>Faster previews.</p>") };
+}
+
+struct Made
+{
+    const char* name;
+    std::function<WindowVBK*()> make;
+};
+
+const Made kWindows[] = {
+    { "update available", [] { return new wndUpdateAvailable(sampleReply()); } },
+    { "web notice", [] { return new wndWebNotice({ 7, QStringLiteral("<p>News</p>") }); } },
+    { "suggest upgrade", [] { return new wndSuggestUpgrade(); } },
+};
+
+// How wide a control needs to be to show all of its text on one line.
+int neededWidth(QWidget* control)
+{
+    auto* label = qobject_cast<QLabel*>(control);
+    return label && label->wordWrap() ? 0 : control->sizeHint().width();
+}
+
+// A key as the user presses it: to the control that has the focus, which passes on what it does not take.
+void press(QWidget* window, Qt::Key key)
+{
+    GuiTestKit::Key(window->focusWidget() ? window->focusWidget() : window, key);
+}
+
+class OnlineWindowsTest : public OnlineFixture
+{
+protected:
+    void SetUp() override
+    {
+        OnlineFixture::SetUp();
+        m_oldOpener = BrowserLink::SetOpener([this](const QUrl& url) { Browsed << url; });
+    }
+    void TearDown() override
+    {
+        BrowserLink::SetOpener(m_oldOpener);
+        OnlineFixture::TearDown();
+    }
+
+    QList<QUrl> Browsed;
+
+private:
+    BrowserLink::Opener m_oldOpener;
+};
+
+// Each window: a fixed size, the application icon at the top left, every control inside the window and clear of
+// the others, every text whole, and one enabled default button.
+TEST_F(OnlineWindowsTest, WindowsShowTheirControlsWhole)
+{
+    for (const Made& made : kWindows) {
+        SCOPED_TRACE(made.name);
+        std::unique_ptr<WindowVBK> window(made.make());
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        GuiTestKit::ShowAndWait(window.get());
+        EXPECT_EQ(window->minimumSize(), window->maximumSize());
+
+        const QList<QWidget*> controls = window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        const QList<ApplicationIconCanvas*> icons = window->findChildren<ApplicationIconCanvas*>();
+        ASSERT_EQ(icons.size(), 1);
+        EXPECT_EQ(icons[0]->geometry(), QRect(20, 20, 64, 64));
+        int defaults = 0;
+        for (QWidget* control : controls) {
+            const QString name = QString::fromLatin1(control->metaObject()->className());
+            EXPECT_TRUE(window->rect().contains(control->geometry())) << name.toStdString();
+            EXPECT_LE(neededWidth(control), control->width()) << name.toStdString();
+            if (auto* label = qobject_cast<QLabel*>(control); label && label->wordWrap()) {
+                EXPECT_LE(label->heightForWidth(label->width()), label->height()) << label->text().toStdString();
+            }
+            for (QWidget* other : controls) {
+                EXPECT_TRUE(other == control || !other->geometry().intersects(control->geometry()))
+                    << name.toStdString() << " overlaps " << other->metaObject()->className();
+            }
+            if (auto* button = qobject_cast<QPushButton*>(control); button && button->isDefault()) {
+                ++defaults;
+                EXPECT_TRUE(button->isEnabled());
+            }
+        }
+        EXPECT_EQ(defaults, 1);
+    }
+}
+
+// A plain window has no dialog's keys of its own: Return presses the default button, Escape the cancelling one.
+TEST_F(OnlineWindowsTest, ReturnAndEscapePressTheirButtons)
+{
+    auto* update = new wndUpdateAvailable(sampleReply());
+    QPointer<WindowVBK> guard(update);
+    GuiTestKit::ShowAndWait(update);
+    press(update, Qt::Key_Return);
+    EXPECT_TRUE(GuiTestKit::WaitFor([&] { return guard.isNull(); }));
+    EXPECT_EQ(Browsed, QList<QUrl> { QUrl(sampleReply().downloadPath) });
+
+    update = new wndUpdateAvailable(sampleReply());
+    guard = update;
+    GuiTestKit::ShowAndWait(update);
+    press(update, Qt::Key_Escape);
+    EXPECT_TRUE(GuiTestKit::WaitFor([&] { return guard.isNull(); }));
+    EXPECT_EQ(Browsed.size(), 1); // later: nothing opened, nothing ignored
+    EXPECT_TRUE(CorePreferences::GetPrefsStrValue(VelbrookUpdates::IgnoredVersionKey()).isEmpty());
+
+    auto* notice = new wndWebNotice({ 9, QStringLiteral("<p>News</p>") });
+    guard = notice;
+    GuiTestKit::ShowAndWait(notice);
+    press(notice, Qt::Key_Escape);
+    EXPECT_FALSE(guard.isNull()); // a notice is settled only by its buttons
+    press(notice, Qt::Key_Enter);
+    EXPECT_TRUE(GuiTestKit::WaitFor([&] { return guard.isNull(); }));
+    EXPECT_EQ(WebNotices::ReadList(QStringLiteral("WebNoticesAcknowledged")), QList<qint64> { 9 });
+
+    wndSuggestUpgrade warning;
+    GuiTestKit::ShowAndWait(&warning);
+    warning.chkShowWarning->SetValue(false);
+    press(&warning, Qt::Key_Return);
+    EXPECT_TRUE(GuiTestKit::WaitFor([&] { return !warning.isVisible(); }));
+    EXPECT_FALSE(CorePreferences::GetPrefsBoolValue(QStringLiteral("ShowUnsupportedWarning")));
+}
+
+} // namespace
