@@ -6,6 +6,7 @@
 #include "mainwindow/wndMain.h"
 #include "platform/SystemBeep.h"
 #include "ui/controls/TextFieldUndo.h"
+#include "ui/windows/DialogKeys.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -71,15 +72,6 @@ void wndSetPresetName::btnCancel_Action()
 
 void wndSetPresetName::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        m_btnOK->click();
-        return;
-    case Qt::Key_Escape:
-        m_btnCancel->click();
-        return;
-    default:
+    if (!DialogKeys::Press(event, m_btnOK, m_btnCancel))
         WindowVBK::keyPressEvent(event);
-    }
 }

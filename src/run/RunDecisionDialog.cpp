@@ -3,6 +3,7 @@
 #include "run/RunControls.h"
 #include "run/wndProgress.h"
 #include "ui/controls/ApplicationIconCanvas.h"
+#include "ui/windows/DialogKeys.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -76,12 +77,8 @@ bool RunDecisionDialog::CancelClose(bool appQuitting)
 
 void RunDecisionDialog::keyPressEvent(QKeyEvent* event)
 {
-    const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (isReturn && event->modifiers() == Qt::NoModifier && m_default) {
-        m_default->click();
-        return;
-    }
-    WindowVBK::keyPressEvent(event);
+    if (!DialogKeys::Press(event, m_default, nullptr))
+        WindowVBK::keyPressEvent(event);
 }
 
 // Centred on the screen of the window that asked.

@@ -12,6 +12,7 @@
 #include "ui/controls/HTMLViewerVBK.h"
 #include "ui/windows/CheckboxVBK.h"
 #include "ui/windows/ModalSession.h"
+#include "ui/windows/DialogKeys.h"
 
 #include <QDesktopServices>
 #include <QKeyEvent>
@@ -220,11 +221,8 @@ bool wndInitialSetup::eventFilter(QObject* watched, QEvent* event)
 // A plain window has no dialog's default button: Return and Enter press Continue while it is the default.
 void wndInitialSetup::keyPressEvent(QKeyEvent* event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_btnForward->isDefault()) {
-        m_btnForward->click();
-        return;
-    }
-    WindowVBK::keyPressEvent(event);
+    if (!DialogKeys::Press(event, m_btnForward->isDefault() ? m_btnForward : nullptr, nullptr))
+        WindowVBK::keyPressEvent(event);
 }
 
 bool wndInitialSetup::CancelClose(bool)
