@@ -41,16 +41,23 @@ void ThreadPoller::Stop()
 
 void ThreadPoller::wakeOnWait(ThreadVBK& worker)
 {
-    worker.SetOwnerWake([this] {
-        if (!m_tickPosted.exchange(true))
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    m_tickPosted = false;
-                    Tick();
-                },
-                Qt::QueuedConnection);
-    });
+    worker.SetOwnerWake([this] { postTick(); });
+    if (worker.WaitsForOwner()) // it began waiting before it was tracked
+        postTick();
+}
+
+void ThreadPoller::postTick()
+{
+    if (!m_tickPosted.exchange(true))
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_tickPosted = false;
+                if (m_timer.isActive())
+                    m_timer.start(); // this tick stands for the timer's next one
+                Tick();
+            },
+            Qt::QueuedConnection);
 }
 
 void ThreadPoller::Answer(ThreadVBK& worker)

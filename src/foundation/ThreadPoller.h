@@ -59,6 +59,8 @@ private:
     // Has `worker` post this poller a tick when it waits or ends, so that it is answered at once; or stops that.
     void wakeOnWait(ThreadVBK& worker);
     static void noWake(ThreadVBK& worker) { worker.SetOwnerWake({}); }
+    // Posts one tick to this poller's thread (from any thread); one at a time.
+    void postTick();
 
     QTimer m_timer;
     std::vector<std::shared_ptr<ThreadVBK>> m_started;
