@@ -1,5 +1,7 @@
 #include "foundation/ThreadPoller.h"
 
+#include <QMetaObject>
+
 #include <unordered_set>
 
 ThreadPoller::ThreadPoller(int periodMilliseconds, QObject* parent)
@@ -18,6 +20,7 @@ void ThreadPoller::Track(std::shared_ptr<ThreadVBK> worker)
 {
     if (!worker)
         return;
+    wakeOnWait(*worker);
     if (StartLimit > 0 && worker->State() == ThreadVBK::NotRunning && worker->Fresh() && !worker->Killed())
         m_queued.push_back(std::move(worker));
     else
@@ -34,6 +37,27 @@ void ThreadPoller::Start()
 void ThreadPoller::Stop()
 {
     m_timer.stop();
+}
+
+void ThreadPoller::wakeOnWait(ThreadVBK& worker)
+{
+    worker.SetOwnerWake([this] { postTick(); });
+    if (worker.WaitsForOwner()) // it began waiting before it was tracked
+        postTick();
+}
+
+void ThreadPoller::postTick()
+{
+    if (!m_tickPosted.exchange(true))
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_tickPosted = false;
+                if (m_timer.isActive())
+                    m_timer.start(); // this tick stands for the timer's next one
+                Tick();
+            },
+            Qt::QueuedConnection);
 }
 
 void ThreadPoller::Answer(ThreadVBK& worker)
@@ -89,6 +113,7 @@ void ThreadPoller::Tick()
         if (!gone.empty())
             std::erase_if(m_started, [&](const auto& worker) { return gone.count(worker.get()) > 0; });
         for (const auto& worker : ended) {
+            noWake(*worker);
             dropped = true;
             if (Ended)
                 Ended(worker);
@@ -110,10 +135,14 @@ void ThreadPoller::KillAll()
 {
     m_timer.stop();
     ++m_generation;
-    for (const auto& worker : m_started)
+    for (const auto& worker : m_started) {
+        noWake(*worker);
         worker->Kill();
-    for (const auto& worker : m_queued)
+    }
+    for (const auto& worker : m_queued) {
+        noWake(*worker);
         worker->Kill();
+    }
     m_started.clear();
     m_queued.clear();
 }

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -55,10 +56,16 @@ public:
 private:
     // Starts queued workers while fewer than StartLimit started ones are alive.
     void startQueued();
+    // Has `worker` post this poller a tick when it waits or ends, so that it is answered at once; or stops that.
+    void wakeOnWait(ThreadVBK& worker);
+    static void noWake(ThreadVBK& worker) { worker.SetOwnerWake({}); }
+    // Posts one tick to this poller's thread (from any thread); one at a time.
+    void postTick();
 
     QTimer m_timer;
     std::vector<std::shared_ptr<ThreadVBK>> m_started;
     std::deque<std::shared_ptr<ThreadVBK>> m_queued; // fresh workers for this poller to start, in order
     quint64 m_generation = 0; // moves on at each KillAll, so that a tick sees a handler drop every worker
     bool m_ticking = false;
+    std::atomic<bool> m_tickPosted { false }; // one posted tick at a time, however many workers wait
 };

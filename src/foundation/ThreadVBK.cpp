@@ -156,6 +156,8 @@ void ThreadVBK::threadEntry()
         std::lock_guard lock(m_mutex);
         m_state = NotRunning;
         m_wake.notify_all();
+        if (m_ownerWake)
+            m_ownerWake();
     }
     t_current = nullptr;
     // Handed over only now, so the main thread's handler finds the worker no longer running.
@@ -197,6 +199,12 @@ void ThreadVBK::WaitUntilEnded() const
         return;
     std::unique_lock lock(m_mutex);
     m_wake.wait(lock, [this] { return !m_started || m_state == NotRunning; });
+}
+
+void ThreadVBK::SetOwnerWake(std::function<void()> wake)
+{
+    std::lock_guard lock(m_mutex);
+    m_ownerWake = std::move(wake);
 }
 
 int ThreadVBK::State() const
@@ -252,6 +260,8 @@ void ThreadVBK::Suspend()
     std::unique_lock lock(m_mutex);
     if (!m_killed) {
         m_state = Suspended;
+        if (!m_reasonFinished && m_ownerWake)
+            m_ownerWake();
         m_wake.wait(lock, [this] { return m_state != Suspended || m_killed; });
     }
     if (m_killed) {

@@ -62,6 +62,10 @@ public:
     void SetSuspendReasonFinished(bool finished);
     // Suspended with a reason that no one has dealt with yet: what a poller acts on (read under one lock).
     bool WaitsForOwner() const;
+    // Called on the worker's thread, under the worker's lock, whenever it starts waiting for its owner or ends: a
+    // poller posts itself a tick there instead of finding out at its next timer tick. It must only post (never
+    // call into the worker); an owner clears it (empty function) before it stops tracking the worker.
+    void SetOwnerWake(std::function<void()> wake);
     bool Fresh() const { return m_fresh.load(); }
     bool Finished() const { return m_finished.load(); }
     bool Killed() const { return m_killed.load(); }
@@ -108,6 +112,7 @@ private:
     bool m_started = false; // guarded by m_mutex
     int m_suspendReason = 0; // guarded by m_mutex
     bool m_reasonFinished = false; // guarded by m_mutex
+    std::function<void()> m_ownerWake; // guarded by m_mutex
     std::atomic<bool> m_fresh { false };
     std::atomic<bool> m_finished { false };
     std::atomic<bool> m_killed { false };

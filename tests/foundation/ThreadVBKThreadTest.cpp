@@ -385,3 +385,25 @@ TEST(ThreadPoller, QueuedWorkersStartInTheOrderTracked)
     ASSERT_TRUE(waitFor([&] { return poller.Count() == 0; }));
     EXPECT_EQ(order, (std::vector<int> { 0, 1, 2, 3, 4 }));
 }
+
+// A worker that waits for its owner, or ends, brings on a tick at once: with a timer that would not fire for an
+// hour, every reason is still answered and the end reported.
+TEST(ThreadPoller, AWaitingOrEndingWorkerIsDealtWithBeforeTheNextTimerTick)
+{
+    ThreadPoller poller(3600 * 1000);
+    std::vector<int> reasons;
+    bool allEnded = false;
+    poller.Reason = [&](ThreadVBK& worker) {
+        reasons.push_back(worker.SuspendReason());
+        return true;
+    };
+    poller.AllEnded = [&] { allEnded = true; };
+    auto worker = std::make_shared<Worker>([](Worker& w) {
+        for (int reason : { 1, 2, 3 })
+            w.SuspendForReason(reason);
+    });
+    worker->Run();
+    poller.Track(worker);
+    ASSERT_TRUE(waitFor([&] { return allEnded; }));
+    EXPECT_EQ(reasons, std::vector<int>({ 1, 2, 3 }));
+}

@@ -5,7 +5,7 @@
 #include "platform/codecs/ReaderFile.h"
 #include "platform/codecs/ReaderLimits.h"
 #include "platform/codecs/ReaderPixels.h"
-#include "platform/Exceptions.h"
+#include "platform/PictureOps.h"
 
 #include <QtEndian>
 
@@ -153,9 +153,7 @@ bool decode(Decoder& d, std::FILE* file, JpegImage& out, QString& reason, QSize 
     cinfo.scale_denom = unsigned(JpegReader::ReductionFor(out.Width, out.Height, reduceFor));
     if (!computeOutputSize(&d))
         return false;
-    QImage image(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB32);
-    if (image.isNull())
-        throw OutOfMemoryException(QStringLiteral("Could not allocate the picture"));
+    QImage image = PictureOps::NewImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB32);
     if (!startDecompress(&d))
         return false;
     if (!readRows(&d, image.bits(), image.bytesPerLine())) {

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/GaussianKernel.h"
+
+#include <QtGlobal>
+
+#include <optional>
+#include <vector>
+
+// The inner loop of the separable filters: out[i] = sum over k of w[k] x rows[k][i] for a symmetric kernel w, in
+// PixelKernels fixed point. The same loop serves both passes: across a row the "rows" are the padded row shifted
+// by one pixel per tap. Mirrored taps are added before they are weighted, which halves the multiplies, and the
+// loop uses the widest vectors the processor has.
+namespace SymmetricRows {
+
+// Unsharp factors in 12-bit fixed point: out = keep x source - subtract x filtered.
+struct UnsharpFixed
+{
+    qint32 keep = 0;
+    qint32 subtract = 0;
+};
+
+// The kernel folded onto its centre: term j < half weighs rows j and taps-1-j, term half the centre row; the
+// terms' weights go two by two into the 16-bit halves of `pairs`.
+struct Folded
+{
+    GaussianKernel::Weights weights;
+    std::vector<qint32> pairs;
+};
+Folded Fold(const GaussianKernel::Weights& weights);
+
+// `rows` holds one pointer per tap, each to `bytes` readable bytes. With `unsharp`, `in` is the source row the
+// result is combined with; `rgb` keeps every fourth byte (alpha) at 255 then.
+void Run(const uchar* const* rows, const Folded& kernel, int bytes, uchar* out, const uchar* in,
+    const std::optional<UnsharpFixed>& unsharp, bool rgb);
+
+// Whether Run may use vectors wider than 16 bytes (where the processor has them); tests turn it off to check the
+// narrow loop too.
+void AllowWideVectors(bool allow);
+
+} // namespace SymmetricRows

@@ -1,0 +1,66 @@
+#include "platform/PixelKernels.h"
+#include "platform/SymmetricRows.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+namespace {
+
+// A symmetric kernel of `taps` weights summing to one, bell-shaped like the blurs'.
+GaussianKernel::Weights bell(int taps)
+{
+    GaussianKernel::Weights w(static_cast<size_t>(taps));
+    qint32 total = 0;
+    for (int k = 0; k < taps; ++k)
+        total += w[size_t(k)] = 1000 / (1 + std::abs(k - taps / 2));
+    w[size_t(taps / 2)] += PixelKernels::kWeightOne - total;
+    return w;
+}
+
+} // namespace
+
+// Every width of kernel and of row (whole vectors, a ragged end, shorter than one vector) on both vector widths
+// gives exactly the plain weighted sum, and the unsharp combination of it.
+TEST(SymmetricRows, EqualsThePlainWeightedSum)
+{
+    std::mt19937 random(11);
+    for (bool wide : { true, false }) {
+        SymmetricRows::AllowWideVectors(wide);
+        for (int taps : { 1, 3, 5, 7, 9, 11, 23 })
+            for (int bytes : { 5, 16, 32, 77, 256 })
+                for (bool unsharp : { false, true }) {
+                    SCOPED_TRACE(testing::Message() << "wide " << wide << ", taps " << taps << ", bytes " << bytes
+                                                    << ", unsharp " << unsharp);
+                    const GaussianKernel::Weights w = bell(taps);
+                    std::vector<std::vector<uchar>> data(static_cast<size_t>(taps), std::vector<uchar>(static_cast<size_t>(bytes)));
+                    std::vector<const uchar*> rows;
+                    for (auto& row : data) {
+                        for (auto& v : row)
+                            v = uchar(random());
+                        rows.push_back(row.data());
+                    }
+                    const std::vector<uchar>& in = data[size_t(taps / 2)];
+                    const std::optional<SymmetricRows::UnsharpFixed> fixed = unsharp
+                        ? std::optional(SymmetricRows::UnsharpFixed { 6000, 1904 })
+                        : std::nullopt;
+                    std::vector<uchar> out(static_cast<size_t>(bytes));
+                    SymmetricRows::Run(rows.data(), SymmetricRows::Fold(w), bytes, out.data(), in.data(), fixed, true);
+                    for (int i = 0; i < bytes; ++i) {
+                        qint32 acc = 0;
+                        for (int k = 0; k < taps; ++k)
+                            acc += w[size_t(k)] * rows[size_t(k)][i];
+                        int expected = PixelKernels::ToByte(acc);
+                        if (unsharp)
+                            expected = i % 4 == 3 ? 255
+                                                  : std::clamp((6000 * in[size_t(i)] * 128 - 1904 * ((acc + 64) >> 7)
+                                                                   + (1 << 18)) >> 19,
+                                                      0, 255);
+                        ASSERT_EQ(out[size_t(i)], expected) << "byte " << i;
+                    }
+                }
+    }
+    SymmetricRows::AllowWideVectors(true);
+}
