@@ -44,10 +44,12 @@ TEST(PictureVBK, MakesTheMissingMemberAndKeepsGivenOnes)
         ASSERT_TRUE(pair.Pic && pair.Pic2x);
         EXPECT_EQ(pair.Pic->Image().size(), c.expectedOne);
         EXPECT_EQ(pair.Pic2x->Image().size(), c.expectedTwo);
-        if (one)
+        if (one) {
             EXPECT_EQ(pair.Pic, one);
-        if (two)
+        }
+        if (two) {
             EXPECT_EQ(pair.Pic2x, two);
+        }
     }
 }
 

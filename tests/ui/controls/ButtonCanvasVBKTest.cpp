@@ -38,8 +38,9 @@ TEST_F(PushButtonTest, DoubleClickCountsTheSecondOfTwoPressesWithin30TicksNeverT
             ++press;
         }
         EXPECT_EQ(seen, c.doubleClicks);
-        if (!c.doubleClicks.isEmpty())
+        if (!c.doubleClicks.isEmpty()) {
             EXPECT_EQ(order.mid(1, 2), QStringList({"double", "down"})) << "DoubleClick comes before MouseDown";
+        }
     }
 }
 

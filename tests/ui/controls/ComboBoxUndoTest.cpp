@@ -105,8 +105,9 @@ TEST(ComboBoxUndo, CutCopyPasteDeleteWorkOnHeadAndTail)
         w.contextPick(c.command);
         EXPECT_EQ(w.combo->Text(), c.text) << c.command;
         EXPECT_EQ(QApplication::clipboard()->text(), c.clipboardAfter) << c.command;
-        if (c.caret >= 0)
+        if (c.caret >= 0) {
             EXPECT_EQ(w.combo->lineEdit()->cursorPosition(), c.caret) << c.command;
+        }
     }
 }
 

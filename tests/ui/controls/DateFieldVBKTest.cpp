@@ -119,8 +119,9 @@ TEST(DateFieldVBK, TypedDigitsFollowTheEntryRules)
         EXPECT_EQ(w.field.selectedText(), QString(c.shown).split('/').value(c.place)) << "the segment stays selected";
         const bool digits = QString(c.typed).front().isDigit();
         EXPECT_EQ(w.events.Events().size(), digits ? qsizetype(strlen(c.typed)) : 0);
-        if (digits)
+        if (digits) {
             EXPECT_EQ(w.events.Events().last(), QString("DateChanged ") + c.shown);
+        }
     }
 }
 

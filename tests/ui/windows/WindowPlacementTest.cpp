@@ -21,7 +21,7 @@ struct PlanCase
     QStringList saved; // top, left, width, height
     Window window;
     QRect expected; // left, top, width, height after correction
-    std::optional<int> moveLeftNow;
+    std::optional<int> moveLeftNow = std::nullopt;
 };
 
 TEST(WindowPlacement, SavedTextsAreCorrectedOntoTheScreens)

@@ -54,8 +54,8 @@ inline void UseTestCheckboxes()
 {
     ListAppearance::SetResourceSource([](const QString& name) -> PictureRef {
         const bool twice = name.endsWith(QLatin1String("2x"));
-        const bool on = name.contains(QLatin1String("On")) || name.contains(QLatin1String("CheckedNormal"))
-                        && !name.contains(QLatin1String("UnChecked"));
+        const bool on = name.contains(QLatin1String("On"))
+            || (name.contains(QLatin1String("CheckedNormal")) && !name.contains(QLatin1String("UnChecked")));
         QImage image(twice ? 28 : 14, twice ? 28 : 14, QImage::Format_RGB32);
         image.fill(on ? QColor(0, 200, 0) : QColor(200, 0, 0));
         return Picture::FromImage(image);
