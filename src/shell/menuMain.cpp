@@ -77,6 +77,9 @@ QAction* menuMain::addItem(const QString& menuName, const QString& name, Kind ki
     } else {
         item = menu->addAction(caption);
         item->setShortcut(QKeySequence(shortcut));
+        // Only the main window carries the menu bar, yet its shortcuts serve whichever window is in front (Close,
+        // Preferences, Quit), as long as no modal window shuts the main window out.
+        item->setShortcutContext(Qt::ApplicationShortcut);
         static const QAction::MenuRole roles[] = { QAction::NoRole, QAction::QuitRole, QAction::PreferencesRole,
             QAction::ApplicationSpecificRole };
         item->setMenuRole(roles[kind]);

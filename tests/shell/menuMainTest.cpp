@@ -164,6 +164,19 @@ TEST_F(MenuTest, CtrlWClosesTheFrontWindowWithoutAMenuBeingOpened)
     EXPECT_FALSE(w->isVisible());
 }
 
+TEST_F(MenuTest, ShortcutsOfTheMainWindowsBarServeAWindowWithoutABar)
+{
+    auto main = window("Main");
+    menuMain::Instance().AttachTo(main.get());
+    activate(main.get());
+    auto prefs = window("Preferences", WindowRegistry::Document);
+    activate(prefs.get());
+    QTest::keyClick(prefs.get(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(prefs->ClosedForSureVBK);
+    EXPECT_FALSE(prefs->isVisible());
+    EXPECT_TRUE(main->isVisible());
+}
+
 TEST_F(MenuTest, TheWindowMenuListsDocumentWindowsFrontFirstAndBringsTheChosenOneForward)
 {
     auto first = window("Same");
