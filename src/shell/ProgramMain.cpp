@@ -1,6 +1,7 @@
 #include "shell/ProgramMain.h"
 
 #include "platform/Presenter.h"
+#include "platform/SystemBeep.h"
 #include "platform/SystemLog.h"
 #include "graphics/ui/KeyboardAccess.h"
 #include "job/LocalPreferences.h"
@@ -49,6 +50,8 @@ int ProgramMain(int argc, char** argv)
     // The plain box stands in unless the caller installed a presenter of its own.
     if (Presenter::Handler installed = Presenter::SetHandler(plainMessageBox))
         Presenter::SetHandler(std::move(installed));
+    if (SystemBeep::Handler installed = SystemBeep::SetHandler([] { ShellApplication::beep(); }))
+        SystemBeep::SetHandler(std::move(installed));
     App::Object app;
     menuMain::Instance();
     KeyboardAccess::SetSource(CoreApplication::ButtonsAcceptFocus);
