@@ -39,14 +39,10 @@ void VelbrookUpdates::Event_ReceiveProgress(qint64 bytesReceived, qint64 totalBy
 void VelbrookUpdates::Event_Error(int code)
 {
     HTTPSocketVBK::Event_Error(code);
-    // A connection that only closed leaves the last outcome as it was.
-    if (code == kLostConnection) {
-        SoftwareUpdatePanes::RestoreAll();
-        return;
-    }
-    QString reason = code == kReplyTooLarge
-        ? QStringLiteral("The reply of the update server was too large.")
-        : ErrorCodeHandler::GetSocketErrorMsg(code).section(QLatin1Char('\n'), 0, 0);
+    // A finished reply never ends in an error, so a lost connection is a refused or broken one: a failed check.
+    QString reason = code == kReplyTooLarge ? QStringLiteral("The reply of the update server was too large.")
+        : code == kLostConnection ? QStringLiteral("The update server could not be reached or closed the connection.")
+                                  : ErrorCodeHandler::GetSocketErrorMsg(code).section(QLatin1Char('\n'), 0, 0);
     if (reason.isEmpty())
         reason = QStringLiteral("Socket error %1.").arg(code);
     finish(QStringLiteral("Error: ") + reason, false);

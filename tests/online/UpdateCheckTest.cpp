@@ -3,6 +3,7 @@
 #include "foundation/App.h"
 #include "shell/Startup.h"
 
+#include <QTcpServer>
 #include <QUrlQuery>
 
 namespace {
@@ -81,6 +82,26 @@ TEST_F(UpdateCheckTest, OutcomesOfTheReply)
         EXPECT_TRUE(Offered.isEmpty()) << c.what;
         EXPECT_EQ(Messages, c.boxShown ? QStringList { Shown(LastMsg()) } : QStringList()) << c.what;
         EXPECT_EQ(Pane.Calls.last(), QStringLiteral("idle")) << c.what;
+    }
+}
+
+TEST_F(UpdateCheckTest, AServerThatRefusesTheConnectionFailsTheCheck)
+{
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        closedPort = probe.serverPort();
+    }
+    WebSite::SetAddressForTests(QStringLiteral("http://127.0.0.1:%1").arg(closedPort));
+    for (const bool userInitiated : { true, false }) {
+        Messages.clear();
+        OnlineServices::ShowCheckForUpdates(userInitiated);
+        ASSERT_TRUE(GuiTestKit::WaitFor([] { return !OnlineServices::xUpdateChecker->IsConnected(); }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(LastMsg(), QStringLiteral("Error: The update server could not be reached or closed the connection."));
+        EXPECT_EQ(Messages, userInitiated ? QStringList { Shown(LastMsg()) } : QStringList());
+        EXPECT_EQ(Pane.Calls.last(), QStringLiteral("idle"));
     }
 }
 
