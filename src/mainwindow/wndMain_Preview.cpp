@@ -26,8 +26,13 @@ void wndMain::RecreatePreview(bool force)
     KillPreviewThread();
     cvsPreview()->ComposedImage(nullptr);
     const int row = lstFiles()->ListIndex();
-    if (row < 0)
+    if (row < 0) {
+        // Nothing to show (the row went or the selection was cleared): the decoded source and the drawn copy go too.
+        if (m_previewSource)
+            m_previewSource->Clear();
+        m_shownPicture.reset();
         return;
+    }
     const std::shared_ptr<FoundItemVBK> item = SourceRow::Item(lstFiles()->RowTag(row));
     auto worker = std::make_shared<ThreadProcessImage>();
     worker->UseSettings = chkLivePreview()->Value();

@@ -82,10 +82,15 @@ TEST_F(Preview, ANewerRequestCancelsThePendingRender)
     ASSERT_TRUE(WaitForPreview(window));
     EXPECT_TRUE(window->cvsPreview()->ComposedImage());
 
-    // Deselecting makes no render and clears the picture.
+    const std::shared_ptr<PreviewSourceCache> kept = first->SourceCache;
+    const int reads = kept->Reads();
+
+    // Deselecting makes no render, clears the picture and lets the kept source go: the file is read anew.
     window->lstFiles()->ListIndex(-1);
     EXPECT_FALSE(window->xPreviewThread);
     EXPECT_FALSE(window->cvsPreview()->ComposedImage());
+    EXPECT_TRUE(Select(0));
+    EXPECT_EQ(kept->Reads(), reads + 1);
 }
 
 TEST_F(Preview, AFileGoneSinceItWasListedKeepsItsRowAndShowsNoPicture)
