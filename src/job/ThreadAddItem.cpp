@@ -89,7 +89,9 @@ void ThreadAddItem::RunBody()
             // A bounded number of files in the making keeps memory flat however large the folder.
             while (makers.Size() >= kMaxInMaking)
                 QueueItem(makers.TakeFront(checkPoint));
-            makers.Submit([this, entry] { return MakeItem(entry); });
+            // Made under the resolved path, so that a file reached through a linked folder and directly is one
+            // file to the list as well as to this walk.
+            makers.Submit([this, file = FolderItem(key)] { return MakeItem(file); });
             queueMade(false);
         }
         CheckPoint();

@@ -61,6 +61,14 @@ TEST_F(Intake, DroppedFolderListsItsImagesOnceAndStopsTheScheduler)
     EXPECT_TRUE(window->lstFiles_DropObject(drag));
     ASSERT_TRUE(WaitForIntake(window));
     EXPECT_EQ(window->lstFiles()->ListCount(), 13);
+
+    // The folder through a symbolic link: the same files, still listed once.
+    const QString link = dir.path() + QStringLiteral("-link");
+    ASSERT_TRUE(QFile::link(dir.path(), link));
+    window->cvsPreview_DropObject({link});
+    ASSERT_TRUE(WaitForIntake(window));
+    EXPECT_EQ(window->lstFiles()->ListCount(), 13);
+    QFile::remove(link);
 }
 
 TEST_F(Intake, AtMostFourThreadsRunAndTheOldestStartFirst)
