@@ -1,13 +1,17 @@
-// Pictures of the update-available, news-notice and unsupported-system windows with sample content, each saved as a
-// PNG into the folder given, for a look under Xvfb (run it again with QT_SCALE_FACTOR=2 for the 2x look). Not a test
+// Pictures of the update-available, news-notice and unsupported-system windows and of the two bug report windows
+// with sample content, each saved as a PNG into the folder given, for a look under Xvfb (run it again with QT_SCALE_FACTOR=2 for the 2x look). Not a test
 // and not a benchmark. Uses a preference store of its own.
 //
 //   online_gallery OUTDIR
 
+#include "bugreport/BugReporter.h"
+#include "bugreport/ccBugReport.h"
+#include "bugreport/wndBugReport.h"
 #include "foundation/CorePreferences.h"
 #include "online/wndSuggestUpgrade.h"
 #include "online/wndUpdateAvailable.h"
 #include "online/wndWebNotice.h"
+#include "ui/controls/TextFieldUndo.h"
 
 #include <QApplication>
 #include <QDir>
@@ -61,5 +65,20 @@ int main(int argc, char** argv)
     save(new wndWebNotice(notice), folder, QStringLiteral("wndWebNotice"));
 
     save(new wndSuggestUpgrade(), folder, QStringLiteral("wndSuggestUpgrade"));
+
+    auto* report = new wndBugReport;
+    report->ctnReport->txtFeatureID->setText(QStringLiteral("12"));
+    report->ctnReport->txtFeatureName->setText(QStringLiteral("Live preview"));
+    report->ctnReport->ConfigureControls();
+    save(report, folder, QStringLiteral("wndBugReport"));
+
+    auto* crash = new wndCrashReport;
+    crash->ctnReport->SetHeader(BugReporter::CrashedLastTimeHeader());
+    crash->ctnReport->SetLeftButton(QStringLiteral("Ignore"));
+    crash->ctnReport->HideFeatureFields();
+    crash->ctnReport->SetCrashLog(QStringLiteral("Exception: OutOfMemoryException\nMessage: Could not allocate the "
+                                                 "picture\n\n0 tarnwick2 ThreadProcessImage::Run\n1 libc.so.6 start"));
+    crash->ctnReport->ConfigureControls();
+    save(crash, folder, QStringLiteral("wndCrashReport"));
     return 0;
 }
