@@ -60,30 +60,35 @@ QByteArray le16(int v)
 // bytes cannot hold.
 constexpr int kHuge = 15000;
 
-void psdDeclaringHuge(const QString& path)
+// The same headers over more run-length data: past what the best compression could need, yet under one bit a pixel,
+// the flat fills of a few megabytes that cost gigabytes to decode.
+constexpr int kFlatBytes = 64 * 1024;
+
+void psdDeclaringHuge(const QString& path, int dataBytes = 64)
 {
     QByteArray psd = QByteArray("8BPS") + be16(1) + QByteArray(6, '\0') + be16(3) + Be32(kHuge) + Be32(kHuge) + be16(8)
         + be16(3) + Be32(0) + Be32(0) + Be32(0) + be16(1); // RGB, no colour data, resources or layers; RLE
-    WriteBytes(path, psd + QByteArray(64, '\x02'));
+    WriteBytes(path, psd + QByteArray(dataBytes, '\x02'));
 }
 
-void bmpRle8DeclaringHuge(const QString& path)
+// With endOfLines, a blank row's end code for every row before the end of the bitmap.
+void bmpRle8DeclaringHuge(const QString& path, bool endOfLines = false)
 {
     QByteArray palette;
     for (int i = 0; i < 256; ++i)
         palette += QByteArray(3, char(i)) + '\0';
-    const QByteArray data("\x00\x01", 2); // end of bitmap at once
+    QByteArray data = QByteArray(endOfLines ? 2 * kHuge : 0, '\0') + QByteArray("\x00\x01", 2);
     const quint32 offset = 14 + 40 + quint32(palette.size());
     const QByteArray info = le32(40) + le32(kHuge) + le32(kHuge) + le16(1) + le16(8) + le32(1) + le32(quint32(data.size()))
         + le32(2835) + le32(2835) + le32(256) + le32(0);
     WriteBytes(path, QByteArray("BM") + le32(offset + quint32(data.size())) + le32(0) + le32(offset) + info + palette + data);
 }
 
-void tgaRleDeclaringHuge(const QString& path)
+void tgaRleDeclaringHuge(const QString& path, int runs = 1)
 {
     const QByteArray header = QByteArray("\0\0\x0B", 3) + QByteArray(5, '\0') + le16(0) + le16(0) + le16(kHuge)
         + le16(kHuge) + char(8) + '\0'; // run-length grey
-    WriteBytes(path, header + QByteArray("\xFF\x80", 2));
+    WriteBytes(path, header + QByteArray("\xFF\x80", 2).repeated(runs));
 }
 
 // 16-bit RGBA whose image data holds its first two rows.
@@ -258,13 +263,18 @@ const BadFile kBadFiles[] = {
         Outcome::Fails},
     {"frame-cut-short.gif", [](const QString& p) { WriteBytes(p, HandmadeGif(40, 40, "\x01\x01")); }, Outcome::Fails},
     {"declares-60000x60000.bmp", [](const QString& p) { bmpDeclaring(p, 60000, 60000); }, Outcome::Fails},
-    {"rle-declares-15000x15000.psd", psdDeclaringHuge, Outcome::Fails},
-    {"rle8-declares-15000x15000.bmp", bmpRle8DeclaringHuge, Outcome::Fails},
-    {"rle-declares-15000x15000.tga", tgaRleDeclaringHuge, Outcome::Fails},
+    {"rle-declares-15000x15000.psd", [](const QString& p) { psdDeclaringHuge(p); }, Outcome::Fails},
+    {"rle8-declares-15000x15000.bmp", [](const QString& p) { bmpRle8DeclaringHuge(p); }, Outcome::Fails},
+    {"rle-declares-15000x15000.tga", [](const QString& p) { tgaRleDeclaringHuge(p); }, Outcome::Fails},
     {"two-rows-of-15000x15000.png", pngTwoRowsDeclaringHuge, Outcome::Fails},
     {"frame-header-15000x15000.jpg", [](const QString& p) { jpegDeclaring(p, kHuge, kHuge); }, Outcome::Fails},
     {"frame-15000x15000-cut-short.gif", [](const QString& p) { WriteBytes(p, HandmadeGif(kHuge, kHuge, QByteArray(3000, 1))); },
         Outcome::Fails},
+    {"rle-flat-15000x15000.psd", [](const QString& p) { psdDeclaringHuge(p, kFlatBytes); }, Outcome::Fails},
+    {"rle8-flat-15000x15000.bmp", [](const QString& p) { bmpRle8DeclaringHuge(p, true); }, Outcome::Fails},
+    {"rle-flat-15000x15000.tga", [](const QString& p) { tgaRleDeclaringHuge(p, kFlatBytes / 2); }, Outcome::Fails},
+    {"frame-15000x15000-of-200000-pixels.gif",
+        [](const QString& p) { WriteBytes(p, HandmadeGif(kHuge, kHuge, QByteArray(200000, 1))); }, Outcome::Fails},
     // Damage inside the data rather than a cut: the decoders keep what decoded or refuse, never read out of bounds.
     {"scan-overwritten.jpg",
         [](const QString& p) {

@@ -155,7 +155,9 @@ Step Reader::readRows(GifPictureMBS& frame)
     if (!Picture::WithinBudget(width, height))
         return Step::TooLarge;
     const qint64 rest = ReaderFile::Size(m_file) - std::ftell(m_file);
-    if (!ReaderLimits::CanHold(rest, qint64(width) * height, ReaderLimits::kGifPixelsPerByte))
+    const qint64 declared = qint64(width) * height;
+    if (!ReaderLimits::CanHold(rest, declared, ReaderLimits::kGifPixelsPerByte)
+        || !ReaderLimits::CanHoldLarge(rest, declared))
         return Step::CannotHold;
     frame.Data = QByteArray(qsizetype(width) * height, Qt::Uninitialized);
     auto* pixels = reinterpret_cast<GifPixelType*>(frame.Data.data());

@@ -118,8 +118,9 @@ PictureRef Read(const QString& path, QString& reason)
             reason = QStringLiteral("%1 x %2 pixels exceeds the picture budget").arg(probe.columns()).arg(probe.rows());
             return nullptr;
         }
-        if (!ReaderLimits::CanHold(
-                fileBytes, qint64(probe.columns()) * qint64(probe.rows()), ReaderLimits::kOtherPixelsPerByte)) {
+        const qint64 declared = qint64(probe.columns()) * qint64(probe.rows());
+        if (!ReaderLimits::CanHold(fileBytes, declared, ReaderLimits::kOtherPixelsPerByte)
+            || !ReaderLimits::CanHoldLarge(fileBytes, declared)) {
             reason = QStringLiteral("The file is far too small for %1 x %2 pixels").arg(probe.columns()).arg(probe.rows());
             return nullptr;
         }

@@ -27,4 +27,17 @@ constexpr bool CanHold(qint64 fileBytes, qint64 declared, qint64 perByte)
     return fileBytes >= 0 && declared <= fileBytes * perByte;
 }
 
+// Decoders that hold a large picture whole at more than the program's 4 bytes a pixel (ImageMagick's 16-bit samples,
+// a GIF frame's index bytes beside its colours) spend gigabytes and many seconds on it. Past this size the file must
+// give each pixel at least one bit: a run-length fill of hundreds of megapixels in a few megabytes is the shape of a
+// decompression bomb, not of a picture anyone batch-processes, and is refused before it is decoded.
+constexpr qint64 kLargePixels = 64'000'000;
+constexpr qint64 kLargePixelsPerByte = 8;
+
+// Whether a picture of `pixels` read by such a decoder is small enough, or its file large enough, to be decoded.
+constexpr bool CanHoldLarge(qint64 fileBytes, qint64 pixels)
+{
+    return pixels <= kLargePixels || CanHold(fileBytes, pixels, kLargePixelsPerByte);
+}
+
 } // namespace ReaderLimits
