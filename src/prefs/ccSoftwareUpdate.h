@@ -12,7 +12,7 @@ class QPushButton;
 
 // The Software Update pane of the Preferences window: the launch-check switch, "Check Now", and the outcome and
 // time of the last check. The pane only reads the stored outcome; a running check is shown by the update code,
-// which drives the pane through SoftwareUpdateDriver.
+// which finds the open panes through SoftwareUpdateDriver and sets them through the methods below.
 class ccSoftwareUpdate : public ContainerVBK
 {
     Q_OBJECT
@@ -40,8 +40,7 @@ public:
     // Fills the controls from the preferences; writes nothing.
     void LoadSettings();
 
-    // What the update code sets on the pane while a check runs (through SoftwareUpdateDriver, or one pane at a
-    // time through these). A check starts: the last-checked time hidden, the bar at 0 of 100 shown, the button
+    // What the update code sets on the pane while a check runs. A check starts: the last-checked time hidden, the bar at 0 of 100 shown, the button
     // disabled, "Checking...".
     void ShowChecking();
     // The bar's range first, then its value (kept within the range); a maximum of 0 is the busy bar.

@@ -73,17 +73,19 @@ TEST_F(ccSoftwareUpdateTest, CenteredButtonAndStretchingControls)
     EXPECT_EQ(pane.chkSUCheckAtStartup()->width(), 441);
 }
 
-// "Check Now" hands over to the update check, which drives every open pane through a whole query.
-TEST_F(ccSoftwareUpdateTest, CheckNowFollowsTheQueryThroughTheDriver)
+// "Check Now" hands over to the update check, which finds the open pane and sets it through a whole query.
+TEST_F(ccSoftwareUpdateTest, CheckNowHandsOverAndThePaneFollowsTheQuery)
 {
     wndPreferences* window = OpenPreferences();
     ASSERT_NE(window, nullptr);
     ccSoftwareUpdate* pane = window->ccSoftwareUpdate1();
+    EXPECT_EQ(SoftwareUpdateDriver::OpenPanes(), QList<ccSoftwareUpdate*> { pane });
     int checks = 0;
     Shell::Hooks().ShowCheckForUpdates = [&](bool userInitiated) {
         EXPECT_TRUE(userInitiated);
         ++checks;
-        SoftwareUpdateDriver::CheckStarted();
+        for (ccSoftwareUpdate* open : SoftwareUpdateDriver::OpenPanes())
+            open->ShowChecking();
     };
     pane->btnUpdateCheck()->click();
     EXPECT_EQ(checks, 1);
@@ -92,65 +94,32 @@ TEST_F(ccSoftwareUpdateTest, CheckNowFollowsTheQueryThroughTheDriver)
     EXPECT_FALSE(pane->progUpdates()->isHidden());
     EXPECT_TRUE(pane->lblLastChecked()->isHidden());
 
+    // A server that misstates its size cannot push the bar past its ends; a maximum of 0 is the busy bar.
     struct Case
     {
-        qint64 received, total;
-        int value, maximum;
+        int given, maximum, shown;
     };
-    for (const Case& c : { Case { 50, 200, 25, 100 }, Case { 199, 200, 100, 100 }, Case { 900, 200, 100, 100 },
-                           Case { 10, 0, 0, 0 } }) {
-        SoftwareUpdateDriver::ReceiveProgress(c.received, c.total);
-        EXPECT_EQ(pane->progUpdates()->value(), c.value) << c.received << "/" << c.total;
-        EXPECT_EQ(pane->progUpdates()->maximum(), c.maximum) << c.received << "/" << c.total;
+    for (const Case& c : { Case { 25, 100, 25 }, Case { 450, 100, 100 }, Case { -3, 100, 0 }, Case { 10, 0, 0 } }) {
+        pane->SetProgress(c.given, c.maximum);
+        EXPECT_EQ(pane->progUpdates()->value(), c.shown) << c.given << "/" << c.maximum;
+        EXPECT_EQ(pane->progUpdates()->maximum(), c.maximum) << c.given << "/" << c.maximum;
     }
 
-    const Date when(3800000000.0, 0);
-    CorePreferences::SetPrefsValue("SoftwareUpdateLastMsg", QStringLiteral("A new version is available."));
-    CorePreferences::SetPrefsValue("SoftwareUpdateLastCheck", when);
-    SoftwareUpdateDriver::PageReceived();
+    pane->ShowIdle();
+    pane->ShowLastCheck(QStringLiteral("A new version is available."), QStringLiteral("today"));
     EXPECT_EQ(pane->lblLastThisCheck()->text(), "A new version is available.");
-    Date shown;
-    shown.SetTotalSeconds(when.TotalSeconds());
-    EXPECT_EQ(pane->lblLastChecked()->text(), ExtensionDate::NiceDateVBK(shown, true, true));
+    EXPECT_EQ(pane->lblLastChecked()->text(), "today");
     EXPECT_FALSE(pane->lblLastChecked()->isHidden());
     EXPECT_TRUE(pane->progUpdates()->isHidden());
     EXPECT_TRUE(pane->btnUpdateCheck()->isEnabled());
 
-    // A failed query keeps the time of the last one that ended; the next query starts from a 100 maximum.
+    // The next query starts from a 100 maximum; the update-available window's launch-check box reaches the pane.
     pane->btnUpdateCheck()->click();
     EXPECT_EQ(pane->progUpdates()->maximum(), 100);
-    CorePreferences::SetPrefsValue("SoftwareUpdateLastMsg", QStringLiteral("Error: Connection refused"));
-    SoftwareUpdateDriver::QueryFailed();
-    EXPECT_EQ(pane->lblLastThisCheck()->text(), "Error: Connection refused");
-    EXPECT_EQ(pane->lblLastChecked()->text(), ExtensionDate::NiceDateVBK(shown, true, true));
-    EXPECT_FALSE(pane->lblLastChecked()->isHidden());
-    EXPECT_TRUE(pane->btnUpdateCheck()->isEnabled());
-}
-
-TEST_F(ccSoftwareUpdateTest, UpdaterOutcomeAndLaunchCheckReachTheOpenPane)
-{
-    wndPreferences* window = OpenPreferences();
-    ccSoftwareUpdate* pane = window->ccSoftwareUpdate1();
-    CorePreferences::SetPrefsValue("SoftwareUpdateLastMsg", QStringLiteral("No update found."));
-    CorePreferences::SetPrefsValue("SoftwareUpdateLastCheck", Date(3800000000.0, 0));
-    SoftwareUpdateDriver::UpdaterOutcome();
-    EXPECT_EQ(pane->lblLastThisCheck()->text(), "No update found.");
-    EXPECT_FALSE(pane->lblLastChecked()->text().startsWith("Last Checked"));
-    EXPECT_TRUE(pane->progUpdates()->isHidden());
-
-    SoftwareUpdateDriver::SetCheckAtStartup(false);
+    pane->SetCheckAtStartup(false);
     EXPECT_FALSE(pane->chkSUCheckAtStartup()->Value());
     EXPECT_TRUE(Stored("CheckUpdatesAtStartup"));
     EXPECT_FALSE(CorePreferences::GetPrefsBoolValue("CheckUpdatesAtStartup"));
-}
-
-TEST_F(ccSoftwareUpdateTest, DriverWithoutAnOpenWindowDoesNothing)
-{
-    SoftwareUpdateDriver::CheckStarted();
-    SoftwareUpdateDriver::ReceiveProgress(1, 2);
-    SoftwareUpdateDriver::PageReceived();
-    SoftwareUpdateDriver::SetCheckAtStartup(false);
-    EXPECT_FALSE(Stored("CheckUpdatesAtStartup"));
 }
 
 } // namespace
