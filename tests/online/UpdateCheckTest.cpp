@@ -1,7 +1,14 @@
 #include "OnlineFixture.h"
 
 #include "foundation/App.h"
+#include "prefs/ShowPreferencesWindow.h"
+#include "prefs/SoftwareUpdateDriver.h"
+#include "prefs/ccSoftwareUpdate.h"
+#include "shell/ShellHooks.h"
 #include "shell/Startup.h"
+
+#include <QLabel>
+#include <QPushButton>
 
 #include <QTcpServer>
 #include <QUrlQuery>
@@ -103,6 +110,26 @@ TEST_F(UpdateCheckTest, AServerThatRefusesTheConnectionFailsTheCheck)
         EXPECT_EQ(Messages, userInitiated ? QStringList { Shown(LastMsg()) } : QStringList());
         EXPECT_EQ(Pane.Calls.last(), QStringLiteral("idle"));
     }
+}
+
+// The real pane of an open Preferences window, "Check Now" pressed: the query reaches the server and its outcome the
+// pane.
+TEST_F(UpdateCheckTest, CheckNowInThePreferencesWindowShowsTheOutcome)
+{
+    const auto oldProvider = SoftwareUpdatePanes::SetProvider({});
+    Shell::Hooks().ShowCheckForUpdates = [](bool userInitiated) { OnlineServices::ShowCheckForUpdates(userInitiated); };
+    PreferencesWindow::ShowPreferencesWindow(false);
+    const QList<ccSoftwareUpdate*> panes = SoftwareUpdateDriver::OpenPanes();
+    ASSERT_EQ(panes.size(), 1);
+    ccSoftwareUpdate* pane = panes.first();
+    Server.Reply(versionReply(App::ShortVersion()));
+    pane->btnUpdateCheck()->click();
+    EXPECT_EQ(pane->lblLastThisCheck()->text(), QStringLiteral("Checking..."));
+    ASSERT_TRUE(GuiTestKit::WaitFor([&] { return pane->btnUpdateCheck()->isEnabled(); }));
+    EXPECT_EQ(pane->lblLastThisCheck()->text(), QStringLiteral("No new software updates were available."));
+    EXPECT_EQ(Messages, QStringList { Shown(LastMsg()) });
+    pane->window()->close();
+    SoftwareUpdatePanes::SetProvider(oldProvider);
 }
 
 TEST_F(UpdateCheckTest, IgnoredVersionIsOfferedOnlyWhenTheUserAsks)
