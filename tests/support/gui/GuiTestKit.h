@@ -43,6 +43,9 @@ void Type(QWidget* widget, const QString& text);
 // Enter and leave, as the window system sends them.
 void Enter(QWidget* widget, QPoint at);
 void Leave(QWidget* widget);
+// Drags local files onto the widget and drops them there, as a file manager does; false when the widget refused
+// the drag on entering, in which case nothing is dropped.
+bool DropFiles(QWidget* widget, QPoint at, const QStringList& paths);
 
 // Records named events in order ("Action", "Change:3" ...), so a test states exactly what was raised.
 class EventRecorder

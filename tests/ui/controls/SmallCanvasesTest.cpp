@@ -4,10 +4,8 @@
 #include "ui/controls/CanvasColorPicker.h"
 #include "ui/controls/MainPreviewVBK.h"
 
-#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
-#include <QUrl>
 
 using GuiTestKit::Grab;
 using GuiTestKit::PixelIs;
@@ -94,13 +92,7 @@ TEST_F(PreviewTest, DarkGroundRedrawsAndDrops)
 
     QStringList dropped;
     QObject::connect(&preview, &MainPreviewVBK::DropObject, [&](const QStringList& paths) { dropped = paths; });
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile("/tmp/a b.png"), QUrl::fromLocalFile("/tmp/c.jpg")});
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&preview, &enter);
-    EXPECT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&preview, &drop);
+    EXPECT_TRUE(GuiTestKit::DropFiles(&preview, QPoint(5, 5), {"/tmp/a b.png", "/tmp/c.jpg"}));
     EXPECT_EQ(dropped, QStringList({"/tmp/a b.png", "/tmp/c.jpg"}));
 }
 

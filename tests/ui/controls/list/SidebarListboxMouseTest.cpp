@@ -1,8 +1,6 @@
 #include "ListTestSupport.h"
 
-#include <QMimeData>
 #include <QTest>
-#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -215,12 +213,6 @@ TEST(SidebarListboxMouse, DroppedFilesReachTheOwnersDropObject)
         while (item.NextItem());
         return true;
     };
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile("/tmp/a.jpg"), QUrl::fromLocalFile("/tmp/b c.png")});
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(list->viewport(), &enter);
-    EXPECT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(list->viewport(), &drop);
+    EXPECT_TRUE(GuiTestKit::DropFiles(list->viewport(), QPoint(10, 10), {"/tmp/a.jpg", "/tmp/b c.png"}));
     EXPECT_EQ(dropped, QStringList({"/tmp/a.jpg", "/tmp/b c.png"}));
 }
