@@ -1,3 +1,4 @@
+#include "platform/FolderItemFaults.h"
 #include "platform/Presenter.h"
 #include "platform/SystemLog.h"
 #include "support/gui/GuiTestKit.h"
@@ -5,8 +6,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTcpServer>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <sys/stat.h>
@@ -89,7 +92,7 @@ TEST(HTMLViewerVBK, ScriptsAndOutsideResourcesLoadNothing)
     QFile::remove(secret.fileName());
 }
 
-TEST(HTMLViewerVBK, AFailedWriteShowsOnlyTheWritersMessageAndLeavesNoFile)
+TEST(HTMLViewerVBK, WithoutATemporaryItemThePageStaysAsItWas)
 {
     QStringList shown;
     auto previous = Presenter::SetHandler([&](const Presenter::MessageRequest& r) {
@@ -110,4 +113,37 @@ TEST(HTMLViewerVBK, AFailedWriteShowsOnlyTheWritersMessageAndLeavesNoFile)
                                  "on the startup disk."});
     EXPECT_EQ(viewer.toPlainText(), "before");
     EXPECT_TRUE(viewer.TemporaryPages().empty());
+}
+
+TEST(HTMLViewerVBK, AFailedWriteShowsOnlyTheWritersMessageAndLeavesNoFile)
+{
+    QStringList shown;
+    auto previous = Presenter::SetHandler([&](const Presenter::MessageRequest& r) {
+        shown << r.message;
+        return 0;
+    });
+    auto previousHook = FolderItemFaults::SetHook([](FolderItemFaults::Step step, const QString&) {
+        return step == FolderItemFaults::Step::Write ? ENOSPC : 0;
+    });
+    // A temporary folder of this test's own, so that what is left in it is this page's.
+    QTemporaryDir tmp;
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+    {
+        HTMLViewerVBK viewer;
+        viewer.setHtml("<p>before</p>");
+        viewer.LoadTemporaryPageVBK("<p>secret</p>");
+        EXPECT_EQ(viewer.toPlainText(), "before");
+        EXPECT_TRUE(viewer.TemporaryPages().empty());
+        QDirIterator left(tmp.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        EXPECT_FALSE(left.hasNext()) << "left behind: " << left.next().toStdString();
+    }
+    if (oldTmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", oldTmp);
+    FolderItemFaults::SetHook(previousHook);
+    Presenter::SetHandler(previous);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().startsWith("There was en error writing to the destination file."));
 }
