@@ -80,5 +80,10 @@ int main(int argc, char** argv)
                                                  "picture\n\n0 tarnwick2 ThreadProcessImage::Run\n1 libc.so.6 start"));
     crash->ctnReport->ConfigureControls();
     save(crash, folder, QStringLiteral("wndCrashReport"));
+
+    // Closed and freed so that the release notes and notice pages leave the temporary folder with them.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        window->close();
+    qDeleteAll(QApplication::topLevelWidgets());
     return 0;
 }
