@@ -2,6 +2,7 @@
 
 #include "foundation/ThreadVBK.h"
 #include "platform/FolderItem.h"
+#include "platform/Interruption.h"
 
 #include <QFile>
 
@@ -25,6 +26,7 @@ std::optional<PreviewSourceCache::Source> PreviewSourceCache::Get(const FolderIt
         return std::nullopt;
 
     std::unique_lock lock(m_mutex);
+    m_wanted = key;
     for (;;) {
         if (m_source && m_key == key)
             return m_source;
@@ -45,6 +47,10 @@ std::optional<PreviewSourceCache::Source> PreviewSourceCache::Get(const FolderIt
 
     std::optional<Source> source;
     try {
+        const Interruption::Scope stillWanted([this, wanted = *key] {
+            std::lock_guard guard(m_mutex);
+            return m_wanted != wanted;
+        });
         source = read(key->path);
     } catch (...) {
         lock.lock();
@@ -71,6 +77,7 @@ void PreviewSourceCache::Clear()
     std::lock_guard lock(m_mutex);
     m_key.reset();
     m_source.reset();
+    m_wanted.reset();
 }
 
 int PreviewSourceCache::Reads() const

@@ -18,7 +18,9 @@ class FolderItem;
 //
 // Shared by an owner's preview workers, which may overlap (a new render starts while a killed one still runs): when
 // a worker asks for the file another worker is reading, it waits for that read instead of reading it again, and
-// gives up waiting when it is killed itself.
+// gives up waiting when it is killed itself. A read goes on while its worker is killed, since the next render of the
+// same image wants its picture; it stops part-way once a newer request asks for another file or the owner lets the
+// kept source go.
 class PreviewSourceCache
 {
 public:
@@ -57,6 +59,7 @@ private:
     std::optional<Key> m_key; // what m_source was read from
     std::optional<Source> m_source;
     std::optional<Key> m_reading; // the file a worker is reading now
+    std::optional<Key> m_wanted; // the file of the newest request; none once cleared
     int m_reads = 0;
     int m_waiting = 0;
 };

@@ -133,6 +133,8 @@ void ThreadProcessImage::StartWrite(const FolderItem& source, const std::shared_
                 WriteWithWriter(*item, picture, format, leftover->file, destination, replacing);
             else
                 WriteWithExporter(picture, format, leftover->file, destination, replacing);
+        } catch (const KilledUnwind&) {
+            throw; // an encode cut off by the kill: the worker unwinds where it takes this write back
         } catch (...) {
             outcome.failure = std::current_exception();
         }

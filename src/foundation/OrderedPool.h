@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Interruption.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -17,7 +19,8 @@
 
 // A few helper threads that run a worker's jobs side by side while the worker takes the results back in the order it
 // gave the jobs. The worker keeps the pool bounded itself: it takes the oldest result before it gives more jobs than
-// it wants to hold. A job's exception comes back from TakeFront. Going away, the pool drops the jobs not yet begun
+// it wants to hold. A job runs under the interruption check of the thread that gave it, so a killed worker's jobs
+// stop part-way too. A job's exception comes back from TakeFront. Going away, the pool drops the jobs not yet begun
 // (with whatever they hold) and waits for those under way.
 template <class T> class OrderedPool
 {
@@ -46,7 +49,7 @@ public:
         std::shared_ptr<Slot> inlineSlot;
         {
             std::lock_guard lock(m_mutex);
-            m_slots.push_back(std::make_shared<Slot>(std::move(job)));
+            m_slots.push_back(std::make_shared<Slot>(std::move(job), Interruption::Current()));
             if (int(m_threads.size()) < m_threadCount && m_idle == 0) {
                 try {
                     m_threads.emplace_back([this] { work(); });
@@ -76,14 +79,16 @@ public:
         return !m_slots.empty() && m_slots.front()->done;
     }
 
-    // The oldest job's result, once it is done. `checkPoint` runs every few milliseconds while it waits (a killed
-    // worker leaves there by its exception, and from then on no job begins: the worker is not coming back for it).
+    // The oldest job's result, once it is done. `checkPoint` runs first and every few milliseconds while it waits (a
+    // killed worker leaves there by its exception, even when the job is done or failed by the kill itself, and from
+    // then on no job begins: the worker is not coming back for it).
     T TakeFront(const std::function<void()>& checkPoint = {})
     {
         std::unique_lock lock(m_mutex);
         const std::shared_ptr<Slot> slot = m_slots.front();
-        while (!slot->done) {
-            m_changed.wait_for(lock, std::chrono::milliseconds(10));
+        for (bool first = true; first || !slot->done; first = false) {
+            if (!first)
+                m_changed.wait_for(lock, std::chrono::milliseconds(10));
             if (checkPoint) {
                 lock.unlock();
                 try {
@@ -105,11 +110,14 @@ public:
 private:
     struct Slot
     {
-        explicit Slot(std::function<T()> j)
+        Slot(std::function<T()> j, Interruption::Check c)
             : job(std::move(j))
+            , check(std::move(c))
         {
         }
         std::function<T()> job;
+        Interruption::Check check; // the giving thread's
+
         bool begun = false;
         bool done = false;
         std::optional<T> result;
@@ -149,6 +157,7 @@ private:
         std::optional<T> result;
         std::exception_ptr failure;
         try {
+            const Interruption::Scope interruption(slot.check);
             result.emplace(slot.job());
         } catch (...) {
             failure = std::current_exception();

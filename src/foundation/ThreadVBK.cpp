@@ -147,6 +147,7 @@ void ThreadVBK::threadEntry()
         setpriority(PRIO_PROCESS, gettid(), 10);
     std::exception_ptr error;
     try {
+        const Interruption::Scope interruption([this] { return m_killed.load(); });
         Event_Run();
     } catch (const KilledUnwind&) {
     } catch (...) {

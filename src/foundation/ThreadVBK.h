@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Interruption.h"
+
 #include <QString>
 
 #include <atomic>
@@ -24,10 +26,10 @@ public:
     enum ThreadState { Running = 0, Suspended = 2, NotRunning = 4 };
 
     // Thrown at a check point of a killed worker; caught by the thread entry only. Not a std::exception, so that a
-    // run body's `catch (const std::exception&)` lets it pass.
-    struct KilledUnwind
-    {
-    };
+    // run body's `catch (const std::exception&)` lets it pass. It is the interruption the codecs throw: the worker's
+    // run, and every pool job it gives, asks the kill flag at each Interruption::Point, so a kill also ends a decode
+    // or an encode part-way and unwinds the same way.
+    using KilledUnwind = Interruption::Interrupted;
 
     ThreadVBK();
     virtual ~ThreadVBK();

@@ -43,4 +43,29 @@ void Initialize()
     });
 }
 
+namespace {
+
+MagickCore::MagickBooleanType askCheck(const char*, MagickCore::MagickOffsetType, MagickCore::MagickSizeType, void* check)
+{
+    return Interruption::Requested(*static_cast<const Interruption::Check*>(check)) ? MagickCore::MagickFalse
+                                                                                    : MagickCore::MagickTrue;
+}
+
+void* clientData(const Interruption::Check* check)
+{
+    return const_cast<Interruption::Check*>(check);
+}
+
+} // namespace
+
+void AbandonReadWhen(MagickCore::ImageInfo* info, const Interruption::Check* check)
+{
+    MagickCore::SetImageInfoProgressMonitor(info, askCheck, clientData(check));
+}
+
+void AbandonWriteWhen(MagickCore::Image* image, const Interruption::Check* check)
+{
+    MagickCore::SetImageProgressMonitor(image, askCheck, clientData(check));
+}
+
 } // namespace MagickSetup

@@ -1,6 +1,13 @@
 #pragma once
 
+#include "platform/Interruption.h"
+
 #include <QString>
+
+namespace MagickCore {
+struct _Image;
+struct _ImageInfo;
+}
 
 // ImageMagick is started once for the whole program with the program's own policy (Resources/magick/policy.xml
 // beside the executable), whose limits match the pixel budget; the system policy would refuse large photos.
@@ -12,5 +19,11 @@ void Initialize();
 
 // The folder holding the program's policy.xml.
 QString PolicyFolder();
+
+// Makes ImageMagick abandon a read through info, or a write of image, once check says stop; the coder then returns
+// early and the caller throws Interruption::Interrupted when it sees Interruption::Requested(). ImageMagick may ask
+// on threads of its own, so the check is passed by address and must outlive the work.
+void AbandonReadWhen(MagickCore::_ImageInfo* info, const Interruption::Check* check);
+void AbandonWriteWhen(MagickCore::_Image* image, const Interruption::Check* check);
 
 } // namespace MagickSetup

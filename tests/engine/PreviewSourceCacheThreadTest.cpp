@@ -1,8 +1,9 @@
-// Overlapping preview workers and the kept source: a second request for the file being read waits for that read,
-// and a killed waiter leaves without it.
+// Overlapping preview workers and the kept source: a second request for the file being read waits for that read, a
+// killed waiter leaves without it, and a read stops part-way only once its file is no longer wanted.
 #include "engine/PreviewSourceCache.h"
 #include "foundation/ThreadVBK.h"
 #include "platform/FolderItem.h"
+#include "platform/Interruption.h"
 #include "support/ImageFixtures.h"
 #include "support/TestSupport.h"
 
@@ -15,7 +16,7 @@
 
 namespace {
 
-// A reader held inside its read until released.
+// A reader held inside its read until released, asking between its rows whether to stop, as a decoder does.
 struct HeldReader
 {
     std::atomic<bool> entered { false };
@@ -25,19 +26,27 @@ struct HeldReader
     {
         return [this](const QString&) -> std::optional<PreviewSourceCache::Source> {
             entered = true;
-            while (!release)
+            while (!release) {
+                Interruption::Point();
                 std::this_thread::yield();
+            }
             return PreviewSourceCache::Source { Picture::New(2, 2), 2 };
         };
     }
 };
 
+std::optional<PreviewSourceCache::Source> readNothing(const QString&)
+{
+    return std::nullopt;
+}
+
 class GetWorker : public ThreadVBK
 {
 public:
-    GetWorker(PreviewSourceCache& cache, FolderItem file)
+    GetWorker(PreviewSourceCache& cache, FolderItem file, PreviewSourceCache::Reader reader = readNothing)
         : m_cache(cache)
         , m_file(std::move(file))
+        , m_reader(std::move(reader))
     {
     }
     std::atomic<bool> got { false };
@@ -45,13 +54,14 @@ public:
 protected:
     void RunBody() override
     {
-        m_cache.Get(m_file, [](const QString&) { return std::optional<PreviewSourceCache::Source>(); });
+        m_cache.Get(m_file, m_reader);
         got = true;
     }
 
 private:
     PreviewSourceCache& m_cache;
     FolderItem m_file;
+    PreviewSourceCache::Reader m_reader;
 };
 
 } // namespace
@@ -96,4 +106,44 @@ TEST(PreviewSourceCacheThread, AKilledWaiterLeavesWhileTheReadGoesOn)
     held.release = true;
     reader.join();
     EXPECT_EQ(cache.Reads(), 1);
+}
+
+TEST(PreviewSourceCacheThread, AKilledRendersReadGoesOnForTheNextRenderOfTheSameImage)
+{
+    TestSupport::TempDir dir;
+    ImageFixtures::WriteBytes(dir.file("p.jpg"), "p");
+    const FolderItem file(dir.file("p.jpg"));
+    PreviewSourceCache cache;
+    HeldReader held;
+    auto killed = std::make_shared<GetWorker>(cache, file, held.Reader());
+    killed->Run();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.entered.load(); }));
+    killed->Kill();
+    held.release = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return killed->State() == ThreadVBK::NotRunning; }));
+    EXPECT_TRUE(killed->got) << "the read finished although its worker was killed";
+    EXPECT_TRUE(cache.Get(file, readNothing)); // kept
+    EXPECT_EQ(cache.Reads(), 1);
+}
+
+TEST(PreviewSourceCacheThread, AReadStopsOnceAnotherFileIsWantedOrTheSourceIsLetGo)
+{
+    TestSupport::TempDir dir;
+    ImageFixtures::WriteBytes(dir.file("p.jpg"), "p");
+    ImageFixtures::WriteBytes(dir.file("q.jpg"), "q");
+    const FolderItem file(dir.file("p.jpg"));
+    PreviewSourceCache cache;
+    for (const bool clear : { false, true }) {
+        HeldReader held;
+        auto reading = std::make_shared<GetWorker>(cache, file, held.Reader());
+        reading->Run();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return held.entered.load(); }));
+        if (clear)
+            cache.Clear();
+        else
+            EXPECT_FALSE(cache.Get(FolderItem(dir.file("q.jpg")), readNothing));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return reading->State() == ThreadVBK::NotRunning; })) << clear;
+        EXPECT_FALSE(reading->got) << clear;
+        held.release = true;
+    }
 }

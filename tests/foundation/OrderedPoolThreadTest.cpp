@@ -66,3 +66,22 @@ TEST(OrderedPoolThread, AWaitLeavesByTheCheckPointAndJobsNotBegunAreDropped)
     EXPECT_EQ(begun, 1);
     EXPECT_EQ(held.use_count(), 1);
 }
+
+TEST(OrderedPoolThread, AJobRunsUnderTheCheckOfTheThreadThatGaveIt)
+{
+    std::atomic<bool> stop { false };
+    OrderedPool<bool> pool(2);
+    {
+        const Interruption::Scope scope([&] { return stop.load(); });
+        pool.Submit([] { return bool(Interruption::Current()); });
+        stop = true;
+        pool.Submit([] {
+            Interruption::Point();
+            return true;
+        });
+    }
+    pool.Submit([] { return bool(Interruption::Current()); }); // given after the scope ended: no check
+    EXPECT_TRUE(pool.TakeFront());
+    EXPECT_THROW(pool.TakeFront(), Interruption::Interrupted);
+    EXPECT_FALSE(pool.TakeFront());
+}

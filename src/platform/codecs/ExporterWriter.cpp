@@ -62,20 +62,14 @@ ExportResult Export(const QByteArray& typeCode, const Picture& picture, int comp
         result.reason = QStringLiteral("No exporter for the type \"%1\"").arg(QString::fromLatin1(typeCode));
         return result;
     }
-    FILE* stream = WriterFile::Open(path, &result.reason);
-    if (!stream) {
+    WriterFile::Output output(path, &result.reason);
+    if (!output) {
         result.lastError = kExportCannotOpen;
         return result;
     }
-    bool encoded = false;
-    try {
-        encoded = encode(stream, &result.reason);
-    } catch (...) {
-        std::fclose(stream); // what was written is the caller's to remove, as after any failure
-        throw;
-    }
+    const bool encoded = encode(output.Stream(), &result.reason);
     QString closeReason;
-    const bool closed = WriterFile::Close(stream, &closeReason);
+    const bool closed = output.Finish(&closeReason);
     if (!encoded || !closed) {
         result.lastError = kExportFailed;
         if (encoded)

@@ -3,6 +3,7 @@
 #include "platform/codecs/GifCodec.h"
 #include "platform/codecs/ReaderFile.h"
 #include "platform/codecs/ReaderLimits.h"
+#include "platform/Interruption.h"
 
 namespace {
 
@@ -161,7 +162,10 @@ Step Reader::readRows(GifPictureMBS& frame)
         return Step::CannotHold;
     frame.Data = QByteArray(qsizetype(width) * height, Qt::Uninitialized);
     auto* pixels = reinterpret_cast<GifPixelType*>(frame.Data.data());
-    const auto readRow = [&](int y) { return DGifGetLine(m_gif, pixels + qsizetype(y) * width, width) == GIF_OK; };
+    const auto readRow = [&](int y) {
+        Interruption::Point();
+        return DGifGetLine(m_gif, pixels + qsizetype(y) * width, width) == GIF_OK;
+    };
     return GifCodec::ForEachStoredRow(height, frame.Interlace, readRow) ? Step::Done : Step::Broken;
 }
 

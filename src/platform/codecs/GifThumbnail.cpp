@@ -1,6 +1,7 @@
 #include "platform/codecs/GifThumbnail.h"
 
 #include "platform/Exceptions.h"
+#include "platform/Interruption.h"
 #include "platform/codecs/ReaderPixels.h"
 #include "platform/codecs/RowReducer.h"
 
@@ -27,6 +28,7 @@ PictureRef FirstFrameReduced(const GIFMBS& gif, QSize box)
     std::vector<quint32> row(static_cast<size_t>(width));
     const auto* indexes = reinterpret_cast<const uchar*>(frame->Data.constData());
     for (int y = 0; y < height; ++y) {
+        Interruption::Point();
         for (int x = 0; x < width; ++x)
             row[size_t(x)] = lookup[*indexes++];
         reducer.AddRow(reinterpret_cast<const uchar*>(row.data()));

@@ -2,6 +2,7 @@
 
 #include "platform/codecs/GifCodec.h"
 #include "platform/codecs/WriterFile.h"
+#include "platform/Interruption.h"
 
 #include <algorithm>
 #include <memory>
@@ -169,6 +170,7 @@ private:
         const auto* pixels = reinterpret_cast<const GifPixelType*>(frame.Data.constData());
         std::vector<GifPixelType> row(size_t(frame.Width));
         const auto putRow = [&](int y) {
+            Interruption::Point();
             std::copy_n(pixels + qsizetype(y) * frame.Width, frame.Width, row.begin());
             return EGifPutLine(m_gif, row.data(), frame.Width) == GIF_OK;
         };
@@ -193,12 +195,18 @@ bool Write(const QString& path, const GIFMBS& gif, QString& reason)
     if (!reason.isEmpty())
         return false;
 
-    std::FILE* file = Codecs::WriterFile::Open(path, &reason);
+    Codecs::WriterFile::Output file(path, &reason);
     if (!file)
         return false;
     int error = 0;
-    GifFileType* encoder = EGifOpen(file, writeToFile, &error);
-    bool written = encoder && Encoder(encoder, gif, global).run();
+    GifFileType* encoder = EGifOpen(file.Stream(), writeToFile, &error);
+    bool written = false;
+    try {
+        written = encoder && Encoder(encoder, gif, global).run();
+    } catch (const Interruption::Interrupted&) {
+        EGifCloseFile(encoder, &error);
+        throw;
+    }
     if (!written && encoder)
         error = encoder->Error;
     // Closing writes the trailer; it frees the encoder whatever happens.
@@ -212,10 +220,10 @@ bool Write(const QString& path, const GIFMBS& gif, QString& reason)
         if (reason.isEmpty())
             reason = QStringLiteral("The GIF encoder failed");
         QString ignored;
-        Codecs::WriterFile::Close(file, &ignored);
+        file.Finish(&ignored);
         return false;
     }
-    return Codecs::WriterFile::Close(file, &reason);
+    return file.Finish(&reason);
 }
 
 bool SaveAsGIFMBS(const FolderItem& file, const GIFRef& gif)

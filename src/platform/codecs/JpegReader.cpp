@@ -5,6 +5,7 @@
 #include "platform/codecs/ReaderFile.h"
 #include "platform/codecs/ReaderLimits.h"
 #include "platform/codecs/ReaderPixels.h"
+#include "platform/Interruption.h"
 #include "platform/PictureOps.h"
 
 #include <QtEndian>
@@ -20,20 +21,25 @@ constexpr J_COLOR_SPACE kNativeRgb32 = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT
 
 struct Decoder
 {
-    jpeg_decompress_struct cinfo;
+    jpeg_decompress_struct cinfo; // first member: the progress monitor reaches the decoder through its address
     JpegErrorManager err;
     jpeg_progress_mgr progress;
+    bool interrupted = false;
 };
 
-void limitScans(j_common_ptr common)
+// libjpeg reports progress every few rows, and while it buffers the scans of a multi-scan file before the first row
+// comes out. Stopping there takes the library's own error path: the jump back to the wrapper that made the call.
+void monitorProgress(j_common_ptr common)
 {
-    const auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
-    if (cinfo->input_scan_number <= kMaxScans)
+    auto* d = reinterpret_cast<Decoder*>(common);
+    if (Interruption::Requested())
+        d->interrupted = true;
+    else if (d->cinfo.input_scan_number > kMaxScans)
+        std::snprintf(d->err.message, sizeof d->err.message, "More than %d scans", kMaxScans);
+    else
         return;
-    auto* err = reinterpret_cast<JpegErrorManager*>(common->err);
-    err->code = -1;
-    std::snprintf(err->message, sizeof err->message, "More than %d scans", kMaxScans);
-    std::longjmp(err->jump, 1);
+    d->err.code = -1;
+    std::longjmp(d->err.jump, 1);
 }
 
 // The setjmp wrappers: each returns false when libjpeg raised a fatal error during its calls.
@@ -116,8 +122,10 @@ void takeMarkers(const jpeg_decompress_struct& cinfo, JpegImage& out)
 void cmykToRgb(QImage& image, const QByteArray& profile, bool inverted)
 {
     const CmykConverter converter(profile, inverted);
-    for (int y = 0; y < image.height(); ++y)
+    for (int y = 0; y < image.height(); ++y) {
+        Interruption::Point();
         converter.Convert(image.scanLine(y), reinterpret_cast<quint32*>(image.scanLine(y)), image.width());
+    }
 }
 
 bool decode(Decoder& d, std::FILE* file, JpegImage& out, QString& reason, QSize reduceFor)
@@ -157,7 +165,7 @@ bool decode(Decoder& d, std::FILE* file, JpegImage& out, QString& reason, QSize 
     if (!startDecompress(&d))
         return false;
     if (!readRows(&d, image.bits(), image.bytesPerLine())) {
-        if (cinfo.output_scanline == 0)
+        if (cinfo.output_scanline == 0 || d.interrupted)
             return false;
         out.Damaged = true;
         ReaderPixels::FillDamagedRows(image, int(cinfo.output_scanline));
@@ -186,7 +194,7 @@ bool Read(const QString& path, JpegImage& out, QString& reason, QSize reduceFor)
         return false;
     Decoder d {};
     d.cinfo.err = JpegCodec::InstallErrorManager(d.err);
-    d.progress.progress_monitor = limitScans;
+    d.progress.progress_monitor = monitorProgress;
     bool ok = false;
     try {
         ok = decode(d, file.get(), out, reason, reduceFor);
@@ -197,6 +205,10 @@ bool Read(const QString& path, JpegImage& out, QString& reason, QSize reduceFor)
     if (!ok && reason.isEmpty())
         reason = JpegCodec::Reason(d.err);
     jpeg_destroy_decompress(&d.cinfo);
+    if (d.interrupted) {
+        out = JpegImage();
+        throw Interruption::Interrupted {};
+    }
     if (!ok)
         out = JpegImage();
     return ok;

@@ -4,6 +4,7 @@
 #include "platform/codecs/JpegCodec.h"
 #include "platform/codecs/WritableImage.h"
 #include "platform/codecs/WriterFile.h"
+#include "platform/Interruption.h"
 #include "platform/Picture.h"
 
 #include <QtEndian>
@@ -41,15 +42,21 @@ void writeMarker(j_compress_ptr cinfo, int marker, const QByteArray* data)
         jpeg_write_marker(cinfo, marker, reinterpret_cast<const JOCTET*>(data->constData()), unsigned(data->size()));
 }
 
-// Returns 0 or the library's message code. No C++ object lives in this frame: libjpeg errors longjmp into it.
-int encode(EncodeJob* job)
+// The setjmp wrappers: each returns 0 or the library's message code, after which the structure is destroyed. No C++
+// object lives in their frames: libjpeg errors longjmp into them.
+
+int failed(EncodeJob* job)
+{
+    jpeg_destroy_compress(&job->cinfo);
+    return job->errors.code != 0 ? job->errors.code : -1;
+}
+
+int startEncode(EncodeJob* job)
 {
     jpeg_compress_struct& cinfo = job->cinfo;
     cinfo.err = JpegCodec::InstallErrorManager(job->errors);
-    if (setjmp(job->errors.jump)) {
-        jpeg_destroy_compress(&cinfo);
-        return job->errors.code != 0 ? job->errors.code : -1;
-    }
+    if (setjmp(job->errors.jump))
+        return failed(job);
     jpeg_create_compress(&cinfo);
     jpeg_stdio_dest(&cinfo, job->stream);
     cinfo.image_width = JDIMENSION(job->image->Width());
@@ -69,13 +76,43 @@ int encode(EncodeJob* job)
     if (IccProfile::FitsRgb(*job->icc))
         jpeg_write_icc_profile(
             &cinfo, reinterpret_cast<const JOCTET*>(job->icc->constData()), unsigned(job->icc->size()));
-    while (cinfo.next_scanline < cinfo.image_height) {
-        auto row = const_cast<JSAMPROW>(job->image->NativeRow(int(cinfo.next_scanline)));
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
     return 0;
+}
+
+int writeRow(EncodeJob* job)
+{
+    if (setjmp(job->errors.jump))
+        return failed(job);
+    auto row = const_cast<JSAMPROW>(job->image->NativeRow(int(job->cinfo.next_scanline)));
+    jpeg_write_scanlines(&job->cinfo, &row, 1);
+    return 0;
+}
+
+int finishEncode(EncodeJob* job)
+{
+    if (setjmp(job->errors.jump))
+        return failed(job);
+    jpeg_finish_compress(&job->cinfo);
+    jpeg_destroy_compress(&job->cinfo);
+    return 0;
+}
+
+// The rows are given one call at a time, so that an interruption between them ends the encode.
+int encode(EncodeJob* job)
+{
+    if (const int code = startEncode(job))
+        return code;
+    try {
+        while (job->cinfo.next_scanline < job->cinfo.image_height) {
+            Interruption::Point();
+            if (const int code = writeRow(job))
+                return code;
+        }
+    } catch (const Interruption::Interrupted&) {
+        jpeg_destroy_compress(&job->cinfo);
+        throw;
+    }
+    return finishEncode(job);
 }
 
 UINT16 density(int value)
@@ -101,14 +138,14 @@ JpegWriteResult WriteJpeg(FILE* stream, const Picture& picture, const JpegWriteO
 JpegWriteResult WriteJpeg(const QString& path, const Picture& picture, const JpegWriteOptions& options)
 {
     JpegWriteResult result;
-    FILE* file = WriterFile::Open(path, &result.reason);
+    WriterFile::Output file(path, &result.reason);
     if (!file) {
         result.errorCode = JERR_FILE_WRITE;
         return result;
     }
-    result = WriteJpeg(file, picture, options);
+    result = WriteJpeg(file.Stream(), picture, options);
     QString reason;
-    if (!WriterFile::Close(file, &reason) && result.ok())
+    if (!file.Finish(&reason) && result.ok())
         result = { JERR_FILE_WRITE, reason };
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/codecs/WritableImage.h"
 #include "platform/codecs/WriterFile.h"
+#include "platform/Interruption.h"
 #include "platform/Picture.h"
 
 #include <QDateTime>
@@ -105,6 +106,7 @@ bool Write(const Picture& picture, FILE* stream, QString* reason)
     std::vector<int> errorNext(size_t(image.Width()) + 2, 0);
     uint8_t bits[kRowBytes];
     for (int row = 0; row < kPageHeight; ++row) {
+        Interruption::Point();
         std::fill(std::begin(bits), std::end(bits), uint8_t(0));
         const int y = row - top;
         if (y >= 0 && y < image.Height()) {

@@ -1,6 +1,7 @@
 #include "platform/codecs/MagickReader.h"
 
 #include "platform/Exceptions.h"
+#include "platform/Interruption.h"
 #include "platform/MagickSetup.h"
 #include "platform/codecs/ReaderFile.h"
 #include "platform/codecs/ReaderLimits.h"
@@ -126,14 +127,19 @@ PictureRef Read(const QString& path, QString& reason)
         }
         Magick::Image image;
         prepare(image, name);
+        const Interruption::Check check = Interruption::Current();
+        MagickSetup::AbandonReadWhen(image.imageInfo(), &check);
         image.read(blob);
+        Interruption::Point(); // an abandoned read may return a part of the picture
         if (!Picture::WithinBudget(qint64(image.columns()), qint64(image.rows()))) {
             reason = QStringLiteral("no picture within the budget");
             return nullptr;
         }
         alpha = image.matte();
         pixels = exportPixels(image);
+        Interruption::Point(); // and so may a colour conversion
     } catch (const Magick::Exception& e) {
+        Interruption::Point(); // or fail for being abandoned
         reason = QString::fromLocal8Bit(e.what());
         return nullptr;
     } catch (const std::bad_alloc&) {

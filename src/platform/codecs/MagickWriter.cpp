@@ -1,6 +1,7 @@
 #include "platform/codecs/MagickWriter.h"
 
 #include "platform/codecs/WritableImage.h"
+#include "platform/Interruption.h"
 #include "platform/MagickSetup.h"
 #include "platform/Picture.h"
 
@@ -31,6 +32,7 @@ Magick::Image toMagick(const WritableImage& source, bool matteOnWhite)
     std::vector<uint8_t> row(source.RowBytes());
     const int channels = source.Channels();
     for (int y = 0; y < source.Height(); ++y) {
+        Interruption::Point();
         source.ConvertRow(y, row.data());
         Magick::PixelPacket* px = view.get(0, y, size_t(source.Width()), 1);
         const uint8_t* in = row.data();
@@ -63,21 +65,25 @@ bool WriteWithMagick(
         // would show wrong colours in the composite: give it the two.
         if (source.HasAlpha() && qstrcmp(format, "PSD") == 0)
             images.insert(images.begin(), toMagick(source, true));
+        const Interruption::Check check = Interruption::Current();
         for (Magick::Image& image : images) {
             image.magick(format);
             image.quality(size_t(qBound(0, quality, 100)));
+            MagickSetup::AbandonWriteWhen(image.image(), &check);
         }
         // ImageMagick writes into the stream it is given and leaves it open. The format prefix chooses the coder;
         // the fixed plain name after it carries nothing that ImageMagick would take for a pipe, a descriptor or a
         // scene number.
         images.front().imageInfo()->file = stream;
         Magick::writeImages(images.begin(), images.end(), std::string(format) + ":output", true);
+        Interruption::Point(); // an abandoned write returns early
         if (::ftello(stream) <= 0) {
             *reason = QStringLiteral("The encoder produced no data");
             return false;
         }
         return true;
     } catch (const std::exception& e) {
+        Interruption::Point(); // or fails for being abandoned
         *reason = QString::fromLocal8Bit(e.what());
         return false;
     }

@@ -1,6 +1,7 @@
 #include "platform/codecs/PngReader.h"
 
 #include "platform/Exceptions.h"
+#include "platform/Interruption.h"
 #include "platform/codecs/PngCodec.h"
 #include "platform/codecs/ReaderFile.h"
 #include "platform/codecs/ReaderLimits.h"
@@ -65,18 +66,6 @@ bool setTransforms(Decoder* d, bool alpha, int* passes)
     return true;
 }
 
-bool readRows(Decoder* d, uchar* base, qsizetype stride, int height, int passes, int* rowsDone)
-{
-    if (setjmp(png_jmpbuf(d->png)))
-        return false;
-    for (int pass = 0; pass < passes; ++pass)
-        for (int y = 0; y < height; ++y) {
-            png_read_row(d->png, base + stride * y, nullptr);
-            ++*rowsDone;
-        }
-    return true;
-}
-
 bool readOneRow(Decoder* d, uchar* row)
 {
     if (setjmp(png_jmpbuf(d->png)))
@@ -85,13 +74,30 @@ bool readOneRow(Decoder* d, uchar* row)
     return true;
 }
 
+// Reads every pass of the rows into the picture; returns the rows read, all passes counted.
+int readAll(Decoder& d, QImage& image, int passes)
+{
+    int rowsDone = 0;
+    for (int pass = 0; pass < passes; ++pass)
+        for (int y = 0; y < image.height(); ++y, ++rowsDone) {
+            Interruption::Point();
+            if (!readOneRow(&d, image.scanLine(y)))
+                return rowsDone;
+        }
+    return rowsDone;
+}
+
 // Reads the rows one at a time into the smaller picture; returns the rows read.
 int readReduced(Decoder& d, QImage& small, int width, int height, int factor)
 {
     std::vector<uchar> row(size_t(width) * 4);
     RowReducer reducer(small, width, height, factor);
-    while (reducer.RowsDone() < height && readOneRow(&d, row.data()))
+    while (reducer.RowsDone() < height) {
+        Interruption::Point();
+        if (!readOneRow(&d, row.data()))
+            break;
         reducer.AddRow(row.data());
+    }
     return reducer.RowsDone();
 }
 
@@ -157,8 +163,8 @@ bool decode(Decoder& d, std::FILE* file, PngImage& out, QString& reason, QSize r
     } else {
         if (passes > 1)
             ReaderPixels::FillDamagedRows(image, 0); // a broken-off interlaced image leaves holes in every row
-        int rowsDone = 0;
-        if (!readRows(&d, image.bits(), image.bytesPerLine(), int(height), passes, &rowsDone)) {
+        const int rowsDone = readAll(d, image, passes);
+        if (rowsDone < int(height) * passes) {
             if (rowsDone == 0)
                 return false;
             out.Damaged = true;

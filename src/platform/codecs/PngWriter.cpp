@@ -4,6 +4,7 @@
 #include "platform/codecs/PngCodec.h"
 #include "platform/codecs/WritableImage.h"
 #include "platform/codecs/WriterFile.h"
+#include "platform/Interruption.h"
 #include "platform/Picture.h"
 
 #include <csetjmp>
@@ -29,7 +30,6 @@ namespace {
 constexpr int kCompressionLevel = 3;
 constexpr int kDefaultFilters = PNG_FILTER_SUB | PNG_FILTER_UP | PNG_FILTER_PAETH;
 
-using RowFunction = void (*)(const void* source, int y, uint8_t* out);
 
 bool pngInitIo(PngWriteState* s, FILE* stream)
 {
@@ -74,17 +74,19 @@ bool pngWriteInfo(PngWriteState* s)
     return true;
 }
 
-bool pngWriteRows(PngWriteState* s, int height, RowFunction convert, const void* source, uint8_t* row)
+bool pngWriteRow(PngWriteState* s, const uint8_t* row)
 {
     if (setjmp(png_jmpbuf(s->png)))
         return false;
-    const int passes = png_set_interlace_handling(s->png);
-    for (int pass = 0; pass < passes; ++pass) {
-        for (int y = 0; y < height; ++y) {
-            convert(source, y, row);
-            png_write_row(s->png, row);
-        }
-    }
+    png_write_row(s->png, row);
+    return true;
+}
+
+bool pngInterlacePasses(PngWriteState* s, int* passes)
+{
+    if (setjmp(png_jmpbuf(s->png)))
+        return false;
+    *passes = png_set_interlace_handling(s->png);
     return true;
 }
 
@@ -111,8 +113,6 @@ PngWriter::~PngWriter()
 {
     if (m_state->png)
         png_destroy_write_struct(&m_state->png, m_state->info ? &m_state->info : nullptr);
-    if (m_ownedFile)
-        std::fclose(m_ownedFile);
 }
 
 bool PngWriter::fail(const QString& reason)
@@ -131,10 +131,10 @@ bool PngWriter::OpenWriteDestination(const QString& path)
     if (!m_state->info)
         return fail(QStringLiteral("The PNG encoder could not be created"));
     QString reason;
-    m_ownedFile = WriterFile::Open(path, &reason);
-    if (!m_ownedFile)
+    m_ownedFile = std::make_unique<WriterFile::Output>(path, &reason);
+    if (!*m_ownedFile)
         return fail(reason);
-    return pngInitIo(m_state.get(), m_ownedFile) || failFromLibrary();
+    return pngInitIo(m_state.get(), m_ownedFile->Stream()) || failFromLibrary();
 }
 
 bool PngWriter::OpenWriteStream(FILE* stream)
@@ -193,8 +193,18 @@ bool PngWriter::WriteRows()
     if (!m_image)
         return fail(QStringLiteral("No picture was set"));
     std::vector<uint8_t> row(m_image->RowBytes());
-    return pngWriteRows(m_state.get(), m_image->Height(), &WritableImage::ConvertRowCallback, m_image.get(), row.data())
-        || failFromLibrary();
+    int passes = 1;
+    if (!pngInterlacePasses(m_state.get(), &passes))
+        return failFromLibrary();
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int y = 0; y < m_image->Height(); ++y) {
+            Interruption::Point();
+            m_image->ConvertRow(y, row.data());
+            if (!pngWriteRow(m_state.get(), row.data()))
+                return failFromLibrary();
+        }
+    }
+    return true;
 }
 
 bool PngWriter::WriteEnd()
@@ -205,8 +215,9 @@ bool PngWriter::WriteEnd()
     if (!m_ownedFile)
         return true;
     QString reason;
-    FILE* file = std::exchange(m_ownedFile, nullptr);
-    return WriterFile::Close(file, &reason) || fail(reason);
+    const bool closed = m_ownedFile->Finish(&reason);
+    m_ownedFile.reset();
+    return closed || fail(reason);
 }
 
 } // namespace Codecs

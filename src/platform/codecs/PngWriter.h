@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/codecs/WriterFile.h"
+
 class Picture;
 
 namespace Codecs {
@@ -25,7 +27,8 @@ public:
     PngWriter(const PngWriter&) = delete;
     PngWriter& operator=(const PngWriter&) = delete;
 
-    // Creates or truncates the file; it is closed by WriteEnd (complete) or by the destructor (incomplete).
+    // Creates or truncates the file; it is closed by WriteEnd (complete) or closed and removed by the destructor
+    // (incomplete).
     virtual bool OpenWriteDestination(const QString& path);
     // Writes into a stream that the caller owns and closes.
     bool OpenWriteStream(FILE* stream);
@@ -50,7 +53,7 @@ private:
 
     std::unique_ptr<PngWriteState> m_state;
     std::unique_ptr<WritableImage> m_image;
-    FILE* m_ownedFile = nullptr;
+    std::unique_ptr<WriterFile::Output> m_ownedFile;
     QString m_lastError;
 };
 

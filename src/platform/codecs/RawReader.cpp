@@ -1,6 +1,7 @@
 #include "platform/codecs/RawReader.h"
 
 #include "platform/Exceptions.h"
+#include "platform/Interruption.h"
 #include "platform/codecs/ReaderFile.h"
 #include "platform/codecs/ReaderLimits.h"
 
@@ -56,6 +57,13 @@ PictureRef Read(const QString& path, QString& reason)
     params.output_bps = 8;
     params.output_color = 1; // sRGB
     params.max_raw_memory_mb = kMaxRawMemoryMB;
+    // LibRaw asks between the steps of its work; a non-zero answer cancels it.
+    const Interruption::Check check = Interruption::Current();
+    raw->set_progress_handler(
+        [](void* data, LibRaw_progress, int, int) {
+            return Interruption::Requested(*static_cast<const Interruption::Check*>(data)) ? 1 : 0;
+        },
+        const_cast<Interruption::Check*>(&check));
     int code = raw->open_buffer(bytes.data(), size_t(bytes.size()));
     if (code != LIBRAW_SUCCESS) {
         reason = libRawReason(code);
@@ -72,6 +80,7 @@ PictureRef Read(const QString& path, QString& reason)
         return nullptr;
     }
     if ((code = raw->unpack()) != LIBRAW_SUCCESS || (code = raw->dcraw_process()) != LIBRAW_SUCCESS) {
+        Interruption::Point();
         reason = libRawReason(code);
         return nullptr;
     }

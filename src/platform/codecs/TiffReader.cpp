@@ -1,6 +1,7 @@
 #include "platform/codecs/TiffReader.h"
 
 #include "platform/Exceptions.h"
+#include "platform/Interruption.h"
 #include "platform/codecs/CmykConverter.h"
 #include "platform/codecs/ReaderFile.h"
 #include "platform/codecs/ReaderPixels.h"
@@ -8,6 +9,7 @@
 #include "platform/codecs/TiffCodec.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <unistd.h>
 #include <vector>
@@ -90,6 +92,7 @@ bool blockSizeFits(TIFF* tif, uint32_t width, uint32_t height)
 void toStraightArgb(QImage& image)
 {
     for (int y = 0; y < image.height(); ++y) {
+        Interruption::Point();
         auto* px = reinterpret_cast<quint32*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
             const quint32 p = px[x];
@@ -131,11 +134,20 @@ bool readCmyk(TIFF* tif, const CmykConverter& converter, QImage& image)
     if (row.size() < size_t(image.width()) * 4)
         return false;
     for (int y = 0; y < image.height(); ++y) {
+        Interruption::Point();
         if (TIFFReadScanline(tif, row.data(), uint32_t(y), 0) < 0)
             return false;
         converter.Convert(row.data(), reinterpret_cast<quint32*>(image.scanLine(y)), image.width());
     }
     return true;
+}
+
+// The rows of a band of the raster: whole strips (or rows of tiles), so that each is decoded once.
+uint32_t rasterBand(TIFF* tif, uint32_t height)
+{
+    uint32_t rows = 0;
+    TIFFGetFieldDefaulted(tif, TIFFIsTiled(tif) ? TIFFTAG_TILELENGTH : TIFFTAG_ROWSPERSTRIP, &rows);
+    return bandRows(rows, height);
 }
 
 // The reduction for a thumbnail: the raster is read in bands of whole strips (or tile rows), each decoded once; when
@@ -145,23 +157,37 @@ int reductionFor(TIFF* tif, uint32_t width, uint32_t height, QSize box)
     const int factor = ReaderPixels::ReductionFor(int(width), int(height), box, 1 << 12);
     if (factor == 1)
         return 1;
-    uint32_t rows = 0;
-    TIFFGetFieldDefaulted(tif, TIFFIsTiled(tif) ? TIFFTAG_TILELENGTH : TIFFTAG_ROWSPERSTRIP, &rows);
-    return qint64(bandRows(rows, height)) * width * 4 <= kMaxBandBytes ? factor : 1;
+    return qint64(rasterBand(tif, height)) * width * 4 <= kMaxBandBytes ? factor : 1;
+}
+
+bool readBand(TIFFRGBAImage& raster, uint32_t* pixels, uint32_t width, uint32_t top, uint32_t count)
+{
+    Interruption::Point();
+    raster.row_offset = int(top);
+    raster.col_offset = 0;
+    return TIFFRGBAImageGet(&raster, pixels, width, count) != 0;
+}
+
+bool readWhole(TIFFRGBAImage& raster, QImage& image)
+{
+    const auto width = uint32_t(image.width()), height = uint32_t(image.height());
+    const uint32_t band = rasterBand(raster.tif, height);
+    for (uint32_t top = 0; top < height; top += band) {
+        auto* pixels = reinterpret_cast<uint32_t*>(image.scanLine(int(top)));
+        if (!readBand(raster, pixels, width, top, qMin(band, height - top)))
+            return false;
+    }
+    return true;
 }
 
 bool readReduced(TIFFRGBAImage& raster, QImage& small, uint32_t width, uint32_t height, int factor)
 {
-    uint32_t rows = 0;
-    TIFFGetFieldDefaulted(raster.tif, TIFFIsTiled(raster.tif) ? TIFFTAG_TILELENGTH : TIFFTAG_ROWSPERSTRIP, &rows);
-    const uint32_t band = bandRows(rows, height);
+    const uint32_t band = rasterBand(raster.tif, height);
     std::vector<uint32_t> pixels(size_t(width) * band);
     RowReducer reducer(small, int(width), int(height), factor);
     for (uint32_t top = 0; top < height; top += band) {
         const uint32_t count = qMin(band, height - top);
-        raster.row_offset = int(top);
-        raster.col_offset = 0;
-        if (!TIFFRGBAImageGet(&raster, pixels.data(), width, count))
+        if (!readBand(raster, pixels.data(), width, top, count))
             return false;
         QImage rowsRead(reinterpret_cast<uchar*>(pixels.data()), int(width), int(count), QImage::Format_ARGB32);
         toStraightArgb(rowsRead);
@@ -205,18 +231,15 @@ bool decode(TIFF* tif, TiffImage& out, QString& reason, QSize reduceFor)
         reason = QString::fromLatin1(message);
         return false;
     }
+    const auto rasterEnd = qScopeGuard([&raster] { TIFFRGBAImageEnd(&raster); });
     // Rows come as stored: the requested orientation is the file's own, so nothing is flipped.
     raster.req_orientation = raster.orientation;
     const bool alpha = raster.alpha != 0;
     const int factor = reductionFor(tif, width, height, reduceFor);
     QImage image(int((width + factor - 1) / factor), int((height + factor - 1) / factor), QImage::Format_ARGB32);
-    if (image.isNull()) {
-        TIFFRGBAImageEnd(&raster);
+    if (image.isNull())
         throw OutOfMemoryException(QStringLiteral("Could not allocate the picture"));
-    }
-    const bool ok = factor > 1 ? readReduced(raster, image, width, height, factor)
-                               : TIFFRGBAImageGet(&raster, reinterpret_cast<uint32_t*>(image.bits()), width, height);
-    TIFFRGBAImageEnd(&raster);
+    const bool ok = factor > 1 ? readReduced(raster, image, width, height, factor) : readWhole(raster, image);
     if (!ok)
         return false;
     if (factor == 1)

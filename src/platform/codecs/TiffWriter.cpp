@@ -4,7 +4,10 @@
 #include "platform/codecs/TiffCodec.h"
 #include "platform/codecs/WritableImage.h"
 #include "platform/codecs/WriterFile.h"
+#include "platform/Interruption.h"
 #include "platform/Picture.h"
+
+#include <QFile>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -54,6 +57,7 @@ bool TiffWriter::fail(const QString& fallback)
 
 bool TiffWriter::Create(const QString& path)
 {
+    m_path = path;
     const QByteArray native = path.toLocal8Bit();
     const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
@@ -134,10 +138,17 @@ bool TiffWriter::WriteRGB(const Picture& picture)
     }
     TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
     std::vector<uint8_t> row(image.RowBytes());
-    for (int y = 0; y < image.Height(); ++y) {
-        image.ConvertRow(y, row.data());
-        if (TIFFWriteScanline(tiff, row.data(), uint32_t(y), 0) < 0)
-            return fail(QStringLiteral("The pixels could not be written"));
+    try {
+        for (int y = 0; y < image.Height(); ++y) {
+            Interruption::Point();
+            image.ConvertRow(y, row.data());
+            if (TIFFWriteScanline(tiff, row.data(), uint32_t(y), 0) < 0)
+                return fail(QStringLiteral("The pixels could not be written"));
+        }
+    } catch (const Interruption::Interrupted&) {
+        Close();
+        QFile::remove(m_path);
+        throw;
     }
     if (!TIFFFlush(tiff))
         return fail(QStringLiteral("The TIFF directory could not be written"));

@@ -51,7 +51,8 @@ public:
     // Tag 34675; a profile that is not a well-formed RGB profile is left out without failing.
     virtual bool SetColorProfile(const QByteArray& profile);
     virtual bool SetXMP(const QByteArray& packet);
-    // Writes the picture and its directory and flushes the file.
+    // Writes the picture and its directory and flushes the file. Interrupted part-way, it closes and removes the
+    // file before the interruption passes on.
     virtual bool WriteRGB(const Picture& picture);
     virtual void Close();
 
@@ -61,6 +62,7 @@ private:
     bool fail(const QString& fallback);
 
     std::unique_ptr<TiffWriteState> m_state;
+    QString m_path;
     QString m_lastError;
 };
 

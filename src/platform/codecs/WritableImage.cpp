@@ -51,9 +51,4 @@ const uint8_t* WritableImage::NativeRow(int y) const
     return m_picture.Image().constScanLine(y);
 }
 
-void WritableImage::ConvertRowCallback(const void* image, int y, uint8_t* out)
-{
-    static_cast<const WritableImage*>(image)->ConvertRow(y, out);
-}
-
 } // namespace Codecs

@@ -32,9 +32,6 @@ public:
     // JCS_EXT_BGRX/XRGB layouts), for writers that take that layout as it is.
     const uint8_t* NativeRow(int y) const;
 
-    // A plain-function form of ConvertRow for codec wrappers written in C style.
-    static void ConvertRowCallback(const void* image, int y, uint8_t* out);
-
 private:
     const Picture& m_picture;
     int m_width;

@@ -1,9 +1,12 @@
 #include "platform/codecs/WriterFile.h"
 
+#include <QFile>
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace Codecs::WriterFile {
 
@@ -67,6 +70,25 @@ bool Close(FILE* stream, QString* reason)
         return true;
     *reason = writeFailure(closed ? 0 : errno);
     return false;
+}
+
+Output::Output(const QString& path, QString* reason)
+    : m_path(path)
+    , m_stream(Open(path, reason))
+{
+}
+
+Output::~Output()
+{
+    if (!m_stream)
+        return;
+    std::fclose(m_stream);
+    QFile::remove(m_path);
+}
+
+bool Output::Finish(QString* reason)
+{
+    return Close(std::exchange(m_stream, nullptr), reason);
 }
 
 } // namespace Codecs::WriterFile

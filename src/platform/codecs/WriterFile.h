@@ -21,4 +21,24 @@ bool Close(FILE* stream, QString* reason);
 // The system's text for an errno value.
 QString Reason(int errorNumber);
 
+// One write's file, opened by Open. When it goes unfinished (an exception or an interruption cut the write off) it
+// is closed and removed, so that no partial output stays behind.
+class Output
+{
+public:
+    Output(const QString& path, QString* reason);
+    ~Output();
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+
+    explicit operator bool() const { return m_stream != nullptr; }
+    FILE* Stream() const { return m_stream; }
+    // Closes the file, which stays whatever happens; false (with the reason) as Close.
+    bool Finish(QString* reason);
+
+private:
+    QString m_path;
+    FILE* m_stream;
+};
+
 } // namespace Codecs::WriterFile
