@@ -99,9 +99,12 @@ TEST(ThreadAddItemThreads, AKilledWalkStopsAndIsJoined)
     poller.Track(intake);
     intake->Run();
     ASSERT_TRUE(QTest::qWaitFor([&] { return handOvers > 0; }, 10000));
+    // Every tick asks again while the worker waits unanswered; none may come once it is killed.
     poller.KillAll();
+    const int atKill = handOvers;
     ThreadVBK::JoinAll();
-    EXPECT_EQ(handOvers, 1);
+    QTest::qWait(20);
+    EXPECT_EQ(handOvers, atKill);
     EXPECT_TRUE(intake->Killed());
     EXPECT_FALSE(intake->Finished());
 }
