@@ -64,14 +64,21 @@ private:
     PreviewSourceCache::Reader m_reader;
 };
 
+// One image file and the cache that keeps its source.
+class PreviewSourceCacheThread : public ::testing::Test
+{
+protected:
+    PreviewSourceCacheThread() { ImageFixtures::WriteBytes(dir.file("p.jpg"), "p"); }
+
+    TestSupport::TempDir dir;
+    const FolderItem file { dir.file("p.jpg") };
+    PreviewSourceCache cache;
+};
+
 } // namespace
 
-TEST(PreviewSourceCacheThread, ASecondRequestWaitsForTheReadUnderWay)
+TEST_F(PreviewSourceCacheThread, ASecondRequestWaitsForTheReadUnderWay)
 {
-    TestSupport::TempDir dir;
-    ImageFixtures::WriteBytes(dir.file("p.jpg"), "p");
-    const FolderItem file(dir.file("p.jpg"));
-    PreviewSourceCache cache;
     HeldReader held;
     std::optional<PreviewSourceCache::Source> first;
     std::optional<PreviewSourceCache::Source> second;
@@ -87,12 +94,8 @@ TEST(PreviewSourceCacheThread, ASecondRequestWaitsForTheReadUnderWay)
     EXPECT_EQ(cache.Reads(), 1);
 }
 
-TEST(PreviewSourceCacheThread, AKilledWaiterLeavesWhileTheReadGoesOn)
+TEST_F(PreviewSourceCacheThread, AKilledWaiterLeavesWhileTheReadGoesOn)
 {
-    TestSupport::TempDir dir;
-    ImageFixtures::WriteBytes(dir.file("p.jpg"), "p");
-    const FolderItem file(dir.file("p.jpg"));
-    PreviewSourceCache cache;
     HeldReader held;
     std::thread reader([&] { cache.Get(file, held.Reader()); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return held.entered.load(); }));
@@ -108,12 +111,8 @@ TEST(PreviewSourceCacheThread, AKilledWaiterLeavesWhileTheReadGoesOn)
     EXPECT_EQ(cache.Reads(), 1);
 }
 
-TEST(PreviewSourceCacheThread, AKilledRendersReadGoesOnForTheNextRenderOfTheSameImage)
+TEST_F(PreviewSourceCacheThread, AKilledRendersReadGoesOnForTheNextRenderOfTheSameImage)
 {
-    TestSupport::TempDir dir;
-    ImageFixtures::WriteBytes(dir.file("p.jpg"), "p");
-    const FolderItem file(dir.file("p.jpg"));
-    PreviewSourceCache cache;
     HeldReader held;
     auto killed = std::make_shared<GetWorker>(cache, file, held.Reader());
     killed->Run();
@@ -126,13 +125,9 @@ TEST(PreviewSourceCacheThread, AKilledRendersReadGoesOnForTheNextRenderOfTheSame
     EXPECT_EQ(cache.Reads(), 1);
 }
 
-TEST(PreviewSourceCacheThread, AReadStopsOnceAnotherFileIsWantedOrTheSourceIsLetGo)
+TEST_F(PreviewSourceCacheThread, AReadStopsOnceAnotherFileIsWantedOrTheSourceIsLetGo)
 {
-    TestSupport::TempDir dir;
-    ImageFixtures::WriteBytes(dir.file("p.jpg"), "p");
     ImageFixtures::WriteBytes(dir.file("q.jpg"), "q");
-    const FolderItem file(dir.file("p.jpg"));
-    PreviewSourceCache cache;
     for (const bool clear : { false, true }) {
         HeldReader held;
         auto reading = std::make_shared<GetWorker>(cache, file, held.Reader());

@@ -30,7 +30,6 @@ namespace {
 constexpr int kCompressionLevel = 3;
 constexpr int kDefaultFilters = PNG_FILTER_SUB | PNG_FILTER_UP | PNG_FILTER_PAETH;
 
-
 bool pngInitIo(PngWriteState* s, FILE* stream)
 {
     if (setjmp(png_jmpbuf(s->png)))
