@@ -169,7 +169,9 @@ TEST_F(AskOnce, ASheetClosedMeanwhileLeavesNothingToAnswer)
     auto* dialog = ask<wndThreadSameNameError>(2);
     ASSERT_NE(dialog, nullptr);
     std::shared_ptr<ThreadProcessImage> worker = sheet->xThread;
+    WindowVBK::SetAppQuittingVBK(true);
     ASSERT_TRUE(sheet->close());
+    WindowVBK::SetAppQuittingVBK(false);
     EXPECT_EQ(worker->State(), ThreadVBK::NotRunning);
     EXPECT_FALSE(answered);
     QPointer<RunDecisionDialog> alive = dialog;
