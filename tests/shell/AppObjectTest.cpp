@@ -58,6 +58,21 @@ protected:
         };
     }
 
+    // Three shown windows with unsaved changes, front, middle and back, recording their closes; the middle one
+    // refuses its first five. Each save of the preset store counts.
+    void openChangedWindows(QStringList& closes, int& saves)
+    {
+        m_windows.emplace_back(new RecordingWindow(QStringLiteral("front"), closes));
+        m_windows.emplace_back(new RecordingWindow(QStringLiteral("middle"), closes, 5));
+        m_windows.emplace_back(new RecordingWindow(QStringLiteral("back"), closes));
+        for (auto& w : m_windows) {
+            w->setWindowTitle(QStringLiteral("[*]"));
+            w->setWindowModified(true);
+            w->show();
+        }
+        CorePreferences::SetLocalPreferencesHooks({ {}, {}, [&saves] { ++saves; } });
+    }
+
     QStringList Added;
     std::vector<std::unique_ptr<QWidget>> m_windows; // index 0 the frontmost
 };
@@ -100,16 +115,8 @@ TEST_F(AppObjectTest, FailedStartUpOpensNoQueuedDocument)
 TEST_F(AppObjectTest, QuitClosesBackToFrontAndSavesOnce)
 {
     QStringList closes;
-    m_windows.emplace_back(new RecordingWindow(QStringLiteral("front"), closes));
-    m_windows.emplace_back(new RecordingWindow(QStringLiteral("middle"), closes, 5));
-    m_windows.emplace_back(new RecordingWindow(QStringLiteral("back"), closes));
-    for (auto& w : m_windows) {
-        w->setWindowTitle(QStringLiteral("[*]"));
-        w->setWindowModified(true);
-        w->show();
-    }
     int saves = 0;
-    CorePreferences::SetLocalPreferencesHooks({ {}, {}, [&] { ++saves; } });
+    openChangedWindows(closes, saves);
     App::Object app;
     app.Event_Open();
     saves = 0;
@@ -126,16 +133,8 @@ TEST_F(AppObjectTest, QuitClosesBackToFrontAndSavesOnce)
 TEST_F(AppObjectTest, AQuitRequestRunsTheQuitSequenceOnceAndEndsTheLoop)
 {
     QStringList closes;
-    m_windows.emplace_back(new RecordingWindow(QStringLiteral("front"), closes));
-    m_windows.emplace_back(new RecordingWindow(QStringLiteral("middle"), closes, 5));
-    m_windows.emplace_back(new RecordingWindow(QStringLiteral("back"), closes));
-    for (auto& w : m_windows) {
-        w->setWindowTitle(QStringLiteral("[*]"));
-        w->setWindowModified(true);
-        w->show();
-    }
     int saves = 0;
-    CorePreferences::SetLocalPreferencesHooks({ {}, {}, [&] { ++saves; } });
+    openChangedWindows(closes, saves);
     App::Object app;
     app.Event_Open();
     // The windows closing must not post a quit of their own that outlives this test.
