@@ -208,6 +208,13 @@ bool GetPrefsBoolValue(const QString& key, const QString& domain)
     return toBool(stored.isValid() ? stored : registeredDefault(key));
 }
 
+bool HasPrefsValue(const QString& key, const QString& domain)
+{
+    if (!g_initialized)
+        return false;
+    return AppGetKeyVBK(*domainFor(domain), key).isValid() || registeredDefault(key).isValid();
+}
+
 double GetPrefsNumberValue(const QString& key, const QString& domain)
 {
     if (!g_initialized)

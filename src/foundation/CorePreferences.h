@@ -45,6 +45,8 @@ void SetLocalPreferencesHooks(LocalPreferencesHooks hooks);
 // empty value. `domain` empty means the application's own; any other domain is empty and read-only.
 QString GetPrefsStrValue(const QString& key, bool encrypted = false);
 bool GetPrefsBoolValue(const QString& key, const QString& domain = {});
+// Whether the key has a value at all, stored or registered as a default (false before Load).
+bool HasPrefsValue(const QString& key, const QString& domain = {});
 // Usable when stored as a number or as a numeric text ("8080").
 double GetPrefsNumberValue(const QString& key, const QString& domain = {});
 Date GetPrefsDateValue(const QString& key, const Date& defaultValue, const QString& domain = {});

@@ -2,6 +2,7 @@
 
 #include "engine/ThreadProcessImage.h"
 #include "foundation/CorePreferences.h"
+#include "foundation/WorkerEndWait.h"
 #include "graphics/Graphics.h"
 #include "job/CoreEngine.h"
 #include "job/ThreadAddItem.h"
@@ -16,8 +17,6 @@
 #include <QStackedWidget>
 #include <QTimer>
 
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -38,15 +37,6 @@ void fill(PopupMenuVBK* popup, std::initializer_list<PopupRow> rows)
         else
             popup->insertSeparator(popup->count());
     }
-}
-
-// A killed worker unwinds at its next check point; the window waits for that, so nothing of it outlives the close.
-void waitUntilEnded(const ThreadVBK& worker)
-{
-    using namespace std::chrono;
-    const auto deadline = steady_clock::now() + seconds(10);
-    while (worker.State() != ThreadVBK::NotRunning && steady_clock::now() < deadline)
-        std::this_thread::sleep_for(milliseconds(1));
 }
 
 } // namespace
@@ -138,10 +128,12 @@ void wndMain::Event_Close()
     WindowPlacementPrefs::SetPrefsValue(this, kWindowKey, panMain()->currentIndex());
     if (!xThreadAddItems.isEmpty()) {
         tmrThreadCheckAdd()->stop();
-        for (const std::shared_ptr<ThreadAddItem>& worker : std::as_const(xThreadAddItems))
+        std::vector<std::shared_ptr<ThreadVBK>> killed;
+        for (const std::shared_ptr<ThreadAddItem>& worker : std::as_const(xThreadAddItems)) {
             worker->Kill();
-        for (const std::shared_ptr<ThreadAddItem>& worker : std::as_const(xThreadAddItems))
-            waitUntilEnded(*worker);
+            killed.push_back(worker);
+        }
+        WorkerEndWait::WaitUntilEnded(killed);
         xThreadAddItems.clear();
     }
     KillPreviewThread();

@@ -87,6 +87,9 @@ void RunDecisionDialog::showEvent(QShowEvent* event)
     WindowVBK::showEvent(event);
     if (event->spontaneous())
         return;
+    // Return answers the default until the person moves the focus to another button.
+    if (m_default)
+        m_default->setFocus(Qt::OtherFocusReason);
     QWidget* anchor = wParent ? wParent->window() : nullptr;
     QScreen* screen = anchor ? anchor->screen() : QGuiApplication::primaryScreen();
     if (!screen)

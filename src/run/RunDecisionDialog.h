@@ -12,8 +12,8 @@ class wndProgress;
 
 // The family of questions a run asks while its worker waits: a movable modal dialog with the application icon, the
 // question, a note and "Remember this decision". Each button hands its answer to the waiting worker, resumes it,
-// restarts the sheet's poll and closes the dialog; until then every close is refused. Return presses the default
-// button; Escape does nothing (no button cancels).
+// restarts the sheet's poll and closes the dialog; until then every close is refused. The focus starts on the default
+// button and Return presses the button that has it; Escape does nothing (no button cancels).
 class RunDecisionDialog : public WindowVBK
 {
     Q_OBJECT

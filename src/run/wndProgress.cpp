@@ -26,13 +26,19 @@ wndProgress::wndProgress()
     SetHasCloseBoxVBK(false);
     SetHasMinimizeBoxVBK(false);
     SetHasMaximizeBoxVBK(false);
+    // A sheet has no title bar: without one the window manager draws no close button either (some managers keep a
+    // close button on any title bar, whatever the window asks).
+    setWindowFlags(windowFlags() & ~(Qt::WindowTitleHint | Qt::WindowSystemMenuHint));
     setFixedSize(432, 109);
     CreateControls();
 }
 
+// A sheet goes after its close, which has ended the worker; one deleted unclosed only kills it, since waiting here
+// would turn the event loop inside a destructor.
 wndProgress::~wndProgress()
 {
-    StopWorker();
+    if (xThread)
+        xThread->Kill();
 }
 
 void wndProgress::CreateControls()

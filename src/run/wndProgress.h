@@ -19,7 +19,8 @@ class QPushButton;
 
 // The progress sheet of a batch run: starts the processing worker over the sources, copies the status it publishes
 // into the controls at each hand-over, opens the question dialog when the worker asks, lets the user cancel and, when
-// the run has ended, opens the error log (when anything was logged) and closes. Main thread only.
+// the run has ended, opens the error log (when anything was logged) and closes. While the run goes on only Cancel or
+// quitting closes it. Main thread only.
 class wndProgress : public WindowVBK
 {
     Q_OBJECT
@@ -58,6 +59,7 @@ public:
     void tmrThreadFinished_Action();
 
 protected:
+    bool CancelClose(bool appQuitting) override;
     void Close() override;
 
 private:
@@ -66,7 +68,7 @@ private:
     void CopyStatus(const ThreadProcessImage& worker);
     void OpenDecisionDialog(int reason, const QString& question);
     void RunEnded();
-    // Kills a worker still held and waits until it has left its work.
+    // Kills a worker still held and waits (bounded, the event loop turning) until it has left its work.
     void StopWorker();
 
     QLabel* m_lblMessage = nullptr;

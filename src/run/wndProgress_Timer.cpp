@@ -1,6 +1,7 @@
 // The sheet's side of the run: the 10 ms poll of the worker, Cancel and the close.
 #include "run/wndProgress.h"
 
+#include "foundation/WorkerEndWait.h"
 #include "run/wndErrors.h"
 #include "run/wndThreadReadError.h"
 #include "run/wndThreadSameNameError.h"
@@ -103,6 +104,13 @@ void wndProgress::btnCancel_Action()
         close();
 }
 
+// Only Cancel stops a run: a close request from the desktop (a close button, Alt+F4) would leave a half-filled folder
+// that looks finished. Quitting still closes the sheet, and its close ends the worker.
+bool wndProgress::CancelClose(bool appQuitting)
+{
+    return xThread && !appQuitting;
+}
+
 void wndProgress::Close()
 {
     StopWorker();
@@ -116,6 +124,6 @@ void wndProgress::StopWorker()
     // A waiting worker is woken to unwind, a running one stops at its next check point; either way its temporary
     // file is gone once it has left its body.
     xThread->Kill();
-    xThread->WaitUntilEnded();
+    WorkerEndWait::WaitUntilEnded({ xThread });
     xThread.reset();
 }

@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <utility>
 
 namespace App {
 
@@ -58,6 +59,8 @@ void showWindow(QWidget* window)
 Object::Object()
 {
     g_instance = this;
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->installEventFilter(this);
 }
 
 Object::~Object()
@@ -185,7 +188,25 @@ QWidget* Object::findMainWindow() const
 
 void Object::Event_Close()
 {
+    if (std::exchange(m_closed, true))
+        return;
     PerformAlmostQuit();
+}
+
+// The toolkit's own quit closes (and deletes) every window in its own order and gives up at the first that refuses,
+// leaving the quit sequence nothing to close; the sequence goes first, and the loop then ends whatever a window
+// answered.
+bool Object::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Quit || watched != QCoreApplication::instance())
+        return QObject::eventFilter(watched, event);
+    if (Event_CancelClose()) {
+        event->ignore();
+        return true;
+    }
+    Event_Close();
+    QCoreApplication::exit(0);
+    return true;
 }
 
 void Object::PerformAlmostQuit()

@@ -15,7 +15,8 @@ class DocumentHandOver;
 class NamedMutex;
 
 // The application object: refuses a second instance, runs the start-up stages, routes the files the desktop hands
-// over (queued until start-up has finished), runs the quit sequence and takes every exception nothing else caught.
+// over (queued until start-up has finished), runs the quit sequence when the program is asked to quit and takes every
+// exception nothing else caught.
 // Main thread only.
 namespace App {
 
@@ -33,6 +34,7 @@ public:
     void Event_OpenDocument(const FolderItem& item);
     void Event_NewDocument();
     bool Event_CancelClose() { return false; }
+    // Runs the quit sequence, once however often the program is asked to quit.
     void Event_Close();
     // Reports the exception and ends the process with exit code 1; the quit sequence does not run.
     bool Event_UnhandledException(std::exception_ptr error);
@@ -53,12 +55,18 @@ public:
     static QString LockName() { return QStringLiteral("Tarnwick 2"); }
     static QString InstanceFolder();
 
+protected:
+    // Every request to quit (the Quit command, the last window closing, a forced quit, the desktop's session) runs
+    // the quit sequence here, before the toolkit would close the windows on its own, and then ends the event loop.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void AppInitFailed(const QString& message);
     QWidget* findMainWindow() const;
 
     QStringList m_launchDocuments;
     std::unique_ptr<DocumentHandOver> m_handOver;
+    bool m_closed = false;
 };
 
 // The one application object, or nullptr before it exists.

@@ -77,7 +77,7 @@ void ApplicationAddMenuHandlers()
     bar.AddMenuHandler(QStringLiteral("HelpFreeStuff"), plain(HelpFreeStuff_Action));
     bar.AddMenuHandler(QStringLiteral("HelpFacebook"), plain(HelpFacebook_Action));
     bar.AddMenuHandler(QStringLiteral("HelpTwitter"), plain(HelpTwitter_Action));
-    // Quitting runs the application's quit sequence once the event loop has ended.
+    // The application object runs its quit sequence on this request, before the event loop ends.
     bar.AddMenuHandler(QStringLiteral("FileQuit"), [](int) {
         QCoreApplication::quit();
         return true;

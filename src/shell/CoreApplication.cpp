@@ -46,8 +46,13 @@ void ShowReleaseNotes()
 
 bool ButtonsAcceptFocus()
 {
-    return CorePreferences::GetPrefsNumberValue(QStringLiteral("AppleKeyboardUIMode"), QStringLiteral("NSGlobalDomain"))
-        == 3;
+    const QString key = QStringLiteral("AppleKeyboardUIMode");
+    const QString domain = QStringLiteral("NSGlobalDomain");
+    // The setting belongs to another desktop and is absent here, where Tab reaches buttons: only a value given
+    // explicitly can turn that off.
+    if (!CorePreferences::HasPrefsValue(key, domain))
+        return true;
+    return CorePreferences::GetPrefsNumberValue(key, domain) == 3;
 }
 
 } // namespace CoreApplication

@@ -29,7 +29,8 @@ void ShowPreferencesWindow(bool bringToFront);
 void ShowReleaseNotes();
 // The rating prompt of start-up: nothing to ask.
 inline void AskToRate() { }
-// Whether drawn buttons take keyboard focus: only with full keyboard access ("AppleKeyboardUIMode" 3).
+// Whether drawn buttons take keyboard focus: with full keyboard access ("AppleKeyboardUIMode" 3), or when the
+// setting is absent, as on this desktop.
 bool ButtonsAcceptFocus();
 
 } // namespace CoreApplication

@@ -70,6 +70,7 @@ int ProgramMain(int argc, char** argv)
         app.SetLaunchDocuments(documents);
         QTimer::singleShot(0, &app, [&app] { app.Event_Open(); });
         const int code = ShellApplication::exec();
+        // A quit request has run the sequence already; a loop that ended otherwise (a refused instance) runs it here.
         app.Event_Close();
         return code;
     } catch (...) {

@@ -7,6 +7,7 @@
 #include "support/TestSupport.h"
 #include "support/gui/GuiTestKit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -104,27 +105,44 @@ TEST_F(AskOnce, EachButtonHandsItsAnswerToTheWaitingWorker)
     }
 }
 
-TEST_F(AskOnce, ReturnPressesTheDefaultAndEscapeNothing)
+// The focus starts on the default button, so Return answers the default; a person who tabs to another button and
+// presses Return gets that button, and the checkbox leaves Return to the default. Escape does nothing.
+TEST_F(AskOnce, ReturnPressesTheFocusedButtonWhichStartsAsTheDefault)
 {
     struct Case
     {
         int reason;
+        int tabs; // from the default: the checkbox, then the first Stop button
         qint32 onReturn;
     };
-    for (const Case c : { Case { 2, 1 }, Case { 3, 0 } }) {
+    const Case cases[] = {
+        { 2, 0, 1 },
+        { 2, 1, 1 },
+        { 2, 2, 3 },
+        { 3, 0, 0 },
+        { 3, 1, 0 },
+        { 3, 2, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "reason " << c.reason << ", tabs " << c.tabs);
         answered = false;
         RunDecisionDialog* dialog = c.reason == 2 ? static_cast<RunDecisionDialog*>(ask<wndThreadSameNameError>(2))
                                                   : static_cast<RunDecisionDialog*>(ask<wndThreadReadError>(3));
         ASSERT_NE(dialog, nullptr);
         GuiTestKit::ShowAndWait(dialog);
+        dialog->activateWindow();
+        ASSERT_TRUE(GuiTestKit::WaitFor([&] { return QApplication::focusWidget() != nullptr; }));
+        auto* start = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        ASSERT_NE(start, nullptr);
+        EXPECT_TRUE(start->isDefault());
         GuiTestKit::Key(dialog, Qt::Key_Escape);
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_FALSE(dialog->AllowClose);
-        // Return answers with the default button wherever the focus is.
-        dialog->chkRemember()->setFocus();
-        GuiTestKit::Key(dialog->chkRemember(), Qt::Key_Return);
+        for (int i = 0; i < c.tabs; ++i)
+            GuiTestKit::Key(QApplication::focusWidget(), Qt::Key_Tab);
+        GuiTestKit::Key(QApplication::focusWidget(), Qt::Key_Return);
         ASSERT_TRUE(GuiTestKit::WaitFor([&] { return bool(answered); }));
-        EXPECT_EQ(response, c.onReturn) << c.reason;
+        EXPECT_EQ(response, c.onReturn);
         ASSERT_TRUE(GuiTestKit::WaitFor([&] { return sheet.isNull(); }));
     }
 }
@@ -151,7 +169,9 @@ TEST_F(AskOnce, ASheetClosedMeanwhileLeavesNothingToAnswer)
     auto* dialog = ask<wndThreadSameNameError>(2);
     ASSERT_NE(dialog, nullptr);
     std::shared_ptr<ThreadProcessImage> worker = sheet->xThread;
+    WindowVBK::SetAppQuittingVBK(true);
     ASSERT_TRUE(sheet->close());
+    WindowVBK::SetAppQuittingVBK(false);
     EXPECT_EQ(worker->State(), ThreadVBK::NotRunning);
     EXPECT_FALSE(answered);
     QPointer<RunDecisionDialog> alive = dialog;

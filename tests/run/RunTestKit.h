@@ -74,7 +74,8 @@ template <class T> T* WaitForWindow(int timeoutMs = 20000)
     return window;
 }
 
-// Closes every run window a test left open, answered dialogs and logs included.
+// Closes every run window a test left open, answered dialogs and logs included, as quitting does (a sheet refuses
+// any other close while its run goes on).
 inline void CloseRunWindows()
 {
     for (RunDecisionDialog* dialog : OpenWindows<RunDecisionDialog>()) {
@@ -83,8 +84,10 @@ inline void CloseRunWindows()
     }
     for (wndErrors* log : OpenWindows<wndErrors>())
         log->close();
+    WindowVBK::SetAppQuittingVBK(true);
     for (wndProgress* sheet : OpenWindows<wndProgress>())
         sheet->close();
+    WindowVBK::SetAppQuittingVBK(false);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

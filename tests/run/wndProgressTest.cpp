@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QWindow>
 
 #include <atomic>
 
@@ -121,7 +122,9 @@ TEST_F(ProgressSheet, ShowsWhatTheWorkerPublishesAtEachHandOver)
     EXPECT_TRUE(OpenWindows<wndErrors>().isEmpty());
 }
 
-TEST_F(ProgressSheet, CancelDisablesItselfAndAsksTheWorkerToStop)
+// Only Cancel stops a run: the sheet asks for no title bar (so no close button) and a close request from the desktop
+// changes nothing while the run goes on.
+TEST_F(ProgressSheet, CancelDisablesItselfAndAsksTheWorkerToStopAndNothingElseCloses)
 {
     std::atomic<bool> stopSeen { false };
     ScriptedRuns runs([&](ScriptedWorker& worker) {
@@ -132,6 +135,18 @@ TEST_F(ProgressSheet, CancelDisablesItselfAndAsksTheWorkerToStop)
     });
     start();
     GuiTestKit::ShowAndWait(sheet);
+    const Qt::WindowFlags flags = sheet->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    for (Qt::WindowType asked : { Qt::WindowCloseButtonHint, Qt::WindowTitleHint, Qt::WindowMinimizeButtonHint,
+             Qt::WindowMaximizeButtonHint })
+        EXPECT_FALSE(flags.testFlag(asked)) << std::hex << asked;
+    // As the window manager's close button and Alt+F4 ask.
+    sheet->windowHandle()->close();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(sheet.isNull());
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_FALSE(stopSeen);
+    EXPECT_TRUE(sheet->tmrThreadFinished()->isActive());
     GuiTestKit::Click(sheet->btnCancel(), QPoint(40, 10));
     EXPECT_FALSE(sheet->btnCancel()->isEnabled());
     ASSERT_TRUE(GuiTestKit::WaitFor([&] { return sheet.isNull(); }));

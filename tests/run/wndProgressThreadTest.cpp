@@ -168,33 +168,35 @@ TEST_F(BatchThroughSheet, ClosingMidRunEndsTheWorkerAndLeavesNoPartialFile)
 {
     for (int i = 0; i < 40; ++i)
         source(QString("img%1.png").arg(i, 2, 10, QChar('0')), 600);
-    for (bool quitting : { false, true }) {
-        SCOPED_TRACE(quitting);
-        start();
-        // Closed once the run is well under way, most likely in the middle of a write.
-        ASSERT_TRUE(GuiTestKit::WaitFor([&] { return filesIn(dest.path()).size() >= 2; }));
-        std::shared_ptr<ThreadProcessImage> worker = sheet->xThread;
-        WindowVBK::SetAppQuittingVBK(quitting);
-        ASSERT_TRUE(sheet->close());
-        WindowVBK::SetAppQuittingVBK(false);
-        EXPECT_EQ(worker->State(), ThreadVBK::NotRunning);
-        for (const QString& name : filesIn(dest.path())) {
-            EXPECT_FALSE(name.startsWith('.')) << qPrintable(name);
-            EXPECT_EQ(QImage(dest.file(name)).size(), QSize(600, 600)) << qPrintable(name);
-        }
-        EXPECT_TRUE(OpenWindows<wndErrors>().isEmpty());
-        CloseRunWindows();
-        for (const QString& name : filesIn(dest.path()))
-            QFile::remove(dest.file(name));
+    start();
+    // Closed once the run is well under way, most likely in the middle of a write. A close from the desktop changes
+    // nothing; quitting closes the sheet.
+    ASSERT_TRUE(GuiTestKit::WaitFor([&] { return filesIn(dest.path()).size() >= 2; }));
+    std::shared_ptr<ThreadProcessImage> worker = sheet->xThread;
+    ASSERT_FALSE(sheet->close());
+    EXPECT_EQ(sheet->xThread, worker);
+    WindowVBK::SetAppQuittingVBK(true);
+    ASSERT_TRUE(sheet->close());
+    WindowVBK::SetAppQuittingVBK(false);
+    EXPECT_EQ(worker->State(), ThreadVBK::NotRunning);
+    for (const QString& name : filesIn(dest.path())) {
+        EXPECT_FALSE(name.startsWith('.')) << qPrintable(name);
+        EXPECT_EQ(QImage(dest.file(name)).size(), QSize(600, 600)) << qPrintable(name);
     }
+    EXPECT_TRUE(OpenWindows<wndErrors>().isEmpty());
+    CloseRunWindows();
+    for (const QString& name : filesIn(dest.path()))
+        QFile::remove(dest.file(name));
 
     // The same while the question about img05.png waits.
     taken("img05.png");
     start();
     auto* dialog = WaitForWindow<wndThreadSameNameError>();
     ASSERT_NE(dialog, nullptr);
-    std::shared_ptr<ThreadProcessImage> worker = sheet->xThread;
+    worker = sheet->xThread;
+    WindowVBK::SetAppQuittingVBK(true);
     ASSERT_TRUE(sheet->close());
+    WindowVBK::SetAppQuittingVBK(false);
     EXPECT_EQ(worker->State(), ThreadVBK::NotRunning);
     dialog->btnReplace()->click();
     EXPECT_EQ(contentOf("img05.png"), "old img05.png");

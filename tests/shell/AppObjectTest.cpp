@@ -4,6 +4,8 @@
 #include "shell/AppObject.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -56,6 +58,21 @@ protected:
         };
     }
 
+    // Three shown windows with unsaved changes, front, middle and back, recording their closes; the middle one
+    // refuses its first five. Each save of the preset store counts.
+    void openChangedWindows(QStringList& closes, int& saves)
+    {
+        m_windows.emplace_back(new RecordingWindow(QStringLiteral("front"), closes));
+        m_windows.emplace_back(new RecordingWindow(QStringLiteral("middle"), closes, 5));
+        m_windows.emplace_back(new RecordingWindow(QStringLiteral("back"), closes));
+        for (auto& w : m_windows) {
+            w->setWindowTitle(QStringLiteral("[*]"));
+            w->setWindowModified(true);
+            w->show();
+        }
+        CorePreferences::SetLocalPreferencesHooks({ {}, {}, [&saves] { ++saves; } });
+    }
+
     QStringList Added;
     std::vector<std::unique_ptr<QWidget>> m_windows; // index 0 the frontmost
 };
@@ -98,16 +115,8 @@ TEST_F(AppObjectTest, FailedStartUpOpensNoQueuedDocument)
 TEST_F(AppObjectTest, QuitClosesBackToFrontAndSavesOnce)
 {
     QStringList closes;
-    m_windows.emplace_back(new RecordingWindow(QStringLiteral("front"), closes));
-    m_windows.emplace_back(new RecordingWindow(QStringLiteral("middle"), closes, 5));
-    m_windows.emplace_back(new RecordingWindow(QStringLiteral("back"), closes));
-    for (auto& w : m_windows) {
-        w->setWindowTitle(QStringLiteral("[*]"));
-        w->setWindowModified(true);
-        w->show();
-    }
     int saves = 0;
-    CorePreferences::SetLocalPreferencesHooks({ {}, {}, [&] { ++saves; } });
+    openChangedWindows(closes, saves);
     App::Object app;
     app.Event_Open();
     saves = 0;
@@ -117,6 +126,36 @@ TEST_F(AppObjectTest, QuitClosesBackToFrontAndSavesOnce)
     EXPECT_EQ(closes, (QStringList { "back*", "middle*", "middle", "front*" }));
     EXPECT_EQ(saves, 1);
     EXPECT_FALSE(app.AppMutex->Held());
+}
+
+// A request to quit while the program runs (the Quit command, a forced quit) runs the quit sequence before the toolkit
+// could close the windows itself, and ends the loop even though a window refuses to close.
+TEST_F(AppObjectTest, AQuitRequestRunsTheQuitSequenceOnceAndEndsTheLoop)
+{
+    QStringList closes;
+    int saves = 0;
+    openChangedWindows(closes, saves);
+    App::Object app;
+    app.Event_Open();
+    // The windows closing must not post a quit of their own that outlives this test.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    saves = 0;
+    closes.clear();
+
+    QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+    // Only a guard against a loop that never ends.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    guard.start(60000);
+    const int code = QCoreApplication::exec();
+    QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::Quit);
+
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(closes, (QStringList { "back*", "middle*", "middle", "front*" }));
+    EXPECT_EQ(saves, 1);
+    app.Event_Close();
+    EXPECT_EQ(saves, 1) << "the sequence ran again after the loop";
 }
 
 TEST_F(AppObjectTest, SecondInstanceIsRefusedAndLeavesTheLockAlone)

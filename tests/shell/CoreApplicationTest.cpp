@@ -35,9 +35,9 @@ TEST_F(CoreApplicationTest, ReleaseNotesOpenTheShippedPageOrSayTheyAreMissing)
     SetShowURLOpener(old);
 }
 
-// Full keyboard access is the system's setting: only a value answered for the system domain counts, and the same
-// key in the program's own store does not.
-TEST_F(CoreApplicationTest, DrawnButtonsTakeTheFocusOnlyWithFullKeyboardAccess)
+// Full keyboard access is the system's setting: absent, as on this desktop, Tab reaches buttons; a value answered for
+// the system domain counts, and the same key in the program's own store does not.
+TEST_F(CoreApplicationTest, DrawnButtonsTakeTheFocusUnlessTheSystemTurnsFullKeyboardAccessOff)
 {
     struct Case
     {
@@ -46,10 +46,11 @@ TEST_F(CoreApplicationTest, DrawnButtonsTakeTheFocusOnlyWithFullKeyboardAccess)
         bool focus;
     };
     const Case cases[] = {
-        { std::nullopt, std::nullopt, false },
+        { std::nullopt, std::nullopt, true },
         { 2, std::nullopt, false },
+        { 0, std::nullopt, false },
         { 3, std::nullopt, true },
-        { std::nullopt, 3, false },
+        { std::nullopt, 2, true },
     };
     KeyboardAccess::SetSource(CoreApplication::ButtonsAcceptFocus);
     for (const Case& c : cases) {
@@ -61,6 +62,7 @@ TEST_F(CoreApplicationTest, DrawnButtonsTakeTheFocusOnlyWithFullKeyboardAccess)
         if (c.ownMode)
             CorePreferences::SetPrefsValue(QStringLiteral("AppleKeyboardUIMode"), *c.ownMode);
         ButtonCanvasVBK button;
+        QObject::connect(&button, &ButtonCanvasVBK::Action, [] { });
         GuiTestKit::ShowAndWait(&button);
         EXPECT_EQ(button.focusPolicy(), c.focus ? Qt::StrongFocus : Qt::NoFocus)
             << c.systemMode.value_or(-1) << " / " << c.ownMode.value_or(-1);

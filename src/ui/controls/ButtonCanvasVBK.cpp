@@ -1,8 +1,9 @@
 #include "ui/controls/ButtonCanvasVBK.h"
 
 #include "graphics/ExtensionGraphics.h"
-#include "graphics/ui/KeyboardAccess.h"
 #include "platform/Convert.h"
+
+#include <QMetaMethod>
 
 ButtonCanvasVBK::ButtonCanvasVBK(QWidget* parent)
     : CanvasVBK(parent)
@@ -30,7 +31,17 @@ bool ButtonCanvasVBK::inside(int x, int y) const
 void ButtonCanvasVBK::onOpen()
 {
     emit Open();
-    setFocusPolicy(KeyboardAccess::ButtonsAcceptFocus() ? Qt::StrongFocus : Qt::NoFocus);
+    // A piece of the band that answers nothing would be a dead stop for Tab.
+    if (isSignalConnected(QMetaMethod::fromSignal(&ButtonCanvasVBK::Action)))
+        acceptButtonFocus();
+}
+
+bool ButtonCanvasVBK::onKeyDown(const QString& key)
+{
+    if (!IsPressKey(key))
+        return false;
+    Push();
+    return true;
 }
 
 bool ButtonCanvasVBK::onMouseDown(int x, int y)

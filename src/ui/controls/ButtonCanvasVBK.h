@@ -6,7 +6,8 @@
 // The drawn push button: an icon pair with an optional bold caption under it, a pressed look while the mouse is
 // held down inside it and a disabled look while it is disabled or its window inactive. It asks its owner for its
 // icons once, at the first paint (AskForIcons), raises Action at a release inside it and DoubleClick on the second
-// of two presses at most 30 ticks apart (never on two presses in a row).
+// of two presses at most 30 ticks apart (never on two presses in a row). A button with a listener to its Action takes
+// the keyboard focus where the desktop lets Tab reach buttons.
 class ButtonCanvasVBK : public CanvasVBK
 {
     Q_OBJECT
@@ -50,6 +51,8 @@ protected:
     bool onMouseDown(int x, int y) override;
     void onMouseDrag(int x, int y) override;
     void onMouseUp(int x, int y) override;
+    // With the focus, Enter, Return and Space press the button.
+    bool onKeyDown(const QString& key) override;
     // The button's own Paint: what is drawn here lies under the icon and caption. Subclasses paint their
     // background here; the default raises Paint to the owner.
     virtual void onButtonPaint(Graphics& g) { emit Paint(g); }

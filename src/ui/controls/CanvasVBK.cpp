@@ -2,6 +2,7 @@
 
 #include "graphics/ExtensionGraphics.h"
 #include "graphics/ui/ExtensionRectControl.h"
+#include "graphics/ui/KeyboardAccess.h"
 #include "graphics/ui/WindowActivity.h"
 #include "platform/Convert.h"
 
@@ -84,6 +85,29 @@ bool CanvasVBK::onKeyDown(const QString&)
     return false;
 }
 
+void CanvasVBK::acceptButtonFocus()
+{
+    m_buttonFocus = KeyboardAccess::ButtonsAcceptFocus();
+    setFocusPolicy(m_buttonFocus ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+bool CanvasVBK::IsPressKey(const QString& key)
+{
+    const int code = key.isEmpty() ? 0 : key.at(0).unicode();
+    return code == 3 || code == 13 || code == 32;
+}
+
+// The desktop's own focus colour, as a ring just inside the control: a drawn button has no style to draw one.
+void CanvasVBK::drawFocusMark(QPainter& painter) const
+{
+    painter.resetTransform();
+    painter.setClipping(false);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 3, 3);
+}
+
 void CanvasVBK::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -95,6 +119,8 @@ void CanvasVBK::paintEvent(QPaintEvent*)
         ExtensionGraphics::DrawPictureVBK(g, m_backdrop.get(), x, y, BackingScale());
     }
     onPaint(g);
+    if (m_buttonFocus && hasFocus())
+        drawFocusMark(painter);
 }
 
 void CanvasVBK::press(QMouseEvent* event)

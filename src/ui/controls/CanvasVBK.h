@@ -95,6 +95,12 @@ protected:
     // True when the key was handled; otherwise it goes on to the window.
     virtual bool onKeyDown(const QString& key);
 
+    // A drawn button takes the keyboard focus when the desktop lets Tab reach buttons, and shows a focus mark over
+    // its own drawing while it has the focus. Called from the button's Open.
+    void acceptButtonFocus();
+    // The keys that press a drawn button that has the focus: Enter, Return and Space.
+    static bool IsPressKey(const QString& key);
+
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -111,8 +117,11 @@ private:
     void enter();
     void exit();
 
+    void drawFocusMark(QPainter& painter) const;
+
     PictureVBKRef m_backdrop;
     bool m_opened = false;
+    bool m_buttonFocus = false;
     bool m_pressHeld = false;
     // What the owner was last told: entered (true) or exited.
     bool m_pointerInside = false;

@@ -2,7 +2,6 @@
 
 #include "foundation/GlobalMethods.h"
 #include "graphics/ExtensionGraphics.h"
-#include "graphics/ui/KeyboardAccess.h"
 #include "platform/Convert.h"
 
 #include <QPainter>
@@ -50,7 +49,7 @@ bool TexturedButtonVBK::inside(int x, int y) const
 void TexturedButtonVBK::onOpen()
 {
     emit Open();
-    setFocusPolicy(KeyboardAccess::ButtonsAcceptFocus() ? Qt::StrongFocus : Qt::NoFocus);
+    acceptButtonFocus();
 }
 
 bool TexturedButtonVBK::onMouseDown(int, int)
@@ -81,8 +80,7 @@ void TexturedButtonVBK::onMouseUp(int x, int y)
 
 bool TexturedButtonVBK::onKeyDown(const QString& key)
 {
-    const int code = key.isEmpty() ? 0 : key.at(0).unicode();
-    if (code != 3 && code != 13 && code != 32)
+    if (!IsPressKey(key))
         return false;
     Push();
     return true;

@@ -2,7 +2,6 @@
 
 #include "graphics/AppPictures.h"
 #include "graphics/ExtensionGraphics.h"
-#include "graphics/ui/KeyboardAccess.h"
 #include "platform/Convert.h"
 
 UtilityButtonBar::UtilityButtonBar(QWidget* parent)
@@ -35,7 +34,7 @@ void UtilityButtonBar::onOpen()
     if (IsResizerHandle)
         setCursor(height() < width() ? Qt::SplitVCursor : Qt::SplitHCursor);
     if (IsButton)
-        setFocusPolicy(KeyboardAccess::ButtonsAcceptFocus() ? Qt::StrongFocus : Qt::NoFocus);
+        acceptButtonFocus();
     emit Open();
 }
 
@@ -83,8 +82,7 @@ void UtilityButtonBar::onMouseUp(int x, int y)
 
 bool UtilityButtonBar::onKeyDown(const QString& key)
 {
-    const int code = key.isEmpty() ? 0 : key.at(0).unicode();
-    if (!IsButton || (code != 3 && code != 13 && code != 32))
+    if (!IsButton || !IsPressKey(key))
         return false;
     Push();
     return true;

@@ -1,5 +1,6 @@
 #include "ui/windows/DialogKeys.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -13,7 +14,11 @@ bool Press(const QKeyEvent* event, QPushButton* defaultButton, QPushButton* canc
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        button = defaultButton;
+        // A person who tabbed to another answer means that one: pressing the default instead could replace a file
+        // they chose to keep.
+        button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        if (!button)
+            button = defaultButton;
         break;
     case Qt::Key_Escape:
         button = cancelButton;

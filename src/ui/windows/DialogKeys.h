@@ -3,8 +3,9 @@
 class QKeyEvent;
 class QPushButton;
 
-// A plain window has no dialog's key handling: Return and Enter press its default button and Escape its cancel
-// button (either may be nullptr). Answers whether the key was taken.
+// A plain window has no dialog's key handling: Return and Enter press the push button that has the keyboard focus,
+// else the default button, and Escape presses the cancel button (either may be nullptr). Answers whether the key
+// was taken.
 namespace DialogKeys {
 
 bool Press(const QKeyEvent* event, QPushButton* defaultButton, QPushButton* cancelButton);

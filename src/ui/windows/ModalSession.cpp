@@ -14,12 +14,14 @@ Runner& runner()
     return current;
 }
 
-// Ends the loop when the watched window is hidden (closing hides it) or goes away.
+// Ends the loop when the watched window is hidden (closing hides it) or goes away. Minimising sends a Hide event
+// too, but the window stays visible to the toolkit: the person will come back to it, so the session goes on.
 class HideWatcher : public QObject
 {
 public:
     HideWatcher(QWidget* window, QEventLoop& loop)
-        : m_loop(loop)
+        : m_window(window)
+        , m_loop(loop)
     {
         window->installEventFilter(this);
     }
@@ -27,12 +29,13 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Hide)
+        if (event->type() == QEvent::Hide && !m_window->isVisible())
             m_loop.quit();
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    QWidget* m_window;
     QEventLoop& m_loop;
 };
 
