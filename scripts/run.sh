@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and starts the program on the user's display.
+# Installs what is missing, brings the program up to date (the program alone: no tests, no benchmarks) and starts
+# it on the user's display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
@@ -8,6 +9,9 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   exit 2
 fi
 bash scripts/install-deps.sh
-cmake --preset dev >/dev/null
-cmake --build --preset dev -j "$(nproc)"
+# Configured once; the build itself configures again when a build file changed.
+[ -f build/dev/build.ninja ] || cmake --preset dev >/dev/null
+# Two starts at once take turns to build, and the second finds nothing left to do.
+mkdir -p build/dev
+flock build/dev/.run-build.lock cmake --build --preset dev -j "$(nproc)" --target tarnwick
 exec build/dev/bin/tarnwick "$@"

@@ -63,7 +63,8 @@ PictureVBKRef MakePressedVBK(const PictureVBK& pair);
 // Gives a file's icon at size x size, or nil. Icons come from the desktop (the interface layer installs the
 // source at start-up); without a source every icon is missing. Main thread only.
 using IconSource = std::function<PictureRef(const FolderItem& file, int size, bool iconFlag, int iconMethod)>;
-void SetIconSource(IconSource source);
+// Replaces the source; returns the previous one.
+IconSource SetIconSource(IconSource source);
 
 // The file's icon as a pair at the 1x size: the fallback pair itself when the file does not exist; a missing
 // member is replaced by a copy of the fallback's member (a nil member needed then raises NilObjectException);

@@ -16,9 +16,10 @@ IconSource& iconSource()
 
 } // namespace
 
-void SetIconSource(IconSource source)
+IconSource SetIconSource(IconSource source)
 {
-    iconSource() = std::move(source);
+    std::swap(iconSource(), source);
+    return source;
 }
 
 PictureVBKRef IconRetinaVBK(

@@ -15,9 +15,10 @@ bool ButtonsAcceptFocus()
     return QGuiApplication::styleHints()->tabFocusBehavior() == Qt::TabFocusAllControls;
 }
 
-void SetSource(std::function<bool()> source)
+std::function<bool()> SetSource(std::function<bool()> source)
 {
-    g_source = std::move(source);
+    std::swap(g_source, source);
+    return source;
 }
 
 } // namespace KeyboardAccess

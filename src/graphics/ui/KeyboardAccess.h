@@ -7,7 +7,8 @@
 namespace KeyboardAccess {
 
 bool ButtonsAcceptFocus();
-// Replaces the answer; an empty function restores the desktop's (Tab reaches every control).
-void SetSource(std::function<bool()> source);
+// Replaces the answer; returns the previous one. An empty function restores the desktop's (Tab reaches every
+// control).
+std::function<bool()> SetSource(std::function<bool()> source);
 
 } // namespace KeyboardAccess

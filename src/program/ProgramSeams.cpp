@@ -1,5 +1,11 @@
+#include "program/ProgramSeams.h"
+
 #include "bugreport/BugReporter.h"
 #include "bugreport/CrashReportFile.h"
+#include "files/FileIcons.h"
+#include "graphics/ExtensionGraphics.h"
+#include "graphics/ui/FileDialogBackend.h"
+#include "graphics/ui/KeyboardAccess.h"
 #include "mainwindow/PresetMenuItemVBK.h"
 #include "mainwindow/wndMain.h"
 #include "online/OnlineServices.h"
@@ -7,14 +13,23 @@
 #include "online/WebNotices.h"
 #include "online/wndUpdateAvailable.h"
 #include "online/wndWebNotice.h"
+#include "platform/Presenter.h"
+#include "platform/SystemBeep.h"
 #include "prefs/ShowPreferencesWindow.h"
 #include "setup/wndInitialSetup.h"
-#include "shell/ProgramMain.h"
+#include "shell/BusinessMenu.h"
+#include "shell/CoreApplication.h"
+#include "shell/PlainMessageBox.h"
 #include "shell/ShellHooks.h"
 #include "shell/menuMain.h"
+#include "shell/menuMainItems.h"
 
-// Fills the shell's entry points with the windows and services built above it, then runs the program.
-int main(int argc, char** argv)
+#include <QApplication>
+#include <QMenu>
+
+namespace {
+
+void installShellHooks()
 {
     ShellHooks& hooks = Shell::Hooks();
     hooks.NewMainWindow = [] {
@@ -37,16 +52,38 @@ int main(int argc, char** argv)
     hooks.ConfigureSU = [] { OnlineServices::StandardInitialize_ConfigureSU(); };
     hooks.ShowCheckForUpdates = [](bool userInitiated) { OnlineServices::ShowCheckForUpdates(userInitiated); };
     hooks.SetAutomaticChecking = [](bool on) { OnlineServices::SetAutomaticChecking(on); };
+    hooks.AskToRate = &CoreApplication::AskToRate;
     hooks.CheckForWebNotices = [] { OnlineServices::CheckForWebNotices(); };
     hooks.ShowSuggestUpgrade = [] { OnlineServices::ShowSuggestUpgrade(); };
-    VelbrookUpdates::SetUpdateWindowOpener([](const UpdateReply& reply) { (new wndUpdateAvailable(reply))->Show(true); });
-    WebNotices::SetNoticeWindows({ [](const WebNotices::Notice& notice) { (new wndWebNotice(notice))->Show(true); },
-        [](qint64 uuid) { return wndWebNotice::FindOpen(uuid) != nullptr; } });
     hooks.RunInitialSetup = &wndInitialSetup::RunInitialSetup;
     hooks.ShowPreferencesWindow = &PreferencesWindow::ShowPreferencesWindow;
     hooks.CreatePresetsMenu = &PresetMenuItemVBK::CreateMenu;
     hooks.ShowInteractiveBugReporter = &BugReporter::ShowInteractiveBugReporter;
+    // The menu of the maker's other applications is built and, as on the desktop the program came from, not shown.
+    hooks.CreateBusinessMenu = [] { BusinessMenu::StandardInitialize_CreateBusinessMenu(); };
+    hooks.HideOnlineHelpItems = [] {
+        HelpHelp()->setVisible(false);
+        OfficialHelpDivider()->setVisible(false);
+    };
+    // OpenWindows stays empty: its default (the window list) is the program's.
     OnlineServices::CurrentHooks().RemoveCheckForUpdatesItem
         = [] { menuMain::Instance().RemoveItem(QStringLiteral("HelpCheckforUpdates")); };
-    return ProgramMain(argc, argv);
+}
+
+} // namespace
+
+// Seams whose empty value already is the desktop's own part (modal sessions, pop-up menus, the colour picker, the
+// URL openers, the clock, the system log) are left as they are. Speech keeps no backend: this desktop has no speech
+// engine, so its items stay disabled.
+void InstallProgramSeams()
+{
+    FilePanel::SetBackend(&FileDialogBackend::Run);
+    Presenter::SetHandler(&PlainMessageBox);
+    SystemBeep::SetHandler(&QApplication::beep);
+    KeyboardAccess::SetSource(&CoreApplication::ButtonsAcceptFocus);
+    ExtensionGraphics::SetIconSource(&FolderItemExtension::IconVBK);
+    VelbrookUpdates::SetUpdateWindowOpener([](const UpdateReply& reply) { (new wndUpdateAvailable(reply))->Show(true); });
+    WebNotices::SetNoticeWindows({ [](const WebNotices::Notice& notice) { (new wndWebNotice(notice))->Show(true); },
+        [](qint64 uuid) { return wndWebNotice::FindOpen(uuid) != nullptr; } });
+    installShellHooks();
 }

@@ -1,0 +1,8 @@
+#include "program/ProgramSeams.h"
+#include "shell/ProgramMain.h"
+
+int main(int argc, char** argv)
+{
+    InstallProgramSeams();
+    return ProgramMain(argc, argv);
+}

@@ -1,0 +1,18 @@
+#include "shell/PlainMessageBox.h"
+
+#include "platform/SystemLog.h"
+
+#include <QGuiApplication>
+#include <QMessageBox>
+
+int PlainMessageBox(const Presenter::MessageRequest& request)
+{
+    SystemLog::Log(request.explanation.isEmpty() ? request.message : request.message + ' ' + request.explanation);
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return 0;
+    QMessageBox box(QMessageBox::NoIcon, QString(), request.message, QMessageBox::Ok);
+    box.setInformativeText(request.explanation);
+    box.exec();
+    return 0;
+}

@@ -1,0 +1,221 @@
+#include "Desktop.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace {
+
+constexpr int kGuardMs = 120000;
+// How long one click may take to show its effect on a busy machine before it counts as not taken.
+constexpr int kClickMs = 8000;
+
+bool pollFor(const std::function<bool()>& condition, int guardMs, int intervalMs)
+{
+    const QDeadlineTimer deadline(guardMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents();
+        QThread::msleep(intervalMs);
+    }
+    return true;
+}
+
+} // namespace
+
+Desktop::Desktop()
+{
+    m_server = std::make_unique<QProcess>();
+    // -displayfd: the server picks a free display number and writes it to its standard output once it takes clients.
+    m_server->start(QStringLiteral("Xvfb"),
+        { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+            QStringLiteral("1280x900x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp") });
+    QByteArray number;
+    const QDeadlineTimer deadline(kGuardMs);
+    while (!number.contains('\n') && m_server->waitForReadyRead(int(deadline.remainingTime())))
+        number += m_server->readAllStandardOutput();
+    if (!number.contains('\n'))
+        return;
+    const QString display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+
+    // The window manager says it is ready by running its start-up command.
+    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/tarnwick-desktop-XXXXXX"));
+    folder.setAutoRemove(false);
+    m_folder = folder.path();
+    const QString ready = m_folder + QStringLiteral("/ready");
+    m_windowManager = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("HOME"), m_folder);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_folder);
+    m_windowManager->setProcessEnvironment(env);
+    m_windowManager->start(QStringLiteral("openbox"),
+        { QStringLiteral("--startup"), QStringLiteral("touch ") + ready });
+    if (WaitFor([&] { return QFile::exists(ready); }))
+        m_display = display;
+}
+
+Desktop::~Desktop()
+{
+    for (QProcess* process : { m_windowManager.get(), m_server.get() })
+        if (process && process->state() != QProcess::NotRunning) {
+            process->terminate();
+            if (!process->waitForFinished(10000))
+                process->kill();
+            process->waitForFinished(10000);
+        }
+    if (!m_folder.isEmpty())
+        QDir(m_folder).removeRecursively();
+}
+
+bool Desktop::WaitFor(const std::function<bool()>& condition, int guardMs)
+{
+    return pollFor(condition, guardMs, 50);
+}
+
+QString Desktop::xdo(const QStringList& args, int guardMs, bool* ok)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral("xdotool"), args);
+    const bool finished = process.waitForFinished(guardMs);
+    if (!finished) {
+        process.kill();
+        process.waitForFinished();
+    }
+    if (ok)
+        *ok = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+QStringList Desktop::visibleMatching(const QString& title)
+{
+    const QRegularExpression pattern(title);
+    QStringList found;
+    const QString named = xdo({ QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
+                                  QStringLiteral("Tarnwick") },
+        10000);
+    for (const QString& window : named.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (pattern.match(xdo({ QStringLiteral("getwindowname"), window }, 10000)).hasMatch())
+            found << window;
+    return found;
+}
+
+QString Desktop::WaitWindow(const QString& title)
+{
+    QStringList found;
+    pollFor([&] { return !(found = visibleMatching(title)).isEmpty(); }, kGuardMs, 100);
+    return found.value(0);
+}
+
+bool Desktop::HasWindow(const QString& title)
+{
+    return !visibleMatching(title).isEmpty();
+}
+
+bool Desktop::WaitNoWindow(const QString& title)
+{
+    return pollFor([&] { return !HasWindow(title); }, kGuardMs, 100);
+}
+
+bool Desktop::IsVisible(const QString& window)
+{
+    const QString visible = xdo({ QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
+                                    QStringLiteral("Tarnwick") },
+        10000);
+    return visible.split(QLatin1Char('\n')).contains(window);
+}
+
+void Desktop::Activate(const QString& window)
+{
+    xdo({ QStringLiteral("windowactivate"), QStringLiteral("--sync"), window }, 20000);
+}
+
+void Desktop::click(const QString& window, int x, int y)
+{
+    Activate(window);
+    xdo({ QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("--sync"),
+        QString::number(x), QString::number(y) });
+    xdo({ QStringLiteral("click"), QStringLiteral("1") });
+}
+
+bool Desktop::ClickUntil(const QString& window, int x, int y, const std::function<bool()>& done)
+{
+    const QDeadlineTimer deadline(kGuardMs);
+    while (!deadline.hasExpired()) {
+        if (!IsVisible(window))
+            return done();
+        click(window, x, y);
+        if (pollFor(done, kClickMs, 100))
+            return true;
+    }
+    return false;
+}
+
+bool Desktop::ClickChanging(const QString& window, int x, int y)
+{
+    Activate(window);
+    xdo({ QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("--sync"),
+        QString::number(x), QString::number(y) });
+    // The pointer over a control lights it up: the picture to compare with is the one after that has settled.
+    QImage before = Shot(window);
+    pollFor(
+        [&] {
+            const QImage now = Shot(window);
+            const bool settled = now == before;
+            before = now;
+            return settled;
+        },
+        kClickMs, 100);
+    const QDeadlineTimer deadline(kGuardMs);
+    while (!deadline.hasExpired()) {
+        xdo({ QStringLiteral("click"), QStringLiteral("1") });
+        if (pollFor([&] { return !IsVisible(window) || Shot(window) != before; }, kClickMs, 100))
+            return true;
+    }
+    return false;
+}
+
+void Desktop::Type(const QString& text)
+{
+    xdo({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text });
+}
+
+void Desktop::Key(const QString& keys)
+{
+    xdo({ QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys });
+}
+
+bool Desktop::KeyUntil(const QString& keys, const std::function<bool()>& done)
+{
+    const QDeadlineTimer deadline(kGuardMs);
+    while (!deadline.hasExpired()) {
+        Key(keys);
+        if (pollFor(done, kClickMs, 100))
+            return true;
+    }
+    return false;
+}
+
+QImage Desktop::Shot(const QString& window)
+{
+    QProcess process;
+    process.start(QStringLiteral("import"),
+        { QStringLiteral("-display"), m_display, QStringLiteral("-window"), window, QStringLiteral("png:-") });
+    if (!process.waitForFinished(kGuardMs))
+        return {};
+    return QImage::fromData(process.readAllStandardOutput(), "PNG");
+}
+
+void Desktop::SaveScreen(const QString& path)
+{
+    QProcess::execute(QStringLiteral("import"),
+        { QStringLiteral("-display"), m_display, QStringLiteral("-window"), QStringLiteral("root"), path });
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+// A virtual X display with a window manager, and what a person does on it: looking for a window by its title,
+// clicking into it, typing. Every wait is on a condition (a window appears or goes, a picture changes), bounded only
+// by a generous guard against a hang.
+class Desktop
+{
+public:
+    Desktop();
+    ~Desktop();
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+    bool Ready() const { return !m_display.isEmpty(); }
+    const QString& Display() const { return m_display; }
+
+    // The first visible window whose title matches the regular expression, once one is there ("" after the guard).
+    QString WaitWindow(const QString& title);
+    // Whether a visible window matches the title now.
+    bool HasWindow(const QString& title);
+    // Waits until no visible window matches the title.
+    bool WaitNoWindow(const QString& title);
+    bool IsVisible(const QString& window);
+
+    // Clicks at a point of the window (its own coordinates) until `done` holds: a click that the program did not
+    // take yet (it was busy) is given again.
+    bool ClickUntil(const QString& window, int x, int y, const std::function<bool()>& done);
+    // One click that must change what the window shows (a check box, a page of an assistant).
+    bool ClickChanging(const QString& window, int x, int y);
+    void Activate(const QString& window);
+    void Type(const QString& text);
+    void Key(const QString& keys);
+    // Presses the keys until `done` holds (a first Return may only close a completion list).
+    bool KeyUntil(const QString& keys, const std::function<bool()>& done);
+
+    QImage Shot(const QString& window);
+    // Saves a picture of the whole screen beside the test's output, for a look when a step fails.
+    void SaveScreen(const QString& path);
+
+    // Waits for a condition the test cannot be told of (a file written by the program), polling.
+    static bool WaitFor(const std::function<bool()>& condition, int guardMs = 120000);
+
+private:
+    QString xdo(const QStringList& args, int guardMs = 120000, bool* ok = nullptr);
+    // The program's visible windows whose title matches, compared here: a title set only as the desktop's UTF-8 name
+    // (the progress sheet's) escapes xdotool's own name search.
+    QStringList visibleMatching(const QString& title);
+    void click(const QString& window, int x, int y);
+
+    std::unique_ptr<QProcess> m_server;
+    std::unique_ptr<QProcess> m_windowManager;
+    QString m_display;
+    QString m_folder;
+};
