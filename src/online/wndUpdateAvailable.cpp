@@ -2,9 +2,9 @@
 
 #include "foundation/App.h"
 #include "foundation/CorePreferences.h"
-#include "online/BrowserLink.h"
 #include "online/SoftwareUpdatePane.h"
 #include "online/VelbrookUpdates.h"
+#include "platform/ShowURL.h"
 #include "ui/controls/ApplicationIconCanvas.h"
 #include "ui/controls/HTMLViewerVBK.h"
 #include "ui/windows/CheckboxVBK.h"
@@ -39,7 +39,7 @@ wndUpdateAvailable::wndUpdateAvailable(const UpdateReply& reply)
 
     htmlReleaseNotes = new HTMLViewerVBK(this);
     htmlReleaseNotes->setGeometry(104, 92, 436, 220);
-    htmlReleaseNotes->NewWindow = [](const QUrl& url) { BrowserLink::Open(url); };
+    htmlReleaseNotes->NewWindow = [](const QUrl& url) { ShowURL(url.toString(QUrl::FullyEncoded)); };
 
     chkUpdates = new CheckboxVBK(QStringLiteral("Automatically check for updates at launch"), this);
     chkUpdates->setGeometry(104, 320, 436, 20);
@@ -58,7 +58,7 @@ wndUpdateAvailable::wndUpdateAvailable(const UpdateReply& reply)
     });
     connect(btnLater, &QPushButton::clicked, this, [this] { close(); });
     connect(btnDownload, &QPushButton::clicked, this, [this] {
-        BrowserLink::Open(QUrl(m_reply.downloadPath));
+        ShowURL(m_reply.downloadPath);
         close();
     });
     connect(chkUpdates, &CheckboxVBK::Action, this, [this] {

@@ -1,9 +1,9 @@
 #include "OnlineFixture.h"
 
-#include "online/BrowserLink.h"
 #include "online/wndSuggestUpgrade.h"
 #include "online/wndUpdateAvailable.h"
 #include "online/wndWebNotice.h"
+#include "platform/ShowURL.h"
 #include "ui/controls/ApplicationIconCanvas.h"
 #include "ui/windows/CheckboxVBK.h"
 
@@ -52,18 +52,18 @@ protected:
     void SetUp() override
     {
         OnlineFixture::SetUp();
-        m_oldOpener = BrowserLink::SetOpener([this](const QUrl& url) { Browsed << url; });
+        m_oldOpener = SetShowURLOpener([this](const QString& url) { Browsed << QUrl(url); });
     }
     void TearDown() override
     {
-        BrowserLink::SetOpener(m_oldOpener);
+        SetShowURLOpener(m_oldOpener);
         OnlineFixture::TearDown();
     }
 
     QList<QUrl> Browsed;
 
 private:
-    BrowserLink::Opener m_oldOpener;
+    URLOpener m_oldOpener;
 };
 
 // Each window: a fixed size, the application icon at the top left, every control inside the window and clear of
