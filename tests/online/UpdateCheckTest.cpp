@@ -112,6 +112,31 @@ TEST_F(UpdateCheckTest, AServerThatRefusesTheConnectionFailsTheCheck)
     }
 }
 
+// Raises the socket's events by hand, as a query whose server name cannot be resolved does.
+class OfflineQuery : public VelbrookUpdates
+{
+public:
+    using VelbrookUpdates::Event_Error;
+};
+
+// A name that cannot be resolved is the offline case: the silent check leaves the offline sentence in the pane, and a
+// check the user asked for says it with its advice, not as a socket error.
+TEST_F(UpdateCheckTest, ANameThatCannotBeResolvedIsTheOfflineCase)
+{
+    for (const bool userInitiated : { false, true }) {
+        Messages.clear();
+        OfflineQuery query;
+        query.showAllNotices = userInitiated;
+        query.Event_Error(HTTPSocket::kNameResolutionError);
+        EXPECT_EQ(LastMsg(), QStringLiteral("Cannot check for updates without an internet connection."));
+        EXPECT_EQ(Pane.Status, LastMsg());
+        EXPECT_EQ(Messages,
+            userInitiated ? QStringList { QStringLiteral("Cannot check for updates without an internet connection.\n\n"
+                                                         "Please connect to the internet and try again.") }
+                          : QStringList());
+    }
+}
+
 // The real pane of an open Preferences window, "Check Now" pressed: the query reaches the server and its outcome the
 // pane.
 TEST_F(UpdateCheckTest, CheckNowInThePreferencesWindowShowsTheOutcome)
