@@ -10,6 +10,7 @@
 #include "ui/windows/CheckboxVBK.h"
 #include "ui/windows/DialogKeys.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -29,9 +30,7 @@ wndUpdateAvailable::wndUpdateAvailable(const UpdateReply& reply)
     QFont bold = lblTitle->font();
     bold.setBold(true);
     lblTitle->setFont(bold);
-    lblInfo = new QLabel(QStringLiteral("%1 %2 is now available; you have %3. Would you like to download it now?")
-                             .arg(App::BundleName(), reply.version, App::ShortVersion()),
-        this);
+    lblInfo = new QLabel(this);
     lblInfo->setGeometry(104, 46, 436, 36);
     lblInfo->setWordWrap(true);
     for (QLabel* label : { lblTitle, lblInfo })
@@ -50,7 +49,7 @@ wndUpdateAvailable::wndUpdateAvailable(const UpdateReply& reply)
     btnDownload = new QPushButton(QStringLiteral("Download"), this);
     btnDownload->setGeometry(420, 356, 120, 24);
     btnDownload->setDefault(true);
-    btnDownload->setEnabled(QUrl(reply.downloadPath).scheme() == QLatin1String("https"));
+    showReply();
 
     connect(btnIgnore, &QPushButton::clicked, this, [this] {
         CorePreferences::SetPrefsValue(VelbrookUpdates::IgnoredVersionKey(), m_reply.version);
@@ -68,6 +67,36 @@ wndUpdateAvailable::wndUpdateAvailable(const UpdateReply& reply)
     });
 }
 
+void wndUpdateAvailable::ShowFor(const UpdateReply& reply)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* open = qobject_cast<wndUpdateAvailable*>(widget);
+        if (open && open->isVisible()) {
+            open->m_reply = reply;
+            open->showReply();
+            open->loadReleaseNotes();
+            open->Show(true);
+            return;
+        }
+    }
+    (new wndUpdateAvailable(reply))->Show(true);
+}
+
+void wndUpdateAvailable::showReply()
+{
+    lblInfo->setText(QStringLiteral("%1 %2 is now available; you have %3. Would you like to download it now?")
+                         .arg(App::BundleName(), m_reply.version, App::ShortVersion()));
+    btnDownload->setEnabled(QUrl(m_reply.downloadPath).scheme() == QLatin1String("https"));
+}
+
+void wndUpdateAvailable::loadReleaseNotes()
+{
+    const QString notes = m_reply.releaseNotes.trimmed().isEmpty()
+        ? QStringLiteral("<p>No release notes were given.</p>")
+        : m_reply.releaseNotes;
+    htmlReleaseNotes->LoadTemporaryPageVBK(notes);
+}
+
 void wndUpdateAvailable::keyPressEvent(QKeyEvent* event)
 {
     if (!DialogKeys::Press(event, btnDownload, btnLater))
@@ -79,8 +108,5 @@ void wndUpdateAvailable::Open()
     chkUpdates->blockSignals(true);
     chkUpdates->SetValue(CorePreferences::GetPrefsBoolValue(QStringLiteral("CheckUpdatesAtStartup")));
     chkUpdates->blockSignals(false);
-    const QString notes = m_reply.releaseNotes.trimmed().isEmpty()
-        ? QStringLiteral("<p>No release notes were given.</p>")
-        : m_reply.releaseNotes;
-    htmlReleaseNotes->LoadTemporaryPageVBK(notes);
+    loadReleaseNotes();
 }

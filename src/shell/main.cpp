@@ -39,7 +39,7 @@ int main(int argc, char** argv)
     hooks.SetAutomaticChecking = [](bool on) { OnlineServices::SetAutomaticChecking(on); };
     hooks.CheckForWebNotices = [] { OnlineServices::CheckForWebNotices(); };
     hooks.ShowSuggestUpgrade = [] { OnlineServices::ShowSuggestUpgrade(); };
-    VelbrookUpdates::SetUpdateWindowOpener([](const UpdateReply& reply) { (new wndUpdateAvailable(reply))->Show(true); });
+    VelbrookUpdates::SetUpdateWindowOpener(&wndUpdateAvailable::ShowFor);
     WebNotices::SetNoticeWindows({ [](const WebNotices::Notice& notice) { (new wndWebNotice(notice))->Show(true); },
         [](qint64 uuid) { return wndWebNotice::FindOpen(uuid) != nullptr; } });
     hooks.RunInitialSetup = &wndInitialSetup::RunInitialSetup;
