@@ -8,6 +8,7 @@
 #include "foundation/WebSite.h"
 #include "graphics/AppPictures.h"
 #include "graphics/PictureVBK.h"
+#include "graphics/ui/PlainLabel.h"
 #include "shell/AppObject.h"
 #include "shell/CoreApplication_MsgBox.h"
 #include "ui/controls/CanvasVBK.h"
@@ -84,9 +85,8 @@ bool successNegated(const QByteArray& reply, qsizetype at, qsizetype end)
 
 QLabel* makeLabel(QWidget* parent, const QString& text, const QRect& geometry)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new PlainLabel(text, parent);
     label->setGeometry(geometry);
-    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;

@@ -2,6 +2,7 @@
 
 #include "foundation/App.h"
 #include "foundation/CorePreferences.h"
+#include "graphics/ui/PlainLabel.h"
 #include "online/SoftwareUpdatePane.h"
 #include "online/VelbrookUpdates.h"
 #include "platform/ShowURL.h"
@@ -25,16 +26,14 @@ wndUpdateAvailable::wndUpdateAvailable(const UpdateReply& reply)
 
     canIcon = new ApplicationIconCanvas(this);
     canIcon->setGeometry(20, 20, 64, 64);
-    lblTitle = new QLabel(QStringLiteral("A new version of %1 is available!").arg(App::BundleName()), this);
+    lblTitle = new PlainLabel(QStringLiteral("A new version of %1 is available!").arg(App::BundleName()), this);
     lblTitle->setGeometry(104, 20, 436, 20);
     QFont bold = lblTitle->font();
     bold.setBold(true);
     lblTitle->setFont(bold);
-    lblInfo = new QLabel(this);
+    lblInfo = new PlainLabel(this);
     lblInfo->setGeometry(104, 46, 436, 36);
     lblInfo->setWordWrap(true);
-    for (QLabel* label : { lblTitle, lblInfo })
-        label->setTextFormat(Qt::PlainText);
 
     htmlReleaseNotes = new HTMLViewerVBK(this);
     htmlReleaseNotes->setGeometry(104, 92, 436, 220);

@@ -14,6 +14,7 @@
 #include "shell/menuMainItems.h"
 #include "shell/ShellApplication.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
@@ -29,6 +30,9 @@ int plainMessageBox(const Presenter::MessageRequest& request)
         return 0;
     QMessageBox box(QMessageBox::NoIcon, QString(), request.message, QMessageBox::Ok);
     box.setInformativeText(request.explanation);
+    // Messages name files: their text is never read as markup.
+    for (QLabel* label : box.findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
     box.exec();
     return 0;
 }

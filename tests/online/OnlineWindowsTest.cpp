@@ -102,6 +102,17 @@ TEST_F(OnlineWindowsTest, WindowsShowTheirControlsWhole)
     }
 }
 
+// What a server sends reaches labels of these windows (a version text, for one): none reads its text as markup.
+TEST_F(OnlineWindowsTest, LabelsShowTheirTextAsWritten)
+{
+    for (const Made& made : kWindows) {
+        std::unique_ptr<WindowVBK> window(made.make());
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        for (const QLabel* label : window->findChildren<QLabel*>())
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << made.name << ": " << label->text().toStdString();
+    }
+}
+
 // A plain window has no dialog's keys of its own: Return presses the default button, Escape the cancelling one.
 TEST_F(OnlineWindowsTest, ReturnAndEscapePressTheirButtons)
 {
