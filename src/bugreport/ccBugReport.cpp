@@ -8,6 +8,7 @@
 #include "foundation/WebSite.h"
 #include "graphics/AppPictures.h"
 #include "graphics/PictureVBK.h"
+#include "graphics/ui/PlainLabel.h"
 #include "shell/AppObject.h"
 #include "shell/CoreApplication_MsgBox.h"
 #include "ui/controls/CanvasVBK.h"
@@ -19,6 +20,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <cctype>
+#include <cstring>
+
 namespace {
 
 constexpr int kLabelLeft = 20;
@@ -26,11 +30,63 @@ constexpr int kFieldLeft = 130;
 constexpr int kFieldWidth = 250;
 constexpr int kMaxTicketLength = 2000;
 
+const QByteArray kSuccess = QByteArrayLiteral("success");
+
+bool isWordChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+// The first "success" that is a word of its own: "unsuccessful" and "successes" do not say it.
+qsizetype successWordAt(const QByteArray& reply)
+{
+    for (qsizetype at = reply.indexOf(kSuccess); at >= 0; at = reply.indexOf(kSuccess, at + 1)) {
+        const qsizetype end = at + kSuccess.size();
+        if ((at == 0 || !isWordChar(reply[at - 1])) && (end == reply.size() || !isWordChar(reply[end])))
+            return at;
+    }
+    return -1;
+}
+
+// The word before the one at `at`, lower-cased.
+QByteArray wordBefore(const QByteArray& text, qsizetype at)
+{
+    qsizetype end = at;
+    while (end > 0 && std::isspace(static_cast<unsigned char>(text[end - 1])))
+        --end;
+    qsizetype start = end;
+    while (start > 0 && isWordChar(text[start - 1]))
+        --start;
+    return text.mid(start, end - start).toLower();
+}
+
+// "no success", "not success", or a field of that name whose value is not true ("success": false, success=0).
+bool successNegated(const QByteArray& reply, qsizetype at, qsizetype end)
+{
+    const QByteArray before = wordBefore(reply, at);
+    if (before == "no" || before == "not")
+        return true;
+    qsizetype i = end;
+    const auto skip = [&](const char* chars) {
+        while (i < reply.size() && std::strchr(chars, reply[i]) && reply[i] != '\0')
+            ++i;
+    };
+    skip("\"' \t");
+    if (i == reply.size() || (reply[i] != ':' && reply[i] != '='))
+        return false;
+    ++i;
+    skip("\"' \t");
+    qsizetype valueEnd = i;
+    while (valueEnd < reply.size() && isWordChar(reply[valueEnd]))
+        ++valueEnd;
+    const QByteArray value = reply.mid(i, valueEnd - i).toLower();
+    return value != "true" && value != "1" && value != "yes";
+}
+
 QLabel* makeLabel(QWidget* parent, const QString& text, const QRect& geometry)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new PlainLabel(text, parent);
     label->setGeometry(geometry);
-    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
@@ -190,10 +246,10 @@ Dictionary ccBugReport::FormFields() const
 
 std::optional<QString> ccBugReport::TicketFromReply(const QByteArray& reply)
 {
-    const qsizetype at = reply.indexOf("success");
-    if (at < 0)
+    const qsizetype at = successWordAt(reply);
+    if (at < 0 || successNegated(reply, at, at + kSuccess.size()))
         return std::nullopt;
-    return QString::fromUtf8(reply.mid(at + 7, kMaxTicketLength)).trimmed();
+    return QString::fromUtf8(reply.mid(at + kSuccess.size(), kMaxTicketLength)).trimmed();
 }
 
 void ccBugReport::Send()

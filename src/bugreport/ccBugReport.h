@@ -66,7 +66,8 @@ public:
     // What Send posts: exactly the form's fields.
     Dictionary FormFields() const;
     static QString ReportPath() { return QStringLiteral("/support/autocrashreporter.php?method=post"); }
-    // A reply holding "success" accepts the report; the text after it is the ticket link.
+    // A reply that says "success" accepts the report, unless it negates it ("unsuccessful", "no success", a success
+    // field that is not true); the text after the word is the ticket link.
     static std::optional<QString> TicketFromReply(const QByteArray& reply);
 
     // Called when the report was accepted or the user gave up; the host closes its window.

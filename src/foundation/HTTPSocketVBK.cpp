@@ -14,8 +14,12 @@ HTTPSocketVBK::~HTTPSocketVBK()
         CloseVBK();
 }
 
+// The update and notice sockets live for the whole run: a proxy the user has since switched off or emptied must not
+// outlive the preference.
 void HTTPSocketVBK::SetProxyVBK()
 {
+    HTTPProxyAddress.clear();
+    HTTPProxyPort = 0;
     if (!CorePreferences::GetPrefsBoolValue(QStringLiteral("ProxyEnabled")))
         return;
     const QString address = CorePreferences::GetPrefsStrValue(QStringLiteral("ProxyAddress"));

@@ -29,7 +29,7 @@ public:
     // For good: disconnects, closes and silences the socket.
     void CloseVBK();
     // With "ProxyEnabled" on and a non-empty "ProxyAddress" and a "ProxyPort" other than 0, the socket's proxy
-    // becomes them; otherwise (also when the preference is off) the socket's proxy stays as it is.
+    // becomes them; otherwise the socket uses no proxy.
     void SetProxyVBK();
 
     bool WillBeDestroyedVBK() const { return WillBeDestroyed; }

@@ -1,6 +1,7 @@
 #include "mainwindow/wndMainForm.h"
 
 #include "graphics/Graphics.h"
+#include "graphics/ui/PlainLabel.h"
 #include "platform/Exceptions.h"
 #include "ui/controls/CanvasVBK.h"
 #include "ui/controls/CustomBevelButtonVBK.h"
@@ -95,7 +96,7 @@ QWidget* wndMainForm::formatPage(int index) const
 // Captions and value texts on the pages: black System text, one line.
 QLabel* wndMainForm::label(QWidget* parent, const char* name, const QRect& r, const QString& text, Qt::Alignment align)
 {
-    auto* l = make<QLabel>(parent, name, r, ControlLocks::L | ControlLocks::T);
+    auto* l = make<PlainLabel>(parent, name, r, ControlLocks::L | ControlLocks::T);
     l->setText(text);
     l->setAlignment(align | Qt::AlignVCenter);
     QPalette palette = l->palette();
@@ -212,7 +213,7 @@ ModernSidebarButtonVBK* wndMainForm::sidebarButton(const char* name, const QRect
 // The captions of the dark bar: light grey small text on the bar.
 QLabel* wndMainForm::darkBarLabel(const char* name, const QRect& r, const QString& text, Qt::Alignment align, int locks)
 {
-    auto* l = make<QLabel>(m_cvsBlackToolbar, name, r, locks);
+    auto* l = make<PlainLabel>(m_cvsBlackToolbar, name, r, locks);
     l->setText(text);
     l->setAlignment(align | Qt::AlignVCenter);
     l->setFont(Graphics::SmallSystemFont());

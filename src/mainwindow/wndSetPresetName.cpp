@@ -1,6 +1,7 @@
 #include "mainwindow/wndSetPresetName.h"
 
 #include "foundation/CorePreferences.h"
+#include "graphics/ui/PlainLabel.h"
 #include "job/CoreEngine.h"
 #include "job/LocalPreferences.h"
 #include "mainwindow/wndMain.h"
@@ -32,7 +33,7 @@ wndSetPresetName::wndSetPresetName()
     m_btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_btnCancel->setObjectName(QStringLiteral("btnCancel"));
     m_btnCancel->setGeometry(141, 48, 80, 20);
-    m_lblName = new QLabel(QStringLiteral("Name:"), this);
+    m_lblName = new PlainLabel(QStringLiteral("Name:"), this);
     m_lblName->setObjectName(QStringLiteral("lblName"));
     m_lblName->setGeometry(20, 16, 44, 20);
     m_lblName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

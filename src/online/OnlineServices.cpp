@@ -127,8 +127,7 @@ void SetAutomaticChecking(bool on)
 void ShowCheckForUpdates(bool userInitiated)
 {
     if (userInitiated && !isConnected()) {
-        show(QStringLiteral("Cannot check for updates without an internet connection.\n\nPlease connect to the "
-                            "internet and try again."));
+        show(VelbrookUpdates::OfflineMessage() + QStringLiteral("\n\n") + VelbrookUpdates::OfflineAdvice());
         return;
     }
     if (xSparkleChecker && Startup::SparkleLoaded) {

@@ -39,6 +39,13 @@ void VelbrookUpdates::Event_ReceiveProgress(qint64 bytesReceived, qint64 totalBy
 void VelbrookUpdates::Event_Error(int code)
 {
     HTTPSocketVBK::Event_Error(code);
+    // The system often cannot tell whether the machine is online, so the check goes ahead; a name that cannot be
+    // resolved is then how being offline shows.
+    if (code == kNameResolutionError) {
+        finish(OfflineMessage(), false);
+        tell(OfflineMessage() + QStringLiteral("\n\n") + OfflineAdvice());
+        return;
+    }
     // A finished reply never ends in an error, so a lost connection is a refused or broken one: a failed check.
     QString reason = code == kReplyTooLarge ? QStringLiteral("The reply of the update server was too large.")
         : code == kLostConnection ? QStringLiteral("The update server could not be reached or closed the connection.")

@@ -2,6 +2,7 @@
 
 #include "foundation/App.h"
 #include "foundation/CorePreferences.h"
+#include "graphics/ui/PlainLabel.h"
 #include "ui/controls/ApplicationIconCanvas.h"
 #include "ui/windows/CheckboxVBK.h"
 #include "ui/windows/DialogKeys.h"
@@ -32,7 +33,7 @@ wndSuggestUpgrade::wndSuggestUpgrade()
     SetResizeableVBK(false);
     canIcon = new ApplicationIconCanvas(this);
     canIcon->setGeometry(20, 20, 64, 64);
-    lblMessage = new QLabel(QStringLiteral("This system is older than %1 supports. The program may not work "
+    lblMessage = new PlainLabel(QStringLiteral("This system is older than %1 supports. The program may not work "
                                            "properly; please upgrade your system.")
                                 .arg(App::BundleName()),
         this);

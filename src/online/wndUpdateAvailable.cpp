@@ -2,14 +2,16 @@
 
 #include "foundation/App.h"
 #include "foundation/CorePreferences.h"
-#include "online/BrowserLink.h"
+#include "graphics/ui/PlainLabel.h"
 #include "online/SoftwareUpdatePane.h"
 #include "online/VelbrookUpdates.h"
+#include "platform/ShowURL.h"
 #include "ui/controls/ApplicationIconCanvas.h"
 #include "ui/controls/HTMLViewerVBK.h"
 #include "ui/windows/CheckboxVBK.h"
 #include "ui/windows/DialogKeys.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -24,22 +26,18 @@ wndUpdateAvailable::wndUpdateAvailable(const UpdateReply& reply)
 
     canIcon = new ApplicationIconCanvas(this);
     canIcon->setGeometry(20, 20, 64, 64);
-    lblTitle = new QLabel(QStringLiteral("A new version of %1 is available!").arg(App::BundleName()), this);
+    lblTitle = new PlainLabel(QStringLiteral("A new version of %1 is available!").arg(App::BundleName()), this);
     lblTitle->setGeometry(104, 20, 436, 20);
     QFont bold = lblTitle->font();
     bold.setBold(true);
     lblTitle->setFont(bold);
-    lblInfo = new QLabel(QStringLiteral("%1 %2 is now available; you have %3. Would you like to download it now?")
-                             .arg(App::BundleName(), reply.version, App::ShortVersion()),
-        this);
+    lblInfo = new PlainLabel(this);
     lblInfo->setGeometry(104, 46, 436, 36);
     lblInfo->setWordWrap(true);
-    for (QLabel* label : { lblTitle, lblInfo })
-        label->setTextFormat(Qt::PlainText);
 
     htmlReleaseNotes = new HTMLViewerVBK(this);
     htmlReleaseNotes->setGeometry(104, 92, 436, 220);
-    htmlReleaseNotes->NewWindow = [](const QUrl& url) { BrowserLink::Open(url); };
+    htmlReleaseNotes->NewWindow = [](const QUrl& url) { ShowURL(url.toString(QUrl::FullyEncoded)); };
 
     chkUpdates = new CheckboxVBK(QStringLiteral("Automatically check for updates at launch"), this);
     chkUpdates->setGeometry(104, 320, 436, 20);
@@ -50,7 +48,7 @@ wndUpdateAvailable::wndUpdateAvailable(const UpdateReply& reply)
     btnDownload = new QPushButton(QStringLiteral("Download"), this);
     btnDownload->setGeometry(420, 356, 120, 24);
     btnDownload->setDefault(true);
-    btnDownload->setEnabled(QUrl(reply.downloadPath).scheme() == QLatin1String("https"));
+    showReply();
 
     connect(btnIgnore, &QPushButton::clicked, this, [this] {
         CorePreferences::SetPrefsValue(VelbrookUpdates::IgnoredVersionKey(), m_reply.version);
@@ -58,7 +56,7 @@ wndUpdateAvailable::wndUpdateAvailable(const UpdateReply& reply)
     });
     connect(btnLater, &QPushButton::clicked, this, [this] { close(); });
     connect(btnDownload, &QPushButton::clicked, this, [this] {
-        BrowserLink::Open(QUrl(m_reply.downloadPath));
+        ShowURL(m_reply.downloadPath);
         close();
     });
     connect(chkUpdates, &CheckboxVBK::Action, this, [this] {
@@ -66,6 +64,36 @@ wndUpdateAvailable::wndUpdateAvailable(const UpdateReply& reply)
         for (SoftwareUpdatePane* pane : SoftwareUpdatePanes::Open())
             pane->SetCheckAtStartup(chkUpdates->Value());
     });
+}
+
+void wndUpdateAvailable::ShowFor(const UpdateReply& reply)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* open = qobject_cast<wndUpdateAvailable*>(widget);
+        if (open && open->isVisible()) {
+            open->m_reply = reply;
+            open->showReply();
+            open->loadReleaseNotes();
+            open->Show(true);
+            return;
+        }
+    }
+    (new wndUpdateAvailable(reply))->Show(true);
+}
+
+void wndUpdateAvailable::showReply()
+{
+    lblInfo->setText(QStringLiteral("%1 %2 is now available; you have %3. Would you like to download it now?")
+                         .arg(App::BundleName(), m_reply.version, App::ShortVersion()));
+    btnDownload->setEnabled(QUrl(m_reply.downloadPath).scheme() == QLatin1String("https"));
+}
+
+void wndUpdateAvailable::loadReleaseNotes()
+{
+    const QString notes = m_reply.releaseNotes.trimmed().isEmpty()
+        ? QStringLiteral("<p>No release notes were given.</p>")
+        : m_reply.releaseNotes;
+    htmlReleaseNotes->LoadTemporaryPageVBK(notes);
 }
 
 void wndUpdateAvailable::keyPressEvent(QKeyEvent* event)
@@ -79,8 +107,5 @@ void wndUpdateAvailable::Open()
     chkUpdates->blockSignals(true);
     chkUpdates->SetValue(CorePreferences::GetPrefsBoolValue(QStringLiteral("CheckUpdatesAtStartup")));
     chkUpdates->blockSignals(false);
-    const QString notes = m_reply.releaseNotes.trimmed().isEmpty()
-        ? QStringLiteral("<p>No release notes were given.</p>")
-        : m_reply.releaseNotes;
-    htmlReleaseNotes->LoadTemporaryPageVBK(notes);
+    loadReleaseNotes();
 }

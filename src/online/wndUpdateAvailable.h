@@ -19,6 +19,10 @@ class wndUpdateAvailable : public WindowVBK
 public:
     explicit wndUpdateAvailable(const UpdateReply& reply);
 
+    // The program's one update-available window: the open one takes the newest reply and comes to the front, else a
+    // new one opens.
+    static void ShowFor(const UpdateReply& reply);
+
     ApplicationIconCanvas* canIcon;
     QLabel* lblTitle;
     QLabel* lblInfo;
@@ -33,5 +37,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void showReply();
+    void loadReleaseNotes();
+
     UpdateReply m_reply;
 };

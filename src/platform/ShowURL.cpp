@@ -1,22 +1,51 @@
 #include "platform/ShowURL.h"
 
+#include "platform/AppBundle.h"
+
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QUrl>
 
 namespace {
+
 URLOpener& opener()
 {
     static URLOpener current;
     return current;
 }
+
+// A page the program ships, such as its release notes: resolved first, so ".." and links cannot lead out.
+bool isShippedPage(const QUrl& url)
+{
+    const QString resources = QFileInfo(AppBundle(AppBundle::BundleFolder()).ResourcesFolder().NativePath())
+                                  .canonicalFilePath();
+    const QString page = QFileInfo(url.toLocalFile()).canonicalFilePath();
+    return !resources.isEmpty() && !page.isEmpty() && page.startsWith(resources + QLatin1Char('/'));
+}
+
+bool mayOpen(const QUrl& url)
+{
+    if (!url.isValid())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return !url.host().isEmpty();
+    if (scheme == QLatin1String("mailto"))
+        return !url.path().isEmpty();
+    return url.isLocalFile() && isShippedPage(url);
+}
+
 } // namespace
 
-void ShowURL(const QString& url)
+bool ShowURL(const QString& url)
 {
+    if (!mayOpen(QUrl(url)))
+        return false;
     if (opener())
         opener()(url);
     else
         QDesktopServices::openUrl(QUrl(url));
+    return true;
 }
 
 URLOpener SetShowURLOpener(URLOpener replacement)

@@ -4,10 +4,14 @@
 
 #include <functional>
 
-// Hands an address to the user's web browser (or a file address to its application), never through a shell.
-// Tests put in an opener of their own so no browser is ever launched.
+// The program's one way of opening a link: every address, from our own menus or from a page, a reply or a field,
+// goes through here. Only web addresses (http and https, with a host), mail addresses (mailto) and the program's own
+// shipped pages (file addresses inside its Resources folder) are handed on; anything else (other files, other
+// schemes) is ignored. Never through a shell.
 using URLOpener = std::function<void(const QString& url)>;
 
-void ShowURL(const QString& url);
-// Replaces the opener; returns the previous one. An empty one restores the desktop's.
+// Whether the address was handed to the browser.
+bool ShowURL(const QString& url);
+// Replaces what the address is handed to once it has passed the check (tests, so no browser is ever launched);
+// returns the previous one. An empty one restores the desktop's.
 URLOpener SetShowURLOpener(URLOpener opener);

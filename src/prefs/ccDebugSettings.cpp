@@ -2,6 +2,7 @@
 
 #include "foundation/CorePreferences.h"
 #include "foundation/GlobalLocalization.h"
+#include "graphics/ui/PlainLabel.h"
 #include "platform/NumberText.h"
 #include "ui/controls/FormFont.h"
 #include "ui/controls/TextFieldUndo.h"
@@ -156,7 +157,7 @@ CheckboxVBK* ccDebugSettings::newCheckbox(int tab, const QString& caption, const
 
 QLabel* ccDebugSettings::newHelpLabel(int tab, int index, const QString& text, const QRect& where)
 {
-    auto* label = new QLabel(text, this);
+    auto* label = new PlainLabel(text, this);
     place(label, tab, where);
     SetFormFont(label, "SmallSystem");
     label->setWordWrap(true);
@@ -169,7 +170,7 @@ QLabel* ccDebugSettings::newHelpLabel(int tab, int index, const QString& text, c
 
 QLabel* ccDebugSettings::newFieldLabel(int tab, int index, const QString& text, const QRect& where)
 {
-    auto* label = new QLabel(text, this);
+    auto* label = new PlainLabel(text, this);
     place(label, tab, where);
     SetFormFont(label, "System");
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -3,6 +3,7 @@
 #include "foundation/CorePreferences.h"
 #include "foundation/ExtensionDate.h"
 #include "foundation/GlobalLocalization.h"
+#include "graphics/ui/PlainLabel.h"
 #include "shell/ShellHooks.h"
 #include "ui/controls/FormFont.h"
 #include "ui/windows/CheckboxVBK.h"
@@ -24,7 +25,7 @@ QString constant(const char* name, const char* english, const QString& language)
 
 QLabel* newLabel(QWidget* parent, const QString& text, const QRect& place, const QString& font = "System")
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new PlainLabel(text, parent);
     label->setGeometry(place);
     SetFormFont(label, font);
     return label;

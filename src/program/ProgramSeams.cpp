@@ -82,7 +82,7 @@ void InstallProgramSeams()
     SystemBeep::SetHandler(&QApplication::beep);
     KeyboardAccess::SetSource(&CoreApplication::ButtonsAcceptFocus);
     ExtensionGraphics::SetIconSource(&FolderItemExtension::IconVBK);
-    VelbrookUpdates::SetUpdateWindowOpener([](const UpdateReply& reply) { (new wndUpdateAvailable(reply))->Show(true); });
+    VelbrookUpdates::SetUpdateWindowOpener(&wndUpdateAvailable::ShowFor);
     WebNotices::SetNoticeWindows({ [](const WebNotices::Notice& notice) { (new wndWebNotice(notice))->Show(true); },
         [](qint64 uuid) { return wndWebNotice::FindOpen(uuid) != nullptr; } });
     installShellHooks();

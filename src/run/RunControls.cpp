@@ -1,5 +1,7 @@
 #include "run/RunControls.h"
 
+#include "graphics/ui/PlainLabel.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -19,12 +21,11 @@ QFont SmallSystemFont()
 
 QLabel* Label(QWidget* parent, const QRect& place, const QString& text, bool small, bool wrap)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new PlainLabel(text, parent);
     label->setGeometry(place);
     label->setWordWrap(wrap);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
-    label->setTextFormat(Qt::PlainText);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     label->setPalette(palette);

@@ -1,5 +1,6 @@
 #include "setup/wndInitialSetup.h"
 
+#include "graphics/ui/PlainLabel.h"
 #include "ui/controls/ApplicationIconCanvas.h"
 #include "ui/controls/FormFont.h"
 #include "ui/controls/HTMLViewerVBK.h"
@@ -17,7 +18,7 @@ const QPoint kPanelOrigin(181, 37);
 QLabel* newLabel(QWidget* parent, const QString& text, const QRect& place, const QString& font, int size,
                  bool bold = false)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new PlainLabel(text, parent);
     label->setGeometry(place);
     SetFormFont(label, font, size, bold);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -7,6 +7,7 @@
 #include "graphics/AppPictures.h"
 #include "graphics/ExtensionGraphics.h"
 #include "platform/AppBundle.h"
+#include "platform/ShowURL.h"
 #include "shell/CoreApplication_MsgBox.h"
 #include "ui/controls/CanvasVBK.h"
 #include "ui/controls/HTMLViewerVBK.h"
@@ -14,13 +15,11 @@
 #include "ui/windows/ModalSession.h"
 #include "ui/windows/DialogKeys.h"
 
-#include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QUrl>
 
 #include <cmath>
 
@@ -200,7 +199,7 @@ bool wndInitialSetup::lblHelpURL_MouseDown(int, int)
 // Opens the page wherever the mouse is released, as the link always has.
 void wndInitialSetup::lblHelpURL_MouseUp(int, int)
 {
-    QDesktopServices::openUrl(QUrl(m_lblHelpURL->text()));
+    ShowURL(m_lblHelpURL->text());
     setLinkColour(m_lblHelpURL, 0x0000FF);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/SystemLog.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 
 int PlainMessageBox(const Presenter::MessageRequest& request)
@@ -13,6 +14,9 @@ int PlainMessageBox(const Presenter::MessageRequest& request)
         return 0;
     QMessageBox box(QMessageBox::NoIcon, QString(), request.message, QMessageBox::Ok);
     box.setInformativeText(request.explanation);
+    // Messages name files: their text is never read as markup.
+    for (QLabel* label : box.findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
     box.exec();
     return 0;
 }

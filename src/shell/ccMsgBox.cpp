@@ -1,5 +1,6 @@
 #include "shell/ccMsgBox.h"
 
+#include "graphics/ui/PlainLabel.h"
 #include "ui/controls/ApplicationIconCanvas.h"
 #include "ui/windows/WindowVBK.h"
 
@@ -13,11 +14,10 @@ constexpr int kRightMargin = 24;
 
 QLabel* makeLabel(QWidget* parent, const QString& text, const QRect& geometry)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new PlainLabel(text, parent);
     label->setGeometry(geometry);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }

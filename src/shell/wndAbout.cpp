@@ -2,6 +2,7 @@
 
 #include "foundation/App.h"
 #include "foundation/GlobalLocalization.h"
+#include "graphics/ui/PlainLabel.h"
 #include "platform/ShowURL.h"
 #include "ui/controls/ApplicationIconCanvas.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 QLabel* label(QWidget* parent, QRect geometry, int pointSize, bool bold, bool multiLine)
 {
-    auto* text = new QLabel(parent);
+    auto* text = new PlainLabel(parent);
     text->setGeometry(geometry);
     QFont font = text->font();
     if (pointSize > 0)

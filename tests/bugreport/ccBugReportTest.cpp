@@ -85,6 +85,9 @@ TEST_F(ccBugReportTest, RefusedOrFailedSendKeepsTheForm)
     const Case cases[] = {
         { "no success in the reply", "failure", 200, true },
         { "server error", "success", 500, true },
+        { "a success field that is false", R"({"success":false})", 200, true },
+        { "a word that holds success", "unsuccessful", 200, true },
+        { "success negated", "error: no success", 200, true },
     };
     for (const Case& c : cases) {
         Messages.clear();
@@ -103,6 +106,30 @@ TEST_F(ccBugReportTest, RefusedOrFailedSendKeepsTheForm)
     window.ctnReport->btnSend->click();
     EXPECT_EQ(Messages, QStringList { QStringLiteral("The report could not be sent.\n\nThe report can only be sent over a "
                                                      "secure connection.") });
+}
+
+// What counts as accepted, and the ticket that follows the word.
+TEST(ccBugReportReply, SuccessOnItsOwnOrTrueAcceptsAndItsNegationsRefuse)
+{
+    const struct
+    {
+        QByteArray reply;
+        std::optional<QString> ticket;
+    } cases[] = {
+        { "success", QString() },
+        { "<p>success https://tarnwick.example/ticket/12</p>", "https://tarnwick.example/ticket/12</p>" },
+        { R"({"success": true})", R"(": true})" },
+        { "success=1", "=1" },
+        { "unsuccessful success 7", "7" }, // the first word of its own counts
+        { R"({"success":false,"ticket":"9"})", std::nullopt },
+        { "success: 0", std::nullopt },
+        { R"({"success":"maybe"})", std::nullopt },
+        { "Not success", std::nullopt },
+        { "successes", std::nullopt },
+        { "", std::nullopt },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ccBugReport::TicketFromReply(c.reply), c.ticket) << c.reply.constData();
 }
 
 TEST(WebSiteTest, OnlyHttpsOrLoopback)

@@ -299,18 +299,29 @@ TEST_F(HTTPSocketVBKTest, ProxyPreferences)
     ASSERT_EQ(server.requests.size(), 1);
     EXPECT_EQ(server.requests[0].target, "http://tarnwick.example/version.xml");
 
-    // Switching the preference off does not clear what a socket already has.
-    SetPrefsValue("ProxyEnabled", false);
-    EXPECT_EQ(socket.Get("http://tarnwick.example/again", 10), "hello");
-    EXPECT_EQ(socket.HTTPProxyPort, server.port());
-    EXPECT_EQ(server.requests.value(1).target, "http://tarnwick.example/again");
+    // The same socket's next request follows the preference as it is now: switched off, or left without an address,
+    // the request goes straight to its server.
+    TestServer site;
+    for (const char* change : { "ProxyEnabled", "ProxyAddress" }) {
+        SetPrefsValue("ProxyEnabled", true);
+        SetPrefsValue("ProxyAddress", "127.0.0.1");
+        if (QByteArray(change) == "ProxyEnabled")
+            SetPrefsValue("ProxyEnabled", false);
+        else
+            SetPrefsValue("ProxyAddress", "");
+        EXPECT_EQ(socket.Get(site.url("/again"), 10), "hello") << change;
+        EXPECT_EQ(socket.HTTPProxyAddress, "") << change;
+    }
+    EXPECT_EQ(server.requests.size(), 1); // the proxy saw nothing more
+    ASSERT_EQ(site.requests.size(), 2);
+    EXPECT_EQ(site.requests[1].target, "/again");
 
     // A port that no proxy can have means no proxy at all.
-    HTTPSocketVBK direct;
+    HTTPSocket direct;
     direct.HTTPProxyAddress = "127.0.0.1";
     direct.HTTPProxyPort = 70000;
     EXPECT_EQ(direct.Get(server.url("/direct"), 10), "hello");
-    EXPECT_EQ(server.requests.value(2).target, "/direct");
+    EXPECT_EQ(server.requests.value(1).target, "/direct");
 }
 
 TEST_F(HTTPSocketVBKTest, FailuresRaiseErrorWithACode)

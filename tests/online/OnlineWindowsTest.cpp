@@ -1,9 +1,9 @@
 #include "OnlineFixture.h"
 
-#include "online/BrowserLink.h"
 #include "online/wndSuggestUpgrade.h"
 #include "online/wndUpdateAvailable.h"
 #include "online/wndWebNotice.h"
+#include "platform/ShowURL.h"
 #include "ui/controls/ApplicationIconCanvas.h"
 #include "ui/windows/CheckboxVBK.h"
 
@@ -52,18 +52,18 @@ protected:
     void SetUp() override
     {
         OnlineFixture::SetUp();
-        m_oldOpener = BrowserLink::SetOpener([this](const QUrl& url) { Browsed << url; });
+        m_oldOpener = SetShowURLOpener([this](const QString& url) { Browsed << QUrl(url); });
     }
     void TearDown() override
     {
-        BrowserLink::SetOpener(m_oldOpener);
+        SetShowURLOpener(m_oldOpener);
         OnlineFixture::TearDown();
     }
 
     QList<QUrl> Browsed;
 
 private:
-    BrowserLink::Opener m_oldOpener;
+    URLOpener m_oldOpener;
 };
 
 // Each window: a fixed size, the application icon at the top left, every control inside the window and clear of
@@ -99,6 +99,17 @@ TEST_F(OnlineWindowsTest, WindowsShowTheirControlsWhole)
             }
         }
         EXPECT_EQ(defaults, 1);
+    }
+}
+
+// What a server sends reaches labels of these windows (a version text, for one): none reads its text as markup.
+TEST_F(OnlineWindowsTest, LabelsShowTheirTextAsWritten)
+{
+    for (const Made& made : kWindows) {
+        std::unique_ptr<WindowVBK> window(made.make());
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        for (const QLabel* label : window->findChildren<QLabel*>())
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << made.name << ": " << label->text().toStdString();
     }
 }
 

@@ -1,12 +1,14 @@
 #include "OnlineFixture.h"
 
 #include "foundation/App.h"
+#include "online/wndUpdateAvailable.h"
 #include "prefs/ShowPreferencesWindow.h"
 #include "prefs/SoftwareUpdateDriver.h"
 #include "prefs/ccSoftwareUpdate.h"
 #include "shell/ShellHooks.h"
 #include "shell/Startup.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -112,6 +114,31 @@ TEST_F(UpdateCheckTest, AServerThatRefusesTheConnectionFailsTheCheck)
     }
 }
 
+// Raises the socket's events by hand, as a query whose server name cannot be resolved does.
+class OfflineQuery : public VelbrookUpdates
+{
+public:
+    using VelbrookUpdates::Event_Error;
+};
+
+// A name that cannot be resolved is the offline case: the silent check leaves the offline sentence in the pane, and a
+// check the user asked for says it with its advice, not as a socket error.
+TEST_F(UpdateCheckTest, ANameThatCannotBeResolvedIsTheOfflineCase)
+{
+    for (const bool userInitiated : { false, true }) {
+        Messages.clear();
+        OfflineQuery query;
+        query.showAllNotices = userInitiated;
+        query.Event_Error(HTTPSocket::kNameResolutionError);
+        EXPECT_EQ(LastMsg(), QStringLiteral("Cannot check for updates without an internet connection."));
+        EXPECT_EQ(Pane.Status, LastMsg());
+        EXPECT_EQ(Messages,
+            userInitiated ? QStringList { QStringLiteral("Cannot check for updates without an internet connection.\n\n"
+                                                         "Please connect to the internet and try again.") }
+                          : QStringList());
+    }
+}
+
 // The real pane of an open Preferences window, "Check Now" pressed: the query reaches the server and its outcome the
 // pane.
 TEST_F(UpdateCheckTest, CheckNowInThePreferencesWindowShowsTheOutcome)
@@ -130,6 +157,33 @@ TEST_F(UpdateCheckTest, CheckNowInThePreferencesWindowShowsTheOutcome)
     EXPECT_EQ(Messages, QStringList { Shown(LastMsg()) });
     pane->window()->close();
     SoftwareUpdatePanes::SetProvider(oldProvider);
+}
+
+// Each check that finds a newer version comes back to the one window, which shows the newest reply.
+TEST_F(UpdateCheckTest, NewerVersionsShareOneUpdateWindow)
+{
+    VelbrookUpdates::SetUpdateWindowOpener(&wndUpdateAvailable::ShowFor);
+    const auto openWindows = [] {
+        QList<wndUpdateAvailable*> windows;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<wndUpdateAvailable*>(widget); window && window->isVisible())
+                windows << window;
+        return windows;
+    };
+    for (const QString version : { QStringLiteral("99.0.0"), QStringLiteral("99.1.0") }) {
+        Server.Reply(versionReply(version));
+        CheckForUpdates(true);
+    }
+    const QList<wndUpdateAvailable*> windows = openWindows();
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_TRUE(windows[0]->lblInfo->text().contains(QStringLiteral(" 99.1.0 "))) << windows[0]->lblInfo->text().toStdString();
+    windows[0]->close();
+
+    // Once it is closed, the next newer version opens a window again.
+    CheckForUpdates(true);
+    EXPECT_EQ(openWindows().size(), 1);
+    for (wndUpdateAvailable* window : openWindows())
+        window->close();
 }
 
 TEST_F(UpdateCheckTest, IgnoredVersionIsOfferedOnlyWhenTheUserAsks)

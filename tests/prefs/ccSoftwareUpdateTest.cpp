@@ -62,6 +62,23 @@ TEST_F(ccSoftwareUpdateTest, LoadShowsTheStoredCheckTime)
     EXPECT_EQ(pane.lblLastChecked()->text(), "Last Checked: Never");
 }
 
+// The stored outcome holds the server's version text: markup in it is shown as written, never drawn, at every
+// opening of the pane.
+TEST_F(ccSoftwareUpdateTest, AVersionTextFromTheServerIsShownAsWritten)
+{
+    const QString hostile = "Version <b style='font-size:40px'>9</b><img src='/usr/share/pixmaps/debian-logo.png'> is "
+                            "available.";
+    CorePreferences::SetPrefsValue("SoftwareUpdateLastMsg", hostile);
+    ccSoftwareUpdate pane;
+    pane.LoadSettings();
+    QLabel ordinary;
+    ordinary.setFont(pane.lblLastThisCheck()->font());
+    ordinary.setText("Version 9 is available.");
+    EXPECT_EQ(pane.lblLastThisCheck()->text(), hostile);
+    EXPECT_EQ(pane.lblLastThisCheck()->sizeHint().height(), ordinary.sizeHint().height());
+    EXPECT_GT(pane.lblLastThisCheck()->sizeHint().width(), ordinary.sizeHint().width()); // the tags show as text
+}
+
 TEST_F(ccSoftwareUpdateTest, CenteredButtonAndStretchingControls)
 {
     ccSoftwareUpdate pane;

@@ -5,7 +5,6 @@
 #include "graphics/ExtensionGraphics.h"
 #include "graphics/ui/FileDialogBackend.h"
 #include "graphics/ui/KeyboardAccess.h"
-#include "online/BrowserLink.h"
 #include "online/SoftwareUpdatePane.h"
 #include "online/VelbrookUpdates.h"
 #include "online/WebNotices.h"
@@ -104,7 +103,6 @@ const SeamCase kSeams[] = {
     { "colour picker", [] { return keepsDesktopPart(&ColorChooser::SetRunner); } },
     { "URL opener", [] { return keepsDesktopPart(&SetShowURLOpener); } },
     { "URL field opener", [] { return keepsDesktopPart(&TextFieldUndo::SetURLOpener); } },
-    { "browser link", [] { return keepsDesktopPart(&BrowserLink::SetOpener); } },
     { "update panes", [] { return keepsDesktopPart(&SoftwareUpdatePanes::SetProvider); } },
     { "batch worker", [] { return keepsDesktopPart(&wndProgress::SetWorkerFactory); } },
     { "Option key", [] { return keepsDesktopPart(&ControlHeightChecks::SetOptionKeyProbe); } },

@@ -1,5 +1,7 @@
 #include "graphics/ui/FileDialogBackend.h"
 
+#include "graphics/ui/PlainLabel.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -58,7 +60,7 @@ void addMessage(QFileDialog& dialog, const QString& message)
     auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
     if (!grid)
         return;
-    auto* label = new QLabel(message, &dialog);
+    auto* label = new PlainLabel(message, &dialog);
     label->setObjectName(QStringLiteral("PanelMessage"));
     label->setWordWrap(true);
     grid->addWidget(label, grid->rowCount(), 0, 1, grid->columnCount());

@@ -5,6 +5,7 @@
 #include "platform/Presenter.h"
 #include "platform/SystemLog.h"
 #include "platform/TaggedText.h"
+#include "ui/controls/HTMLBounds.h"
 
 #include <QFile>
 
@@ -65,7 +66,11 @@ int HTMLViewerVBK::LoadPage(const FolderItem& file)
     QFile page(file.NativePath());
     if (!page.open(QIODevice::ReadOnly))
         return errno != 0 ? errno : EIO;
-    setHtml(QString::fromUtf8(page.readAll()));
+    const QString html = QString::fromUtf8(page.readAll());
+    if (HTMLBounds::IsWithin(html))
+        setHtml(html);
+    else
+        setPlainText(HTMLBounds::PlainText(html));
     return 0;
 }
 

@@ -10,7 +10,8 @@
 
 // The HTML viewer. A page held only in memory is written to a private temporary file (mode 0600) and shown from
 // there; the viewer deletes its files when it goes. Pages show as untrusted: no scripts run, nothing is loaded from
-// outside the page (no remote or local pictures, no style sheets), and links open only through the owner.
+// outside the page (no remote or local pictures, no style sheets), and links open only through the owner. A page
+// nested too deeply or too long for the rich-text engine is shown as its plain text.
 class HTMLViewerVBK : public QTextBrowser
 {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "ui/controls/TextFieldUndo.h"
 
+#include "platform/ShowURL.h"
 #include "platform/Speech.h"
 #include "platform/TextCompare.h"
 #include "platform/URLCoding.h"
@@ -8,23 +9,15 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QUrl>
 
 namespace {
 
 constexpr int kMaxSnapshots = 21;
-
-TextFieldUndo::URLOpener& urlOpener()
-{
-    static TextFieldUndo::URLOpener opener;
-    return opener;
-}
 
 } // namespace
 
@@ -34,10 +27,10 @@ TextFieldUndo::TextFieldUndo(QWidget* parent)
     connect(this, &QLineEdit::textChanged, this, [this] { handleTextChange(); });
 }
 
+// The field's links go through the program's one opener, so the seam is that opener's.
 TextFieldUndo::URLOpener TextFieldUndo::SetURLOpener(URLOpener opener)
 {
-    std::swap(urlOpener(), opener);
-    return opener;
+    return SetShowURLOpener(std::move(opener));
 }
 
 void TextFieldUndo::OpenControl()
@@ -299,10 +292,7 @@ void TextFieldUndo::handleMouseUp()
         url = t;
     else
         url = QStringLiteral("http://") + t;
-    if (urlOpener())
-        urlOpener()(url);
-    else
-        QDesktopServices::openUrl(QUrl(url));
+    ShowURL(url);
 }
 
 void TextFieldUndo::mousePressEvent(QMouseEvent* e)

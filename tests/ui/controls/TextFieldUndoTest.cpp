@@ -296,6 +296,12 @@ TEST(TextFieldUndo, AddressModeOpensOnACtrlPress)
     field.setText("example.com/a b");
     Click(&field, {5, 5}, Qt::ControlModifier);
     EXPECT_EQ(opened, (QStringList{"mailto:me%40example.com", "http://example.com/a b"}));
+    // Text that names another scheme goes through the program's opener too, which opens none of them.
+    for (const char* text : {"file:///etc/passwd", "javascript://x/%0Aalert(1)", "smb://server/share"}) {
+        field.setText(text);
+        Click(&field, {5, 5}, Qt::ControlModifier);
+    }
+    EXPECT_EQ(opened.size(), 2);
     TextFieldUndo::SetURLOpener(previous);
 }
 
