@@ -145,6 +145,10 @@ public:
     int BaseColumnFromXY(int x, int y) const;
     int ColumnLeft(int column) const;
 
+    // Raises the framework's Open once. A form calls it when it has built the control, before any row can be added,
+    // as the framework opens a control when it creates it; a list that nothing opened opens at its first show.
+    void open();
+
     // --- Drawing ---------------------------------------------------------------------------------------------
     // row or column -1 stands for all.
     virtual void InvalidateCell(int row, int column);
