@@ -239,6 +239,7 @@ private:
         QString heading;
     };
 
+    QSize viewportSize() const;
     void checkRow(int row) const;
     void checkCell(int row, int column) const;
     const ListCell* findCell(int row, int column) const;
