@@ -366,7 +366,18 @@ void ListboxBase::BaseListIndex(int row)
     if (row >= 0) {
         Selected(row, true);
         m_anchorRow = row;
+        scrollToRow(row);
     }
+}
+
+// The least scroll that shows the whole row, so that a selection made by key or by code is never out of sight.
+void ListboxBase::scrollToRow(int row)
+{
+    const int fullRows = std::max(1, Height() / std::max(1, RowHeight()));
+    if (row < m_scrollRow)
+        ScrollPosition(row);
+    else if (row >= m_scrollRow + fullRows)
+        ScrollPosition(row - fullRows + 1);
 }
 
 void ListboxBase::SelectAll()

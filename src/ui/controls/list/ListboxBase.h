@@ -68,7 +68,7 @@ public:
     bool Selected(int row) const;
     void Selected(int row, bool value);
     int SelCount() const { return m_selCount; }
-    // The first selected row, -1 for none; assigning selects that row alone (-1 clears).
+    // The first selected row, -1 for none; assigning selects that row alone (-1 clears) and scrolls it into view.
     int BaseListIndex() const;
     void BaseListIndex(int row);
     void SelectAll();
@@ -240,6 +240,7 @@ private:
     };
 
     QSize viewportSize() const;
+    void scrollToRow(int row);
     void checkRow(int row) const;
     void checkCell(int row, int column) const;
     const ListCell* findCell(int row, int column) const;
