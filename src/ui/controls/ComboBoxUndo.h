@@ -55,4 +55,5 @@ private:
     bool Undoing = false;
     bool mHasFocus = false;
     QString LastChangedText;
+    bool m_shown = false;
 };
