@@ -52,6 +52,9 @@ wndMain::wndMain()
     Layout();
     CreateControls(m_contentArea);
     AttachHandlers();
+    // The framework opens the list as it creates the window, before the window is shown: rows added in between
+    // keep their data.
+    lstFiles()->open();
 }
 
 wndMain::~wndMain() = default;

@@ -80,6 +80,7 @@ void wndMainForm::_CreateControls0()
     list->HasHeading(false);
     list->HeadingIndex(-1);
     list->DefaultRowHeight(46);
+    list->TextFont(QStringLiteral("System"));
     list->SelectionType(1);
     list->RequiresSelection(false);
     list->setFrameShape(QFrame::NoFrame);

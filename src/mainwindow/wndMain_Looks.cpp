@@ -10,11 +10,10 @@
 #include "ui/controls/ToolbandVBK.h"
 
 #include "platform/Convert.h"
+#include "ui/controls/list/ListAppearance.h"
 #include "ui/controls/list/SidebarListbox.h"
 
-#include <QApplication>
 #include <QLabel>
-#include <QPalette>
 
 // The pictures and the dark bar's drawing, and the live-preview switch.
 
@@ -78,7 +77,7 @@ bool wndMain::lstFiles_CellBackgroundPaint(Graphics& g, int row, int column)
     (void)column;
     if (lstFiles()->ListCount() != 0 || row != 0)
         return false;
-    g.state.ForeColor = Color::FromQColor(QApplication::palette().color(QPalette::Disabled, QPalette::Text));
+    g.state.ForeColor = ListAppearance::DisabledTextColor();
     g.state.TextFont = QStringLiteral("System");
     g.state.TextSize = 0;
     const int y = Convert::DoubleToInt32((lstFiles()->RowHeight() - g.TextHeight()) / 2.0 + g.TextAscent());

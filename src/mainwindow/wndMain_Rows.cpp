@@ -5,10 +5,8 @@
 #include "job/CoreEngine.h"
 #include "mainwindow/SourceRow.h"
 #include "platform/Convert.h"
+#include "ui/controls/list/ListAppearance.h"
 #include "ui/controls/list/SidebarListbox.h"
-
-#include <QApplication>
-#include <QPalette>
 
 // A row without a thumbnail gets the blank placeholder once; the list keeps it.
 PictureVBKRef wndMain::lstFiles_GetCustomRowIcon(int row)
@@ -36,7 +34,7 @@ bool wndMain::lstFiles_CellTextPaint(Graphics& g, int row, int, int x, int)
     top += g.TextHeight();
 
     if (!lstFiles()->Selected(row))
-        g.state.ForeColor = Color::FromQColor(QApplication::palette().color(QPalette::Disabled, QPalette::Text));
+        g.state.ForeColor = ListAppearance::DisabledTextColor();
     g.state.Bold = false;
     g.DrawString(item->GetEnglishImageType(), x, top + g.TextAscent(), wrap, true);
     top += g.TextHeight();

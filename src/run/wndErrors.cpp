@@ -25,6 +25,7 @@ wndErrors::wndErrors()
     m_lstErrors->ColumnsResizable(false);
     m_lstErrors->BackgroundStyle(1);
     m_lstErrors->SearchOnKeydown = true;
+    m_lstErrors->open();
 
     // The list keeps all four edges, so it follows every resize.
     auto* layout = new QVBoxLayout(this);

@@ -207,6 +207,19 @@ TEST_F(Form, ControlsStartWithTheirRangesAndStates)
     EXPECT_EQ(window->sldZoom()->focusPolicy(), Qt::NoFocus);
 }
 
+// The list opens with the window, before it is shown: a row added in between keeps its data through the first show,
+// and the cell text takes the list's "System" font.
+TEST_F(Form, TheListIsOpenBeforeTheWindowShows)
+{
+    wndMain* window = NewMainWindow();
+    SidebarListbox* list = window->lstFiles();
+    EXPECT_EQ(list->CellTextFont(), "System");
+    EXPECT_EQ(list->CellTextSize(), 0);
+    list->AddRowSmartVBK(QStringLiteral("early"), false, 7, nullptr, 0);
+    GuiTestKit::ShowAndWait(window);
+    EXPECT_EQ(list->RowTag(0), QVariant(7));
+}
+
 // The size-presets button has no caption: the arrow of its menu is all that tells the user what it does.
 TEST_F(Form, SizePresetsButtonShowsItsMenuArrow)
 {

@@ -24,6 +24,12 @@ ComboBoxUndo::ComboBoxUndo(QWidget* parent)
     setCompleter(nullptr);
     lineEdit()->installEventFilter(this);
     connect(this, &QComboBox::editTextChanged, this, [this] {
+        // The framework's form gives the text while it constructs the control; here the form sets it afterwards,
+        // so until the first show the text still counts as the one at construction.
+        if (!m_shown) {
+            LastChangedText = Text();
+            ResetHistory();
+        }
         if (TextChanged)
             TextChanged();
     });
@@ -169,6 +175,8 @@ void ComboBoxUndo::focusOutEvent(QFocusEvent* e)
 
 bool ComboBoxUndo::event(QEvent* e)
 {
+    if (e->type() == QEvent::Show)
+        m_shown = true;
     if (TextControlSupport::ClaimShortcut(e, {QKeySequence::Undo, QKeySequence::Redo}))
         return true;
     return QComboBox::event(e);

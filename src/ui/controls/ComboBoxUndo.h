@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/windows/UndoAwareControl.h"
+
 #include <QComboBox>
 #include <QStringList>
 #include <QVariant>
@@ -11,7 +13,7 @@ class QMenu;
 // An editable combo box with a history of text snapshots that can be stepped back, its own contextual menu for
 // editing and speech, focus tracking and rows with tags. Snapshots are taken when the text is checked for a change
 // (focus loss, a window's undo reset, or the owner's call), never by typing alone.
-class ComboBoxUndo : public QComboBox
+class ComboBoxUndo : public QComboBox, public UndoAwareControl
 {
     Q_OBJECT
 
@@ -24,8 +26,8 @@ public:
     std::function<bool(int x, int y)> MouseDown;
     std::function<void()> TextChanged;
 
-    void ResetHistory();
-    void ForceCheckTextChanged();
+    void ResetHistory() override;
+    void ForceCheckTextChanged() override;
     void AddRowWithTagVBK(const QString& text, const QVariant& tag);
     QVariant RowTag(int row) const { return itemData(row, Qt::UserRole); }
     int ListCount() const { return count(); }
@@ -53,4 +55,5 @@ private:
     bool Undoing = false;
     bool mHasFocus = false;
     QString LastChangedText;
+    bool m_shown = false;
 };

@@ -2,6 +2,7 @@
 
 #include "ui/controls/EditCommandTarget.h"
 #include "ui/controls/FieldInputModes.h"
+#include "ui/windows/UndoAwareControl.h"
 
 #include <QList>
 #include <QStringList>
@@ -16,7 +17,7 @@ class QMenu;
 // when the control opens, and every change made by code is one step of it); a single-line area keeps a history of
 // its own; a read-only multi-line area has neither. It answers the Edit and Speech commands itself, has number and
 // currency modes, keeps or collapses its selection when the focus leaves and guards its selection styles.
-class TextAreaUndo : public QTextEdit, public EditCommandTarget
+class TextAreaUndo : public QTextEdit, public EditCommandTarget, public UndoAwareControl
 {
     Q_OBJECT
 
@@ -61,7 +62,7 @@ public:
     int SelLength() const { return textCursor().selectionEnd() - textCursor().selectionStart(); }
     void SetSelection(int start, int length);
 
-    void ResetHistory();
+    void ResetHistory() override;
     int HistorySize() const { return int(UndoString.size()); }
     // Paragraph alignment codes: 0 default, 1 left, 2 centre, 3 right. Empty without styled text.
     QList<qint32> ParaghraphAlignments() const;

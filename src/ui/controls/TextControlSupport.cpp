@@ -71,7 +71,8 @@ bool MouseDownVBK(double& lastMouseDownTicks, const std::function<bool(int, int)
     lastMouseDownTicks = double(Clock::Ticks());
     if (mouseDown && mouseDown(at.x(), at.y()))
         return true;
-    if (lastMouseDownTicks - previous <= 60) {
+    // 0 is no press yet and -1 a pair just completed: neither can be the first click of a double click.
+    if (previous > 0 && lastMouseDownTicks - previous <= 60) {
         if (doubleClick)
             doubleClick(at.x(), at.y());
         lastMouseDownTicks = -1;

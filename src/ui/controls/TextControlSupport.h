@@ -28,7 +28,8 @@ bool ClaimShortcut(QEvent* event, std::initializer_list<QKeySequence::StandardKe
 
 // A mouse press as the text controls take it: its time (ticks) goes into `lastMouseDownTicks`, the owner's
 // `mouseDown` is asked first (true: the owner took the press, and the answer is true); otherwise a press at most 60
-// ticks after the previous one raises `doubleClick` and leaves -1 behind, so that a third press starts afresh.
+// ticks after the previous one raises `doubleClick` and leaves -1 behind, so that a third press starts afresh. The
+// first press (`lastMouseDownTicks` still 0) has no previous one.
 bool MouseDownVBK(double& lastMouseDownTicks, const std::function<bool(int, int)>& mouseDown,
     const std::function<void(int, int)>& doubleClick, QPoint at);
 

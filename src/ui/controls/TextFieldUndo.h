@@ -2,6 +2,7 @@
 
 #include "ui/controls/EditCommandTarget.h"
 #include "ui/controls/FieldInputModes.h"
+#include "ui/windows/UndoAwareControl.h"
 
 #include <QLineEdit>
 #include <QStringList>
@@ -11,7 +12,7 @@
 // The single-line text field of every form: its own history of whole-text snapshots (Qt's built-in undo never
 // runs), the Edit and Speech commands, number, currency and address modes, Enter capture and double presses.
 // The owner's events are the std::function members; a subclass takes an event over by assigning it.
-class TextFieldUndo : public QLineEdit, public EditCommandTarget
+class TextFieldUndo : public QLineEdit, public EditCommandTarget, public UndoAwareControl
 {
     Q_OBJECT
 
@@ -40,7 +41,7 @@ public:
     // `Open`. Runs by itself at the first show when the form has not called it.
     void OpenControl();
 
-    void ResetHistory();
+    void ResetHistory() override;
     void ValidateFieldVBK();
     void StyleReplace(const QString& find, const QString& replacement);
     void StyleReplaceAll(const QString& find, const QString& replacement);

@@ -2,9 +2,9 @@
 
 #include "ui/windows/ContainerVBK.h"
 #include "ui/windows/ControlHeightChecks.h"
+#include "ui/windows/UndoAwareControl.h"
 
 #include <QAbstractScrollArea>
-#include <QMetaObject>
 #include <QWidget>
 
 namespace WindowControls {
@@ -60,11 +60,9 @@ void Invalidate(QWidget* control)
 void ResetUndo(const QList<QWidget*>& controls)
 {
     for (QWidget* control : controls) {
-        if (IsKind(control, "TextFieldUndo") || IsKind(control, "TextAreaUndo")) {
-            QMetaObject::invokeMethod(control, "ResetHistory");
-        } else if (IsKind(control, "ComboBoxUndo")) {
-            QMetaObject::invokeMethod(control, "ResetHistory");
-            QMetaObject::invokeMethod(control, "ForceCheckTextChanged");
+        if (auto* undoAware = dynamic_cast<UndoAwareControl*>(control)) {
+            undoAware->ResetHistory();
+            undoAware->ForceCheckTextChanged();
         }
     }
 }

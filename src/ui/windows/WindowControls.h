@@ -20,8 +20,7 @@ bool IsKind(const QObject* object, const char* className);
 // Marks a control for repainting at the next update; a list's whole viewport.
 void Invalidate(QWidget* control);
 
-// The undo reset: text fields and areas with undo forget their history; a combo box with undo then checks
-// whether its text changed.
+// The undo reset: every UndoAwareControl forgets its history, then checks whether its text changed.
 void ResetUndo(const QList<QWidget*>& controls);
 
 // The debug-mode checks of each control, run as a window or pane opens.

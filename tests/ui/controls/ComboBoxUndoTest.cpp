@@ -69,18 +69,21 @@ TEST(ComboBoxUndo, UndoStepsBackToTheSnapshotBeforeTheNewest)
     EXPECT_EQ(w.combo->Text(), "start");
 }
 
+// The text the form gives the control is the one at construction: a change of letter case alone from it is no
+// change, neither for the history nor for the owner.
 TEST(ComboBoxUndo, ACaseOnlyChangeIsNoChange)
 {
-    Window w("abc");
-    w.combo->ForceCheckTextChanged(); // as a window's undo reset does
-    const QStringList history = w.combo->UndoHistory();
+    ComboBoxUndo combo;
+    combo.Text("abc");
+    EXPECT_EQ(combo.UndoHistory(), QStringList{"abc"});
+    ShowAndWait(&combo);
     EventRecorder events;
-    w.combo->TextChanged = events.Recorder("TextChanged");
-    w.combo->Text("ABC");
+    combo.TextChanged = events.Recorder("TextChanged");
+    combo.Text("ABC");
     events.Clear();
-    w.combo->ForceCheckTextChanged();
+    combo.ForceCheckTextChanged();
     EXPECT_TRUE(events.Events().isEmpty());
-    EXPECT_EQ(w.combo->UndoHistory(), history);
+    EXPECT_EQ(combo.UndoHistory(), QStringList{"abc"});
 }
 
 TEST(ComboBoxUndo, CutCopyPasteDeleteWorkOnHeadAndTail)

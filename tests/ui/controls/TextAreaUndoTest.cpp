@@ -122,6 +122,23 @@ TEST(TextAreaUndo, OwnerThatTakesThePressGetsNoDoubleClickAndNoCaret)
     EXPECT_EQ(a.area.LastMouseDownTicks, -1);
 }
 
+// No press came before the first one: even at the clock's first readings it is no double click.
+TEST(TextAreaUndo, TheFirstPressIsNeverADoubleClick)
+{
+    FakeTicks ticks;
+    for (const double first : {1.0, 60.0}) {
+        Area a(true, false, "text");
+        EventRecorder events;
+        a.area.DoubleClick = [&](int, int) { events.Record("DoubleClick"); };
+        ticks.Set(first);
+        Click(a.area.viewport(), {3, 5});
+        EXPECT_EQ(events.Count("DoubleClick"), 0) << "first press at tick " << first;
+        ticks.Set(first + 30);
+        Click(a.area.viewport(), {3, 5});
+        EXPECT_EQ(events.Count("DoubleClick"), 1) << "second press at tick " << first + 30;
+    }
+}
+
 TEST(TextAreaUndo, ParagraphAlignmentsApplyToAsManyParagraphsAsGiven)
 {
     TextAreaUndo area;

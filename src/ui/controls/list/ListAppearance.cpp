@@ -51,6 +51,11 @@ void SetHighlightColors(Color dark, Color inactive)
     g_inactive = inactive;
 }
 
+Color DisabledTextColor()
+{
+    return Color(0x6D6D6D);
+}
+
 PictureRef Resource(const QString& name)
 {
     if (g_source)

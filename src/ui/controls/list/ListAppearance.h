@@ -16,6 +16,11 @@ Color DarkHighlightColor();
 Color InactiveHighlightColor();
 void SetHighlightColors(Color dark, Color inactive);
 
+// The desktop's disabled-text colour, in which the list's owners draw secondary text on the light row fills. The
+// palette's own reads at about 1.2 : 1 on those fills, so a darker grey stands in: still greyed beside the black
+// names, and at least 3 : 1 on every unselected fill of the looks.
+Color DisabledTextColor();
+
 // A picture resource by name ("picFlatCheckboxOn", "picFlatCheckboxOn2x"), read on first use from
 // Resources/Pictures/<name>.png (a 2x member from "<name without 2x>@2x.png") and kept; nil while missing.
 PictureRef Resource(const QString& name);

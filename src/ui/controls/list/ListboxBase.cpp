@@ -366,7 +366,18 @@ void ListboxBase::BaseListIndex(int row)
     if (row >= 0) {
         Selected(row, true);
         m_anchorRow = row;
+        scrollToRow(row);
     }
+}
+
+// The least scroll that shows the whole row, so that a selection made by key or by code is never out of sight.
+void ListboxBase::scrollToRow(int row)
+{
+    const int fullRows = std::max(1, Height() / std::max(1, RowHeight()));
+    if (row < m_scrollRow)
+        ScrollPosition(row);
+    else if (row >= m_scrollRow + fullRows)
+        ScrollPosition(row - fullRows + 1);
 }
 
 void ListboxBase::SelectAll()
@@ -408,10 +419,13 @@ void ListboxBase::ColumnWidths(const QString& widths)
 
 void ListboxBase::layoutColumns()
 {
-    const int total = viewport()->width();
+    const int total = Width();
     int used = 0;
     double shares = 0;
     std::vector<double> share(m_columns.size(), 0);
+    // The limits bound the widths that the list works out from the space it has; a width given in pixels is taken
+    // as given, since fitting the columns to their contents may go past a column's maximum.
+    std::vector<bool> computed(m_columns.size(), true);
     for (size_t i = 0; i < m_columns.size(); ++i) {
         Column& c = m_columns[i];
         const QString& spec = c.widthSpec;
@@ -423,13 +437,16 @@ void ListboxBase::layoutColumns()
             continue;
         } else {
             c.widthActual = spec.toInt();
+            computed[i] = false;
         }
         used += c.widthActual;
     }
-    for (size_t i = 0; i < m_columns.size(); ++i)
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        Column& c = m_columns[i];
         if (share[i] > 0)
-            m_columns[i].widthActual = int(std::max(0, total - used) * share[i] / shares);
-    for (Column& c : m_columns) {
+            c.widthActual = int(std::max(0, total - used) * share[i] / shares);
+        if (!computed[i])
+            continue;
         if (c.maxWidth != -1)
             c.widthActual = std::min(c.widthActual, c.maxWidth);
         if (c.minWidth != -1)
@@ -607,7 +624,7 @@ void ListboxBase::ScrollPositionX(int x)
 
 void ListboxBase::updateScrollRange()
 {
-    const int fullRows = std::max(1, viewport()->height() / std::max(1, RowHeight()));
+    const int fullRows = std::max(1, Height() / std::max(1, RowHeight()));
     QScrollBar* bar = verticalScrollBar();
     QScrollBar* hbar = horizontalScrollBar();
     const int oldMaximum = bar->maximum();
@@ -621,8 +638,8 @@ void ListboxBase::updateScrollRange()
         for (const Column& c : m_columns)
             total += c.widthActual;
         const QSignalBlocker blockH(hbar);
-        hbar->setRange(0, std::max(0, total - viewport()->width()));
-        hbar->setPageStep(viewport()->width());
+        hbar->setRange(0, std::max(0, total - Width()));
+        hbar->setPageStep(Width());
         hbar->setValue(m_scrollX);
     }
     // The blocked range changes never reached the scroll area, which shows a bar only while its range is not empty.
@@ -646,12 +663,19 @@ void ListboxBase::scrollContentsBy(int dx, int dy)
 
 int ListboxBase::Height() const
 {
-    return viewport()->height();
+    return viewportSize().height();
 }
 
 int ListboxBase::Width() const
 {
-    return viewport()->width();
+    return viewportSize().width();
+}
+
+// Qt lays the viewport out when it delivers the list's resize, which it holds back until the list is shown; until
+// then the viewport's size comes from the list's own.
+QSize ListboxBase::viewportSize() const
+{
+    return testAttribute(Qt::WA_PendingResizeEvent) ? maximumViewportSize() : viewport()->size();
 }
 
 int ListboxBase::RowFromXY(int x, int y) const

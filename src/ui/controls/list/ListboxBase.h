@@ -68,7 +68,7 @@ public:
     bool Selected(int row) const;
     void Selected(int row, bool value);
     int SelCount() const { return m_selCount; }
-    // The first selected row, -1 for none; assigning selects that row alone (-1 clears).
+    // The first selected row, -1 for none; assigning selects that row alone (-1 clears) and scrolls it into view.
     int BaseListIndex() const;
     void BaseListIndex(int row);
     void SelectAll();
@@ -144,6 +144,10 @@ public:
     int RowFromXY(int x, int y) const;
     int BaseColumnFromXY(int x, int y) const;
     int ColumnLeft(int column) const;
+
+    // Raises the framework's Open once. A form calls it when it has built the control, before any row can be added,
+    // as the framework opens a control when it creates it; a list that nothing opened opens at its first show.
+    void open();
 
     // --- Drawing ---------------------------------------------------------------------------------------------
     // row or column -1 stands for all.
@@ -235,6 +239,8 @@ private:
         QString heading;
     };
 
+    QSize viewportSize() const;
+    void scrollToRow(int row);
     void checkRow(int row) const;
     void checkCell(int row, int column) const;
     const ListCell* findCell(int row, int column) const;

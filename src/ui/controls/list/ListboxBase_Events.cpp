@@ -195,10 +195,15 @@ void ListboxBase::showEvent(QShowEvent* event)
     QAbstractScrollArea::showEvent(event);
     layoutColumns();
     updateScrollRange();
-    if (!m_opened) {
-        m_opened = true;
-        Event_Open();
-    }
+    open();
+}
+
+void ListboxBase::open()
+{
+    if (m_opened)
+        return;
+    m_opened = true;
+    Event_Open();
 }
 
 // --- Keys ----------------------------------------------------------------------------------------------------------

@@ -219,3 +219,31 @@ TEST_F(KeysTest, RealKeyEventsReachTheListAndTabLeavesIt)
     EXPECT_EQ(selection(), (std::vector<int>{2, 4})) << "Tab moves the focus, it is no search key";
     list->setParent(nullptr);
 }
+
+// A selection moved by key stays in sight: Down past the last whole row, Up above the top row and End scroll the
+// list; the main window's search list and a plain list alike.
+TEST_F(KeysTest, KeyboardSelectionScrollsIntoView)
+{
+    ListboxBase::SetModifierSource({});
+    for (const bool search : {false, true}) {
+        SCOPED_TRACE(search ? "search on" : "search off");
+        auto rows = MakeList(20, 20, QSize(200, 100));
+        rows->setFrameShape(QFrame::NoFrame);
+        rows->SearchOnKeydown = search;
+        GuiTestKit::ShowAndWait(rows.get());
+        rows->setFocus();
+        const int visible = rows->VisibleRowCountVBK();
+        ASSERT_EQ(visible, 5);
+        rows->ListIndex(visible - 1);
+        EXPECT_EQ(rows->ScrollPosition(), 0);
+        GuiTestKit::Key(rows.get(), Qt::Key_Down);
+        EXPECT_EQ(rows->ListIndex(), visible);
+        EXPECT_EQ(rows->ScrollPosition(), 1);
+        rows->ScrollPosition(10);
+        GuiTestKit::Key(rows.get(), Qt::Key_Up);
+        EXPECT_EQ(rows->ListIndex(), visible - 1);
+        EXPECT_EQ(rows->ScrollPosition(), visible - 1);
+        GuiTestKit::Key(rows.get(), Qt::Key_End);
+        EXPECT_EQ(rows->ScrollPosition(), 20 - visible);
+    }
+}
