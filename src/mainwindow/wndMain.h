@@ -7,7 +7,6 @@
 #include "ui/windows/WindowVBK.h"
 
 #include <QList>
-#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -188,8 +187,6 @@ private:
     std::optional<FolderItem> SavedDestination;
 
     QWidget* m_contentArea = nullptr;
-    // The files in the list, so that a file reached again is not listed twice.
-    QSet<QString> m_listedFiles;
     // The decoded source of the previewed image, shared by the successive preview renders.
     std::shared_ptr<PreviewSourceCache> m_previewSource;
     // The composed picture as it is painted, converted once per picture.

@@ -1,7 +1,7 @@
 #include "mainwindow/wndMain.h"
 
 #include "files/FolderItemExtension_Panels.h"
-#include "files/SmartFolderItemVBK.h"
+#include "job/FoundItemVBK.h"
 #include "job/ThreadAddItem.h"
 #include "mainwindow/ProgressWheel.h"
 #include "mainwindow/SourceRow.h"
@@ -17,12 +17,6 @@
 namespace {
 
 constexpr int kMaxRunningIntake = 4;
-
-// The key under which a listed file is known, so that a file reached again is not listed twice.
-QString listedKey(const FoundItemVBK& item)
-{
-    return item.Item ? item.Item->GetLocators().LocateAbsolutePath : QString();
-}
 
 } // namespace
 
@@ -50,11 +44,8 @@ void wndMain::RemoveSelectedImages()
 {
     SidebarListbox* list = lstFiles();
     for (int row = list->ListCount() - 1; row >= 0; --row) {
-        if (!list->Selected(row))
-            continue;
-        if (const auto item = SourceRow::Item(list->RowTag(row)))
-            m_listedFiles.remove(listedKey(*item));
-        list->RemoveRow(row);
+        if (list->Selected(row))
+            list->RemoveRow(row);
     }
 }
 
@@ -142,18 +133,14 @@ void wndMain::tmrThreadCheckAdd_Action()
     }
 }
 
-// One batch of rows; a file already listed (the same folder dropped again) is not listed twice.
+// One batch of rows. They are not compared with the rows already listed: a file added again is a second row, and
+// the run's question about a taken output name deals with it.
 void wndMain::TakeFoundItems(ThreadAddItem& worker)
 {
     SidebarListbox* list = lstFiles();
     list->setUpdatesEnabled(false);
-    for (const std::shared_ptr<FoundItemVBK>& item : std::as_const(worker.FoundItems)) {
-        const QString key = listedKey(*item);
-        if (!key.isEmpty() && m_listedFiles.contains(key))
-            continue;
-        m_listedFiles.insert(key);
+    for (const std::shared_ptr<FoundItemVBK>& item : std::as_const(worker.FoundItems))
         list->AddRowSmartVBK(QString(), false, SourceRow::Tag(item), item->Preview, 0);
-    }
     worker.FoundItems.clear();
     list->setUpdatesEnabled(true);
 }

@@ -31,7 +31,7 @@ QStringList listedNames(wndMain* window)
 
 // A folder with images, a text file, an empty file and a subfolder: one row per image, none for the rest; the wheel
 // turns while the thread works and the scheduler stops itself once it has ended.
-TEST_F(Intake, DroppedFolderListsItsImagesOnceAndStopsTheScheduler)
+TEST_F(Intake, DroppedFolderListsItsImagesAndStopsTheScheduler)
 {
     QTemporaryDir dir;
     QDir folder(dir.path());
@@ -56,18 +56,18 @@ TEST_F(Intake, DroppedFolderListsItsImagesOnceAndStopsTheScheduler)
     EXPECT_EQ(item->Height, 32);
     EXPECT_TRUE(item->Preview);
 
-    // The same folder again, and one of its files on the list: nothing is listed twice.
-    DragItem drag({FolderItem(dir.path()), FolderItem(folder.filePath(QStringLiteral("img03.png")))}, 0, 0);
-    EXPECT_TRUE(window->lstFiles_DropObject(drag));
-    ASSERT_TRUE(WaitForIntake(window));
-    EXPECT_EQ(window->lstFiles()->ListCount(), 13);
-
-    // The folder through a symbolic link: the same files, still listed once.
+    // The same folder again, one of its files and the folder through a symbolic link: the window lists what each
+    // intake hands over, so every file dropped again is a second row.
     const QString link = dir.path() + QStringLiteral("-link");
     ASSERT_TRUE(QFile::link(dir.path(), link));
+    DragItem drag({FolderItem(dir.path()), FolderItem(folder.filePath(QStringLiteral("img03.png")))}, 0, 0);
+    EXPECT_TRUE(window->lstFiles_DropObject(drag));
     window->cvsPreview_DropObject({link});
     ASSERT_TRUE(WaitForIntake(window));
-    EXPECT_EQ(window->lstFiles()->ListCount(), 13);
+    const QStringList names = listedNames(window);
+    EXPECT_EQ(names.size(), 13 + 13 + 1 + 13);
+    EXPECT_EQ(names.count(QStringLiteral("img03.png")), 4);
+    EXPECT_EQ(names.count(QStringLiteral("deep.png")), 3);
     QFile::remove(link);
 }
 
