@@ -174,6 +174,7 @@ private:
     void ShowPage(int page);
     void FillPopupMenus();
     void TakeFoundItems(ThreadAddItem& worker);
+    void TellUnreadableNames();
     void ShowValueLabels();
     void Process();
     void ScaleSideEdited(bool widthEdited);
@@ -187,6 +188,8 @@ private:
     std::optional<FolderItem> SavedDestination;
 
     QWidget* m_contentArea = nullptr;
+    // Files the ended intake threads could not open for their names, told once the intake is idle.
+    QStringList m_unreadableNames;
     // The decoded source of the previewed image, shared by the successive preview renders.
     std::shared_ptr<PreviewSourceCache> m_previewSource;
     // The composed picture as it is painted, converted once per picture.

@@ -5,6 +5,7 @@
 #include "job/ThreadAddItem.h"
 #include "mainwindow/ProgressWheel.h"
 #include "mainwindow/SourceRow.h"
+#include "shell/CoreApplication_MsgBox.h"
 #include "ui/controls/MainPreviewVBK.h"
 #include "ui/controls/ModernSidebarButtonVBK.h"
 #include "ui/controls/list/DragItem.h"
@@ -58,12 +59,13 @@ bool wndMain::lstFiles_DropObject(DragItem& obj)
     return true;
 }
 
-// Text, pictures and files that are gone by now are skipped without a word.
+// Text, pictures and files that are gone by now are skipped without a word. A file whose name is not UTF-8 seems
+// gone too; its intake tells the user instead.
 void wndMain::cvsPreview_DropObject(const QStringList& paths)
 {
     for (const QString& path : paths) {
         const FolderItem item(path);
-        if (!path.isEmpty() && item.Exists())
+        if (!path.isEmpty() && (item.Exists() || ThreadAddItem::NameIsNotUtf8(item)))
             AddNewItem(item);
     }
 }
@@ -120,6 +122,7 @@ void wndMain::tmrThreadCheckAdd_Action()
         ThreadAddItem& worker = *xThreadAddItems[i];
         const int state = worker.State();
         if (state == ThreadVBK::NotRunning && !worker.Fresh()) {
+            m_unreadableNames += worker.UnreadableNames;
             xThreadAddItems.removeAt(i);
         } else if (worker.WaitsForOwner() && worker.SuspendReason() == -1) {
             TakeFoundItems(worker);
@@ -130,7 +133,27 @@ void wndMain::tmrThreadCheckAdd_Action()
     if (xThreadAddItems.isEmpty()) {
         tmrThreadCheckAdd()->stop();
         arwBusy()->setVisible(false);
+        TellUnreadableNames();
     }
+}
+
+// The batch must not look complete when files the user gave are missing from it: once the intake is idle, one
+// message names the files that could not be opened for their names.
+void wndMain::TellUnreadableNames()
+{
+    if (m_unreadableNames.isEmpty())
+        return;
+    constexpr qsizetype kNamesShown = 10;
+    const qsizetype count = m_unreadableNames.size();
+    QString message = count == 1 ? QStringLiteral("1 file could not be added.")
+                                 : QStringLiteral("%1 files could not be added.").arg(count);
+    message += QStringLiteral("\n\nNames that are not valid UTF-8 cannot be opened. Rename these files, then add them "
+                              "again:\n")
+        + m_unreadableNames.mid(0, kNamesShown).join(u'\n');
+    if (count > kNamesShown)
+        message += QStringLiteral("\nand %1 more.").arg(count - kNamesShown);
+    m_unreadableNames.clear();
+    CoreApplication::MsgBoxVBK(message, false, false, false, this);
 }
 
 // One batch of rows. They are not compared with the rows already listed: a file added again is a second row, and

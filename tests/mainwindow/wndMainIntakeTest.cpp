@@ -6,11 +6,14 @@
 #include "job/ThreadAddItem.h"
 #include "mainwindow/ProgressWheel.h"
 #include "mainwindow/SourceRow.h"
+#include "shell/MsgBoxWindow.h"
 #include "support/gui/GuiSeams.h"
 #include "ui/controls/ModernSidebarButtonVBK.h"
 #include "ui/controls/list/DragItem.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QTemporaryDir>
 
 using namespace SourceImages;
@@ -69,6 +72,34 @@ TEST_F(Intake, DroppedFolderListsItsImagesAndStopsTheScheduler)
     EXPECT_EQ(names.count(QStringLiteral("img03.png")), 4);
     EXPECT_EQ(names.count(QStringLiteral("deep.png")), 3);
     QFile::remove(link);
+}
+
+// Files whose names are not UTF-8 cannot be opened. However they came (in a dropped folder, dropped themselves, or
+// given by the application object from the command line or a later launch), one message names them once the intake
+// is idle, so the list never looks complete when it is not.
+TEST_F(Intake, FilesWhoseNamesAreNotUtf8AreToldInOneMessage)
+{
+    QTemporaryDir dir;
+    QDir folder(dir.path());
+    WritePng(folder, QStringLiteral("good.png"));
+    const QByteArray bad = QFile::encodeName(dir.path()) + "/caf\xE9.png"; // Latin-1, not UTF-8
+    ASSERT_EQ(::rename(QFile::encodeName(WritePng(folder, QStringLiteral("scratch.png"))).constData(), bad.constData()),
+        0);
+    const QString shown = QFile::decodeName(bad);
+
+    wndMain* window = NewMainWindow();
+    window->cvsPreview_DropObject({ dir.path(), shown });
+    window->AddNewItem(FolderItem(shown));
+    ASSERT_TRUE(WaitForIntake(window));
+    EXPECT_EQ(listedNames(window), QStringList { "good.png" });
+    QList<wndMsgBox*> boxes;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<wndMsgBox*>(w))
+            boxes << box;
+    ASSERT_EQ(boxes.size(), 1);
+    Track(boxes[0]);
+    EXPECT_EQ(boxes[0]->ctnMsgBox->lblHeader->text(), QStringLiteral("3 files could not be added."));
+    EXPECT_EQ(boxes[0]->ctnMsgBox->lblDescription->text().count(shown), 3);
 }
 
 TEST_F(Intake, AtMostFourThreadsRunAndTheOldestStartFirst)
