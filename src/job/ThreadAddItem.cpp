@@ -46,6 +46,8 @@ void ThreadAddItem::RunBody()
     QSet<QString> seen;
     std::deque<FolderItem> queue;
     if (StartItem.IsNil() || !StartItem.Exists()) {
+        if (NameIsNotUtf8(StartItem))
+            ReportUnreadableName(StartItem.NativePath());
         RequestGUIUpdate(true);
         return;
     }
@@ -111,11 +113,20 @@ void ThreadAddItem::ReportUnreadableNames(const FolderItem& folder)
         const QByteArray name(entry->d_name);
         if (name.startsWith('.') || QFile::encodeName(QFile::decodeName(name)) == name)
             continue;
-        const QString shown = folder.NativePath() + u'/' + QString::fromUtf8(name); // with replacement characters
-        UnreadableNames.append(shown);
-        SystemLog::Log(QStringLiteral("Could not add \"%1\": its name is not valid UTF-8").arg(shown));
+        ReportUnreadableName(folder.NativePath() + u'/' + QString::fromUtf8(name)); // with replacement characters
     }
     ::closedir(dir);
+}
+
+void ThreadAddItem::ReportUnreadableName(const QString& shown)
+{
+    UnreadableNames.append(shown);
+    SystemLog::Log(QStringLiteral("Could not add \"%1\": its name is not valid UTF-8").arg(shown));
+}
+
+bool ThreadAddItem::NameIsNotUtf8(const FolderItem& item)
+{
+    return !item.IsNil() && item.NativePath().contains(QChar::ReplacementCharacter) && !item.Exists();
 }
 
 void ThreadAddItem::ProcessItem(const FolderItem& item)

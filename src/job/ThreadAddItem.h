@@ -14,7 +14,7 @@ class FoundItemVBK;
 // is walked breadth-first with all its subfolders; hidden entries, unreadable folders, anything but regular files,
 // files over 52,428,800 bytes, files no importer reads and entries already reached in this walk are left out;
 // symbolic links are followed to their targets. Files whose names are not valid UTF-8 are left out too, but recorded
-// in UnreadableNames.
+// in UnreadableNames, and so is a start item whose name was not.
 //
 // Files are imported on a few helper threads at once; their items are handed over in the order of the walk.
 //
@@ -36,9 +36,14 @@ public:
     int DestinationWidth = 0;
     int DestinationHeight = 0;
     FolderItem StartItem;
-    // Entries of walked folders whose names are not valid UTF-8 and so cannot be opened, as shown (with replacement
-    // characters), for the owner to tell the user. Appended while the thread runs; read once it has ended.
+    // The start item or entries of walked folders whose names are not valid UTF-8 and so cannot be opened, as shown
+    // (with replacement characters), for the owner to tell the user. Appended while the thread runs; read once it has
+    // ended.
     QStringList UnreadableNames;
+
+    // Whether the item stands for a file whose name is not valid UTF-8: such a name reaches the program (from a drop,
+    // a panel, the command line) with replacement characters in place of its bytes, and then names no file.
+    static bool NameIsNotUtf8(const FolderItem& item);
 
     // Makes the source item of one file with its thumbnail and queues it for hand-over. Anything that is not a
     // regular file, a file over 52,428,800 bytes, a failed import and a file whose import or thumbnail raises are
@@ -57,6 +62,7 @@ protected:
 private:
     // Records the entries of the folder whose names cannot be read back.
     void ReportUnreadableNames(const FolderItem& folder);
+    void ReportUnreadableName(const QString& shown);
     // Appends a made item to FoundItems and offers the owner a hand-over; a null item is nothing to hand over.
     void QueueItem(std::shared_ptr<FoundItemVBK> found);
 };

@@ -7,7 +7,6 @@
 #include "ui/windows/WindowVBK.h"
 
 #include <QList>
-#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -175,6 +174,7 @@ private:
     void ShowPage(int page);
     void FillPopupMenus();
     void TakeFoundItems(ThreadAddItem& worker);
+    void TellUnreadableNames();
     void ShowValueLabels();
     void Process();
     void ScaleSideEdited(bool widthEdited);
@@ -188,8 +188,8 @@ private:
     std::optional<FolderItem> SavedDestination;
 
     QWidget* m_contentArea = nullptr;
-    // The files in the list, so that a file reached again is not listed twice.
-    QSet<QString> m_listedFiles;
+    // Files the ended intake threads could not open for their names, told once the intake is idle.
+    QStringList m_unreadableNames;
     // The decoded source of the previewed image, shared by the successive preview renders.
     std::shared_ptr<PreviewSourceCache> m_previewSource;
     // The composed picture as it is painted, converted once per picture.

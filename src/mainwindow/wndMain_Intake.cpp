@@ -1,10 +1,11 @@
 #include "mainwindow/wndMain.h"
 
 #include "files/FolderItemExtension_Panels.h"
-#include "files/SmartFolderItemVBK.h"
+#include "job/FoundItemVBK.h"
 #include "job/ThreadAddItem.h"
 #include "mainwindow/ProgressWheel.h"
 #include "mainwindow/SourceRow.h"
+#include "shell/CoreApplication_MsgBox.h"
 #include "ui/controls/MainPreviewVBK.h"
 #include "ui/controls/ModernSidebarButtonVBK.h"
 #include "ui/controls/list/DragItem.h"
@@ -17,12 +18,6 @@
 namespace {
 
 constexpr int kMaxRunningIntake = 4;
-
-// The key under which a listed file is known, so that a file reached again is not listed twice.
-QString listedKey(const FoundItemVBK& item)
-{
-    return item.Item ? item.Item->GetLocators().LocateAbsolutePath : QString();
-}
 
 } // namespace
 
@@ -50,11 +45,8 @@ void wndMain::RemoveSelectedImages()
 {
     SidebarListbox* list = lstFiles();
     for (int row = list->ListCount() - 1; row >= 0; --row) {
-        if (!list->Selected(row))
-            continue;
-        if (const auto item = SourceRow::Item(list->RowTag(row)))
-            m_listedFiles.remove(listedKey(*item));
-        list->RemoveRow(row);
+        if (list->Selected(row))
+            list->RemoveRow(row);
     }
 }
 
@@ -67,12 +59,13 @@ bool wndMain::lstFiles_DropObject(DragItem& obj)
     return true;
 }
 
-// Text, pictures and files that are gone by now are skipped without a word.
+// Text, pictures and files that are gone by now are skipped without a word. A file whose name is not UTF-8 seems
+// gone too; its intake tells the user instead.
 void wndMain::cvsPreview_DropObject(const QStringList& paths)
 {
     for (const QString& path : paths) {
         const FolderItem item(path);
-        if (!path.isEmpty() && item.Exists())
+        if (!path.isEmpty() && (item.Exists() || ThreadAddItem::NameIsNotUtf8(item)))
             AddNewItem(item);
     }
 }
@@ -129,6 +122,7 @@ void wndMain::tmrThreadCheckAdd_Action()
         ThreadAddItem& worker = *xThreadAddItems[i];
         const int state = worker.State();
         if (state == ThreadVBK::NotRunning && !worker.Fresh()) {
+            m_unreadableNames += worker.UnreadableNames;
             xThreadAddItems.removeAt(i);
         } else if (worker.WaitsForOwner() && worker.SuspendReason() == -1) {
             TakeFoundItems(worker);
@@ -139,21 +133,37 @@ void wndMain::tmrThreadCheckAdd_Action()
     if (xThreadAddItems.isEmpty()) {
         tmrThreadCheckAdd()->stop();
         arwBusy()->setVisible(false);
+        TellUnreadableNames();
     }
 }
 
-// One batch of rows; a file already listed (the same folder dropped again) is not listed twice.
+// The batch must not look complete when files the user gave are missing from it: once the intake is idle, one
+// message names the files that could not be opened for their names.
+void wndMain::TellUnreadableNames()
+{
+    if (m_unreadableNames.isEmpty())
+        return;
+    constexpr qsizetype kNamesShown = 10;
+    const qsizetype count = m_unreadableNames.size();
+    QString message = count == 1 ? QStringLiteral("1 file could not be added.")
+                                 : QStringLiteral("%1 files could not be added.").arg(count);
+    message += QStringLiteral("\n\nNames that are not valid UTF-8 cannot be opened. Rename these files, then add them "
+                              "again:\n")
+        + m_unreadableNames.mid(0, kNamesShown).join(u'\n');
+    if (count > kNamesShown)
+        message += QStringLiteral("\nand %1 more.").arg(count - kNamesShown);
+    m_unreadableNames.clear();
+    CoreApplication::MsgBoxVBK(message, false, false, false, this);
+}
+
+// One batch of rows. They are not compared with the rows already listed: a file added again is a second row, and
+// the run's question about a taken output name deals with it.
 void wndMain::TakeFoundItems(ThreadAddItem& worker)
 {
     SidebarListbox* list = lstFiles();
     list->setUpdatesEnabled(false);
-    for (const std::shared_ptr<FoundItemVBK>& item : std::as_const(worker.FoundItems)) {
-        const QString key = listedKey(*item);
-        if (!key.isEmpty() && m_listedFiles.contains(key))
-            continue;
-        m_listedFiles.insert(key);
+    for (const std::shared_ptr<FoundItemVBK>& item : std::as_const(worker.FoundItems))
         list->AddRowSmartVBK(QString(), false, SourceRow::Tag(item), item->Preview, 0);
-    }
     worker.FoundItems.clear();
     list->setUpdatesEnabled(true);
 }

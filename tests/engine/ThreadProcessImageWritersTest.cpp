@@ -300,7 +300,8 @@ TEST_F(ImageWriters, PngFailsForReal)
 }
 
 // The written pixels are RGB: a grey or CMYK profile of the source, or bytes that are no profile, would describe them
-// wrongly. Such a profile is left out, the image is written all the same; an RGB profile is carried.
+// wrongly. Such a profile is left out, the image is written all the same; an RGB profile is carried, in PNG only
+// when libpng takes it.
 TEST_F(ImageWriters, OnlyAProfileThatFitsTheRgbPixelsIsCarriedAndNoneFailsTheImage)
 {
     const QByteArray rgb = QColorSpace(QColorSpace::AdobeRgb).iccProfile();
@@ -309,9 +310,11 @@ TEST_F(ImageWriters, OnlyAProfileThatFitsTheRgbPixelsIsCarriedAndNoneFailsTheIma
         const char* name;
         QByteArray profile;
         bool carried;
+        bool carriedInPng;
     };
-    const Case cases[] = { { "rgb", rgb, true }, { "grey", IccProfiles::Grey(), false },
-        { "cmyk", IccProfiles::CmykToMidGrey(), false }, { "junk", QByteArray(600, 'x'), false } };
+    const Case cases[] = { { "rgb", rgb, true, true }, { "grey", IccProfiles::Grey(), false, false },
+        { "cmyk", IccProfiles::CmykToMidGrey(), false, false }, { "junk", QByteArray(600, 'x'), false, false },
+        { "known incorrect sRGB", IccProfiles::KnownIncorrectSrgb(), true, false } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString name = QString::fromLatin1(c.name);
@@ -332,7 +335,8 @@ TEST_F(ImageWriters, OnlyAProfileThatFitsTheRgbPixelsIsCarriedAndNoneFailsTheIma
 
         FolderItem temp = temporary();
         ASSERT_TRUE(thread->SaveImagePNG(MakePicture(8, 8, false), pngItem, temp, destination(name + ".png")));
-        EXPECT_EQ(FoundItemVBK(destination(name + ".png").NativePath()).PNGICCProfile, expected);
+        EXPECT_EQ(FoundItemVBK(destination(name + ".png").NativePath()).PNGICCProfile,
+            c.carriedInPng ? c.profile : QByteArray());
         temp = temporary();
         ASSERT_TRUE(thread->SaveImageJPEG(MakePicture(8, 8, false), jpegItem, temp, destination(name + ".jpg"), 80));
         EXPECT_EQ(FoundItemVBK(destination(name + ".jpg").NativePath()).JPEGProfileData, expected);

@@ -353,9 +353,9 @@ TEST(ThreadAddItem, BadFilesInADroppedFolderCostOnlyThemselves)
     EXPECT_NEAR(qRed(thumb.pixel(8, 60)), 128, 10); // grey where the data ran out
 }
 
-// An exception while making one item (here a thumbnail box over the pixel budget) drops that file only.
 // A file whose name is not UTF-8 cannot be opened under the name the listing gives: it is reported, not lost
-// without a word, and the rest of the folder is added.
+// without a word, and the rest of the folder is added. The same file given as the start item (from a drop, a panel
+// or the command line, where its name arrives with a replacement character) is reported too.
 TEST(ThreadAddItem, NamesThatAreNotUtf8AreReported)
 {
     TestSupport::TempDir dir;
@@ -365,16 +365,23 @@ TEST(ThreadAddItem, NamesThatAreNotUtf8AreReported)
     ASSERT_EQ(::rename(QFile::encodeName(dir.file("scratch.png")).constData(), bad.constData()), 0);
     QStringList logged;
     const SystemLog::Sink old = SystemLog::SetSink([&logged](const QString& m) { logged << m; });
-    auto intake = std::make_shared<InlineIntake>(dir.path());
-    intake->Walk();
+    auto walk = std::make_shared<InlineIntake>(dir.path());
+    walk->Walk();
+    auto single = std::make_shared<InlineIntake>(QFile::decodeName(bad));
+    single->Walk();
+    auto missing = std::make_shared<InlineIntake>(dir.file("gone.png"));
+    missing->Walk();
     SystemLog::SetSink(old);
-    ASSERT_EQ(intake->Taken.size(), 1);
-    ASSERT_EQ(intake->UnreadableNames.size(), 1);
-    EXPECT_TRUE(intake->UnreadableNames.first().endsWith(QStringLiteral("caf\uFFFD.png")));
-    ASSERT_EQ(logged.size(), 1);
+    EXPECT_EQ(walk->Taken.size(), 1);
+    EXPECT_EQ(walk->UnreadableNames, QStringList { dir.file("caf\uFFFD.png") });
+    EXPECT_TRUE(single->Taken.isEmpty());
+    EXPECT_EQ(single->UnreadableNames, QStringList { dir.file("caf\uFFFD.png") });
+    EXPECT_TRUE(missing->UnreadableNames.isEmpty()) << "a file that is only gone is not a name to report";
+    ASSERT_EQ(logged.size(), 2);
     EXPECT_TRUE(logged.first().contains(QStringLiteral("not valid UTF-8")));
 }
 
+// An exception while making one item (here a thumbnail box over the pixel budget) drops that file only.
 TEST(ThreadAddItem, AnExceptionDropsOnlyThatFile)
 {
     TestSupport::TempDir dir;

@@ -6,11 +6,14 @@
 #include "job/ThreadAddItem.h"
 #include "mainwindow/ProgressWheel.h"
 #include "mainwindow/SourceRow.h"
+#include "shell/MsgBoxWindow.h"
 #include "support/gui/GuiSeams.h"
 #include "ui/controls/ModernSidebarButtonVBK.h"
 #include "ui/controls/list/DragItem.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QTemporaryDir>
 
 using namespace SourceImages;
@@ -31,7 +34,7 @@ QStringList listedNames(wndMain* window)
 
 // A folder with images, a text file, an empty file and a subfolder: one row per image, none for the rest; the wheel
 // turns while the thread works and the scheduler stops itself once it has ended.
-TEST_F(Intake, DroppedFolderListsItsImagesOnceAndStopsTheScheduler)
+TEST_F(Intake, DroppedFolderListsItsImagesAndStopsTheScheduler)
 {
     QTemporaryDir dir;
     QDir folder(dir.path());
@@ -56,19 +59,47 @@ TEST_F(Intake, DroppedFolderListsItsImagesOnceAndStopsTheScheduler)
     EXPECT_EQ(item->Height, 32);
     EXPECT_TRUE(item->Preview);
 
-    // The same folder again, and one of its files on the list: nothing is listed twice.
-    DragItem drag({FolderItem(dir.path()), FolderItem(folder.filePath(QStringLiteral("img03.png")))}, 0, 0);
-    EXPECT_TRUE(window->lstFiles_DropObject(drag));
-    ASSERT_TRUE(WaitForIntake(window));
-    EXPECT_EQ(window->lstFiles()->ListCount(), 13);
-
-    // The folder through a symbolic link: the same files, still listed once.
+    // The same folder again, one of its files and the folder through a symbolic link: the window lists what each
+    // intake hands over, so every file dropped again is a second row.
     const QString link = dir.path() + QStringLiteral("-link");
     ASSERT_TRUE(QFile::link(dir.path(), link));
+    DragItem drag({FolderItem(dir.path()), FolderItem(folder.filePath(QStringLiteral("img03.png")))}, 0, 0);
+    EXPECT_TRUE(window->lstFiles_DropObject(drag));
     window->cvsPreview_DropObject({link});
     ASSERT_TRUE(WaitForIntake(window));
-    EXPECT_EQ(window->lstFiles()->ListCount(), 13);
+    const QStringList names = listedNames(window);
+    EXPECT_EQ(names.size(), 13 + 13 + 1 + 13);
+    EXPECT_EQ(names.count(QStringLiteral("img03.png")), 4);
+    EXPECT_EQ(names.count(QStringLiteral("deep.png")), 3);
     QFile::remove(link);
+}
+
+// Files whose names are not UTF-8 cannot be opened. However they came (in a dropped folder, dropped themselves, or
+// given by the application object from the command line or a later launch), one message names them once the intake
+// is idle, so the list never looks complete when it is not.
+TEST_F(Intake, FilesWhoseNamesAreNotUtf8AreToldInOneMessage)
+{
+    QTemporaryDir dir;
+    QDir folder(dir.path());
+    WritePng(folder, QStringLiteral("good.png"));
+    const QByteArray bad = QFile::encodeName(dir.path()) + "/caf\xE9.png"; // Latin-1, not UTF-8
+    ASSERT_EQ(::rename(QFile::encodeName(WritePng(folder, QStringLiteral("scratch.png"))).constData(), bad.constData()),
+        0);
+    const QString shown = QFile::decodeName(bad);
+
+    wndMain* window = NewMainWindow();
+    window->cvsPreview_DropObject({ dir.path(), shown });
+    window->AddNewItem(FolderItem(shown));
+    ASSERT_TRUE(WaitForIntake(window));
+    EXPECT_EQ(listedNames(window), QStringList { "good.png" });
+    QList<wndMsgBox*> boxes;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<wndMsgBox*>(w))
+            boxes << box;
+    ASSERT_EQ(boxes.size(), 1);
+    Track(boxes[0]);
+    EXPECT_EQ(boxes[0]->ctnMsgBox->lblHeader->text(), QStringLiteral("3 files could not be added."));
+    EXPECT_EQ(boxes[0]->ctnMsgBox->lblDescription->text().count(shown), 3);
 }
 
 TEST_F(Intake, AtMostFourThreadsRunAndTheOldestStartFirst)

@@ -35,4 +35,9 @@ bool FitsRgb(const QByteArray& profile)
     return ColorSpace(profile) == "RGB ";
 }
 
+quint32 RenderingIntent(const QByteArray& profile)
+{
+    return wellFormed(profile) ? be32At(profile, 64) : 0;
+}
+
 } // namespace IccProfile

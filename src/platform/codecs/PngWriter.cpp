@@ -65,6 +65,14 @@ bool pngSetICCProfile(PngWriteState* s, const char* name, const uint8_t* profile
     return png_get_valid(s->png, s->info, PNG_INFO_iCCP) != 0;
 }
 
+bool pngSetSrgb(PngWriteState* s, int intent)
+{
+    if (setjmp(png_jmpbuf(s->png)))
+        return false;
+    png_set_sRGB(s->png, s->info, intent);
+    return png_get_valid(s->png, s->info, PNG_INFO_sRGB) != 0;
+}
+
 bool pngWriteInfo(PngWriteState* s)
 {
     if (setjmp(png_jmpbuf(s->png)))
@@ -97,21 +105,44 @@ bool pngWriteEnd(PngWriteState* s)
     return true;
 }
 
+void createWrite(PngWriteState* s)
+{
+    s->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &s->errors, PngCodec::OnError, PngCodec::OnWarning);
+    if (s->png)
+        s->info = png_create_info_struct(s->png);
+}
+
+void destroyWrite(PngWriteState* s)
+{
+    if (s->png)
+        png_destroy_write_struct(&s->png, s->info ? &s->info : nullptr);
+}
+
+// Whether libpng takes a setting step, tried on a throwaway structure with the colour type and gamma of `like`: a
+// structure that libpng raised an error on is in no state to go on with, so a step that libpng may refuse is tried
+// there first.
+template <typename Step> bool takenOnACopy(const PngWriteState* like, Step step)
+{
+    PngWriteState copy;
+    createWrite(&copy);
+    double gamma = 0.0;
+    const bool taken = copy.info && pngSetHeader(&copy, 1, 1, png_get_color_type(like->png, like->info), false, -1)
+        && (!png_get_gAMA(like->png, like->info, &gamma) || pngSetGamma(&copy, gamma)) && step(&copy);
+    destroyWrite(&copy);
+    return taken;
+}
+
 } // namespace
 
 PngWriter::PngWriter()
     : m_state(std::make_unique<PngWriteState>())
 {
-    m_state->png
-        = png_create_write_struct(PNG_LIBPNG_VER_STRING, &m_state->errors, PngCodec::OnError, PngCodec::OnWarning);
-    if (m_state->png)
-        m_state->info = png_create_info_struct(m_state->png);
+    createWrite(m_state.get());
 }
 
 PngWriter::~PngWriter()
 {
-    if (m_state->png)
-        png_destroy_write_struct(&m_state->png, m_state->info ? &m_state->info : nullptr);
+    destroyWrite(m_state.get());
 }
 
 bool PngWriter::fail(const QString& reason)
@@ -171,15 +202,28 @@ bool PngWriter::SetGamma(double gamma)
 
 bool PngWriter::SetICCProfile(const QByteArray& name, int /*compressionType*/, const QByteArray& profile)
 {
-    // A profile that cannot describe the RGB pixels written is left out; it never fails the image. PNG knows one
-    // compression method for profiles (deflate); libpng always writes that one.
+    // A profile that cannot describe the RGB pixels written, or that libpng refuses, is left out; it never fails the
+    // image. PNG knows one compression method for profiles (deflate); libpng always writes that one.
     if (!IccProfile::FitsRgb(profile))
         return true;
-    if (pngSetICCProfile(m_state.get(), name.constData(), reinterpret_cast<const uint8_t*>(profile.constData()),
-            png_uint_32(profile.size())))
-        return true;
-    const QString reason = PngCodec::Reason(m_state->errors);
-    return fail(reason.isEmpty() ? QStringLiteral("The ICC profile was refused") : reason);
+    const auto setProfile = [&](PngWriteState* s) {
+        return pngSetICCProfile(
+            s, name.constData(), reinterpret_cast<const uint8_t*>(profile.constData()), png_uint_32(profile.size()));
+    };
+    if (takenOnACopy(m_state.get(), setProfile))
+        return setProfile(m_state.get()) || failFromLibrary();
+    // A profile refused only by libpng's check of known sRGB profiles is one of the old sRGB profiles that libpng
+    // holds to be wrong (the HP-Microsoft one that many photos carry): the pixels are meant as sRGB all the same, and
+    // the sRGB chunk says so.
+    const auto setUncheckedProfile = [&](PngWriteState* s) {
+        png_set_option(s->png, PNG_SKIP_sRGB_CHECK_PROFILE, PNG_OPTION_ON);
+        return setProfile(s);
+    };
+    const int intent = int(IccProfile::RenderingIntent(profile));
+    const auto setSrgb = [intent](PngWriteState* s) { return pngSetSrgb(s, intent); };
+    if (takenOnACopy(m_state.get(), setUncheckedProfile) && takenOnACopy(m_state.get(), setSrgb))
+        return setSrgb(m_state.get()) || failFromLibrary();
+    return true;
 }
 
 bool PngWriter::WriteInfo()

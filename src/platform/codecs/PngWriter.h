@@ -39,7 +39,8 @@ public:
     virtual bool SetHeader(bool interlace, int filter);
     // A gamma of 0 or less writes no gAMA chunk: such a value is not a gamma, and PNG has no way to store it.
     virtual bool SetGamma(double gamma);
-    // The iCCP chunk; a profile that is not a well-formed RGB profile is left out without failing.
+    // The iCCP chunk. A profile that is not a well-formed RGB profile, or that libpng refuses, is left out without
+    // failing; an sRGB profile that libpng refuses as known to be wrong becomes the sRGB chunk.
     virtual bool SetICCProfile(const QByteArray& name, int compressionType, const QByteArray& profile);
     virtual bool WriteInfo();
     virtual bool WriteRows();

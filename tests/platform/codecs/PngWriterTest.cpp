@@ -6,6 +6,7 @@
 
 #include <QColorSpace>
 #include <QFile>
+#include <QtEndian>
 
 #include <zlib.h>
 
@@ -110,19 +111,43 @@ TEST(PngWriter, CarriesAnIccProfileWithItsName)
     EXPECT_EQ(inflate(iccp->data.mid(nul + 2)), profile);
 }
 
-// The pixels written are RGB: a grey profile or bytes that are no profile are left out, and the file is written.
-TEST(PngWriter, LeavesOutAProfileThatIsNoRgbProfile)
+// The pixels written are RGB: a grey profile or bytes that are no profile are left out, and so is an RGB profile that
+// libpng refuses; the old sRGB profile that libpng refuses as known to be wrong becomes the sRGB chunk. The file is
+// written all the same.
+TEST(PngWriter, LeavesOutAProfileItCannotCarry)
 {
+    const QByteArray adobe = QColorSpace(QColorSpace::AdobeRgb).iccProfile();
+    QByteArray deviceLink = adobe;
+    deviceLink.replace(12, 4, "link");
+    QByteArray badIntent = adobe;
+    qToBigEndian<quint32>(0x10000, badIntent.data() + 64);
+    struct Case
+    {
+        const char* name;
+        QByteArray profile;
+        bool srgb;
+    };
+    const Case cases[] = { { "grey", IccProfiles::Grey(), false }, { "junk", QByteArray(600, 'x'), false },
+        { "device link", deviceLink, false }, { "rendering intent out of range", badIntent, false },
+        { "known incorrect sRGB", IccProfiles::KnownIncorrectSrgb(), true } };
     TestSupport::TempDir dir;
     const PictureRef picture = MakePicture(8, 8, false);
-    for (const QByteArray& profile : {IccProfiles::Grey(), QByteArray(600, 'x')}) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Codecs::PngWriter png;
-        ASSERT_TRUE(
-            png.OpenWriteDestination(dir.file("out.png")) && png.SetRGBPicture(*picture) && png.SetHeader(false, -1));
-        EXPECT_TRUE(png.SetICCProfile("source", 0, profile));
-        ASSERT_TRUE(png.WriteInfo() && png.WriteRows() && png.WriteEnd());
-        for (const WriterTest::Chunk& chunk : WriterTest::PngChunks(ReadAll(dir.file("out.png"))))
-            EXPECT_NE(chunk.type, "iCCP");
+        ASSERT_TRUE(png.OpenWriteDestination(dir.file("out.png")) && png.SetRGBPicture(*picture)
+            && png.SetHeader(false, -1) && png.SetGamma(0.0));
+        EXPECT_TRUE(png.SetICCProfile("source", 0, c.profile)) << png.LastError().toStdString();
+        ASSERT_TRUE(png.WriteInfo() && png.WriteRows() && png.WriteEnd()) << png.LastError().toStdString();
+        const std::vector<Chunk> chunks = PngChunks(ReadAll(dir.file("out.png")));
+        EXPECT_EQ(findChunk(chunks, "iCCP"), nullptr);
+        const Chunk* srgb = findChunk(chunks, "sRGB");
+        ASSERT_EQ(srgb != nullptr, c.srgb);
+        if (srgb) {
+            EXPECT_EQ(srgb->data, QByteArray(1, '\0')) << "the profile's perceptual intent";
+        }
+        ASSERT_FALSE(chunks.empty());
+        EXPECT_EQ(chunks.back().type, "IEND");
         QFile::remove(dir.file("out.png"));
     }
 }
