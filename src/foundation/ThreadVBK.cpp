@@ -194,6 +194,21 @@ void ThreadVBK::Kill()
     m_wake.notify_all();
 }
 
+void ThreadVBK::KillVBK()
+{
+    switch (State()) {
+    case Running:
+        Kill();
+        break;
+    case Suspended:
+        Resume();
+        Kill();
+        break;
+    default:
+        break;
+    }
+}
+
 void ThreadVBK::WaitUntilEnded() const
 {
     if (t_current == this)
