@@ -134,7 +134,7 @@ void PlistDomain::writerLoop()
         if (m_stopping)
             return;
         lock.unlock();
-        write(true);
+        write(true, nullptr);
         lock.lock();
     }
 }
@@ -185,13 +185,28 @@ bool PlistDomain::RemoveKey(const QString& key)
     return true;
 }
 
-bool PlistDomain::Synchronize()
+bool PlistDomain::Synchronize(QString* failure)
 {
-    return write(false);
+    return write(false, failure);
 }
 
-bool PlistDomain::write(bool onlyUntried)
+void PlistDomain::LogFailedSynchronization(const QString& failure)
 {
+    SystemLog::Log(QStringLiteral("CFPreferencesMBS: Failed to synchronize preferences between RAM and disk."));
+    if (!failure.isEmpty())
+        SystemLog::Log(failure);
+}
+
+bool PlistDomain::write(bool onlyUntried, QString* failure)
+{
+    const auto fail = [&](const QString& reason) {
+        const QString line = QStringLiteral("Preferences: cannot write %1 (%2).").arg(m_path, reason);
+        if (failure)
+            *failure = line;
+        else
+            LogFailedSynchronization(line);
+        return false;
+    };
     std::lock_guard writing(m_writeMutex);
     PlistValue::DictItems entries;
     quint64 version = 0;
@@ -202,21 +217,17 @@ bool PlistDomain::write(bool onlyUntried)
             return true;
         m_attemptedVersion = m_version;
         if (!m_writable)
-            return false;
+            return fail(QStringLiteral("the file there could not be read and is left unchanged"));
         entries = m_entries;
         version = m_version;
     }
     // Encoded and written without the lock: readers and setters go on meanwhile.
-    const QString failure = PlistFile::WriteAtomically(m_path, PlistFile::Write(PlistValue::Dictionary(entries)));
+    const QString reason = PlistFile::WriteAtomically(m_path, PlistFile::Write(PlistValue::Dictionary(entries)));
     {
         std::lock_guard lock(m_mutex);
         m_lastWrite = std::chrono::steady_clock::now();
-        if (failure.isEmpty())
+        if (reason.isEmpty())
             m_writtenVersion = version;
     }
-    if (!failure.isEmpty()) {
-        SystemLog::Log(QStringLiteral("Preferences: cannot write %1 (%2).").arg(m_path, failure));
-        return false;
-    }
-    return true;
+    return reason.isEmpty() || fail(reason);
 }

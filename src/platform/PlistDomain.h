@@ -43,8 +43,10 @@ public:
     bool SetValue(const QString& key, const PlistValue& value);
     bool RemoveKey(const QString& key);
     // Makes the file hold what memory holds now, on the calling thread; no I/O when nothing changed. False when
-    // writing failed.
-    bool Synchronize();
+    // writing failed: the reason goes to `failure` when given, else to the log as a failed synchronisation.
+    bool Synchronize(QString* failure = nullptr);
+    // The log lines of one failed synchronisation: the store's sentence, then the reason (when known) on its own.
+    static void LogFailedSynchronization(const QString& failure);
 
 private:
     explicit PlistDomain(QString path)
@@ -56,8 +58,9 @@ private:
     void changedLocked();
     void writerLoop();
     // Writes the file when memory holds changes it lacks; `onlyUntried` (the writer) leaves a version whose write
-    // already failed for the next change or an explicit Synchronize.
-    bool write(bool onlyUntried);
+    // already failed for the next change or an explicit Synchronize. A failure is logged here, under the write's
+    // lock, unless the caller takes the reason.
+    bool write(bool onlyUntried, QString* failure);
 
     const QString m_path; // empty for a domain without a file
     std::mutex m_mutex; // guards everything below but m_writeMutex and m_writer
