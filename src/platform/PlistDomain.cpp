@@ -2,6 +2,7 @@
 
 #include "platform/PlistFile.h"
 #include "platform/SystemLog.h"
+#include "platform/ThreadSignalStack.h"
 
 #include <QDir>
 #include <QFile>
@@ -120,7 +121,10 @@ void PlistDomain::changedLocked()
 {
     ++m_version;
     if (!m_writer.joinable())
-        m_writer = std::thread([this] { writerLoop(); });
+        m_writer = std::thread([this] {
+            const ThreadSignalStack signalStack;
+            writerLoop();
+        });
     m_wake.notify_all();
 }
 
