@@ -181,6 +181,11 @@ void Save()
     Synchronize();
 }
 
+std::optional<QString> TakeDamagedFileCopy()
+{
+    return appDomain()->TakeDamagedCopy();
+}
+
 void Synchronize()
 {
     const auto domain = appDomain();

@@ -10,6 +10,8 @@
 
 #include <sys/stat.h>
 
+#include <utility>
+
 namespace {
 
 constexpr auto kApplicationID = "com.velbrooksw.Tarnwick";
@@ -99,6 +101,7 @@ void PlistDomain::loadLocked()
     // A damaged file is kept aside for the user, never overwritten.
     const std::optional<QString> aside = PlistFile::MoveAside(m_path, QStringLiteral("damaged"));
     m_writable = aside.has_value();
+    m_damagedCopy = aside;
     SystemLog::Log(QStringLiteral("Preferences: %1 is damaged (%2); %3; using the defaults.")
                        .arg(m_path, why,
                            aside ? QStringLiteral("kept as %1").arg(*aside)
@@ -141,6 +144,13 @@ void PlistDomain::writerLoop()
         write(true, nullptr);
         lock.lock();
     }
+}
+
+std::optional<QString> PlistDomain::TakeDamagedCopy()
+{
+    std::lock_guard lock(m_mutex);
+    loadLocked();
+    return std::exchange(m_damagedCopy, std::nullopt);
 }
 
 std::optional<PlistValue> PlistDomain::CopyValue(const QString& key)

@@ -36,6 +36,8 @@ public:
     static void ForgetAll();
 
     QString FilePath() const { return m_path; }
+    // Where a damaged file found at load was moved aside; answered once, so the person is told once.
+    std::optional<QString> TakeDamagedCopy();
 
     std::optional<PlistValue> CopyValue(const QString& key);
     // Sets or, for a nil value, removes the key, and has the change written soon. False for a domain that refuses
@@ -67,6 +69,7 @@ private:
     std::condition_variable m_wake;
     bool m_loaded = false;
     bool m_writable = false; // false while the file could not be read or kept aside
+    std::optional<QString> m_damagedCopy; // not yet told
     PlistValue::DictItems m_entries;
     quint64 m_version = 0; // moves on at each change
     quint64 m_writtenVersion = 0; // the version the file holds
