@@ -225,7 +225,7 @@ void ccBugReport::Close()
     if (tmrThreadCheckFinished)
         tmrThreadCheckFinished->stop();
     if (m_profileThread)
-        m_profileThread->Kill();
+        m_profileThread->KillVBK();
     m_profileThread.reset();
     if (sockReport)
         sockReport->CloseVBK();

@@ -5,6 +5,7 @@
 #include "platform/FolderItemFaults.h"
 #include "platform/Presenter.h"
 #include "platform/SystemLog.h"
+#include "platform/codecs/ReaderFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -178,8 +179,16 @@ bool ReadContentsSmartVBK(const FolderItem& file, TaggedText& text, Encoding enc
             QStringLiteral("ReadContentsSmartVBK() failed as the file was not found or readable."), showErrors);
 
     const QString ioFailure = QStringLiteral("Please ensure you have adequate permissions to access this file.");
-    QFile stream(file.NativePath());
-    if (!stream.open(QIODevice::ReadOnly) || stream.size() > std::numeric_limits<qint32>::max())
+    // Opened as the image readers open a file: a FIFO that took the file's place since cannot block the read.
+    QString reason;
+    const int fd = ReaderFile::OpenRegular(file.NativePath(), reason);
+    QFile stream;
+    if (fd < 0 || !stream.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
+        return readFailure(ioFailure, showErrors);
+    }
+    if (stream.size() > std::numeric_limits<qint32>::max())
         return readFailure(ioFailure, showErrors);
     const Encoding found = ReadEncodingBitsVBK(stream);
     const qint64 expected = stream.size() - stream.pos();

@@ -40,9 +40,10 @@ QVariant registeredDefault(const QString& key)
 // Domain access: a write or removal is kept in memory; the domain's writer puts it on disk soon after.
 bool SynchronizeVBK(PlistDomain& prefs)
 {
-    if (prefs.Synchronize())
+    QString failure;
+    if (prefs.Synchronize(&failure))
         return true;
-    SystemLog::Log(QStringLiteral("CFPreferencesMBS: Failed to synchronize preferences between RAM and disk."));
+    PlistDomain::LogFailedSynchronization(failure);
     return false;
 }
 
@@ -180,13 +181,19 @@ void Save()
     Synchronize();
 }
 
+std::optional<QString> TakeDamagedFileCopy()
+{
+    return appDomain()->TakeDamagedCopy();
+}
+
 void Synchronize()
 {
     const auto domain = appDomain();
     if (SynchronizeVBK(*domain))
         return;
-    // The second way to the disk is one more attempt at the same write.
-    if (!domain->Synchronize())
+    // The second way to the disk is one more attempt at the same write; its reason was logged by the first.
+    QString failure;
+    if (!domain->Synchronize(&failure))
         SystemLog::Log(QStringLiteral("NSUserDefaultsMBS: Failed to synchronize preferences between RAM and disk."));
 }
 

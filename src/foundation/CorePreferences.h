@@ -29,6 +29,9 @@ void SetupGlobalDefaults();
 // (before Load, unless the debug flag was asked).
 void SetPrefsDefaultValue(const QString& key, const QVariant& value);
 bool HasInitialized();
+// Where the store's file was kept when it was found damaged and set aside (the defaults took its place); answered
+// once.
+std::optional<QString> TakeDamagedFileCopy();
 // Creates an empty defaults table when there is none (the debug flag asks before Load).
 void EnsureDefaultsTable();
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Interruption.h"
+#include "platform/ThreadSignalStack.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -52,7 +53,10 @@ public:
             m_slots.push_back(std::make_shared<Slot>(std::move(job), Interruption::Current()));
             if (int(m_threads.size()) < m_threadCount && m_idle == 0) {
                 try {
-                    m_threads.emplace_back([this] { work(); });
+                    m_threads.emplace_back([this] {
+                        const ThreadSignalStack signalStack;
+                        work();
+                    });
                 } catch (const std::system_error&) {
                     // No thread to be had: without a helper at all, the caller does the job itself.
                     if (m_threads.empty()) {

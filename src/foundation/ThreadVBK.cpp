@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/SystemLog.h"
+#include "platform/ThreadSignalStack.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -65,6 +66,7 @@ public:
             it = next;
         }
         m_entries.push_back(Entry { std::thread([body = std::move(body), done] {
+                                       const ThreadSignalStack signalStack;
                                        body();
                                        done->store(true);
                                    }),
@@ -192,6 +194,21 @@ void ThreadVBK::Kill()
     AskedToStop = true;
     m_fresh = false;
     m_wake.notify_all();
+}
+
+void ThreadVBK::KillVBK()
+{
+    switch (State()) {
+    case Running:
+        Kill();
+        break;
+    case Suspended:
+        Resume();
+        Kill();
+        break;
+    default:
+        break;
+    }
 }
 
 void ThreadVBK::WaitUntilEnded() const

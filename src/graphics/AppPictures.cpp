@@ -74,6 +74,14 @@ QStringList FileNames()
     return names;
 }
 
+QString FirstUnreadable()
+{
+    for (int slot = 0; slot < slotCount; ++slot)
+        if (!load(Slot(slot)))
+            return QString::fromLatin1(kFiles[size_t(slot)]);
+    return {};
+}
+
 void ResetCache()
 {
     std::lock_guard lock(g_mutex);

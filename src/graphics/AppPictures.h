@@ -61,6 +61,9 @@ namespace AppPictures {
 
 // The file names of every accessor, 1x and 2x, in the table's order.
 QStringList FileNames();
+// The file name of the first picture, in the table's order, that is missing or cannot be read; empty when every
+// one loads. The pictures it loads stay loaded.
+QString FirstUnreadable();
 // Forgets every loaded picture, so the next calls read their files again (tests that swap the bundle folder).
 void ResetCache();
 

@@ -3,11 +3,14 @@
 #include "files/SmartFolderItemVBK.h"
 #include "platform/NumberText.h"
 #include "platform/TextCompare.h"
+#include "platform/codecs/ReaderFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
 #include <initializer_list>
+#include <unistd.h>
 
 namespace {
 
@@ -87,7 +90,17 @@ qint32 FoundItemVBK::SourceTypeForFile(const QString& path)
 
 std::optional<QSize> FoundItemVBK::DeclaredSize(const QString& path)
 {
-    QImageReader reader(path);
+    // Opened the way the readers open a file, so that a FIFO or a device put in a photo's place cannot block.
+    QString reason;
+    const int fd = ReaderFile::OpenRegular(path, reason);
+    if (fd < 0)
+        return std::nullopt;
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QImageReader reader(&file, QFileInfo(path).suffix().toLatin1());
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty())
         return std::nullopt;

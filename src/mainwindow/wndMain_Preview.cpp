@@ -90,7 +90,8 @@ void wndMain::cvsPreview_Paint(Graphics& g)
         canvas->HolderProcessing = std::make_shared<PictureVBK>(imgProcessing(), imgProcessing2x());
     const int scale = std::max(1, Convert::DoubleToInt32(ExtensionRectControl::BackingScaleFactorVBK(this)));
     const auto drawCentred = [&](const PictureVBKRef& pair) {
-        if (pair)
+        // A picture of the program that could not be read is not drawn (the launch check names it).
+        if (pair && pair->Pic)
             ExtensionGraphics::DrawPictureVBK(
                 g, pair.get(), (g.Width() - pair->WidthVBK()) / 2, (g.Height() - pair->HeightVBK()) / 2, scale);
     };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ThreadSignalStack.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -46,7 +48,10 @@ template <typename Fn> void parallelRows(int height, Fn&& fn, qint64 pixelsPerRo
     threads.reserve(size_t(workers - 1));
     try {
         for (int i = 1; i < workers; ++i)
-            threads.emplace_back(work);
+            threads.emplace_back([&work] {
+                const ThreadSignalStack signalStack;
+                work();
+            });
     } catch (const std::system_error&) {
         // No more threads to be had: the ones already started and this one share the bands.
     }

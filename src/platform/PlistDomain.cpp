@@ -2,12 +2,15 @@
 
 #include "platform/PlistFile.h"
 #include "platform/SystemLog.h"
+#include "platform/ThreadSignalStack.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHash>
 
 #include <sys/stat.h>
+
+#include <utility>
 
 namespace {
 
@@ -98,6 +101,7 @@ void PlistDomain::loadLocked()
     // A damaged file is kept aside for the user, never overwritten.
     const std::optional<QString> aside = PlistFile::MoveAside(m_path, QStringLiteral("damaged"));
     m_writable = aside.has_value();
+    m_damagedCopy = aside;
     SystemLog::Log(QStringLiteral("Preferences: %1 is damaged (%2); %3; using the defaults.")
                        .arg(m_path, why,
                            aside ? QStringLiteral("kept as %1").arg(*aside)
@@ -120,7 +124,10 @@ void PlistDomain::changedLocked()
 {
     ++m_version;
     if (!m_writer.joinable())
-        m_writer = std::thread([this] { writerLoop(); });
+        m_writer = std::thread([this] {
+            const ThreadSignalStack signalStack;
+            writerLoop();
+        });
     m_wake.notify_all();
 }
 
@@ -134,9 +141,16 @@ void PlistDomain::writerLoop()
         if (m_stopping)
             return;
         lock.unlock();
-        write(true);
+        write(true, nullptr);
         lock.lock();
     }
+}
+
+std::optional<QString> PlistDomain::TakeDamagedCopy()
+{
+    std::lock_guard lock(m_mutex);
+    loadLocked();
+    return std::exchange(m_damagedCopy, std::nullopt);
 }
 
 std::optional<PlistValue> PlistDomain::CopyValue(const QString& key)
@@ -185,13 +199,28 @@ bool PlistDomain::RemoveKey(const QString& key)
     return true;
 }
 
-bool PlistDomain::Synchronize()
+bool PlistDomain::Synchronize(QString* failure)
 {
-    return write(false);
+    return write(false, failure);
 }
 
-bool PlistDomain::write(bool onlyUntried)
+void PlistDomain::LogFailedSynchronization(const QString& failure)
 {
+    SystemLog::Log(QStringLiteral("CFPreferencesMBS: Failed to synchronize preferences between RAM and disk."));
+    if (!failure.isEmpty())
+        SystemLog::Log(failure);
+}
+
+bool PlistDomain::write(bool onlyUntried, QString* failure)
+{
+    const auto fail = [&](const QString& reason) {
+        const QString line = QStringLiteral("Preferences: cannot write %1 (%2).").arg(m_path, reason);
+        if (failure)
+            *failure = line;
+        else
+            LogFailedSynchronization(line);
+        return false;
+    };
     std::lock_guard writing(m_writeMutex);
     PlistValue::DictItems entries;
     quint64 version = 0;
@@ -202,21 +231,17 @@ bool PlistDomain::write(bool onlyUntried)
             return true;
         m_attemptedVersion = m_version;
         if (!m_writable)
-            return false;
+            return fail(QStringLiteral("the file there could not be read and is left unchanged"));
         entries = m_entries;
         version = m_version;
     }
     // Encoded and written without the lock: readers and setters go on meanwhile.
-    const QString failure = PlistFile::WriteAtomically(m_path, PlistFile::Write(PlistValue::Dictionary(entries)));
+    const QString reason = PlistFile::WriteAtomically(m_path, PlistFile::Write(PlistValue::Dictionary(entries)));
     {
         std::lock_guard lock(m_mutex);
         m_lastWrite = std::chrono::steady_clock::now();
-        if (failure.isEmpty())
+        if (reason.isEmpty())
             m_writtenVersion = version;
     }
-    if (!failure.isEmpty()) {
-        SystemLog::Log(QStringLiteral("Preferences: cannot write %1 (%2).").arg(m_path, failure));
-        return false;
-    }
-    return true;
+    return reason.isEmpty() || fail(reason);
 }

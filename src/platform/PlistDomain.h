@@ -36,6 +36,8 @@ public:
     static void ForgetAll();
 
     QString FilePath() const { return m_path; }
+    // Where a damaged file found at load was moved aside; answered once, so the person is told once.
+    std::optional<QString> TakeDamagedCopy();
 
     std::optional<PlistValue> CopyValue(const QString& key);
     // Sets or, for a nil value, removes the key, and has the change written soon. False for a domain that refuses
@@ -43,8 +45,10 @@ public:
     bool SetValue(const QString& key, const PlistValue& value);
     bool RemoveKey(const QString& key);
     // Makes the file hold what memory holds now, on the calling thread; no I/O when nothing changed. False when
-    // writing failed.
-    bool Synchronize();
+    // writing failed: the reason goes to `failure` when given, else to the log as a failed synchronisation.
+    bool Synchronize(QString* failure = nullptr);
+    // The log lines of one failed synchronisation: the store's sentence, then the reason (when known) on its own.
+    static void LogFailedSynchronization(const QString& failure);
 
 private:
     explicit PlistDomain(QString path)
@@ -56,14 +60,16 @@ private:
     void changedLocked();
     void writerLoop();
     // Writes the file when memory holds changes it lacks; `onlyUntried` (the writer) leaves a version whose write
-    // already failed for the next change or an explicit Synchronize.
-    bool write(bool onlyUntried);
+    // already failed for the next change or an explicit Synchronize. A failure is logged here, under the write's
+    // lock, unless the caller takes the reason.
+    bool write(bool onlyUntried, QString* failure);
 
     const QString m_path; // empty for a domain without a file
     std::mutex m_mutex; // guards everything below but m_writeMutex and m_writer
     std::condition_variable m_wake;
     bool m_loaded = false;
     bool m_writable = false; // false while the file could not be read or kept aside
+    std::optional<QString> m_damagedCopy; // not yet told
     PlistValue::DictItems m_entries;
     quint64 m_version = 0; // moves on at each change
     quint64 m_writtenVersion = 0; // the version the file holds

@@ -26,17 +26,37 @@ bool peerIsThisUser(const QLocalSocket* socket)
     return cred.uid == ::getuid();
 }
 
+// The payload: a 32-bit count, then each name as a 32-bit length and its bytes.
 QByteArray encodeMessage(const QStringList& paths)
 {
-    QList<QByteArray> names;
-    for (const QString& path : paths)
-        names << QFile::encodeName(path);
     QByteArray payload;
     QDataStream out(&payload, QIODevice::WriteOnly);
-    out << names;
+    out << quint32(paths.size());
+    for (const QString& path : paths)
+        out << QFile::encodeName(path);
     QByteArray message;
     QDataStream(&message, QIODevice::WriteOnly) << quint32(payload.size());
     return message + payload;
+}
+
+// Every count is bounded by the bytes that follow it (a name takes at least its 4-byte length), so a message can
+// never make the program reserve more than it sent.
+bool decodeNames(const QByteArray& payload, QList<QByteArray>& names)
+{
+    QDataStream in(payload);
+    quint32 count = 0;
+    in >> count;
+    if (in.status() != QDataStream::Ok || count > quint32(payload.size() - sizeof count) / sizeof count)
+        return false;
+    names.reserve(qsizetype(count));
+    for (quint32 i = 0; i < count; ++i) {
+        QByteArray name;
+        in >> name; // reads a claimed length in steps, so a false one fails at the end of the payload
+        if (in.status() != QDataStream::Ok)
+            return false;
+        names << name;
+    }
+    return in.atEnd();
 }
 
 } // namespace
@@ -93,9 +113,7 @@ void DocumentHandOver::readFrom(QLocalSocket* socket)
     socket->skip(sizeof length);
     const QByteArray payload = socket->read(length);
     QList<QByteArray> names;
-    QDataStream in(payload);
-    in >> names;
-    if (in.status() != QDataStream::Ok) {
+    if (!decodeNames(payload, names)) {
         socket->abort();
         return;
     }

@@ -4,7 +4,9 @@
 #include "files/FolderItemExtension_TextFiles.h"
 #include "foundation/CorePreferences.h"
 #include "foundation/GlobalMethods.h"
+#include "graphics/AppPictures.h"
 #include "platform/LineEndings.h"
+#include "platform/Presenter.h"
 #include "platform/SystemLog.h"
 #include "shell/AppObject.h"
 #include "shell/CoreApplication_Colors.h"
@@ -62,6 +64,16 @@ void call(const std::function<void()>& hook)
         hook();
 }
 
+// The program's pictures are drawn without a check wherever they are used, so a damaged one must stop the launch
+// as a missing one does: the folder that holds them counts as readable only when every picture in it loads.
+QString unreadableInside(const QString& item)
+{
+    if (item != QLatin1String("Pictures"))
+        return {};
+    const QString picture = AppPictures::FirstUnreadable();
+    return picture.isEmpty() ? QString() : item + QLatin1Char('/') + picture;
+}
+
 bool inventoryPresent()
 {
     const FolderItem inventory
@@ -81,6 +93,10 @@ bool inventoryPresent()
             show(InventoryItemMessage(line));
             return false;
         }
+        if (const QString damaged = unreadableInside(line); !damaged.isEmpty()) {
+            show(InventoryItemMessage(damaged));
+            return false;
+        }
     }
     return true;
 }
@@ -97,11 +113,25 @@ QString InventoryFileMessage()
 
 QString InventoryItemMessage(const QString& item)
 {
-    return twoParts(kName + QStringLiteral(" could not be launched as the internal resource \"") + item
+    // A damaged inventory can hold a line of any length; a box wider than any screen would never be seen.
+    constexpr qsizetype kShownLength = 120;
+    const QString shown = item.size() > kShownLength ? item.left(kShownLength) + QChar(0x2026) : item;
+    return twoParts(kName + QStringLiteral(" could not be launched as the internal resource \"") + shown
             + QStringLiteral("\" was missing or could not be read."),
         QStringLiteral("This copy of ") + kName
             + QStringLiteral(" is likely damaged. Please download and install a fresh copy from the Velbrook Software "
                              "web site."));
+}
+
+QString DamagedPreferencesMessage()
+{
+    return QStringLiteral("Your preferences could not be read, so ") + kName
+        + QStringLiteral(" starts with its default settings.");
+}
+
+QString DamagedPreferencesExplanation(const QString& keptAs)
+{
+    return QStringLiteral("The damaged preferences file was kept as \"") + keptAs + QStringLiteral("\".");
 }
 
 QString FreeSpaceMessage(const QString& volume)
@@ -150,6 +180,9 @@ bool StandardInitialize()
     const ShellHooks& hooks = Shell::Hooks();
 
     CorePreferences::Load();
+    // Without a word the person would only see the defaults (and perhaps the first-run assistant) come back.
+    if (const std::optional<QString> kept = CorePreferences::TakeDamagedFileCopy())
+        Presenter::Show({ DamagedPreferencesMessage(), DamagedPreferencesExplanation(*kept), {}, Presenter::Icon::Caution });
     if (GlobalMethods::DebuggingEnabledVBK())
         SystemLog::Log(QStringLiteral("Debugging Enabled: ") + GlobalMethods::GetBundleName());
 

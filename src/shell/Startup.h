@@ -53,6 +53,9 @@ constexpr qint64 kMinimumFreeBytes = 100000000;
 QString InventoryFileMessage();
 QString InventoryItemMessage(const QString& item);
 QString FreeSpaceMessage(const QString& volume);
+// Told once, after the preferences load, when their file was damaged and set aside.
+QString DamagedPreferencesMessage();
+QString DamagedPreferencesExplanation(const QString& keptAs);
 QString ExecutableMessage();
 QString BuildDateMessage();
 

@@ -6,6 +6,9 @@
 #include "bugreport/ccBugReport.h"
 #include "bugreport/wndBugReport.h"
 #include "foundation/App.h"
+#include "foundation/OrderedPool.h"
+#include "foundation/ThreadVBK.h"
+#include "platform/ParallelRows.h"
 #include "ui/controls/TextAreaUndo.h"
 #include "ui/controls/TextFieldUndo.h"
 
@@ -17,7 +20,10 @@
 #include <QPushButton>
 
 #include <csignal>
+#include <functional>
 #include <stdexcept>
+#include <thread>
+#include <utility>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -151,6 +157,68 @@ TEST_F(BugReporterTest, FatalSignalLeavesAReportThatTheNextStartShows)
     EXPECT_EQ(shown[0].header, QStringLiteral("Tarnwick 2 crashed last time it was used!"));
     EXPECT_TRUE(shown[0].details.contains(QStringLiteral("Reason: signal 11")));
     EXPECT_FALSE(QFile::exists(earlier));
+}
+
+namespace {
+
+volatile int g_overflowEnd = -1; // never reached: keeps the compiler from seeing an endless recursion
+
+int overflowTheStack(int depth)
+{
+    volatile char frame[512];
+    frame[0] = char(depth);
+    if (depth == g_overflowEnd)
+        return 0;
+    return overflowTheStack(depth + 1) + frame[0];
+}
+
+class OverflowingWorker : public ThreadVBK
+{
+protected:
+    void RunBody() override { overflowTheStack(0); }
+};
+
+} // namespace
+
+// A stack overflow on any thread the program starts still leaves a report: each has a signal stack of its own.
+TEST_F(BugReporterTest, AStackOverflowOnAWorkerThreadLeavesAReport)
+{
+    BugReporter::Initialize();
+    const std::pair<const char*, std::function<void()>> threads[] = {
+        { "worker", [] {
+             auto worker = std::make_shared<OverflowingWorker>();
+             worker->Run();
+             worker->WaitUntilEnded();
+         } },
+        { "pool", [] {
+             OrderedPool<int> pool(2);
+             pool.Submit([] { return overflowTheStack(0); });
+             pool.TakeFront();
+         } },
+        { "rows", [] {
+             const std::thread::id caller = std::this_thread::get_id();
+             parallelRows(1024, [&](int, int) {
+                 if (std::this_thread::get_id() != caller)
+                     overflowTheStack(0);
+                 for (;;) // the caller's band waits for the helper's crash to end the process
+                     ::pause();
+             }, 1 << 20);
+         } },
+    };
+    for (const auto& [name, overflow] : threads) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            overflow();
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child) << name;
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << name << " status " << status;
+        const FolderItem written = CrashReportFile::ThisRun();
+        ASSERT_TRUE(written.Exists()) << name;
+        EXPECT_TRUE(CrashReportFile::Read(written).contains("Reason: signal 11")) << name;
+        QFile::remove(written.NativePath());
+    }
 }
 
 TEST_F(BugReporterTest, HandleCrashReportsOnceWithTheFileAndDetails)

@@ -2,6 +2,7 @@
 // answers, Cancel and Stop, and a preview handing over its picture among its status hand-overs.
 #include "ProcessRunOwner.h"
 
+#include "support/Fifo.h"
 #include "support/ImageFixtures.h"
 #include "support/TestSupport.h"
 
@@ -203,6 +204,25 @@ TEST(ThreadProcessImageThread, CancelEndsTheRunBeforeTheNextImage)
     EXPECT_EQ(last.value, 0);
     EXPECT_FALSE(worker->Finished());
     EXPECT_TRUE(worker->ErrorMessages.isEmpty());
+}
+
+// A FIFO where a photo was (it took the photo's place after the list was made) is one more file that fails; the run
+// goes on to the next and ends.
+TEST(ThreadProcessImageThread, AFifoAmongTheSourcesNeitherBlocksNorEndsTheRun)
+{
+    TakenNames fixture;
+    ASSERT_TRUE(QFile::remove(fixture.src.file("b.png")));
+    const Fifo fifo(fixture.src.file("b.png"));
+    ASSERT_TRUE(fifo.Made());
+    for (const int format : { 1, 2 }) { // PNG; JPEG, which looks at each source's size first
+        fixture.settings.NewFormatKind = format;
+        TestSupport::TempDir out;
+        ProcessRunOwner owner;
+        auto worker = ProcessRunOwner::Batch(fixture.settings, fixture.sources, out.path());
+        ASSERT_TRUE(owner.Run(worker)) << "format " << format;
+        EXPECT_EQ(filesIn(out.path()).size(), 2) << filesIn(out.path()).join(' ').toStdString();
+        EXPECT_EQ(worker->ErrorMessages.size(), 1) << worker->ErrorMessages.join('\n').toStdString();
+    }
 }
 
 TEST(ThreadProcessImageThread, PreviewHandsOverAmongStatusSuspensions)

@@ -9,9 +9,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <mutex>
 
 #include <sys/stat.h>
 
@@ -261,6 +264,40 @@ TEST_F(CorePreferencesTest, FailedWritesAreLoggedAndKeepTheValueInMemory)
     Synchronize(); // after it, no write of this change is left to log
     EXPECT_TRUE(m_log.contains("CFPreferencesMBS: Failed to synchronize preferences between RAM and disk."));
     EXPECT_EQ(GetPrefsStrValue("k"), "v");
+}
+
+// A setter's change is written by the store's writer thread; when that write fails, the log reads as a failed
+// synchronisation, once per failed write, with the reason on the next line.
+TEST_F(CorePreferencesTest, AFailedWriteOfASetterLogsTheFailedSynchronisationOnce)
+{
+    const QString sentence = "CFPreferencesMBS: Failed to synchronize preferences between RAM and disk.";
+    const QString blocked = m_dir.file("blocked");
+    QFile(blocked).open(QIODevice::WriteOnly);
+    qputenv("TARNWICK_PREFS_DIR", (blocked + "/sub").toUtf8());
+    ResetForTests();
+    Load();
+    Synchronize(); // whatever Load changed has been tried: the writer has nothing left to log
+    std::mutex mutex;
+    QStringList log; // written by the writer thread
+    SystemLog::SetSink([&](const QString& line) {
+        std::lock_guard lock(mutex);
+        log << line;
+    });
+    const auto restoreSink = qScopeGuard([&] { SystemLog::SetSink(m_oldSink); });
+    const auto logged = [&] {
+        std::lock_guard lock(mutex);
+        return log;
+    };
+    for (const char* value : { "v", "w" }) {
+        SetPrefsValue("k", value);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return logged().size() >= 2; }, 5000)) << value;
+        const QStringList lines = logged();
+        ASSERT_EQ(lines.size(), 2) << lines.join('\n').toStdString();
+        EXPECT_EQ(lines[0], sentence);
+        EXPECT_TRUE(lines[1].startsWith("Preferences: cannot write ")) << lines[1].toStdString();
+        std::lock_guard lock(mutex);
+        log.clear();
+    }
 }
 
 TEST_F(CorePreferencesTest, ADamagedFileGivesTheDefaults)

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -110,12 +111,16 @@ TEST(ThreadVBK, LifecycleFlagsAndStates)
     EXPECT_FALSE(worker->Fresh());
     EXPECT_TRUE(worker->Finished());
 
-    // A worker never started is left alone by a kill.
+    // A worker never started, or one that has ended, is left alone by either kill.
     auto idle = std::make_shared<Worker>();
     idle->Kill();
+    idle->KillVBK();
     EXPECT_TRUE(idle->Fresh());
     EXPECT_FALSE(idle->Killed());
     EXPECT_FALSE(idle->AskedToStop);
+    worker->KillVBK();
+    EXPECT_FALSE(worker->Killed());
+    EXPECT_TRUE(worker->Finished());
 }
 
 TEST(ThreadVBK, RunSetsRunningBeforeItReturnsAndStartsOnce)
@@ -136,27 +141,30 @@ TEST(ThreadVBK, RunSetsRunningBeforeItReturnsAndStartsOnce)
     EXPECT_EQ(runs.load(), 1);
 }
 
-TEST(ThreadVBK, KillEndsASuspendedOrRunningWorkerWithoutFinishing)
+TEST(ThreadVBK, KillAndKillVBKEndASuspendedOrRunningWorkerWithoutFinishing)
 {
-    for (const bool suspended : { true, false }) {
-        auto worker = std::make_shared<Worker>([&](Worker& self) {
-            if (suspended)
-                self.SuspendForReason(2);
-            for (;;)
-                ThreadVBK::CheckPointCurrent();
-        });
-        std::weak_ptr<ThreadVBK> watch = worker;
-        worker->Run();
-        if (suspended) {
-            ASSERT_TRUE(waitFor([&] { return worker->WaitsForOwner(); }));
+    const std::pair<const char*, void (ThreadVBK::*)()> stops[]
+        = { { "Kill", &ThreadVBK::Kill }, { "KillVBK", &ThreadVBK::KillVBK } };
+    for (const auto& [stopName, stop] : stops)
+        for (const bool suspended : { true, false }) {
+            auto worker = std::make_shared<Worker>([&](Worker& self) {
+                if (suspended)
+                    self.SuspendForReason(2);
+                for (;;)
+                    ThreadVBK::CheckPointCurrent();
+            });
+            std::weak_ptr<ThreadVBK> watch = worker;
+            worker->Run();
+            if (suspended) {
+                ASSERT_TRUE(waitFor([&] { return worker->WaitsForOwner(); }));
+            }
+            ((*worker).*stop)();
+            EXPECT_FALSE(worker->WaitsForOwner());
+            EXPECT_TRUE(worker->AskedToStop);
+            // The owner drops the worker at once; the thread lets go of it when it has unwound.
+            worker.reset();
+            ASSERT_TRUE(waitFor([&] { return watch.expired(); })) << stopName << ", suspended " << suspended;
         }
-        worker->Kill();
-        EXPECT_FALSE(worker->WaitsForOwner());
-        EXPECT_TRUE(worker->AskedToStop);
-        // The owner drops the worker at once; the thread lets go of it when it has unwound.
-        worker.reset();
-        ASSERT_TRUE(waitFor([&] { return watch.expired(); })) << "suspended " << suspended;
-    }
 }
 
 TEST(ThreadVBK, SleepIsACheckPoint)

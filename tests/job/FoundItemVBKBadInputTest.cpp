@@ -1,5 +1,6 @@
 // Bad files of every kind the importers meet: each gives a failed import or, where the decoder can keep what
 // decoded, a picture; none crashes, hangs or allocates what the file only declares.
+#include "support/Fifo.h"
 #include "support/ImageFixtures.h"
 #include "support/PeakMemory.h"
 #include "support/TestSupport.h"
@@ -16,6 +17,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <future>
 #include <sys/stat.h>
 #include <tiffio.h>
 #include <zlib.h>
@@ -411,8 +413,23 @@ TEST(FoundItemVBKBadInput, VectorDrawingsLeaveNothingInTheTemporaryFolder)
 
 TEST(FoundItemVBKBadInput, DevicesAreNeverRead)
 {
-    for (const char* device : {"/dev/zero", "/dev/null", "/dev/urandom"})
+    for (const char* device : {"/dev/zero", "/dev/null", "/dev/urandom"}) {
         EXPECT_TRUE(FoundItemVBK(QString::fromLatin1(device)).FailedToLoad) << device;
+        EXPECT_FALSE(FoundItemVBK::DeclaredSize(QString::fromLatin1(device))) << device;
+    }
+}
+
+// The run asks a source's declared size before it reads the source (a FIFO may take a photo's place mid-run): that
+// look must not wait for a writer that never comes.
+TEST(FoundItemVBKBadInput, TheDeclaredSizeOfAFifoIsUnknownAtOnce)
+{
+    TestSupport::TempDir dir;
+    std::future<std::optional<QSize>> declared; // outlives the FIFO, which lets a blocked look go
+    const Fifo fifo(dir.file("photo.jpg"));
+    ASSERT_TRUE(fifo.Made());
+    declared = std::async(std::launch::async, [path = fifo.Path()] { return FoundItemVBK::DeclaredSize(path); });
+    ASSERT_EQ(declared.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "blocked on the FIFO";
+    EXPECT_FALSE(declared.get());
 }
 
 // A JPEG cut short in its scan data keeps its full size, the rows that decoded and grey below them.

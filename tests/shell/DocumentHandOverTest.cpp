@@ -24,8 +24,12 @@ TEST(DocumentHandOver, PathsArriveInOrderAndBadMessagesAreDropped)
     };
     ASSERT_TRUE(server.Listen());
 
-    // A message that claims more than the limit is cut off; one that is not a path list is refused.
-    for (const QByteArray& bad : { QByteArray("\xff\xff\xff\xff", 4), QByteArray("\0\0\0\3abc", 7) }) {
+    // A message that claims more than the limit is cut off; one that is not a path list is refused, and so is one
+    // whose counts claim more than it holds (a list of 0xFFFFFFFF names, a name of 0x7FFFFFFF bytes).
+    const QByteArray bads[] = { QByteArray("\xff\xff\xff\xff", 4), QByteArray("\0\0\0\3abc", 7),
+        QByteArray("\0\0\0\x0c\xff\xff\xff\xff\0\0\0\0\0\0\0\0", 16),
+        QByteArray("\0\0\0\x0c\0\0\0\1\x7f\xff\xff\xff" "abcd", 16) };
+    for (const QByteArray& bad : bads) {
         QLocalSocket raw;
         raw.connectToServer(socketPath);
         ASSERT_TRUE(raw.waitForConnected(5000));

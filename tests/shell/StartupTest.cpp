@@ -1,8 +1,10 @@
 #include "ShellFixture.h"
 
+#include "graphics/AppPictures.h"
 #include "shell/AppObject.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 
 
 namespace {
@@ -36,6 +38,95 @@ TEST_F(StartupTest, InventoryOfEveryShippedItemPasses)
         EXPECT_EQ(Messages, c.passes ? QStringList() : QStringList { c.message }) << c.inventory;
     }
     EXPECT_TRUE(Log.isEmpty()); // the first stage writes nothing to the log
+}
+
+// The pictures are drawn unchecked at the first paint: one that is missing or damaged stops the launch with the
+// damaged-copy message that names it.
+TEST_F(StartupTest, AMissingOrDamagedProgramPictureStopsTheLaunch)
+{
+    const QDir shipped(QCoreApplication::applicationDirPath() + QStringLiteral("/Resources/Pictures"));
+    const QStringList pictures = shipped.entryList(QDir::Files);
+    ASSERT_FALSE(pictures.isEmpty());
+    for (const QString& name : pictures) {
+        QFile file(shipped.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        WriteResource(QStringLiteral("Pictures/") + name, file.readAll());
+    }
+    WriteResource(QStringLiteral("ResourceInventory.txt"), "a.txt\nPictures\n");
+    const auto forget = qScopeGuard([] { AppPictures::ResetCache(); });
+    struct Case
+    {
+        const char* picture;
+        QByteArray contents; // empty: the file is removed
+    };
+    const QByteArray damaged = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(40, '\x7f');
+    for (const Case& c : { Case { "imgDropImagesHere.png", damaged }, Case { "imgDropImagesHere@2x.png", {} } }) {
+        AppPictures::ResetCache();
+        Messages.clear();
+        if (c.contents.isEmpty())
+            RemoveResource(QStringLiteral("Pictures/") + c.picture);
+        else
+            WriteResource(QStringLiteral("Pictures/") + c.picture, c.contents);
+        EXPECT_FALSE(Stage1()) << c.picture;
+        EXPECT_EQ(Messages, QStringList { Startup::InventoryItemMessage(QStringLiteral("Pictures/") + c.picture) });
+        QFile original(shipped.filePath(c.picture));
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+        WriteResource(QStringLiteral("Pictures/") + c.picture, original.readAll());
+    }
+    AppPictures::ResetCache();
+    Messages.clear();
+    EXPECT_TRUE(Stage1());
+    EXPECT_TRUE(Messages.isEmpty());
+}
+
+// A damaged inventory's line can be of any length: the message names a shortened item, so it fits on a screen.
+TEST_F(StartupTest, AnOverlongInventoryLineIsNamedShortened)
+{
+    WriteResource(QStringLiteral("ResourceInventory.txt"), QByteArray(100 * 1024, 'x') + "\n");
+    EXPECT_FALSE(Stage1());
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_LT(Messages[0].size(), 600);
+    EXPECT_TRUE(Messages[0].contains(QString(120, u'x') + QChar(0x2026) + u'"'));
+}
+
+// A damaged preference file is set aside and the defaults take its place: the person is told once, and where the old
+// file was kept.
+TEST_F(StartupTest, ADamagedPreferenceFileIsToldOnceWithWhereItWasKept)
+{
+    {
+        QFile prefs(PrefsFile());
+        ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
+        prefs.write("<plist><dict><key>CompletedInitialSetup</key><true/>");
+    }
+    QStringList explanations;
+    const auto previous = Presenter::SetHandler([&](const Presenter::MessageRequest& r) {
+        PlainMessages << r.message;
+        explanations << r.explanation;
+        return 0;
+    });
+    const auto restore = qScopeGuard([&] { Presenter::SetHandler(previous); });
+    const QDir folder = QFileInfo(PrefsFile()).dir();
+    const auto damagedCopies = [&] { return folder.entryList({ "*.damaged-*" }, QDir::Files); };
+    const QStringList before = damagedCopies();
+    ASSERT_TRUE(Stage1());
+    EXPECT_TRUE(Startup::StandardInitialize());
+    QStringList kept = damagedCopies();
+    for (const QString& old : before)
+        kept.removeOne(old);
+    ASSERT_EQ(kept.size(), 1);
+    const auto removeCopy = qScopeGuard([&] { QFile::remove(folder.filePath(kept[0])); });
+    EXPECT_EQ(PlainMessages, QStringList { Startup::DamagedPreferencesMessage() });
+    EXPECT_EQ(explanations,
+        QStringList { Startup::DamagedPreferencesExplanation(folder.filePath(kept[0])) });
+
+    // The next launch finds the defaults written in its place: nothing more to tell.
+    CorePreferences::Save();
+    CorePreferences::ResetForTests();
+    Startup::ResetForTests();
+    PlainMessages.clear();
+    ASSERT_TRUE(Stage1());
+    EXPECT_TRUE(Startup::StandardInitialize());
+    EXPECT_TRUE(PlainMessages.isEmpty());
 }
 
 TEST_F(StartupTest, MissingInventoryFileStopsTheLaunch)

@@ -12,21 +12,29 @@ namespace ReaderFile {
 
 int OpenRegular(const QString& path, QString& reason)
 {
-    // O_NONBLOCK keeps open() from waiting for a FIFO's writer; it is cleared once the file is known to be regular.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const QByteArray name = QFile::encodeName(path);
+    // Looked at before it is opened: opening a device can have effects of its own.
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0) {
+        reason = QString::fromLocal8Bit(std::strerror(errno));
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        reason = QStringLiteral("not a regular file");
+        return -1;
+    }
+    // O_NONBLOCK keeps open() from waiting for a FIFO's writer when one took the file's place since, and it stays
+    // on: some files that read as regular (the kernel's log in /proc) would otherwise block a read for ever.
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         reason = QString::fromLocal8Bit(std::strerror(errno));
         return -1;
     }
-    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         reason = QStringLiteral("not a regular file");
         ::close(fd);
         return -1;
     }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     return fd;
 }
 

@@ -20,7 +20,7 @@ struct FileCloser
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-// A descriptor open for reading, or -1 with the reason set.
+// A descriptor open for reading, or -1 with the reason set. It stays non-blocking: a read that would wait fails.
 int OpenRegular(const QString& path, QString& reason);
 // The same as a stdio stream.
 FilePtr OpenStream(const QString& path, QString& reason);

@@ -11,7 +11,9 @@ namespace ReaderLimits {
 // Huffman-coded JPEG: every 8 x 8 block of a DC scan costs at least one bit, for a component subsampled up to
 // 2 x 2 that is one bit per 256 pixels.
 constexpr qint64 kJpegHuffmanPixelsPerByte = 256 * 8;
-// Arithmetic coding spends far less than a bit on a predictable block; this still refuses a header alone.
+// Arithmetic coding spends far less than a bit on a predictable block: measured with libjpeg-turbo, a uniform
+// 16384 x 16384 picture codes into 125 bytes (over 2 million pixels a byte, gray or colour, sequential or
+// progressive), so the coding gives no tighter sound bound. This one still refuses a header alone.
 constexpr qint64 kJpegArithmeticPixelsPerByte = 256 * 8 * 32;
 // Deflate gives at most 1,032 bytes for each byte it reads.
 constexpr qint64 kDeflateBytesPerByte = 1032;
