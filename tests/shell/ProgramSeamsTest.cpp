@@ -14,7 +14,7 @@
 #include "platform/ShowURL.h"
 #include "platform/SystemBeep.h"
 #include "platform/SystemLog.h"
-#include "program/ProgramSeams.h"
+#include "shell/ProgramSeams.h"
 #include "run/wndProgress.h"
 #include "shell/CoreApplication.h"
 #include "shell/PlainMessageBox.h"

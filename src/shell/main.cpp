@@ -1,4 +1,4 @@
-#include "program/ProgramSeams.h"
+#include "shell/ProgramSeams.h"
 #include "shell/ProgramMain.h"
 
 int main(int argc, char** argv)

@@ -1,4 +1,4 @@
-#include "program/ProgramSeams.h"
+#include "shell/ProgramSeams.h"
 
 #include "bugreport/BugReporter.h"
 #include "bugreport/CrashReportFile.h"
