@@ -3,6 +3,7 @@
 #include "graphics/PictureVBK.h"
 #include "job/TWSettings.h"
 #include "mainwindow/wndMainForm.h"
+#include "mainwindow/wndMainMenuItems.h"
 #include "platform/FolderItem.h"
 #include "ui/windows/WindowVBK.h"
 
@@ -22,7 +23,7 @@ class ThreadProcessImage;
 
 // The main window: the source list, the live preview, the six settings pages of the current preset and the start
 // of a run. Built hidden with every control and its handlers; ConfigureControls runs once before it is shown.
-class wndMain : public WindowVBK, public wndMainForm
+class wndMain : public WindowVBK, public wndMainForm, public wndMainMenuItems
 {
     Q_OBJECT
 public:
