@@ -19,6 +19,8 @@ class DragItem;
 class Graphics;
 class ThreadAddItem;
 class PreviewSourceCache;
+class SmartFolderItemVBK;
+class ThreadPoller;
 class ThreadProcessImage;
 
 // The main window: the source list, the live preview, the six settings pages of the current preset and the start
@@ -181,6 +183,9 @@ private:
     void ScaleSideEdited(bool widthEdited);
     void ChooseSize(int width, int height);
     void EditPreset(const std::function<void(TWSettings&)>& write, bool changesPicture = true);
+    // The files of painted rows are looked up again on a worker after the paint (see wndMain_Rows.cpp).
+    void LocateAfterPaint(const std::shared_ptr<SmartFolderItemVBK>& file);
+    void LocatePaintedFiles();
     const PictureRef& ShownPreviewPicture(const PictureRef& composed);
 
     bool assigning_values = false;
@@ -193,6 +198,10 @@ private:
     QSet<QString> m_listedFiles;
     // The decoded source of the previewed image, shared by the successive preview renders.
     std::shared_ptr<PreviewSourceCache> m_previewSource;
+    // Painted rows' files waiting for the next look-up worker; at most one runs, tracked by the poller.
+    std::vector<std::shared_ptr<SmartFolderItemVBK>> m_filesToLocate;
+    ThreadPoller* m_locatePoller = nullptr;
+    bool m_locateScheduled = false;
     // The composed picture as it is painted, converted once per picture.
     std::weak_ptr<Picture> m_shownSource;
     PictureRef m_shownPicture;

@@ -39,7 +39,8 @@ void wndMain::RecreatePreview(bool force)
     // The render works on its own copy: the pages go on editing the preset while it runs.
     if (xPresetRef)
         worker->Settings = *xPresetRef;
-    worker->SourceItem.push_back(item && item->Item ? item->Item->GetFile() : FolderItem());
+    // The render finds the file: one that has gone can take a while to look for.
+    worker->SourceReferences.push_back(item ? item->Item : nullptr);
     if (!m_previewSource)
         m_previewSource = std::make_shared<PreviewSourceCache>();
     worker->SourceCache = m_previewSource;
