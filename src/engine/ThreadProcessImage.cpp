@@ -245,6 +245,7 @@ void ThreadProcessImage::PreviewImage(const FolderItem& source, int index, int l
         AppendSkipped(source, std::current_exception());
         return;
     }
+    DestinationScreenImage = picture->ToScreenImage();
     DestinationImage = std::move(picture);
     SuspendForReason(1);
 }

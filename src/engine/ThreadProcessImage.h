@@ -47,6 +47,9 @@ public:
 
     // Published by the worker.
     PictureRef DestinationImage;
+    // Preview mode: DestinationImage as the screen draws it (Picture::ToScreenImage), made here rather than on the
+    // main thread.
+    QImage DestinationScreenImage;
     QStringList ErrorMessages;
     double ThreadBeganAtTicks = 0;
     bool ProgressShowRemaining = false;

@@ -186,7 +186,7 @@ private:
     // The files of painted rows are looked up again on a worker after the paint (see wndMain_Rows.cpp).
     void LocateAfterPaint(const std::shared_ptr<SmartFolderItemVBK>& file);
     void LocatePaintedFiles();
-    const PictureRef& ShownPreviewPicture(const PictureRef& composed);
+    const QImage& ShownPreviewImage(const PictureRef& composed);
 
     bool assigning_values = false;
     int dAspectSourceWidth = 0;
@@ -202,7 +202,7 @@ private:
     std::vector<std::shared_ptr<SmartFolderItemVBK>> m_filesToLocate;
     ThreadPoller* m_locatePoller = nullptr;
     bool m_locateScheduled = false;
-    // The composed picture as it is painted, converted once per picture.
+    // The composed picture as it is painted (Picture::ToScreenImage), handed over made by the render.
     std::weak_ptr<Picture> m_shownSource;
-    PictureRef m_shownPicture;
+    QImage m_shownImage;
 };

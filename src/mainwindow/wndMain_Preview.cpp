@@ -30,7 +30,7 @@ void wndMain::RecreatePreview(bool force)
         // Nothing to show (the row went or the selection was cleared): the decoded source and the drawn copy go too.
         if (m_previewSource)
             m_previewSource->Clear();
-        m_shownPicture.reset();
+        m_shownImage = QImage();
         return;
     }
     const std::shared_ptr<FoundItemVBK> item = SourceRow::Item(lstFiles()->RowTag(row));
@@ -73,8 +73,11 @@ void wndMain::tmrThreadCheckPreview_Action()
     if (worker->State() == ThreadVBK::NotRunning && !worker->Fresh()) {
         xPreviewThread.reset();
     } else if (worker->WaitsForOwner()) {
-        if (worker->SuspendReason() == 1)
+        if (worker->SuspendReason() == 1) {
+            m_shownSource = worker->DestinationImage;
+            m_shownImage = worker->DestinationScreenImage;
             cvsPreview()->ComposedImage(worker->DestinationImage);
+        }
         worker->SetSuspendReasonFinished(true);
         worker->Resume();
     }
@@ -100,11 +103,11 @@ void wndMain::cvsPreview_Paint(Graphics& g)
         return;
     }
     if (const PictureRef composed = canvas->ComposedImage()) {
-        const PictureRef& shown = ShownPreviewPicture(composed);
+        const QImage& shown = ShownPreviewImage(composed);
         const double zoom = sldZoom()->Value() / 100.0;
         const double w = zoom * composed->Width() / scale;
         const double h = zoom * composed->Height() / scale;
-        g.DrawPicture(*shown, Convert::DoubleToInt32((g.Width() - w) / 2), Convert::DoubleToInt32((g.Height() - h) / 2),
+        g.DrawImage(shown, Convert::DoubleToInt32((g.Width() - w) / 2), Convert::DoubleToInt32((g.Height() - h) / 2),
             Convert::DoubleToInt32(w), Convert::DoubleToInt32(h));
         return;
     }
@@ -112,14 +115,15 @@ void wndMain::cvsPreview_Paint(Graphics& g)
         drawCentred(canvas->HolderProcessing);
 }
 
-// The composed picture in the form the painter draws fastest, made once per picture: a paint only scales it.
-const PictureRef& wndMain::ShownPreviewPicture(const PictureRef& composed)
+// The composed picture in the form the painter draws without converting it: a paint only scales it. A render hands
+// it over made; a picture set by other means is converted here once.
+const QImage& wndMain::ShownPreviewImage(const PictureRef& composed)
 {
     if (m_shownSource.lock() != composed) {
         m_shownSource = composed;
-        m_shownPicture = Picture::FromImage(composed->ToARGB().convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        m_shownImage = composed->ToScreenImage();
     }
-    return m_shownPicture;
+    return m_shownImage;
 }
 
 void wndMain::sldZoom_ValueChanged()

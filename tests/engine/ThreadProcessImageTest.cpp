@@ -497,6 +497,34 @@ TEST(ThreadProcessImage, AnErrorInOneImageEndsThatImageOnly)
     EXPECT_EQ(preview->ErrorMessages, QStringList { "Skipped \"a.jpg\" as an unknown error occured." });
 }
 
+// The window only draws the preview: the render hands its picture over in the form the screen draws, the colour
+// itself (not a copy) when opaque, premultiplied when the picture keeps its transparency.
+TEST(ThreadProcessImage, APreviewHandsOverItsPictureReadyForTheScreen)
+{
+    TestSupport::TempDir src;
+    QImage seeThrough(8, 4, QImage::Format_ARGB32);
+    seeThrough.fill(qRgba(255, 0, 0, 128));
+    seeThrough.setPixel(0, 0, qRgba(0, 0, 255, 255));
+    ImageFixtures::WritePng(src.file("see-through.png"), seeThrough);
+
+    for (const FolderItem& source : { FolderItem(src.file("see-through.png")), jpegAt(src, "opaque.jpg") }) {
+        ProcessRunOwner owner;
+        auto preview = ProcessRunOwner::Preview(TWSettings(), source, false);
+        ASSERT_TRUE(owner.Run(preview));
+        ASSERT_TRUE(preview->DestinationImage) << source.Name().toStdString();
+        const Picture& picture = *preview->DestinationImage;
+        const QImage& screen = preview->DestinationScreenImage;
+        ASSERT_EQ(picture.HasMask(), source.Name() == "see-through.png");
+        if (picture.HasMask()) {
+            EXPECT_EQ(screen.format(), QImage::Format_ARGB32_Premultiplied);
+            EXPECT_EQ(screen.pixel(1, 0), qPremultiply(qRgba(255, 0, 0, 128)));
+            EXPECT_EQ(screen.pixel(0, 0), qRgba(0, 0, 255, 255));
+        } else {
+            EXPECT_EQ(screen.constBits(), picture.Image().constBits()) << source.Name().toStdString();
+        }
+    }
+}
+
 TEST(ThreadProcessImage, AKillDuringAStepStillEndsTheRun)
 {
     TestSupport::TempDir src;
