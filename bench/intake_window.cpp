@@ -111,7 +111,7 @@ int main(int argc, char** argv)
         window.grab().save(QString::fromLocal8Bit(argv[2]));
     window.cvsPreview()->ComposedImage(BenchPhotos::MakePhoto(6000, 4000));
     window.sldZoom()->Value(100);
-    paintMs(window, 1); // the one conversion of a new picture
+    paintMs(window, 1); // a picture set without a render is made ready for the screen at its first paint
     std::printf("preview paint, 24 MP at zoom 100%%: %.2f ms\n", paintMs(window, 20));
     window.btnFitWithinView_Action(0, 0);
     std::printf("preview paint, 24 MP fitted (zoom %d%%): %.2f ms\n", window.sldZoom()->Value(), paintMs(window, 20));
