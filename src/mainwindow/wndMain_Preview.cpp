@@ -15,22 +15,37 @@
 #include "ui/controls/list/SidebarListbox.h"
 
 #include <QLabel>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
+
+namespace {
+
+// Freeing a 24-megapixel picture takes about 10 ms, most of a frame: the pictures the preview lets go at an edit are
+// freed on a pool thread (which the application joins before it exits). Only references pass: the pixels were
+// shared and are no longer drawn.
+void releaseElsewhere(PictureRef picture, QImage image)
+{
+    QThreadPool::globalInstance()->start([picture = std::move(picture), image = std::move(image)] {});
+}
+
+} // namespace
 
 void wndMain::RecreatePreview(bool force)
 {
     if (!force && !chkLivePreview()->Value())
         return;
     KillPreviewThread();
+    PictureRef composed = cvsPreview()->ComposedImage();
     cvsPreview()->ComposedImage(nullptr);
+    releaseElsewhere(std::move(composed), std::exchange(m_shownImage, QImage()));
     const int row = lstFiles()->ListIndex();
     if (row < 0) {
-        // Nothing to show (the row went or the selection was cleared): the decoded source and the drawn copy go too.
+        // Nothing to show (the row went or the selection was cleared): the decoded source goes too.
         if (m_previewSource)
             m_previewSource->Clear();
-        m_shownImage = QImage();
         return;
     }
     const std::shared_ptr<FoundItemVBK> item = SourceRow::Item(lstFiles()->RowTag(row));
