@@ -11,12 +11,11 @@
 //
 //   gui_thread
 
+#include "BenchMainWindow.h"
 #include "BenchPhotos.h"
 
 #include "files/SmartFolderItemVBK.h"
-#include "foundation/CorePreferences.h"
 #include "job/FoundItemVBK.h"
-#include "job/LocalPreferences.h"
 #include "mainwindow/SourceRow.h"
 #include "mainwindow/wndMain.h"
 #include "run/wndProgress.h"
@@ -34,21 +33,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
 constexpr int kRows = 2000;
 constexpr int kEntries = 20000;
 constexpr int kEdits = 5;
-
-template <typename Fn> bool waitFor(Fn done, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
 
 double msSince(const QElapsedTimer& timer)
 {
@@ -75,7 +66,7 @@ void goneRows(wndMain& window, const QDir& folder)
     for (int i = 1; i < kRows; ++i)
         QFile::copy(first, folder.filePath(QStringLiteral("photo%1.png").arg(i, 4, 10, QLatin1Char('0'))));
     window.AddNewItem(FolderItem(folder.path()));
-    waitFor([&] { return intakeDone(window); }, 600000);
+    BenchMainWindow::WaitFor([&] { return intakeDone(window); }, 600000);
     for (int i = 0; i < kRows; ++i)
         QFile::remove(folder.filePath(QStringLiteral("photo%1.png").arg(i, 4, 10, QLatin1Char('0'))));
     for (int i = 0; i < kEntries; ++i)
@@ -83,15 +74,16 @@ void goneRows(wndMain& window, const QDir& folder)
 
     SidebarListbox* list = window.lstFiles();
     const int page = std::max(1, list->VisibleRowCountVBK());
-    double longestPaint = 0;
+    std::vector<double> paints;
     for (int row = 0; row < list->ListCount(); row += page) {
         list->ScrollPosition(row);
         QElapsedTimer paint;
         paint.start();
         list->repaint();
-        longestPaint = std::max(longestPaint, msSince(paint));
+        paints.push_back(msSince(paint));
         QCoreApplication::processEvents();
     }
+    std::sort(paints.begin(), paints.end());
     const std::vector<std::shared_ptr<FoundItemVBK>> rows = rowsOf(window);
     QElapsedTimer lookUp;
     lookUp.start();
@@ -101,8 +93,8 @@ void goneRows(wndMain& window, const QDir& folder)
     }
     std::printf("list of %d rows whose files are gone, %d entries in their folder, %d rows a page\n",
         int(rows.size()), int(QDir(folder).count()) - 2, page);
-    std::printf("  longest paint %.2f ms (looking a page's files up on this thread: %.0f ms)\n", longestPaint,
-        msSince(lookUp));
+    std::printf("  paints: median %.2f ms, longest %.2f ms (looking a page's files up on this thread: %.0f ms)\n",
+        paints[paints.size() / 2], paints.back(), msSince(lookUp));
 
     QElapsedTimer handOver;
     handOver.start();
@@ -122,36 +114,25 @@ void previewEdits(wndMain& window, const QDir& folder)
     const QString photo = folder.filePath(QStringLiteral("photo-24mp.jpg"));
     BenchPhotos::MakePhoto(6000, 4000)->Image().save(photo, "JPG", 90);
     window.AddNewItem(FolderItem(photo));
-    waitFor([&] { return intakeDone(window); }, 600000);
+    BenchMainWindow::WaitFor([&] { return intakeDone(window); }, 600000);
     window.chkLivePreview()->Value(true);
     window.lstFiles()->ListIndex(0);
     const auto rendered = [&] { return !window.xPreviewThread && !window.tmrThreadCheckPreview()->isActive(); };
-    waitFor(rendered, 600000);
+    BenchMainWindow::WaitFor(rendered, 600000);
 
-    qint64 longestGap = 0;
-    QElapsedTimer sinceTick;
-    QTimer probe;
-    probe.setInterval(1);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        longestGap = std::max(longestGap, sinceTick.nsecsElapsed());
-        sinceTick.restart();
-    });
+    BenchMainWindow::StallProbe probe;
     std::printf("live-preview edits of a 24-megapixel photo, longest event-loop stall of each:");
     for (int i = 0; i < kEdits; ++i) {
-        longestGap = 0;
-        sinceTick.start();
-        probe.start();
-        QElapsedTimer edit;
-        edit.start();
+        probe.Start();
         window.chkFlipHorizontal()->setChecked(!window.chkFlipHorizontal()->isChecked());
-        longestGap = std::max(longestGap, edit.nsecsElapsed());
-        waitFor(rendered, 600000);
+        probe.Tick();
+        BenchMainWindow::WaitFor(rendered, 600000);
         // The hand-over asks for a paint; the stall of that paint counts too.
-        sinceTick.restart();
+        probe.Tick();
         window.cvsPreview()->repaint();
-        longestGap = std::max(longestGap, sinceTick.nsecsElapsed());
-        probe.stop();
-        std::printf(" %.1f", double(longestGap) / 1e6);
+        probe.Tick();
+        probe.Stop();
+        std::printf(" %.1f", probe.LongestMs());
     }
     std::printf(" ms\n");
 
@@ -167,10 +148,7 @@ void previewEdits(wndMain& window, const QDir& folder)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QTemporaryDir prefs;
-    qputenv("TARNWICK_PREFS_DIR", prefs.path().toUtf8());
-    LocalPreferences::InstallPreferenceHooks();
-    CorePreferences::Load();
+    const BenchMainWindow::TemporaryPreferences prefs;
 
     wndMain window;
     window.ConfigureControls();
