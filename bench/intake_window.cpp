@@ -7,10 +7,9 @@
 //   intake_window FOLDER     adds that folder
 //   intake_window FOLDER PNG also saves a grab of the window with its list and preview
 
+#include "BenchMainWindow.h"
 #include "BenchPhotos.h"
 
-#include "foundation/CorePreferences.h"
-#include "job/LocalPreferences.h"
 #include "mainwindow/ProgressWheel.h"
 #include "mainwindow/wndMain.h"
 #include "ui/controls/DarkSliderVBK.h"
@@ -37,15 +36,6 @@ void makePhotos(const QDir& folder, int count)
         QFile::copy(first, folder.filePath(QStringLiteral("photo%1.jpg").arg(i, 4, 10, QLatin1Char('0'))));
 }
 
-template <typename Fn> bool waitFor(Fn done, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
-
 double paintMs(wndMain& window, int repeats)
 {
     QElapsedTimer timer;
@@ -60,10 +50,7 @@ double paintMs(wndMain& window, int repeats)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QTemporaryDir prefs;
-    qputenv("TARNWICK_PREFS_DIR", prefs.path().toUtf8());
-    LocalPreferences::InstallPreferenceHooks();
-    CorePreferences::Load();
+    const BenchMainWindow::TemporaryPreferences prefs;
 
     QTemporaryDir temporary;
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();
@@ -74,44 +61,38 @@ int main(int argc, char** argv)
     window.ConfigureControls();
     window.show();
 
-    qint64 longestGap = 0;
     int batches = 0;
     int lastCount = 0;
-    QElapsedTimer sinceTick;
-    QTimer probe;
-    probe.setInterval(1);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        longestGap = std::max(longestGap, sinceTick.nsecsElapsed());
-        sinceTick.restart();
+    BenchMainWindow::StallProbe probe;
+    probe.OnTick = [&] {
         const int count = window.lstFiles()->ListCount();
         batches += count != lastCount ? 1 : 0;
         lastCount = count;
-    });
+    };
 
     QElapsedTimer total;
     total.start();
-    sinceTick.start();
-    probe.start();
+    probe.Start();
     window.cvsPreview_DropObject({folder});
     const bool busyShown = window.arwBusy() && !window.arwBusy()->isHidden();
-    waitFor([&] { return window.xThreadAddItems.isEmpty() && !window.tmrThreadCheckAdd()->isActive(); }, 600000);
-    probe.stop();
+    BenchMainWindow::WaitFor([&] { return window.xThreadAddItems.isEmpty() && !window.tmrThreadCheckAdd()->isActive(); }, 600000);
+    probe.Stop();
     std::printf("intake of %d rows: %.0f ms, %d batches, busy wheel shown %s and hidden %s, longest event-loop gap "
                 "%.1f ms\n",
         window.lstFiles()->ListCount(), total.nsecsElapsed() / 1e6, batches, busyShown ? "yes" : "no",
-        window.arwBusy()->isHidden() ? "yes" : "no", longestGap / 1e6);
+        window.arwBusy()->isHidden() ? "yes" : "no", probe.LongestMs());
 
     window.cvsPreview_DropObject({folder});
-    waitFor([&] { return window.xThreadAddItems.isEmpty(); }, 600000);
+    BenchMainWindow::WaitFor([&] { return window.xThreadAddItems.isEmpty(); }, 600000);
     std::printf("the same folder again: %d rows\n", window.lstFiles()->ListCount());
 
     window.lstFiles()->ListIndex(0);
-    waitFor([&] { return !window.xPreviewThread; }, 60000);
+    BenchMainWindow::WaitFor([&] { return !window.xPreviewThread; }, 60000);
     if (argc > 2)
         window.grab().save(QString::fromLocal8Bit(argv[2]));
     window.cvsPreview()->ComposedImage(BenchPhotos::MakePhoto(6000, 4000));
     window.sldZoom()->Value(100);
-    paintMs(window, 1); // the one conversion of a new picture
+    paintMs(window, 1); // a picture set without a render is made ready for the screen at its first paint
     std::printf("preview paint, 24 MP at zoom 100%%: %.2f ms\n", paintMs(window, 20));
     window.btnFitWithinView_Action(0, 0);
     std::printf("preview paint, 24 MP fitted (zoom %d%%): %.2f ms\n", window.sldZoom()->Value(), paintMs(window, 20));

@@ -4,6 +4,7 @@
 //
 //   progress_sheet [COUNT]
 
+#include "files/SmartFolderItemVBK.h"
 #include "platform/FolderItem.h"
 #include "platform/MagickSetup.h"
 #include "run/wndProgress.h"
@@ -26,7 +27,7 @@ double threadCpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-void runOnce(QWidget& parent, const TWSettings& settings, const std::vector<FolderItem>& sources, const QString& dest,
+void runOnce(QWidget& parent, const TWSettings& settings, const wndProgress::Sources& sources, const QString& dest,
     int count)
 {
     using Clock = std::chrono::steady_clock;
@@ -68,13 +69,13 @@ int main(int argc, char** argv)
     const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
 
     QTemporaryDir src;
-    std::vector<FolderItem> sources;
+    wndProgress::Sources sources;
     QImage image(32, 32, QImage::Format_RGB32);
     for (int i = 0; i < count; ++i) {
         image.fill(QColor::fromHsv(i % 360, 200, 200));
         const QString path = src.filePath(QString("img%1.png").arg(i, 5, 10, QChar('0')));
         image.save(path);
-        sources.emplace_back(path);
+        sources.push_back(SmartFolderItemVBK::Create(path));
     }
 
     QWidget parent;

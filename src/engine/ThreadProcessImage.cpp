@@ -4,6 +4,7 @@
 #include "engine/AdjustImage.h"
 #include "engine/OutputNaming.h"
 #include "files/FolderItemExtension.h"
+#include "files/SmartFolderItemVBK.h"
 #include "job/CoreEngine.h"
 #include "job/FoundItemVBK.h"
 #include "platform/Clock.h"
@@ -94,6 +95,11 @@ bool ThreadProcessImage::CheckDestination()
 void ThreadProcessImage::CleanSourceList()
 {
     PhaseReset(QStringLiteral("Cleaning file list..."));
+    // A file that has gone can take a while to look for (its folder is searched by its inode).
+    for (const std::shared_ptr<SmartFolderItemVBK>& reference : std::exchange(SourceReferences, {})) {
+        SourceItem.push_back(reference ? reference->GetFile() : FolderItem());
+        CheckPoint();
+    }
     for (int index = int(SourceItem.size()) - 1; index >= 0; --index) {
         const FolderItem& file = SourceItem[size_t(index)];
         if (file.IsNil() || !file.Exists()) {
@@ -239,6 +245,7 @@ void ThreadProcessImage::PreviewImage(const FolderItem& source, int index, int l
         AppendSkipped(source, std::current_exception());
         return;
     }
+    DestinationScreenImage = picture->ToScreenImage();
     DestinationImage = std::move(picture);
     SuspendForReason(1);
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 class FoundItemVBK;
+class SmartFolderItemVBK;
 namespace Codecs {
 class PngWriter;
 class TiffWriter;
@@ -35,6 +36,9 @@ public:
     bool UseSettings = false;
     TWSettings Settings;
     std::vector<FolderItem> SourceItem;
+    // Sources still to be found: the worker looks each one up and appends its file to SourceItem (nil for a null
+    // reference) before anything else, so that the owner never waits on a look-up.
+    std::vector<std::shared_ptr<SmartFolderItemVBK>> SourceReferences;
     FolderItem DestinationFolder;
     bool DestinationIsFolder = false;
     // Preview mode: the owner's kept source, shared by its successive preview workers, so that a render after a
@@ -43,6 +47,9 @@ public:
 
     // Published by the worker.
     PictureRef DestinationImage;
+    // Preview mode: DestinationImage as the screen draws it (Picture::ToScreenImage), made here rather than on the
+    // main thread.
+    QImage DestinationScreenImage;
     QStringList ErrorMessages;
     double ThreadBeganAtTicks = 0;
     bool ProgressShowRemaining = false;

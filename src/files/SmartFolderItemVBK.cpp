@@ -14,6 +14,8 @@ namespace {
 
 const QString kUnknown = QStringLiteral("unknown");
 
+thread_local int t_lookUps = 0;
+
 // The element names of the XML form, in the order they are written.
 struct Element
 {
@@ -57,7 +59,9 @@ std::shared_ptr<SmartFolderItemVBK> SmartFolderItemVBK::Create(const FolderItem&
     if (!file || !file.Exists())
         return nullptr;
     std::shared_ptr<SmartFolderItemVBK> ref(new SmartFolderItemVBK);
-    ref->UpdateFromFile(file);
+    std::lock_guard lock(ref->m_mutex);
+    ref->updateFromFileLocked(file);
+    ref->rememberFoundLocked(file);
     return ref;
 }
 
@@ -85,6 +89,8 @@ std::shared_ptr<SmartFolderItemVBK> SmartFolderItemVBK::Create(const QString& te
             (locators.*field).clear();
     }
     ref->updateFromFileLocked(file);
+    // A bare path's name is known only now.
+    ref->rememberFoundLocked(file && file.Exists() ? file : FolderItem());
     return ref;
 }
 
@@ -112,6 +118,23 @@ void SmartFolderItemVBK::UpdateFromFile(const FolderItem& file)
 }
 
 FolderItem SmartFolderItemVBK::getFileLocked()
+{
+    ++t_lookUps;
+    const FolderItem file = locateLocked();
+    rememberFoundLocked(file && file.Exists() ? file : FolderItem());
+    return file;
+}
+
+void SmartFolderItemVBK::rememberFoundLocked(const FolderItem& file)
+{
+    Found found { file, file ? file.DisplayName() : m_locators.BackupFileName };
+    if (found.displayName.isEmpty())
+        found.displayName = kUnknown;
+    std::lock_guard lock(m_foundMutex);
+    m_found = std::move(found);
+}
+
+FolderItem SmartFolderItemVBK::locateLocked()
 {
     if (LastFile && LastFile.Exists())
         return LastFile;
@@ -173,10 +196,19 @@ void SmartFolderItemVBK::updateFromFileLocked(const FolderItem& file)
 
 QString SmartFolderItemVBK::GetFileDisplayName()
 {
-    if (const FolderItem file = GetFile())
-        return file.DisplayName();
-    std::lock_guard lock(m_mutex);
-    return m_locators.BackupFileName.isEmpty() ? kUnknown : m_locators.BackupFileName;
+    GetFile();
+    return GetLastFound().displayName;
+}
+
+SmartFolderItemVBK::Found SmartFolderItemVBK::GetLastFound() const
+{
+    std::lock_guard lock(m_foundMutex);
+    return m_found;
+}
+
+int SmartFolderItemVBK::LookUpsOnThisThread()
+{
+    return t_lookUps;
 }
 
 PictureRef SmartFolderItemVBK::GetFileIcon(int size, const PictureRef& defaultPicture)
@@ -194,6 +226,7 @@ std::shared_ptr<SmartFolderItemVBK> SmartFolderItemVBK::DuplicateMe() const
     std::lock_guard lock(m_mutex);
     copy->m_locators = m_locators;
     copy->LastFile = LastFile;
+    copy->m_found = GetLastFound();
     return copy;
 }
 

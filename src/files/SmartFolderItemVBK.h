@@ -55,13 +55,30 @@ public:
 
     Locators GetLocators() const;
 
+    // What the last look-up found, for readers that must not touch the disk (a paint): the file then found, nil
+    // when there was none, and its display name (else the remembered name, else "unknown"). Never looks itself.
+    struct Found
+    {
+        FolderItem file;
+        QString displayName;
+    };
+    Found GetLastFound() const;
+    // How many look-ups the calling thread has made, through any reference: a paint must make none.
+    static int LookUpsOnThisThread();
+
 private:
     SmartFolderItemVBK() = default;
 
+    // A look-up: what locateLocked finds, remembered for GetLastFound.
     FolderItem getFileLocked();
+    FolderItem locateLocked();
     void updateFromFileLocked(const FolderItem& file);
+    void rememberFoundLocked(const FolderItem& file);
 
     mutable std::mutex m_mutex;
     Locators m_locators;
     FolderItem LastFile;
+    // Guarded by its own lock, so that a reader of the last find never waits behind a slow look-up.
+    mutable std::mutex m_foundMutex;
+    Found m_found;
 };

@@ -141,13 +141,14 @@ void Graphics::DrawString(const QString& text, int x, int y, int wrapWidth, bool
 
 void Graphics::DrawPicture(const Picture& picture, int x, int y, int width, int height)
 {
+    DrawImage(picture.ToScreenImage(), x, y, width, height);
+}
+
+void Graphics::DrawImage(const QImage& image, int x, int y, int width, int height)
+{
     paint([&](QPainter& p) {
         p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        const QRect target(x, y, width, height);
-        if (picture.HasMask())
-            p.drawImage(target, picture.ToARGB());
-        else
-            p.drawImage(target, picture.Image());
+        p.drawImage(QRect(x, y, width, height), image);
     });
 }
 

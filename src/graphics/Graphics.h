@@ -50,6 +50,8 @@ public:
     void DrawString(const QString& text, int x, int y, int wrapWidth = 0, bool condense = false);
     // The picture, blended by its mask, into the rectangle (x, y, width, height).
     void DrawPicture(const Picture& picture, int x, int y, int width, int height);
+    // An image as it is (a picture's ToScreenImage) into the rectangle (x, y, width, height).
+    void DrawImage(const QImage& image, int x, int y, int width, int height);
 
     double StringWidth(const QString& text) const;
     int TextHeight() const;

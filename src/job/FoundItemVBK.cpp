@@ -110,10 +110,17 @@ std::optional<QSize> FoundItemVBK::DeclaredSize(const QString& path)
 
 QString FoundItemVBK::GetEnglishImageType() const
 {
-    const QFileInfo file(m_path);
-    if (m_path.isEmpty() || !file.exists())
+    if (Item)
+        Item->GetFile();
+    return GetKnownEnglishImageType();
+}
+
+QString FoundItemVBK::GetKnownEnglishImageType() const
+{
+    const FolderItem file = Item ? Item->GetLastFound().file : FolderItem();
+    if (!file)
         return QStringLiteral("Unknown Image Type");
-    return FileExtensionToEnglishType(extensionOf(file.fileName()));
+    return FileExtensionToEnglishType(extensionOf(file.Name()));
 }
 
 QString FoundItemVBK::GetEnglishResolution() const
@@ -159,7 +166,6 @@ void FoundItemVBK::FillCommon(const QString& path, PictureRef picture, double hR
     ResolutionUnit = unit;
     ImportedPicture = std::move(picture);
     Item = SmartFolderItemVBK::Create(FolderItem(path));
-    m_path = path;
     Preview = nullptr;
     SourceType = type;
 }

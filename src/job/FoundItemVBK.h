@@ -36,6 +36,8 @@ public:
 
     // "JPEG Image", "Bitmap Image"... from the file's current name; "Unknown Image Type" without a file.
     QString GetEnglishImageType() const;
+    // The same from the file the reference found at its last look-up; never looks for the file (a paint's answer).
+    QString GetKnownEnglishImageType() const;
     // The horizontal resolution with " dpi" (unit 0 or 1) or " dpcm" (unit 2); empty for any other unit.
     QString GetEnglishResolution() const;
     // The display type of an extension given with its dot (".heic" gives ".heic image", "" gives "Unknown Image").
@@ -102,6 +104,4 @@ private:
     bool ImportAsRaw(const QString& path);
     // What every successful importer sets.
     void FillCommon(const QString& path, PictureRef picture, double hRes, double vRes, qint32 unit, qint32 type);
-
-    QString m_path; // until the file reference takes over
 };

@@ -3,6 +3,7 @@
 #include "graphics/PictureVBK.h"
 #include "job/TWSettings.h"
 #include "mainwindow/wndMainForm.h"
+#include "mainwindow/wndMainMenuItems.h"
 #include "platform/FolderItem.h"
 #include "ui/windows/WindowVBK.h"
 
@@ -17,11 +18,13 @@ class DragItem;
 class Graphics;
 class ThreadAddItem;
 class PreviewSourceCache;
+class SmartFolderItemVBK;
+class ThreadPoller;
 class ThreadProcessImage;
 
 // The main window: the source list, the live preview, the six settings pages of the current preset and the start
 // of a run. Built hidden with every control and its handlers; ConfigureControls runs once before it is shown.
-class wndMain : public WindowVBK, public wndMainForm
+class wndMain : public WindowVBK, public wndMainForm, public wndMainMenuItems
 {
     Q_OBJECT
 public:
@@ -180,7 +183,10 @@ private:
     void ScaleSideEdited(bool widthEdited);
     void ChooseSize(int width, int height);
     void EditPreset(const std::function<void(TWSettings&)>& write, bool changesPicture = true);
-    const PictureRef& ShownPreviewPicture(const PictureRef& composed);
+    // The files of painted rows are looked up again on a worker after the paint (see wndMain_Rows.cpp).
+    void LocateAfterPaint(const std::shared_ptr<SmartFolderItemVBK>& file);
+    void LocatePaintedFiles();
+    const QImage& ShownPreviewImage(const PictureRef& composed);
 
     bool assigning_values = false;
     int dAspectSourceWidth = 0;
@@ -192,7 +198,11 @@ private:
     QStringList m_unreadableNames;
     // The decoded source of the previewed image, shared by the successive preview renders.
     std::shared_ptr<PreviewSourceCache> m_previewSource;
-    // The composed picture as it is painted, converted once per picture.
+    // Painted rows' files waiting for the next look-up worker; at most one runs, tracked by the poller.
+    std::vector<std::shared_ptr<SmartFolderItemVBK>> m_filesToLocate;
+    ThreadPoller* m_locatePoller = nullptr;
+    bool m_locateScheduled = false;
+    // The composed picture as it is painted (Picture::ToScreenImage), handed over made by the render.
     std::weak_ptr<Picture> m_shownSource;
-    PictureRef m_shownPicture;
+    QImage m_shownImage;
 };

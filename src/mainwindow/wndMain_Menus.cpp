@@ -1,7 +1,5 @@
 #include "mainwindow/wndMain.h"
 
-#include "ui/windows/WindowMenuItems.h"
-
 #include <QAction>
 
 bool wndMain::HandleMenuItem(const QString& itemName)
@@ -19,6 +17,6 @@ bool wndMain::_FileChooseImages_Action()
 
 void wndMain::EnableMenuItems()
 {
-    if (QAction* item = WindowMenuItems::Item(QStringLiteral("FileChooseImages")))
+    if (QAction* item = FileChooseImages())
         item->setEnabled(true);
 }

@@ -15,22 +15,37 @@
 #include "ui/controls/list/SidebarListbox.h"
 
 #include <QLabel>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
+
+namespace {
+
+// Freeing a 24-megapixel picture takes about 10 ms, most of a frame: the pictures the preview lets go at an edit are
+// freed on a pool thread (which the application joins before it exits). Only references pass: the pixels were
+// shared and are no longer drawn.
+void releaseElsewhere(PictureRef picture, QImage image)
+{
+    QThreadPool::globalInstance()->start([picture = std::move(picture), image = std::move(image)] {});
+}
+
+} // namespace
 
 void wndMain::RecreatePreview(bool force)
 {
     if (!force && !chkLivePreview()->Value())
         return;
     KillPreviewThread();
+    PictureRef composed = cvsPreview()->ComposedImage();
     cvsPreview()->ComposedImage(nullptr);
+    releaseElsewhere(std::move(composed), std::exchange(m_shownImage, QImage()));
     const int row = lstFiles()->ListIndex();
     if (row < 0) {
-        // Nothing to show (the row went or the selection was cleared): the decoded source and the drawn copy go too.
+        // Nothing to show (the row went or the selection was cleared): the decoded source goes too.
         if (m_previewSource)
             m_previewSource->Clear();
-        m_shownPicture.reset();
         return;
     }
     const std::shared_ptr<FoundItemVBK> item = SourceRow::Item(lstFiles()->RowTag(row));
@@ -39,7 +54,8 @@ void wndMain::RecreatePreview(bool force)
     // The render works on its own copy: the pages go on editing the preset while it runs.
     if (xPresetRef)
         worker->Settings = *xPresetRef;
-    worker->SourceItem.push_back(item && item->Item ? item->Item->GetFile() : FolderItem());
+    // The render finds the file: one that has gone can take a while to look for.
+    worker->SourceReferences.push_back(item ? item->Item : nullptr);
     if (!m_previewSource)
         m_previewSource = std::make_shared<PreviewSourceCache>();
     worker->SourceCache = m_previewSource;
@@ -72,8 +88,11 @@ void wndMain::tmrThreadCheckPreview_Action()
     if (worker->State() == ThreadVBK::NotRunning && !worker->Fresh()) {
         xPreviewThread.reset();
     } else if (worker->WaitsForOwner()) {
-        if (worker->SuspendReason() == 1)
+        if (worker->SuspendReason() == 1) {
+            m_shownSource = worker->DestinationImage;
+            m_shownImage = worker->DestinationScreenImage;
             cvsPreview()->ComposedImage(worker->DestinationImage);
+        }
         worker->SetSuspendReasonFinished(true);
         worker->Resume();
     }
@@ -100,11 +119,11 @@ void wndMain::cvsPreview_Paint(Graphics& g)
         return;
     }
     if (const PictureRef composed = canvas->ComposedImage()) {
-        const PictureRef& shown = ShownPreviewPicture(composed);
+        const QImage& shown = ShownPreviewImage(composed);
         const double zoom = sldZoom()->Value() / 100.0;
         const double w = zoom * composed->Width() / scale;
         const double h = zoom * composed->Height() / scale;
-        g.DrawPicture(*shown, Convert::DoubleToInt32((g.Width() - w) / 2), Convert::DoubleToInt32((g.Height() - h) / 2),
+        g.DrawImage(shown, Convert::DoubleToInt32((g.Width() - w) / 2), Convert::DoubleToInt32((g.Height() - h) / 2),
             Convert::DoubleToInt32(w), Convert::DoubleToInt32(h));
         return;
     }
@@ -112,14 +131,15 @@ void wndMain::cvsPreview_Paint(Graphics& g)
         drawCentred(canvas->HolderProcessing);
 }
 
-// The composed picture in the form the painter draws fastest, made once per picture: a paint only scales it.
-const PictureRef& wndMain::ShownPreviewPicture(const PictureRef& composed)
+// The composed picture in the form the painter draws without converting it: a paint only scales it. A render hands
+// it over made; a picture set by other means is converted here once.
+const QImage& wndMain::ShownPreviewImage(const PictureRef& composed)
 {
     if (m_shownSource.lock() != composed) {
         m_shownSource = composed;
-        m_shownPicture = Picture::FromImage(composed->ToARGB().convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        m_shownImage = composed->ToScreenImage();
     }
-    return m_shownPicture;
+    return m_shownImage;
 }
 
 void wndMain::sldZoom_ValueChanged()

@@ -38,5 +38,5 @@ void wndMain::Process()
     rows.reserve(list->ListCount());
     for (int row = 0; row < list->ListCount(); ++row)
         rows.push_back(SourceRow::Item(list->RowTag(row)));
-    wndProgress::StartProcessing(this, *xPresetRef, wndProgress::SourceFilesOf(rows), destination);
+    wndProgress::StartProcessing(this, *xPresetRef, wndProgress::SourcesOf(rows), destination);
 }

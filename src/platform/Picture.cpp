@@ -99,6 +99,15 @@ PictureRef Picture::Clone() const
     return pic;
 }
 
+QImage Picture::ToScreenImage() const
+{
+    if (m_mask.isNull())
+        return m_image;
+    QImage out = ToARGB().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    requireImage(out);
+    return out;
+}
+
 QImage Picture::ToARGB() const
 {
     QImage out = m_image.convertToFormat(QImage::Format_ARGB32);

@@ -47,6 +47,9 @@ public:
     PictureRef Clone() const;
     // The colour and mask as one ARGB32 image (alpha = 255 - mask).
     QImage ToARGB() const;
+    // The picture in a form a painter draws without converting it: the colour itself (shared, not copied) without a
+    // mask, else premultiplied ARGB. Converting a large picture takes long: a worker makes it for the screen.
+    QImage ToScreenImage() const;
 
 private:
     QImage m_image;

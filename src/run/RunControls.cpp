@@ -1,5 +1,6 @@
 #include "run/RunControls.h"
 
+#include "graphics/Graphics.h"
 #include "graphics/ui/PlainLabel.h"
 
 #include <QApplication>
@@ -10,14 +11,6 @@
 #include <cmath>
 
 namespace RunControls {
-
-QFont SmallSystemFont()
-{
-    QFont font = QApplication::font();
-    const double regular = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0;
-    font.setPixelSize(std::max(1, int(std::lround(regular * 11.0 / 13.0))));
-    return font;
-}
 
 QLabel* Label(QWidget* parent, const QRect& place, const QString& text, bool small, bool wrap)
 {
@@ -30,7 +23,7 @@ QLabel* Label(QWidget* parent, const QRect& place, const QString& text, bool sma
     palette.setColor(QPalette::WindowText, Qt::black);
     label->setPalette(palette);
     if (small) {
-        label->setFont(SmallSystemFont());
+        label->setFont(Graphics::SmallSystemFont());
         label->setProperty("TextFont", QStringLiteral("SmallSystem"));
     }
     return label;

@@ -76,7 +76,7 @@ wndProgress::WorkerFactory wndProgress::SetWorkerFactory(WorkerFactory factory)
 }
 
 wndProgress* wndProgress::StartProcessing(
-    QWidget* parent, const TWSettings& settings, std::vector<FolderItem> sources, const FolderItem& destination)
+    QWidget* parent, const TWSettings& settings, Sources sources, const FolderItem& destination)
 {
     auto* sheet = new wndProgress();
     sheet->wParent = parent;
@@ -85,16 +85,16 @@ wndProgress* wndProgress::StartProcessing(
     return sheet;
 }
 
-std::vector<FolderItem> wndProgress::SourceFilesOf(const std::vector<std::shared_ptr<FoundItemVBK>>& rows)
+wndProgress::Sources wndProgress::SourcesOf(const std::vector<std::shared_ptr<FoundItemVBK>>& rows)
 {
-    std::vector<FolderItem> files;
-    files.reserve(rows.size());
+    Sources sources;
+    sources.reserve(rows.size());
     for (const std::shared_ptr<FoundItemVBK>& row : rows)
-        files.push_back(row && row->Item ? row->Item->GetFile() : FolderItem());
-    return files;
+        sources.push_back(row ? row->Item : nullptr);
+    return sources;
 }
 
-void wndProgress::StartThread(const FolderItem& destination, const TWSettings& settings, std::vector<FolderItem> sources)
+void wndProgress::StartThread(const FolderItem& destination, const TWSettings& settings, Sources sources)
 {
     if (xThread)
         return;
@@ -105,7 +105,7 @@ void wndProgress::StartThread(const FolderItem& destination, const TWSettings& s
     xThread->Priority = 3;
     // The worker's own copy: the main window may change its preset while the run reads this one.
     xThread->Settings = settings;
-    xThread->SourceItem = std::move(sources);
+    xThread->SourceReferences = std::move(sources);
     xThread->UseSettings = true;
     xThread->Run();
     m_tmrThreadFinished.start();

@@ -13,6 +13,7 @@
 #include <vector>
 
 class FoundItemVBK;
+class SmartFolderItemVBK;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -29,16 +30,17 @@ public:
     wndProgress();
     ~wndProgress() override;
 
+    using Sources = std::vector<std::shared_ptr<SmartFolderItemVBK>>;
     // The main window's "Start Processing": a new sheet on `parent` (shown as its sheet) running the sources with a
     // copy of the settings into the destination folder. The sheet deletes itself when it closes.
-    static wndProgress* StartProcessing(QWidget* parent, const TWSettings& settings, std::vector<FolderItem> sources,
-        const FolderItem& destination);
-    // The files of the list's rows, in row order: each row's item resolved once; a row without one gives a nil file,
-    // which the run reports as not found.
-    static std::vector<FolderItem> SourceFilesOf(const std::vector<std::shared_ptr<FoundItemVBK>>& rows);
+    static wndProgress* StartProcessing(
+        QWidget* parent, const TWSettings& settings, Sources sources, const FolderItem& destination);
+    // The file references of the list's rows, in row order; a row without one gives a null reference, which the run
+    // reports as not found. Nothing is looked up here: the run's worker finds the files.
+    static Sources SourcesOf(const std::vector<std::shared_ptr<FoundItemVBK>>& rows);
 
     // Creates the worker (a copy of the settings is its own), starts it and starts polling. Once per sheet.
-    void StartThread(const FolderItem& destination, const TWSettings& settings, std::vector<FolderItem> sources);
+    void StartThread(const FolderItem& destination, const TWSettings& settings, Sources sources);
 
     // The worker class of a run; tests put in scripted workers.
     using WorkerFactory = std::function<std::shared_ptr<ThreadProcessImage>()>;

@@ -2,6 +2,7 @@
 
 #include "graphics/ui/PlainLabel.h"
 #include "ui/controls/ApplicationIconCanvas.h"
+#include "ui/controls/FormFont.h"
 #include "ui/windows/WindowVBK.h"
 
 #include <QLabel>
@@ -22,16 +23,6 @@ QLabel* makeLabel(QWidget* parent, const QString& text, const QRect& geometry)
     return label;
 }
 
-// The small system font is 11 points where the system font is 13.
-QFont smallSystemFont(QFont font)
-{
-    if (font.pixelSize() > 0)
-        font.setPixelSize(font.pixelSize() * 11 / 13);
-    else
-        font.setPointSizeF(font.pointSizeF() * 11 / 13);
-    return font;
-}
-
 } // namespace
 
 ccMsgBox::ccMsgBox(QWidget* parent)
@@ -48,12 +39,10 @@ ccMsgBox::ccMsgBox(QWidget* parent)
     cvsAppIcon->open();
 
     lblHeader = makeLabel(this, QStringLiteral("lblHeader"), QRect(104, 15, 347, 17));
-    QFont bold = lblHeader->font();
-    bold.setBold(true);
-    lblHeader->setFont(bold);
+    SetFormFont(lblHeader, QStringLiteral("System"), 0, true);
 
     lblDescription = makeLabel(this, QStringLiteral("lblDescription"), QRect(104, 40, 347, 14));
-    lblDescription->setFont(smallSystemFont(lblDescription->font()));
+    SetFormFont(lblDescription, QStringLiteral("SmallSystem"));
 
     btnDismiss = new QPushButton(QStringLiteral("OK"), this);
     btnDismiss->setGeometry(371, 66, 80, 20);

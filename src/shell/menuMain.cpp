@@ -90,6 +90,7 @@ QAction* menuMain::addItem(const QString& menuName, const QString& name, Kind ki
     item->setEnabled(autoEnable);
     m_items.insert(key(name), item);
     m_autoEnable.insert(key(name), autoEnable);
+    m_kinds.insert(key(name), kind);
     return item;
 }
 
@@ -182,6 +183,11 @@ void menuMain::Untitled5()
 QAction* menuMain::Item(const QString& name) const
 {
     return m_items.value(key(name)).data();
+}
+
+menuMain::Kind menuMain::ItemKind(const QString& name) const
+{
+    return m_kinds.value(key(name), MenuItem);
 }
 
 QMenu* menuMain::Menu(const QString& name) const

@@ -39,6 +39,8 @@ public:
     QList<QMenu*> Menus() const { return m_menus; }
     // Whether the item is enabled by the menu system itself at each pass.
     bool AutoEnable(const QString& name) const;
+    // The class the item was built as (menus and their titles are plain items).
+    Kind ItemKind(const QString& name) const;
     // Takes an item out of the bar for good (its accessor answers nullptr from then on).
     void RemoveItem(const QString& name);
 
@@ -87,6 +89,7 @@ private:
     QList<QMenu*> m_menus;
     QMap<QString, QPointer<QAction>> m_items; // lower-case name → item
     QMap<QString, bool> m_autoEnable;
+    QMap<QString, Kind> m_kinds;
     QMap<int, QPointer<QAction>> m_windowArray;
     QMap<QString, Handler> m_handlers;
 };

@@ -5,6 +5,7 @@
 #include "graphics/ui/PlainLabel.h"
 #include "platform/ShowURL.h"
 #include "ui/controls/ApplicationIconCanvas.h"
+#include "ui/controls/FormFont.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -13,17 +14,12 @@
 
 namespace {
 
-QLabel* label(QWidget* parent, QRect geometry, int pointSize, bool bold, bool multiLine)
+// The form's sizes are in points of the design, one logical pixel each, as SetFormFont takes them.
+QLabel* label(QWidget* parent, QRect geometry, const char* font, int size, bool bold, bool multiLine, bool underline = false)
 {
     auto* text = new PlainLabel(parent);
     text->setGeometry(geometry);
-    QFont font = text->font();
-    if (pointSize > 0)
-        font.setPointSize(pointSize);
-    else
-        font.setPointSizeF(font.pointSizeF() * 11.0 / 13.0); // the small system font at its own size
-    font.setBold(bold);
-    text->setFont(font);
+    SetFormFont(text, QString::fromLatin1(font), size, bold, underline);
     text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     text->setWordWrap(multiLine);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -57,14 +53,11 @@ wndAbout::wndAbout()
 
     cvsAppIcon = new ApplicationIconCanvas(this);
     cvsAppIcon->setGeometry(110, 8, 64, 64);
-    lblAppName = label(this, QRect(24, 80, 236, 18), 14, true, false);
-    lblAppVersion = label(this, QRect(24, 107, 236, 13), 10, false, false);
-    lblAppInfo = label(this, QRect(24, 141, 236, 42), 0, false, true);
-    lblCopyright = label(this, QRect(24, 193, 236, 26), 10, false, true);
-    lblCompanyUrl = label(this, QRect(24, 125, 236, 13), 10, true, false);
-    QFont link = lblCompanyUrl->font();
-    link.setUnderline(true);
-    lblCompanyUrl->setFont(link);
+    lblAppName = label(this, QRect(24, 80, 236, 18), "System", 14, true, false);
+    lblAppVersion = label(this, QRect(24, 107, 236, 13), "SmallSystem", 10, false, false);
+    lblAppInfo = label(this, QRect(24, 141, 236, 42), "SmallSystem", 0, false, true);
+    lblCopyright = label(this, QRect(24, 193, 236, 26), "SmallSystem", 10, false, true);
+    lblCompanyUrl = label(this, QRect(24, 125, 236, 13), "SmallSystem", 10, true, false, true);
     lblCompanyUrl->installEventFilter(this);
     cvsAppIcon->open();
 

@@ -2,6 +2,7 @@
 // sentences of each refused step. The owner's handshake itself is in ThreadProcessImageThreadTest.cpp.
 #include "ProcessRunOwner.h"
 
+#include "files/SmartFolderItemVBK.h"
 #include "job/FoundItemVBK.h"
 #include "platform/FolderItemFaults.h"
 #include "support/ImageFixtures.h"
@@ -92,6 +93,27 @@ TEST(ThreadProcessImage, BatchRunPublishesPhasesProgressAndTimes)
     EXPECT_EQ(worker->SourceItem.size(), 3u);
     // A kept JPEG format is written with ".jpg", whatever the source's extension was.
     EXPECT_EQ(filesIn(dest.path()), (QStringList { "a.jpg", "b.jpg", "c.jpg" }));
+}
+
+// The run finds its sources' files itself, so that the window starting it never waits on a look-up; a missing
+// reference or file gets the same sentence as a missing file given as such.
+TEST(ThreadProcessImage, ReferencesAreLookedUpByTheRun)
+{
+    TestSupport::TempDir src;
+    TestSupport::TempDir dest;
+    // Both files exist together: the gone file's inode must not pass on to the other, which its reference would
+    // then find.
+    const auto kept = SmartFolderItemVBK::Create(jpegAt(src, "a.jpg"));
+    const auto gone = SmartFolderItemVBK::Create(jpegAt(src, "gone.jpg"));
+    ASSERT_TRUE(QFile::remove(src.file("gone.jpg")));
+    ProcessRunOwner owner;
+    auto worker = ProcessRunOwner::Batch(TWSettings(), {}, dest.path());
+    worker->SourceReferences = { kept, nullptr, gone };
+    ASSERT_TRUE(owner.Run(worker));
+    EXPECT_EQ(worker->ErrorMessages,
+        (QStringList { "Source file \"gone.jpg\" could not be found!", "Source file 1 could not be found!" }));
+    EXPECT_TRUE(worker->SourceReferences.empty());
+    EXPECT_EQ(filesIn(dest.path()), QStringList { "a.jpg" });
 }
 
 TEST(ThreadProcessImage, DestinationChecksEndTheRunBeforeAnyImage)
@@ -473,6 +495,34 @@ TEST(ThreadProcessImage, AnErrorInOneImageEndsThatImageOnly)
     EXPECT_TRUE(previewOwner.pictures.empty());
     EXPECT_FALSE(preview->DestinationImage);
     EXPECT_EQ(preview->ErrorMessages, QStringList { "Skipped \"a.jpg\" as an unknown error occured." });
+}
+
+// The window only draws the preview: the render hands its picture over in the form the screen draws, the colour
+// itself (not a copy) when opaque, premultiplied when the picture keeps its transparency.
+TEST(ThreadProcessImage, APreviewHandsOverItsPictureReadyForTheScreen)
+{
+    TestSupport::TempDir src;
+    QImage seeThrough(8, 4, QImage::Format_ARGB32);
+    seeThrough.fill(qRgba(255, 0, 0, 128));
+    seeThrough.setPixel(0, 0, qRgba(0, 0, 255, 255));
+    ImageFixtures::WritePng(src.file("see-through.png"), seeThrough);
+
+    for (const FolderItem& source : { FolderItem(src.file("see-through.png")), jpegAt(src, "opaque.jpg") }) {
+        ProcessRunOwner owner;
+        auto preview = ProcessRunOwner::Preview(TWSettings(), source, false);
+        ASSERT_TRUE(owner.Run(preview));
+        ASSERT_TRUE(preview->DestinationImage) << source.Name().toStdString();
+        const Picture& picture = *preview->DestinationImage;
+        const QImage& screen = preview->DestinationScreenImage;
+        ASSERT_EQ(picture.HasMask(), source.Name() == "see-through.png");
+        if (picture.HasMask()) {
+            EXPECT_EQ(screen.format(), QImage::Format_ARGB32_Premultiplied);
+            EXPECT_EQ(screen.pixel(1, 0), qPremultiply(qRgba(255, 0, 0, 128)));
+            EXPECT_EQ(screen.pixel(0, 0), qRgba(0, 0, 255, 255));
+        } else {
+            EXPECT_EQ(screen.constBits(), picture.Image().constBits()) << source.Name().toStdString();
+        }
+    }
 }
 
 TEST(ThreadProcessImage, AKillDuringAStepStillEndsTheRun)

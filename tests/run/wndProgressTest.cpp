@@ -1,6 +1,7 @@
 // The progress sheet over scripted workers: what it shows before and at each hand-over, Cancel, and its end.
 #include "RunTestKit.h"
 
+#include "files/SmartFolderItemVBK.h"
 #include "foundation/ThreadPoller.h"
 #include "job/FoundItemVBK.h"
 #include "support/ImageFixtures.h"
@@ -161,17 +162,17 @@ TEST_F(ProgressSheet, CancelDisablesItselfAndAsksTheWorkerToStopAndNothingElseCl
     EXPECT_TRUE(idle.isNull());
 }
 
-// A row whose item is gone is handed over as a nil file, so the run reports it.
-TEST_F(ProgressSheet, SourceFilesFollowTheRowsInOrder)
+// Start Processing hands the rows' references over as they are, a row without one as a null reference: the run's
+// worker finds the files.
+TEST_F(ProgressSheet, SourcesAreTheRowsReferencesLookedUpByNobodyHere)
 {
     TestSupport::TempDir src;
     ImageFixtures::WritePng(src.file("b.png"), ImageFixtures::Pattern(4, 4));
     ImageFixtures::WritePng(src.file("a.png"), ImageFixtures::Pattern(4, 4));
     auto b = std::make_shared<FoundItemVBK>(src.file("b.png"));
     auto a = std::make_shared<FoundItemVBK>(src.file("a.png"));
-    const std::vector<FolderItem> files = wndProgress::SourceFilesOf({ b, nullptr, a });
-    ASSERT_EQ(files.size(), 3u);
-    EXPECT_EQ(files[0].NativePath(), src.file("b.png"));
-    EXPECT_TRUE(files[1].IsNil());
-    EXPECT_EQ(files[2].NativePath(), src.file("a.png"));
+    const int lookUps = SmartFolderItemVBK::LookUpsOnThisThread();
+    const wndProgress::Sources sources = wndProgress::SourcesOf({ b, nullptr, a });
+    EXPECT_EQ(SmartFolderItemVBK::LookUpsOnThisThread(), lookUps);
+    EXPECT_EQ(sources, (wndProgress::Sources { b->Item, nullptr, a->Item }));
 }

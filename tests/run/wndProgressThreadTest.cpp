@@ -2,6 +2,7 @@
 // the middle of a run.
 #include "RunTestKit.h"
 
+#include "files/SmartFolderItemVBK.h"
 #include "run/wndThreadSameNameError.h"
 #include "support/ImageFixtures.h"
 #include "support/TestSupport.h"
@@ -50,7 +51,7 @@ protected:
     void source(const QString& name, int side = 16)
     {
         ImageFixtures::WritePng(src.file(name), ImageFixtures::Pattern(side, side));
-        sources.emplace_back(src.file(name));
+        sources.push_back(SmartFolderItemVBK::Create(src.file(name)));
     }
     void taken(const QString& name) { ImageFixtures::WriteBytes(dest.file(name), "old " + name.toUtf8()); }
     QByteArray contentOf(const QString& name) const { return ImageFixtures::ReadBytes(dest.file(name)); }
@@ -82,7 +83,7 @@ protected:
     QWidget parent;
     TestSupport::TempDir src;
     TestSupport::TempDir dest;
-    std::vector<FolderItem> sources;
+    wndProgress::Sources sources;
     QPointer<wndProgress> sheet;
     QStringList questions;
 };
@@ -94,8 +95,8 @@ TEST_F(BatchThroughSheet, EachAnswerDoesWhatItSaysAndTheLogListsEveryFailure)
     for (const char* name : { "a.png", "b.png", "c.png" })
         source(name);
     ImageFixtures::WriteBytes(src.file("broken.png"), "not a picture");
-    sources.emplace_back(src.file("broken.png"));
-    sources.emplace_back(src.file("gone.png"));
+    sources.push_back(SmartFolderItemVBK::Create(src.file("broken.png")));
+    sources.push_back(SmartFolderItemVBK::Create(src.file("gone.png")));
     source("e.png");
     source("d.png");
     for (const char* name : { "a.png", "b.png", "c.png", "e.png" })

@@ -6,10 +6,15 @@
 #include "support/gui/GuiTestKit.h"
 #include "ui/windows/WindowRegistry.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +71,31 @@ TEST(wndAbout, EscapeClosesReturnDoesNotAndTheLinkOpensTheSiteThroughTheOpener)
     QTest::keyClick(about, Qt::Key_Escape);
     EXPECT_TRUE(WaitFor([&] { return about.isNull(); }));
     SetShowURLOpener(old);
+}
+
+// The application font is set in pixels here, as on many desktops: the small fonts must still shrink from it, and
+// the copyright line must keep both of its lines inside the label's 26 points.
+TEST(wndAbout, SmallFontsFollowAPixelSizedApplicationFontAndTheCopyrightKeepsBothLines)
+{
+    ASSERT_GT(QApplication::font().pixelSize(), 0);
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { warnings << message; });
+    auto about = std::make_unique<wndAbout>();
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.filter(QStringLiteral("Point size")).isEmpty()) << warnings.join(u'\n').toStdString();
+
+    EXPECT_LT(QFontInfo(about->lblAppInfo->font()).pixelSize(), QFontInfo(QApplication::font()).pixelSize());
+    for (const QLabel* small : { about->lblAppVersion, about->lblCompanyUrl, about->lblCopyright })
+        EXPECT_EQ(QFontInfo(small->font()).pixelSize(), 10) << small->text().toStdString();
+
+    const QLabel* copyright = about->lblCopyright;
+    const QFontMetrics metrics(copyright->font());
+    const QRect needed = metrics.boundingRect(QRect(0, 0, copyright->width(), 1000), Qt::TextWordWrap, copyright->text());
+    ASSERT_GT(needed.height(), metrics.height()); // the line does wrap at this width
+    EXPECT_LE(needed.height(), copyright->height());
+    EXPECT_LE(copyright->heightForWidth(copyright->width()), copyright->height());
 }
 
 } // namespace
