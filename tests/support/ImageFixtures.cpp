@@ -45,6 +45,7 @@ bool compressJpeg(jpeg_compress_struct* cinfo, JpegErrorManager* err, const Jpeg
     jpeg_set_quality(cinfo, job->options->quality, TRUE);
     if (job->options->progressive)
         jpeg_simple_progression(cinfo);
+    cinfo->arith_code = job->options->arithmetic ? TRUE : FALSE;
     cinfo->write_JFIF_header = job->options->jfif ? TRUE : FALSE;
     cinfo->X_density = UINT16(job->options->xDensity);
     cinfo->Y_density = UINT16(job->options->yDensity);

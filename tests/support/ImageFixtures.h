@@ -20,6 +20,7 @@ struct JpegOptions
 {
     int quality = 92;
     bool progressive = false;
+    bool arithmetic = false; // arithmetic coding instead of Huffman
     bool grayscale = false;
     bool cmyk = false; // Adobe (inverted) CMYK
     bool jfif = true;

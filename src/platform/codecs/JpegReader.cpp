@@ -137,9 +137,13 @@ bool decode(Decoder& d, std::FILE* file, JpegImage& out, QString& reason, QSize 
         reason = QStringLiteral("%1 x %2 pixels exceeds the picture budget").arg(cinfo.image_width).arg(cinfo.image_height);
         return false;
     }
-    const qint64 perByte = cinfo.arith_code ? ReaderLimits::kJpegArithmeticPixelsPerByte
-                                            : ReaderLimits::kJpegHuffmanPixelsPerByte;
-    if (!ReaderLimits::CanHold(ReaderFile::Size(file), qint64(cinfo.image_width) * cinfo.image_height, perByte)) {
+    const qint64 fileBytes = ReaderFile::Size(file);
+    const qint64 declared = qint64(cinfo.image_width) * cinfo.image_height;
+    const bool canHold = cinfo.arith_code
+        ? ReaderLimits::CanHold(fileBytes, declared, ReaderLimits::kJpegArithmeticPixelsPerByte)
+            && ReaderLimits::CanHoldLarge(fileBytes, declared)
+        : ReaderLimits::CanHold(fileBytes, declared, ReaderLimits::kJpegHuffmanPixelsPerByte);
+    if (!canHold) {
         reason = QStringLiteral("The file is far too small for %1 x %2 pixels").arg(cinfo.image_width).arg(cinfo.image_height);
         return false;
     }

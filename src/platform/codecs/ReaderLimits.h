@@ -13,7 +13,9 @@ namespace ReaderLimits {
 constexpr qint64 kJpegHuffmanPixelsPerByte = 256 * 8;
 // Arithmetic coding spends far less than a bit on a predictable block: measured with libjpeg-turbo, a uniform
 // 16384 x 16384 picture codes into 125 bytes (over 2 million pixels a byte, gray or colour, sequential or
-// progressive), so the coding gives no tighter sound bound. This one still refuses a header alone.
+// progressive), so no per-byte bound that accepts every valid file is tight. This one refuses a header alone; past
+// kLargePixels the one-bit-a-pixel rule below applies as well, since photos measure at about 1.3 pixels a byte and
+// only a flat fill reaches hundreds of megapixels in a few kilobytes.
 constexpr qint64 kJpegArithmeticPixelsPerByte = 256 * 8 * 32;
 // Deflate gives at most 1,032 bytes for each byte it reads.
 constexpr qint64 kDeflateBytesPerByte = 1032;
@@ -29,10 +31,12 @@ constexpr bool CanHold(qint64 fileBytes, qint64 declared, qint64 perByte)
     return fileBytes >= 0 && declared <= fileBytes * perByte;
 }
 
-// Decoders that hold a large picture whole at more than the program's 4 bytes a pixel (ImageMagick's 16-bit samples,
-// a GIF frame's index bytes beside its colours) spend gigabytes and many seconds on it. Past this size the file must
-// give each pixel at least one bit: a run-length fill of hundreds of megapixels in a few megabytes is the shape of a
-// decompression bomb, not of a picture anyone batch-processes, and is refused before it is decoded.
+// Codings that compress a flat picture without practical limit (run-length and dictionary codings read through
+// ImageMagick, GIF's LZW, arithmetic-coded JPEG) let a few kilobytes declare hundreds of megapixels, and decoding them
+// costs many seconds and gigabytes, more where the decoder holds more than the program's 4 bytes a pixel
+// (ImageMagick's 16-bit samples, a GIF frame's index bytes beside its colours). Past this size the file must give
+// each pixel at least one bit: such a fill is the shape of a decompression bomb, not of a picture anyone
+// batch-processes, and is refused before it is decoded.
 constexpr qint64 kLargePixels = 64'000'000;
 constexpr qint64 kLargePixelsPerByte = 8;
 

@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 
 #include "platform/codecs/JpegReader.h"
+#include "platform/codecs/ReaderLimits.h"
 
 #include <gtest/gtest.h>
 
@@ -75,13 +76,18 @@ TEST(JpegReader, DecodesColourModelsToRgbInStoredOrder)
         QRgb topLeft;
         QRgb bottomLeft;
     };
-    JpegOptions progressive, grey, cmyk;
+    JpegOptions progressive, grey, cmyk, arithmetic, arithmeticProgressive;
     progressive.progressive = true;
     grey.grayscale = true;
     cmyk.cmyk = true;
+    arithmetic.arithmetic = true;
+    arithmeticProgressive.arithmetic = true;
+    arithmeticProgressive.progressive = true;
     const Case cases[] = {
         {"baseline", {}, qRgb(255, 0, 0), qRgb(0, 0, 255)},
         {"progressive", progressive, qRgb(255, 0, 0), qRgb(0, 0, 255)},
+        {"arithmetic", arithmetic, qRgb(255, 0, 0), qRgb(0, 0, 255)},
+        {"arithmetic-progressive", arithmeticProgressive, qRgb(255, 0, 0), qRgb(0, 0, 255)},
         {"grey", grey, qRgb(87, 87, 87), qRgb(39, 39, 39)},
         {"cmyk", cmyk, qRgb(255, 0, 0), qRgb(0, 0, 255)},
     };
@@ -111,6 +117,35 @@ TEST(JpegReader, CmykWithAProfileIsConvertedThroughIt)
     ASSERT_TRUE(JpegReader::Read(dir.file("cmyk.jpg"), jpeg, reason)) << reason.toStdString();
     EXPECT_EQ(jpeg.Profile, cmyk.icc);
     EXPECT_TRUE(near(pixelAt(jpeg, 4, 4), qRgb(119, 119, 119))) << std::hex << pixelAt(jpeg, 4, 4);
+}
+
+// A few kilobytes of arithmetic-coded data whose frame header claims 225 megapixels: within what arithmetic coding
+// can give a byte of a flat picture, but far less than a bit a pixel, so it is refused before a row is decoded.
+TEST(JpegReader, ArithmeticCodedFileFarTooSmallForALargeSizeIsRefused)
+{
+    constexpr int kSide = 15000;
+    TestSupport::TempDir dir;
+    const QString path = dir.file("arithmetic.jpg");
+    JpegOptions o;
+    o.arithmetic = true;
+    o.exif = QByteArray("Exif\0\0", 6) + QByteArray(4096, 'e');
+    WriteJpeg(path, Pattern(32, 32), o);
+    QByteArray bytes = ReadBytes(path);
+    const qsizetype sof = bytes.indexOf(QByteArray("\xFF\xC9", 2)); // sequential, arithmetic-coded
+    ASSERT_GT(sof, 0);
+    bytes[sof + 5] = bytes[sof + 7] = char(kSide >> 8); // height, then width
+    bytes[sof + 6] = bytes[sof + 8] = char(kSide & 0xFF);
+    WriteBytes(path, bytes);
+    // The per-byte allowance admits this size: only the bit-a-pixel rule for large pictures refuses it.
+    const qint64 declared = qint64(kSide) * kSide;
+    ASSERT_GT(bytes.size() * ReaderLimits::kJpegArithmeticPixelsPerByte, declared);
+    ASSERT_LT(bytes.size() * 8, declared);
+
+    JpegImage jpeg;
+    QString reason;
+    EXPECT_FALSE(JpegReader::Read(path, jpeg, reason));
+    EXPECT_EQ(reason.toStdString(), "The file is far too small for 15000 x 15000 pixels");
+    EXPECT_EQ(jpeg.Image, nullptr);
 }
 
 TEST(JpegReader, ReducedDecodeKeepsTheStoredSizeAndCoversTheBoxTwice)
