@@ -26,6 +26,20 @@ bool pollFor(const std::function<bool()>& condition, int guardMs, int intervalMs
     return true;
 }
 
+// The desktop draws the keyboard focus in its highlight blue, as a ring or a frame (mixed with the control's grey at
+// its softest); nothing else on the controls looked at is blue, so a ring's worth of such pixels is the focus.
+bool showsFocus(const QImage& area)
+{
+    int blue = 0;
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x) {
+            const QColor pixel = area.pixelColor(x, y);
+            if (pixel.blue() >= pixel.red() + 30 && pixel.blue() > pixel.green() + 8)
+                ++blue;
+        }
+    return blue >= 60;
+}
+
 } // namespace
 
 Desktop::Desktop()
@@ -159,28 +173,62 @@ bool Desktop::ClickUntil(const QString& window, int x, int y, const std::functio
     return false;
 }
 
-bool Desktop::ClickChanging(const QString& window, int x, int y)
+QImage Desktop::settledShot(const QString& window, const QRect& area)
 {
-    Activate(window);
-    xdo({ QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("--sync"),
-        QString::number(x), QString::number(y) });
-    // The pointer over a control lights it up: the picture to compare with is the one after that has settled.
-    QImage before = Shot(window);
+    QImage before = Shot(window).copy(area);
     pollFor(
         [&] {
-            const QImage now = Shot(window);
+            const QImage now = Shot(window).copy(area);
             const bool settled = now == before;
             before = now;
             return settled;
         },
         kClickMs, 100);
+    return before;
+}
+
+bool Desktop::changing(const QString& window, const std::function<void()>& act)
+{
+    const QImage before = settledShot(window, {});
     const QDeadlineTimer deadline(kGuardMs);
     while (!deadline.hasExpired()) {
-        xdo({ QStringLiteral("click"), QStringLiteral("1") });
+        act();
         if (pollFor([&] { return !IsVisible(window) || Shot(window) != before; }, kClickMs, 100))
             return true;
     }
     return false;
+}
+
+bool Desktop::ClickChanging(const QString& window, int x, int y)
+{
+    Activate(window);
+    // The pointer over a control lights it up: the picture to compare with is the one after that has settled.
+    xdo({ QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("--sync"),
+        QString::number(x), QString::number(y) });
+    return changing(window, [&] { xdo({ QStringLiteral("click"), QStringLiteral("1") }); });
+}
+
+bool Desktop::KeyChanging(const QString& window, const QString& keys)
+{
+    Activate(window);
+    return changing(window, [&] { Key(keys); });
+}
+
+bool Desktop::FocusInto(const QString& window, const QRect& area, const QString& keys)
+{
+    Activate(window);
+    const QDeadlineTimer deadline(kGuardMs);
+    while (!deadline.hasExpired()) {
+        if (showsFocus(settledShot(window, area)))
+            return true;
+        Key(keys);
+    }
+    return false;
+}
+
+void Desktop::ParkPointer()
+{
+    xdo({ QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("1279"), QStringLiteral("899") });
 }
 
 void Desktop::Type(const QString& text)
