@@ -8,6 +8,11 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
 namespace {
 
 constexpr int kGuardMs = 120000;
@@ -224,6 +229,46 @@ bool Desktop::FocusInto(const QString& window, const QRect& area, const QString&
         Key(keys);
     }
     return false;
+}
+
+bool Desktop::WaitStill(const QString& window, const QRect& area)
+{
+    // Enough looks that a turning wheel cannot show the same frame at every one of them by chance.
+    constexpr int kLooks = 6;
+    QImage last;
+    int same = 0;
+    return pollFor(
+        [&] {
+            const QImage now = Shot(window).copy(area);
+            same = now == last ? same + 1 : 0;
+            last = now;
+            return same >= kLooks;
+        },
+        kGuardMs, 100);
+}
+
+void Desktop::Close(const QString& window)
+{
+    xcb_connection_t* connection = xcb_connect(m_display.toLatin1().constData(), nullptr);
+    if (!xcb_connection_has_error(connection)) {
+        const auto atom = [&](const char* name) {
+            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+                connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+            const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+            std::free(reply);
+            return value;
+        };
+        xcb_client_message_event_t event {};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window.toUInt();
+        event.type = atom("WM_PROTOCOLS");
+        event.data.data32[0] = atom("WM_DELETE_WINDOW");
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(connection, 0, event.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+        xcb_flush(connection);
+    }
+    xcb_disconnect(connection);
 }
 
 void Desktop::ParkPointer()

@@ -42,6 +42,10 @@ public:
     // Moves the keyboard focus with the keys until the focus ring shows inside `area` of the window (its own
     // coordinates). One key at a time, each given time to be drawn: a ring passed unseen comes round again.
     bool FocusInto(const QString& window, const QRect& area, const QString& keys = QStringLiteral("Tab"));
+    // Waits until `area` of the window shows the same picture at several looks in a row (an animation has stopped).
+    bool WaitStill(const QString& window, const QRect& area);
+    // Asks the window to close as a window manager does (WM_DELETE_WINDOW), whatever buttons it asked the manager for.
+    void Close(const QString& window);
     // Takes the pointer off every window, so that no control is lit up by it.
     void ParkPointer();
     void Activate(const QString& window);

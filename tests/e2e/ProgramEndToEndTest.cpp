@@ -40,6 +40,7 @@ constexpr int kReadErrorSkip[] = { 440, 131 }; // question on a file that cannot
 const QRect kStartProcessingArea(516, 569, 114, 57);
 const QRect kRememberArea(92, 114, 189, 28);
 const QRect kSkipArea(183, 146, 88, 28);
+const QRect kBusyWheel(167, 592, 16, 16); // main window: turns while files are being added
 
 class ProgramEndToEnd : public ::testing::Test
 {
@@ -332,5 +333,40 @@ TEST_F(ProgramEndToEnd, TheWholeJobIsDoneWithTheKeyboardAlone)
     EXPECT_EQ(inode(out + QStringLiteral("/first.jpg")), firstOutput) << "Return answered the default";
     EXPECT_EQ(inode(out + QStringLiteral("/second.jpg")), secondOutput) << "Return answered the default";
 
+    Quit(main);
+}
+
+TEST_F(ProgramEndToEnd, ARunGoesOnWhenItsSheetIsAskedToClose)
+{
+    // Many large photos, so that the run still goes on when the close arrives.
+    constexpr int kCount = 120;
+    const QSize size(1600, 1200);
+    QStringList photos;
+    QStringList expected;
+    for (int index = 0; index < kCount; ++index) {
+        const QString name = QStringLiteral("photo-%1.jpg").arg(index, 3, 10, QLatin1Char('0'));
+        photos << MakePhoto(name, QColor::fromHsv(index * 3, 200, 160), size);
+        expected << name;
+    }
+    const QString main = StartFirstTime(photos);
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never all added";
+    const QString out = m_account.file(QStringLiteral("out"));
+    QDir().mkpath(out);
+
+    ASSERT_NO_FATAL_FAILURE(Process(main, out));
+    const QString sheet = desk().WaitWindow(kProgress);
+    ASSERT_FALSE(sheet.isEmpty()) << "no progress sheet";
+    // What a person presses, and a close sent straight to the window as a desktop with a close button would.
+    desk().Activate(sheet);
+    desk().Key(QStringLiteral("alt+F4"));
+    desk().Close(sheet);
+    const qsizetype doneAtClose = entries(out).size();
+    EXPECT_LT(doneAtClose, kCount) << "the run ended before the close was sent";
+
+    ASSERT_TRUE(Desktop::WaitFor([&] { return !desk().HasWindow(kProgress); }));
+    EXPECT_EQ(entries(out), expected) << "the run stopped at " << entries(out).size() << " of " << kCount;
+    for (const QString& name : entries(out))
+        EXPECT_TRUE(wholePhoto(out + QLatin1Char('/') + name, size)) << name.toStdString();
     Quit(main);
 }
