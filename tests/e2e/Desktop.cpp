@@ -271,6 +271,11 @@ void Desktop::Close(const QString& window)
     xcb_disconnect(connection);
 }
 
+void Desktop::Minimise(const QString& window)
+{
+    xdo({ QStringLiteral("windowminimize"), QStringLiteral("--sync"), window });
+}
+
 void Desktop::ParkPointer()
 {
     xdo({ QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("1279"), QStringLiteral("899") });

@@ -46,6 +46,7 @@ public:
     bool WaitStill(const QString& window, const QRect& area);
     // Asks the window to close as a window manager does (WM_DELETE_WINDOW), whatever buttons it asked the manager for.
     void Close(const QString& window);
+    void Minimise(const QString& window);
     // Takes the pointer off every window, so that no control is lit up by it.
     void ParkPointer();
     void Activate(const QString& window);

@@ -370,3 +370,20 @@ TEST_F(ProgramEndToEnd, ARunGoesOnWhenItsSheetIsAskedToClose)
         EXPECT_TRUE(wholePhoto(out + QLatin1Char('/') + name, size)) << name.toStdString();
     Quit(main);
 }
+
+TEST_F(ProgramEndToEnd, AMinimisedSetupAssistantKeepsTheProgramAndComesBack)
+{
+    Start({});
+    const QString setup = desk().WaitWindow(kSetup);
+    ASSERT_FALSE(setup.isEmpty()) << "no setup assistant";
+    desk().Minimise(setup);
+    ASSERT_TRUE(Desktop::WaitFor([&] { return !desk().IsVisible(setup); })) << "the assistant does not minimise";
+
+    desk().Activate(setup);
+    ASSERT_TRUE(Desktop::WaitFor([&] { return desk().IsVisible(setup) || m_program.state() == QProcess::NotRunning; }));
+    ASSERT_EQ(m_program.state(), QProcess::Running) << "minimising the assistant ended the program";
+    const QString main
+        = FinishSetup(setup, [&] { return desk().ClickChanging(setup, kContinue[0], kContinue[1]); });
+    ASSERT_FALSE(main.isEmpty());
+    Quit(main);
+}
