@@ -10,7 +10,7 @@ packages=(
   libjpeg-dev libpng-dev libtiff-dev libgif-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   graphicsmagick liblcms2-dev libraw-dev ccache
-  xvfb xauth x11-apps fonts-dejavu-core xdotool openbox
+  xvfb xauth x11-apps fonts-dejavu-core xdotool openbox libxcb1-dev
 )
 
 missing=()

@@ -8,6 +8,11 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
 namespace {
 
 constexpr int kGuardMs = 120000;
@@ -24,6 +29,20 @@ bool pollFor(const std::function<bool()>& condition, int guardMs, int intervalMs
         QThread::msleep(intervalMs);
     }
     return true;
+}
+
+// The desktop draws the keyboard focus in its highlight blue, as a ring or a frame (mixed with the control's grey at
+// its softest); nothing else on the controls looked at is blue, so a ring's worth of such pixels is the focus.
+bool showsFocus(const QImage& area)
+{
+    int blue = 0;
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x) {
+            const QColor pixel = area.pixelColor(x, y);
+            if (pixel.blue() >= pixel.red() + 30 && pixel.blue() > pixel.green() + 8)
+                ++blue;
+        }
+    return blue >= 60;
 }
 
 } // namespace
@@ -159,28 +178,107 @@ bool Desktop::ClickUntil(const QString& window, int x, int y, const std::functio
     return false;
 }
 
-bool Desktop::ClickChanging(const QString& window, int x, int y)
+QImage Desktop::settledShot(const QString& window, const QRect& area)
 {
-    Activate(window);
-    xdo({ QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("--sync"),
-        QString::number(x), QString::number(y) });
-    // The pointer over a control lights it up: the picture to compare with is the one after that has settled.
-    QImage before = Shot(window);
+    QImage before = Shot(window).copy(area);
     pollFor(
         [&] {
-            const QImage now = Shot(window);
+            const QImage now = Shot(window).copy(area);
             const bool settled = now == before;
             before = now;
             return settled;
         },
         kClickMs, 100);
+    return before;
+}
+
+bool Desktop::changing(const QString& window, const std::function<void()>& act)
+{
+    const QImage before = settledShot(window, {});
     const QDeadlineTimer deadline(kGuardMs);
     while (!deadline.hasExpired()) {
-        xdo({ QStringLiteral("click"), QStringLiteral("1") });
+        act();
         if (pollFor([&] { return !IsVisible(window) || Shot(window) != before; }, kClickMs, 100))
             return true;
     }
     return false;
+}
+
+bool Desktop::ClickChanging(const QString& window, int x, int y)
+{
+    Activate(window);
+    // The pointer over a control lights it up: the picture to compare with is the one after that has settled.
+    xdo({ QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("--sync"),
+        QString::number(x), QString::number(y) });
+    return changing(window, [&] { xdo({ QStringLiteral("click"), QStringLiteral("1") }); });
+}
+
+bool Desktop::KeyChanging(const QString& window, const QString& keys)
+{
+    Activate(window);
+    return changing(window, [&] { Key(keys); });
+}
+
+bool Desktop::FocusInto(const QString& window, const QRect& area, const QString& keys)
+{
+    Activate(window);
+    const QDeadlineTimer deadline(kGuardMs);
+    while (!deadline.hasExpired()) {
+        if (showsFocus(settledShot(window, area)))
+            return true;
+        Key(keys);
+    }
+    return false;
+}
+
+bool Desktop::WaitStill(const QString& window, const QRect& area)
+{
+    // Enough looks that a turning wheel cannot show the same frame at every one of them by chance.
+    constexpr int kLooks = 6;
+    QImage last;
+    int same = 0;
+    return pollFor(
+        [&] {
+            const QImage now = Shot(window).copy(area);
+            same = now == last ? same + 1 : 0;
+            last = now;
+            return same >= kLooks;
+        },
+        kGuardMs, 100);
+}
+
+void Desktop::Close(const QString& window)
+{
+    xcb_connection_t* connection = xcb_connect(m_display.toLatin1().constData(), nullptr);
+    if (!xcb_connection_has_error(connection)) {
+        const auto atom = [&](const char* name) {
+            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+                connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+            const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+            std::free(reply);
+            return value;
+        };
+        xcb_client_message_event_t event {};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window.toUInt();
+        event.type = atom("WM_PROTOCOLS");
+        event.data.data32[0] = atom("WM_DELETE_WINDOW");
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(connection, 0, event.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+        xcb_flush(connection);
+    }
+    xcb_disconnect(connection);
+}
+
+void Desktop::Minimise(const QString& window)
+{
+    xdo({ QStringLiteral("windowminimize"), QStringLiteral("--sync"), window });
+}
+
+void Desktop::ParkPointer()
+{
+    xdo({ QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("1279"), QStringLiteral("899") });
 }
 
 void Desktop::Type(const QString& text)

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -36,6 +37,18 @@ public:
     bool ClickUntil(const QString& window, int x, int y, const std::function<bool()>& done);
     // One click that must change what the window shows (a check box, a page of an assistant).
     bool ClickChanging(const QString& window, int x, int y);
+    // The same with keys pressed into the active window.
+    bool KeyChanging(const QString& window, const QString& keys);
+    // Moves the keyboard focus with the keys until the focus ring shows inside `area` of the window (its own
+    // coordinates). One key at a time, each given time to be drawn: a ring passed unseen comes round again.
+    bool FocusInto(const QString& window, const QRect& area, const QString& keys = QStringLiteral("Tab"));
+    // Waits until `area` of the window shows the same picture at several looks in a row (an animation has stopped).
+    bool WaitStill(const QString& window, const QRect& area);
+    // Asks the window to close as a window manager does (WM_DELETE_WINDOW), whatever buttons it asked the manager for.
+    void Close(const QString& window);
+    void Minimise(const QString& window);
+    // Takes the pointer off every window, so that no control is lit up by it.
+    void ParkPointer();
     void Activate(const QString& window);
     void Type(const QString& text);
     void Key(const QString& keys);
@@ -55,6 +68,10 @@ private:
     // (the progress sheet's) escapes xdotool's own name search.
     QStringList visibleMatching(const QString& title);
     void click(const QString& window, int x, int y);
+    // The window's picture (or the part of it in `area`) once two looks in a row agree.
+    QImage settledShot(const QString& window, const QRect& area);
+    // Does `act` until the window's picture is no longer the one it settled on before, or the window goes.
+    bool changing(const QString& window, const std::function<void()>& act);
 
     std::unique_ptr<QProcess> m_server;
     std::unique_ptr<QProcess> m_windowManager;

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sys/stat.h>
 
 namespace {
@@ -34,6 +36,11 @@ constexpr int kRemember[] = { 110, 128 }; // name question
 constexpr int kSkip[] = { 227, 160 };
 constexpr int kReplace[] = { 431, 160 };
 constexpr int kReadErrorSkip[] = { 440, 131 }; // question on a file that cannot be read
+// Where a control's focus ring shows: the control and a little room around it.
+const QRect kStartProcessingArea(516, 569, 114, 57);
+const QRect kRememberArea(92, 114, 189, 28);
+const QRect kSkipArea(183, 146, 88, 28);
+const QRect kBusyWheel(167, 592, 16, 16); // main window: turns while files are being added
 
 class ProgramEndToEnd : public ::testing::Test
 {
@@ -69,9 +76,9 @@ protected:
     QString Photos() const { return m_account.file(QStringLiteral("photos")); }
     QString PrefsFile() const { return m_account.file(QStringLiteral("prefs/com.velbrooksw.Tarnwick.plist")); }
 
-    QString MakePhoto(const QString& name, QColor colour)
+    QString MakePhoto(const QString& name, QColor colour, QSize size = { 320, 240 })
     {
-        QImage image(320, 240, QImage::Format_RGB32);
+        QImage image(size, QImage::Format_RGB32);
         image.fill(colour);
         const QString path = Photos() + QLatin1Char('/') + name;
         image.save(path, "JPEG", 90);
@@ -102,9 +109,17 @@ protected:
         Start(arguments);
         const QString setup = desk().WaitWindow(kSetup);
         EXPECT_FALSE(setup.isEmpty()) << "no setup assistant";
+        return FinishSetup(setup, [&] { return desk().ClickChanging(setup, kContinue[0], kContinue[1]); });
+    }
+
+    // Goes on through the assistant's pages until it closes; the main window follows.
+    QString FinishSetup(const QString& setup, const std::function<bool()>& goOn)
+    {
         while (!setup.isEmpty() && desk().IsVisible(setup))
-            if (!desk().ClickChanging(setup, kContinue[0], kContinue[1]))
+            if (!goOn()) {
                 ADD_FAILURE() << "the assistant's Continue does nothing";
+                break;
+            }
         const QString main = desk().WaitWindow(kMain);
         EXPECT_FALSE(main.isEmpty()) << "no main window";
         return main;
@@ -116,6 +131,21 @@ protected:
         ASSERT_TRUE(desk().ClickUntil(main, kStartProcessing[0], kStartProcessing[1],
             [&] { return desk().HasWindow(kDestination); }))
             << "Start Processing shows no folder chooser";
+        ChooseDestination(destination);
+    }
+
+    // The same with the keyboard alone: Tab to Start Processing, Space to press it.
+    void ProcessByKeyboard(const QString& main, const QString& destination)
+    {
+        ASSERT_TRUE(desk().FocusInto(main, kStartProcessingArea)) << "Tab never reaches Start Processing";
+        // The ring drawn shows the window takes keys: one Space, since a second could land in the chooser.
+        desk().Key(QStringLiteral("space"));
+        ASSERT_FALSE(desk().WaitWindow(kDestination).isEmpty()) << "Space on Start Processing shows no folder chooser";
+        ChooseDestination(destination);
+    }
+
+    void ChooseDestination(const QString& destination)
+    {
         const QString chooser = desk().WaitWindow(kDestination);
         desk().Activate(chooser);
         // The closing slash leaves the completion list empty, so Return chooses the folder.
@@ -145,10 +175,9 @@ QStringList entries(const QString& folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-bool wholePhoto(const QString& path)
+bool wholePhoto(const QString& path, QSize size = { 320, 240 })
 {
-    const QImage image(path);
-    return image.width() == 320 && image.height() == 240;
+    return QImage(path).size() == size;
 }
 
 ino_t inode(const QString& path)
@@ -265,5 +294,96 @@ TEST_F(ProgramEndToEnd, ChooseImagesAddsAFileAndPreferencesOpen)
     desk().Activate(main);
     desk().Key(QStringLiteral("ctrl+comma"));
     EXPECT_FALSE(desk().WaitWindow(kPreferences).isEmpty()) << "Preferences... opens no window";
+    Quit(main);
+}
+
+TEST_F(ProgramEndToEnd, TheWholeJobIsDoneWithTheKeyboardAlone)
+{
+    const QString first = MakePhoto(QStringLiteral("first.jpg"), Qt::darkGreen);
+    const QString second = MakePhoto(QStringLiteral("second.jpg"), Qt::darkYellow);
+    desk().ParkPointer();
+    Start({ first, second });
+    const QString setup = desk().WaitWindow(kSetup);
+    ASSERT_FALSE(setup.isEmpty()) << "no setup assistant";
+    const QString main = FinishSetup(setup, [&] { return desk().KeyChanging(setup, QStringLiteral("Return")); });
+    ASSERT_FALSE(main.isEmpty());
+    const QString out = m_account.file(QStringLiteral("out"));
+    QDir().mkpath(out);
+    const QStringList expected = { QStringLiteral("first.jpg"), QStringLiteral("second.jpg") };
+
+    ASSERT_NO_FATAL_FAILURE(ProcessByKeyboard(main, out));
+    ASSERT_TRUE(Desktop::WaitFor([&] { return entries(out) == expected && !desk().HasWindow(kProgress); }))
+        << entries(out).join(u' ').toStdString();
+    for (const QString& name : expected)
+        EXPECT_TRUE(wholePhoto(out + QLatin1Char('/') + name)) << name.toStdString();
+    const ino_t firstOutput = inode(out + QStringLiteral("/first.jpg"));
+    const ino_t secondOutput = inode(out + QStringLiteral("/second.jpg"));
+
+    // The question opens on its default, Replace: Return with the focus moved to Skip must answer Skip.
+    ASSERT_NO_FATAL_FAILURE(ProcessByKeyboard(main, out));
+    const QString question = desk().WaitWindow(kQuestion);
+    ASSERT_FALSE(question.isEmpty()) << "no name question";
+    ASSERT_TRUE(desk().FocusInto(question, kRememberArea)) << "Tab never reaches Remember this decision";
+    ASSERT_TRUE(desk().KeyChanging(question, QStringLiteral("space")));
+    ASSERT_TRUE(desk().FocusInto(question, kSkipArea)) << "Tab never reaches Skip";
+    desk().Key(QStringLiteral("Return"));
+    ASSERT_TRUE(desk().WaitNoWindow(kQuestion));
+    ASSERT_TRUE(desk().WaitNoWindow(kProgress));
+    EXPECT_EQ(entries(out), expected);
+    EXPECT_EQ(inode(out + QStringLiteral("/first.jpg")), firstOutput) << "Return answered the default";
+    EXPECT_EQ(inode(out + QStringLiteral("/second.jpg")), secondOutput) << "Return answered the default";
+
+    Quit(main);
+}
+
+TEST_F(ProgramEndToEnd, ARunGoesOnWhenItsSheetIsAskedToClose)
+{
+    // Many large photos, so that the run still goes on when the close arrives.
+    constexpr int kCount = 120;
+    const QSize size(1600, 1200);
+    QStringList photos;
+    QStringList expected;
+    for (int index = 0; index < kCount; ++index) {
+        const QString name = QStringLiteral("photo-%1.jpg").arg(index, 3, 10, QLatin1Char('0'));
+        photos << MakePhoto(name, QColor::fromHsv(index * 3, 200, 160), size);
+        expected << name;
+    }
+    const QString main = StartFirstTime(photos);
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never all added";
+    const QString out = m_account.file(QStringLiteral("out"));
+    QDir().mkpath(out);
+
+    ASSERT_NO_FATAL_FAILURE(Process(main, out));
+    const QString sheet = desk().WaitWindow(kProgress);
+    ASSERT_FALSE(sheet.isEmpty()) << "no progress sheet";
+    // What a person presses, and a close sent straight to the window as a desktop with a close button would.
+    desk().Activate(sheet);
+    desk().Key(QStringLiteral("alt+F4"));
+    desk().Close(sheet);
+    const qsizetype doneAtClose = entries(out).size();
+    EXPECT_LT(doneAtClose, kCount) << "the run ended before the close was sent";
+
+    ASSERT_TRUE(Desktop::WaitFor([&] { return !desk().HasWindow(kProgress); }));
+    EXPECT_EQ(entries(out), expected) << "the run stopped at " << entries(out).size() << " of " << kCount;
+    for (const QString& name : entries(out))
+        EXPECT_TRUE(wholePhoto(out + QLatin1Char('/') + name, size)) << name.toStdString();
+    Quit(main);
+}
+
+TEST_F(ProgramEndToEnd, AMinimisedSetupAssistantKeepsTheProgramAndComesBack)
+{
+    Start({});
+    const QString setup = desk().WaitWindow(kSetup);
+    ASSERT_FALSE(setup.isEmpty()) << "no setup assistant";
+    desk().Minimise(setup);
+    ASSERT_TRUE(Desktop::WaitFor([&] { return !desk().IsVisible(setup); })) << "the assistant does not minimise";
+
+    desk().Activate(setup);
+    ASSERT_TRUE(Desktop::WaitFor([&] { return desk().IsVisible(setup) || m_program.state() == QProcess::NotRunning; }));
+    ASSERT_EQ(m_program.state(), QProcess::Running) << "minimising the assistant ended the program";
+    const QString main
+        = FinishSetup(setup, [&] { return desk().ClickChanging(setup, kContinue[0], kContinue[1]); });
+    ASSERT_FALSE(main.isEmpty());
     Quit(main);
 }
