@@ -63,7 +63,6 @@ TEST_F(ProgressSheet, OpensWithTheInitialFormAndNothingBound)
 {
     auto* fresh = new wndProgress();
     sheet = fresh;
-    EXPECT_EQ(fresh->size(), QSize(432, 109));
     EXPECT_EQ(fresh->windowTitle(), QString());
     EXPECT_FALSE(fresh->HasCloseBoxVBK());
     EXPECT_EQ(fresh->lblMessage()->text(), "Initializing...");
@@ -72,11 +71,26 @@ TEST_F(ProgressSheet, OpensWithTheInitialFormAndNothingBound)
     EXPECT_TRUE(fresh->lblTimeRemaining()->isHidden());
     EXPECT_TRUE(fresh->lblTimeSpent()->isHidden());
     EXPECT_FALSE(fresh->tmrThreadFinished()->isActive());
-    EXPECT_EQ(fresh->lblTimeSpent()->geometry(), QRect(332, 63, 80, 14));
-    EXPECT_EQ(fresh->lblTimeRemaining()->geometry(), QRect(332, 81, 80, 14));
+
+    GuiTestKit::ShowAndWait(fresh);
+    EXPECT_TRUE(GuiTestKit::ShowsWhole(fresh));
+    // Once shown, the times stand right-aligned in Cancel's column, the time spent above the time remaining.
+    fresh->lblTimeSpent()->show();
+    fresh->lblTimeRemaining()->show();
+    EXPECT_TRUE(GuiTestKit::ShowsWhole(fresh));
+    const QRect cancel = fresh->btnCancel()->geometry();
+    const QRect spent = fresh->lblTimeSpent()->geometry();
+    const QRect remaining = fresh->lblTimeRemaining()->geometry();
+    EXPECT_LT(cancel.bottom(), spent.top());
+    EXPECT_LT(spent.bottom(), remaining.top());
+    for (const QLabel* time : { fresh->lblTimeSpent(), fresh->lblTimeRemaining() }) {
+        EXPECT_EQ(time->geometry().right(), cancel.right());
+        EXPECT_TRUE(time->alignment() & Qt::AlignRight);
+    }
+    fresh->lblTimeSpent()->hide();
+    fresh->lblTimeRemaining()->hide();
 
     // Return and Escape are not Cancel's.
-    GuiTestKit::ShowAndWait(fresh);
     for (Qt::Key key : { Qt::Key_Return, Qt::Key_Escape })
         GuiTestKit::Key(fresh, key);
     EXPECT_TRUE(fresh->btnCancel()->isEnabled());
