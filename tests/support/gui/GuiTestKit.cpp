@@ -5,10 +5,13 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QRadioButton>
+#include <QStyle>
 #include <QEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
@@ -76,12 +79,26 @@ bool isOwnControl(const QWidget* w, const QWidget* window)
     return true;
 }
 
+// The width the control's text takes on one line, with a check box's or radio button's indicator before it.
+int textWidth(const QWidget* w, const QString& text)
+{
+    const int advance = w->fontMetrics().horizontalAdvance(QString(text).remove(QLatin1Char('&')));
+    if (!qobject_cast<const QCheckBox*>(w) && !qobject_cast<const QRadioButton*>(w))
+        return advance;
+    const QStyle* style = w->style();
+    return style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w)
+           + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w) + advance;
+}
+
 bool textFits(const QWidget* w)
 {
-    if (auto* label = qobject_cast<const QLabel*>(w); label && label->wordWrap())
-        return label->heightForWidth(label->width()) <= label->height();
-    if (qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w))
-        return w->sizeHint().width() <= w->width();
+    if (auto* label = qobject_cast<const QLabel*>(w)) {
+        if (label->wordWrap())
+            return label->heightForWidth(label->width()) <= label->height();
+        return textWidth(w, label->text()) <= label->contentsRect().width();
+    }
+    if (auto* button = qobject_cast<const QAbstractButton*>(w))
+        return textWidth(w, button->text()) <= button->width();
     return true;
 }
 
