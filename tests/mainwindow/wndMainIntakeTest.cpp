@@ -151,7 +151,7 @@ TEST_F(Intake, ClosingWhileThreadsWorkAddsNoFurtherRows)
     window->tmrThreadCheckAdd_Action();
     ASSERT_EQ(window->xThreadAddItems.size(), 1);
     const std::shared_ptr<ThreadAddItem> walk = window->xThreadAddItems.front();
-    ASSERT_TRUE(GuiTestKit::WaitFor([&] { return walk->WaitsForOwner(); }, 120000));
+    ASSERT_TRUE(GuiTestKit::WaitFor([&] { return walk->WaitsForOwner(); }, TestSupport::kHangGuardMs));
     ASSERT_FALSE(walk->FoundItems.isEmpty());
     window->close();
     EXPECT_EQ(walk->State(), ThreadVBK::NotRunning);

@@ -117,7 +117,7 @@ TEST_F(ProgressSheet, ShowsWhatTheWorkerPublishesAtEachHandOver)
     });
     start();
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(GuiTestKit::WaitFor([&] { return reached == i && sheet->xThread->WaitsForOwner(); }));
+        ASSERT_TRUE(GuiTestKit::WaitFor([&] { return reached == i && sheet->xThread->WaitsForOwner(); }, TestSupport::kHangGuardMs));
         const Status& s = steps[i];
         EXPECT_EQ(sheet->lblMessage()->text(), s.major);
         EXPECT_EQ(sheet->lblStatus()->text(), s.minor);
@@ -131,7 +131,7 @@ TEST_F(ProgressSheet, ShowsWhatTheWorkerPublishesAtEachHandOver)
         ThreadPoller::Answer(*sheet->xThread);
     }
     // The run ended without a sentence: no log, and the sheet has gone.
-    ASSERT_TRUE(GuiTestKit::WaitFor([&] { return sheet.isNull(); }));
+    ASSERT_TRUE(GuiTestKit::WaitFor([&] { return sheet.isNull(); }, TestSupport::kHangGuardMs));
     EXPECT_TRUE(OpenWindows<wndErrors>().isEmpty());
 }
 
@@ -148,7 +148,7 @@ TEST_F(ProgressSheet, CancelDisablesItselfAndAsksTheWorkerToStop)
     GuiTestKit::ShowAndWait(sheet);
     GuiTestKit::Click(sheet->btnCancel(), QPoint(40, 10));
     EXPECT_FALSE(sheet->btnCancel()->isEnabled());
-    ASSERT_TRUE(GuiTestKit::WaitFor([&] { return sheet.isNull(); }));
+    ASSERT_TRUE(GuiTestKit::WaitFor([&] { return sheet.isNull(); }, TestSupport::kHangGuardMs));
     EXPECT_TRUE(stopSeen);
     // Sentences logged before the cancel still open the log.
     ASSERT_EQ(OpenWindows<wndErrors>().size(), 1);

@@ -133,10 +133,10 @@ protected:
         for (QPushButton* b : dialog->findChildren<QPushButton*>())
             if (b->text() == button)
                 b->click();
-        return GuiTestKit::WaitFor([&] { return asked.isNull() || !asked->isVisible(); });
+        return GuiTestKit::WaitFor([&] { return asked.isNull() || !asked->isVisible(); }, TestSupport::kHangGuardMs);
     }
 
-    bool ended() { return GuiTestKit::WaitFor([&] { return sheet.isNull(); }, 30000); }
+    bool ended() { return GuiTestKit::WaitFor([&] { return sheet.isNull(); }, TestSupport::kHangGuardMs); }
 
     WriteGate gate;
     const wndProgress::WorkerFactory previousFactory = wndProgress::SetWorkerFactory(
@@ -236,7 +236,7 @@ TEST_F(BatchThroughSheet, ClosingMidRunEndsTheWorkerAndLeavesNoPartialFile)
         gate.writes = 0;
         gate.holding = false;
         start();
-        ASSERT_TRUE(GuiTestKit::WaitFor([&] { return gate.holding.load(); }, 120000));
+        ASSERT_TRUE(GuiTestKit::WaitFor([&] { return gate.holding.load(); }, TestSupport::kHangGuardMs));
         EXPECT_EQ(filesIn(dest.path()).filter(QRegularExpression("^\\.")).size(), 1) << "img02.png half-written";
         std::shared_ptr<ThreadProcessImage> worker = sheet->xThread;
         WindowVBK::SetAppQuittingVBK(quitting);
@@ -256,7 +256,7 @@ TEST_F(BatchThroughSheet, ClosingMidRunEndsTheWorkerAndLeavesNoPartialFile)
     gate.holdFrom = -1;
     taken("img05.png");
     start();
-    auto* dialog = WaitForWindow<wndThreadSameNameError>(120000);
+    auto* dialog = WaitForWindow<wndThreadSameNameError>();
     ASSERT_NE(dialog, nullptr);
     std::shared_ptr<ThreadProcessImage> worker = sheet->xThread;
     ASSERT_TRUE(sheet->close());
