@@ -3,13 +3,24 @@
 # Usage: scripts/test.sh [dev|asan|tsan]
 #   dev (the default) runs every test, then builds the tests labelled "threads" under ThreadSanitizer and runs them:
 #   those tests can only show a race there. asan runs every test under AddressSanitizer; tsan only the threads tests.
+# CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL set how many compilers and tests run at once (default: the cores
+# this process may use, so `taskset -c 0,1` means two).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-dev}"
-jobs="$(nproc)"
+build_jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+test_jobs="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
+# Each stage's time and the total, also when a stage fails, so a slow machine shows where its time went.
+elapsed() { printf '%dm%02ds' $(($1 / 60)) $(($1 % 60)); }
+trap 'echo "test.sh: total $(elapsed "$SECONDS")"' EXIT
+stage() {
+  local start="$SECONDS"
+  "$@"
+  echo "test.sh: $* took $(elapsed $((SECONDS - start)))"
+}
 # Read by every ThreadSanitizer build: the tests and the artwork generator the build runs.
 export TSAN_OPTIONS="suppressions=$PWD/scripts/tsan.supp ${TSAN_OPTIONS:-}"
-bash scripts/install-deps.sh
+stage bash scripts/install-deps.sh
 
 # The executables of the tests labelled "threads" (named *_threads), built alone: the tsan preset runs nothing else.
 build_threads_tests() {
@@ -17,17 +28,17 @@ build_threads_tests() {
   local targets
   targets="$(cmake --build --preset tsan --target help | sed -n 's/^\(test_[a-z_]*_threads\):.*/\1/p' | sort -u)"
   # shellcheck disable=SC2086
-  cmake --build --preset tsan -j "$jobs" --target $targets
+  cmake --build --preset tsan -j "$build_jobs" --target $targets
 }
 
 if [ "$preset" = tsan ]; then
-  build_threads_tests
+  stage build_threads_tests
 else
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
+  stage cmake --build --preset "$preset" -j "$build_jobs"
 fi
-ctest --preset "$preset" -j "$jobs"
+stage ctest --preset "$preset" -j "$test_jobs"
 if [ "$preset" = dev ]; then
-  build_threads_tests
-  ctest --preset tsan -j "$jobs"
+  stage build_threads_tests
+  stage ctest --preset tsan -j "$test_jobs"
 fi

@@ -83,9 +83,9 @@ TEST_F(PreviewSourceCacheThread, ASecondRequestWaitsForTheReadUnderWay)
     std::optional<PreviewSourceCache::Source> first;
     std::optional<PreviewSourceCache::Source> second;
     std::thread reader([&] { first = cache.Get(file, held.Reader()); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return held.entered.load(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.entered.load(); }, TestSupport::kHangGuardMs));
     std::thread waiter([&] { second = cache.Get(file, held.Reader()); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cache.Waiting() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cache.Waiting() == 1; }, TestSupport::kHangGuardMs));
     held.release = true;
     reader.join();
     waiter.join();
@@ -98,13 +98,13 @@ TEST_F(PreviewSourceCacheThread, AKilledWaiterLeavesWhileTheReadGoesOn)
 {
     HeldReader held;
     std::thread reader([&] { cache.Get(file, held.Reader()); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return held.entered.load(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.entered.load(); }, TestSupport::kHangGuardMs));
 
     auto worker = std::make_shared<GetWorker>(cache, file);
     worker->Run();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cache.Waiting() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cache.Waiting() == 1; }, TestSupport::kHangGuardMs));
     worker->Kill();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return worker->State() == ThreadVBK::NotRunning; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return worker->State() == ThreadVBK::NotRunning; }, TestSupport::kHangGuardMs));
     EXPECT_FALSE(worker->got);
     held.release = true;
     reader.join();
@@ -116,10 +116,10 @@ TEST_F(PreviewSourceCacheThread, AKilledRendersReadGoesOnForTheNextRenderOfTheSa
     HeldReader held;
     auto killed = std::make_shared<GetWorker>(cache, file, held.Reader());
     killed->Run();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return held.entered.load(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.entered.load(); }, TestSupport::kHangGuardMs));
     killed->Kill();
     held.release = true;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return killed->State() == ThreadVBK::NotRunning; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return killed->State() == ThreadVBK::NotRunning; }, TestSupport::kHangGuardMs));
     EXPECT_TRUE(killed->got) << "the read finished although its worker was killed";
     EXPECT_TRUE(cache.Get(file, readNothing)); // kept
     EXPECT_EQ(cache.Reads(), 1);
@@ -132,12 +132,12 @@ TEST_F(PreviewSourceCacheThread, AReadStopsOnceAnotherFileIsWantedOrTheSourceIsL
         HeldReader held;
         auto reading = std::make_shared<GetWorker>(cache, file, held.Reader());
         reading->Run();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return held.entered.load(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return held.entered.load(); }, TestSupport::kHangGuardMs));
         if (clear)
             cache.Clear();
         else
             EXPECT_FALSE(cache.Get(FolderItem(dir.file("q.jpg")), readNothing));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return reading->State() == ThreadVBK::NotRunning; })) << clear;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return reading->State() == ThreadVBK::NotRunning; }, TestSupport::kHangGuardMs)) << clear;
         EXPECT_FALSE(reading->got) << clear;
         held.release = true;
     }

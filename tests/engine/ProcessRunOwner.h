@@ -3,6 +3,7 @@
 #include "engine/ThreadProcessImage.h"
 #include "foundation/ThreadPoller.h"
 #include "platform/Clock.h"
+#include "support/TestSupport.h"
 
 #include <QTest>
 
@@ -62,7 +63,7 @@ public:
         };
         worker->Run();
         poller.Track(worker);
-        return QTest::qWaitFor([&] { return poller.Count() == 0; }, 60000);
+        return QTest::qWaitFor([&] { return poller.Count() == 0; }, TestSupport::kHangGuardMs);
     }
 
     // The hand-overs of one reason.

@@ -62,7 +62,7 @@ GIFRef noisyAnimation(int frames, int side)
 
 bool waitFor(const std::function<bool()>& condition)
 {
-    return QTest::qWaitFor(condition, 10000);
+    return QTest::qWaitFor(condition, TestSupport::kHangGuardMs);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Jobs run side by side and come back in the order given, with their exceptions; jobs not begun are dropped.
 #include "foundation/OrderedPool.h"
+#include "support/TestSupport.h"
 
 #include <QTest>
 
@@ -29,7 +30,7 @@ TEST(OrderedPoolThread, ResultsComeBackInTheOrderGivenWhateverFinishesFirst)
         return 3;
     });
     // The later jobs are done while the first still runs; nothing is ready before it.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished == 2; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished == 2; }, TestSupport::kHangGuardMs));
     EXPECT_FALSE(pool.FrontReady());
     releaseFirst = true;
     EXPECT_EQ(pool.TakeFront(), 0);
@@ -54,7 +55,7 @@ TEST(OrderedPoolThread, AWaitLeavesByTheCheckPointAndJobsNotBegunAreDropped)
                 return 0;
             });
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return begun == 1; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return begun == 1; }, TestSupport::kHangGuardMs));
         struct Stop
         {
         };

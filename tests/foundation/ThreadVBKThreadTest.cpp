@@ -1,6 +1,7 @@
 #include "foundation/ThreadPoller.h"
 #include "foundation/ThreadVBK.h"
 #include "platform/Clock.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -36,7 +37,7 @@ private:
 
 bool waitFor(const std::function<bool()>& condition)
 {
-    return QTest::qWaitFor(condition, 5000);
+    return QTest::qWaitFor(condition, TestSupport::kHangGuardMs);
 }
 
 // Answers every suspension from this (the main) thread until the worker ends; returns the number answered.
@@ -283,7 +284,8 @@ TEST(ThreadPoller, AReasonLeftUnansweredKeepsTheWorkerWaitingUntilAnswered)
     worker->Run();
     poller.Track(worker);
     ASSERT_TRUE(waitFor([&] { return asked == 1; }));
-    QTest::qWait(50);
+    QCoreApplication::processEvents(); // a tick already posted
+    EXPECT_FALSE(poller.IsActive());
     EXPECT_EQ(asked, 1) << "a waiting worker already asked about is asked again";
     EXPECT_TRUE(worker->WaitsForOwner());
     ThreadPoller::Answer(*worker);

@@ -71,7 +71,7 @@ TEST(ThreadAddItemThreads, TheOwnerTakesEachBatchWhileItsThreadWaits)
     EXPECT_EQ(intakes[0]->Priority, 1);
     for (const auto& intake : intakes)
         poller.Track(intake);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return allEnded; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return allEnded; }, TestSupport::kHangGuardMs));
 
     const std::vector<std::string> expected
         = { "000.png", "001.png", "002.png", "003.png", "sub/000.png", "sub/001.png", "sub/002.png" };
@@ -98,12 +98,13 @@ TEST(ThreadAddItemThreads, AKilledWalkStopsAndIsJoined)
     };
     poller.Track(intake);
     intake->Run();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return handOvers > 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handOvers > 0; }, TestSupport::kHangGuardMs));
     // Every tick asks again while the worker waits unanswered; none may come once it is killed.
     poller.KillAll();
     const int atKill = handOvers;
     ThreadVBK::JoinAll();
-    QTest::qWait(20);
+    for (int tick = 0; tick < 3; ++tick)
+        poller.Tick();
     EXPECT_EQ(handOvers, atKill);
     EXPECT_TRUE(intake->Killed());
     EXPECT_FALSE(intake->Finished());
@@ -127,7 +128,7 @@ TEST(ThreadAddItemThreads, ItemsKeepTheWalkOrderWhenLaterFilesFinishFirst)
     };
     poller.Track(intake);
     intake->Run();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return poller.Count() == 0; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return poller.Count() == 0; }, TestSupport::kHangGuardMs));
     ASSERT_EQ(names.size(), 12u);
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(names[size_t(i)], QStringLiteral("%1.png").arg(i, 3, 10, QLatin1Char('0')));

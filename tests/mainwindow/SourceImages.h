@@ -2,6 +2,7 @@
 
 #include "mainwindow/wndMain.h"
 #include "support/gui/GuiTestKit.h"
+#include "support/TestSupport.h"
 #include "ui/controls/list/SidebarListbox.h"
 
 #include <QDir>
@@ -32,7 +33,7 @@ inline void WriteText(const QString& path, const QByteArray& bytes)
 }
 
 // Waits until every intake thread has handed over and ended.
-inline bool WaitForIntake(wndMain* window, int timeoutMs = 30000)
+inline bool WaitForIntake(wndMain* window, int timeoutMs = TestSupport::kHangGuardMs)
 {
     return GuiTestKit::WaitFor(
         [window] { return window->xThreadAddItems.isEmpty() && !window->tmrThreadCheckAdd()->isActive(); },
@@ -40,7 +41,7 @@ inline bool WaitForIntake(wndMain* window, int timeoutMs = 30000)
 }
 
 // Waits until the pending render has ended and the preview timer is off.
-inline bool WaitForPreview(wndMain* window, int timeoutMs = 30000)
+inline bool WaitForPreview(wndMain* window, int timeoutMs = TestSupport::kHangGuardMs)
 {
     return GuiTestKit::WaitFor(
         [window] { return !window->xPreviewThread && !window->tmrThreadCheckPreview()->isActive(); }, timeoutMs);

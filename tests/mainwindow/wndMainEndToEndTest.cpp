@@ -85,7 +85,7 @@ TEST_F(EndToEnd, DropEditPreviewAndRun)
     window->cvsUtilityBarStart_Action(0, 0);
     ASSERT_EQ(panels.Requests().size(), 1);
     EXPECT_EQ(openWindows<wndProgress>().size(), 1);
-    ASSERT_TRUE(GuiTestKit::WaitFor([] { return openWindows<wndProgress>().isEmpty(); }, 30000));
+    ASSERT_TRUE(GuiTestKit::WaitFor([] { return openWindows<wndProgress>().isEmpty(); }, TestSupport::kHangGuardMs));
 
     for (const char* name : {"a.png", "b.png"}) {
         const QImage output(QDir(outputs.path()).filePath(QLatin1String(name)));
@@ -120,7 +120,7 @@ TEST_F(EndToEnd, TheRememberedDestinationIsUsedWithoutAsking)
         panels.Answer({1, {FolderItem(outputs.path())}});
         window->cvsUtilityBarStart_Action(0, 0);
         EXPECT_EQ(openWindows<wndProgress>().size(), 1);
-        ASSERT_TRUE(GuiTestKit::WaitFor([] { return openWindows<wndProgress>().isEmpty(); }, 30000));
+        ASSERT_TRUE(GuiTestKit::WaitFor([] { return openWindows<wndProgress>().isEmpty(); }, TestSupport::kHangGuardMs));
         for (wndErrors* log : openWindows<wndErrors>())
             Track(log);
         EXPECT_TRUE(QFile::remove(QDir(outputs.path()).filePath(QStringLiteral("a.png")))); // no name collision next

@@ -98,11 +98,27 @@ TEST_F(Form, ABuiltWindowIsHiddenAtItsDesignSizeWithNothingLoaded)
     EXPECT_TRUE(window->HasMaximizeBoxVBK());
 }
 
-TEST_F(Form, EveryControlIsAtItsDesignPlace)
+// At the design size every page, and every format's options, shows each of its controls within the window and
+// uncut by the container that holds it.
+TEST_F(Form, EveryPageShowsItsControlsInside)
 {
-    wndMain* window = NewMainWindow(false);
-    for (const Placed& p : kDesign)
-        EXPECT_EQ(WindowRect(window, control(window, p.name)), p.designRect) << p.name;
+    wndMain* window = NewMainWindow();
+    GuiTestKit::ShowAndWait(window);
+    QWidget* content = window->Content();
+    for (int page = 0; page < window->panMain()->count(); ++page) {
+        window->panMain()->setCurrentIndex(page);
+        for (int format = 0; format < window->panFormatOptions()->count(); ++format) {
+            window->panFormatOptions()->setCurrentIndex(format);
+            for (QWidget* w : content->findChildren<QWidget*>()) {
+                if (!w->isVisibleTo(content))
+                    continue;
+                EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry()))
+                    << qPrintable(w->objectName()) << " on page " << page << ", options " << format;
+                EXPECT_TRUE(content->rect().contains(WindowRect(window, w)))
+                    << qPrintable(w->objectName()) << " on page " << page << ", options " << format;
+            }
+        }
+    }
 }
 
 // The locks: the preview takes the extra height, the list the extra width; the settings side moves with the

@@ -169,6 +169,8 @@ TEST_F(Intake, RemovingTakesTheSelectedRowsAndTheDeleteKeysAlwaysAnswer)
     EXPECT_EQ(list->ListCount(), 3);
 }
 
+// Closed while a walk holds a batch for the window: the walk ends with the close, and a tick of the scheduler that
+// was already on its way hands nothing over.
 TEST_F(Intake, ClosingWhileThreadsWorkAddsNoFurtherRows)
 {
     QTemporaryDir dir;
@@ -176,11 +178,17 @@ TEST_F(Intake, ClosingWhileThreadsWorkAddsNoFurtherRows)
         WritePng(QDir(dir.path()), QStringLiteral("c%1.png").arg(i));
     wndMain* window = NewMainWindow();
     window->AddNewItem(FolderItem(dir.path()));
+    window->tmrThreadCheckAdd()->stop(); // the test ticks by hand
     window->tmrThreadCheckAdd_Action();
+    ASSERT_EQ(window->xThreadAddItems.size(), 1);
+    const std::shared_ptr<ThreadAddItem> walk = window->xThreadAddItems.front();
+    ASSERT_TRUE(GuiTestKit::WaitFor([&] { return walk->WaitsForOwner(); }, TestSupport::kHangGuardMs));
+    ASSERT_FALSE(walk->FoundItems.isEmpty());
     window->close();
-    const int rows = window->lstFiles()->ListCount();
+    EXPECT_EQ(walk->State(), ThreadVBK::NotRunning);
     EXPECT_TRUE(window->xThreadAddItems.isEmpty());
     EXPECT_FALSE(window->tmrThreadCheckAdd()->isActive());
+    window->tmrThreadCheckAdd_Action();
     QCoreApplication::processEvents();
-    EXPECT_EQ(window->lstFiles()->ListCount(), rows);
+    EXPECT_EQ(window->lstFiles()->ListCount(), 0);
 }

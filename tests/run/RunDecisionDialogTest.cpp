@@ -97,7 +97,7 @@ TEST_F(AskOnce, EachButtonHandsItsAnswerToTheWaitingWorker)
         QPointer<RunDecisionDialog> alive = dialog;
         button->click();
         EXPECT_TRUE(dialog->AllowClose);
-        ASSERT_TRUE(GuiTestKit::WaitFor([&] { return answered && sheet.isNull(); }));
+        ASSERT_TRUE(GuiTestKit::WaitFor([&] { return answered && sheet.isNull(); }, TestSupport::kHangGuardMs));
         EXPECT_EQ(response, c.answer);
         EXPECT_EQ(remembered, c.remember);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -141,9 +141,9 @@ TEST_F(AskOnce, ReturnPressesTheFocusedButtonWhichStartsAsTheDefault)
         for (int i = 0; i < c.tabs; ++i)
             GuiTestKit::Key(QApplication::focusWidget(), Qt::Key_Tab);
         GuiTestKit::Key(QApplication::focusWidget(), Qt::Key_Return);
-        ASSERT_TRUE(GuiTestKit::WaitFor([&] { return bool(answered); }));
+        ASSERT_TRUE(GuiTestKit::WaitFor([&] { return bool(answered); }, TestSupport::kHangGuardMs));
         EXPECT_EQ(response, c.onReturn);
-        ASSERT_TRUE(GuiTestKit::WaitFor([&] { return sheet.isNull(); }));
+        ASSERT_TRUE(GuiTestKit::WaitFor([&] { return sheet.isNull(); }, TestSupport::kHangGuardMs));
     }
 }
 
@@ -159,7 +159,7 @@ TEST_F(AskOnce, EveryCloseIsRefusedUntilAnswered)
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(answered);
     dialog->btnSkip()->click();
-    ASSERT_TRUE(GuiTestKit::WaitFor([&] { return bool(answered); }));
+    ASSERT_TRUE(GuiTestKit::WaitFor([&] { return bool(answered); }, TestSupport::kHangGuardMs));
 }
 
 // The sheet closing while its question waits (a quit, for one) kills the worker at once; the question's buttons then

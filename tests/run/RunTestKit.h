@@ -4,6 +4,7 @@
 #include "run/wndErrors.h"
 #include "run/wndProgress.h"
 #include "support/gui/GuiTestKit.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -61,7 +62,7 @@ template <class T> QList<T*> OpenWindows()
 }
 
 // Waits for the one open window of a class; nullptr when none came.
-template <class T> T* WaitForWindow(int timeoutMs = 20000)
+template <class T> T* WaitForWindow(int timeoutMs = TestSupport::kHangGuardMs)
 {
     T* window = nullptr;
     GuiTestKit::WaitFor(

@@ -65,7 +65,6 @@ TEST_F(ProgressSheet, OpensWithTheInitialFormAndNothingBound)
 {
     auto* fresh = new wndProgress();
     sheet = fresh;
-    EXPECT_EQ(fresh->size(), QSize(432, 109));
     EXPECT_EQ(fresh->windowTitle(), QString());
     EXPECT_FALSE(fresh->HasCloseBoxVBK());
     EXPECT_EQ(fresh->lblMessage()->text(), "Initializing...");
@@ -74,11 +73,26 @@ TEST_F(ProgressSheet, OpensWithTheInitialFormAndNothingBound)
     EXPECT_TRUE(fresh->lblTimeRemaining()->isHidden());
     EXPECT_TRUE(fresh->lblTimeSpent()->isHidden());
     EXPECT_FALSE(fresh->tmrThreadFinished()->isActive());
-    EXPECT_EQ(fresh->lblTimeSpent()->geometry(), QRect(332, 63, 80, 14));
-    EXPECT_EQ(fresh->lblTimeRemaining()->geometry(), QRect(332, 81, 80, 14));
+
+    GuiTestKit::ShowAndWait(fresh);
+    EXPECT_TRUE(GuiTestKit::ShowsWhole(fresh));
+    // Once shown, the times stand right-aligned in Cancel's column, the time spent above the time remaining.
+    fresh->lblTimeSpent()->show();
+    fresh->lblTimeRemaining()->show();
+    EXPECT_TRUE(GuiTestKit::ShowsWhole(fresh));
+    const QRect cancel = fresh->btnCancel()->geometry();
+    const QRect spent = fresh->lblTimeSpent()->geometry();
+    const QRect remaining = fresh->lblTimeRemaining()->geometry();
+    EXPECT_LT(cancel.bottom(), spent.top());
+    EXPECT_LT(spent.bottom(), remaining.top());
+    for (const QLabel* time : { fresh->lblTimeSpent(), fresh->lblTimeRemaining() }) {
+        EXPECT_EQ(time->geometry().right(), cancel.right());
+        EXPECT_TRUE(time->alignment() & Qt::AlignRight);
+    }
+    fresh->lblTimeSpent()->hide();
+    fresh->lblTimeRemaining()->hide();
 
     // Return and Escape are not Cancel's.
-    GuiTestKit::ShowAndWait(fresh);
     for (Qt::Key key : { Qt::Key_Return, Qt::Key_Escape })
         GuiTestKit::Key(fresh, key);
     EXPECT_TRUE(fresh->btnCancel()->isEnabled());
@@ -105,7 +119,7 @@ TEST_F(ProgressSheet, ShowsWhatTheWorkerPublishesAtEachHandOver)
     });
     start();
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(GuiTestKit::WaitFor([&] { return reached == i && sheet->xThread->WaitsForOwner(); }));
+        ASSERT_TRUE(GuiTestKit::WaitFor([&] { return reached == i && sheet->xThread->WaitsForOwner(); }, TestSupport::kHangGuardMs));
         const Status& s = steps[i];
         EXPECT_EQ(sheet->lblMessage()->text(), s.major);
         EXPECT_EQ(sheet->lblStatus()->text(), s.minor);
@@ -119,7 +133,7 @@ TEST_F(ProgressSheet, ShowsWhatTheWorkerPublishesAtEachHandOver)
         ThreadPoller::Answer(*sheet->xThread);
     }
     // The run ended without a sentence: no log, and the sheet has gone.
-    ASSERT_TRUE(GuiTestKit::WaitFor([&] { return sheet.isNull(); }));
+    ASSERT_TRUE(GuiTestKit::WaitFor([&] { return sheet.isNull(); }, TestSupport::kHangGuardMs));
     EXPECT_TRUE(OpenWindows<wndErrors>().isEmpty());
 }
 
@@ -150,7 +164,7 @@ TEST_F(ProgressSheet, CancelDisablesItselfAndAsksTheWorkerToStopAndNothingElseCl
     EXPECT_TRUE(sheet->tmrThreadFinished()->isActive());
     GuiTestKit::Click(sheet->btnCancel(), QPoint(40, 10));
     EXPECT_FALSE(sheet->btnCancel()->isEnabled());
-    ASSERT_TRUE(GuiTestKit::WaitFor([&] { return sheet.isNull(); }));
+    ASSERT_TRUE(GuiTestKit::WaitFor([&] { return sheet.isNull(); }, TestSupport::kHangGuardMs));
     EXPECT_TRUE(stopSeen);
     // Sentences logged before the cancel still open the log.
     ASSERT_EQ(OpenWindows<wndErrors>().size(), 1);

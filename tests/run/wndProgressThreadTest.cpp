@@ -3,6 +3,8 @@
 #include "RunTestKit.h"
 
 #include "files/SmartFolderItemVBK.h"
+#include "platform/Interruption.h"
+#include "platform/codecs/PngWriter.h"
 #include "run/wndThreadSameNameError.h"
 #include "support/ImageFixtures.h"
 #include "support/TestSupport.h"
@@ -14,6 +16,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+
+#include <atomic>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -39,13 +44,67 @@ QStringList rowsOf(const wndErrors& log)
     return rows;
 }
 
+// Holds the batch run's PNG writes from the `holdFrom`th on inside their rows, the file half-written, until the run is
+// killed or the gate opens: a sheet closed then is closed in the middle of a write, however fast the machine is.
+struct WriteGate
+{
+    std::atomic<int> holdFrom { -1 };
+    std::atomic<int> writes { 0 };
+    std::atomic<bool> holding { false };
+    std::atomic<bool> open { false };
+};
+
+class HeldPngWriter : public Codecs::PngWriter
+{
+public:
+    explicit HeldPngWriter(WriteGate& gate)
+        : m_gate(gate)
+    {
+    }
+    bool WriteRows() override
+    {
+        m_gate.holding = true;
+        while (!m_gate.open) {
+            Interruption::Point();
+            std::this_thread::yield();
+        }
+        return PngWriter::WriteRows();
+    }
+
+private:
+    WriteGate& m_gate;
+};
+
+class GatedRun : public ThreadProcessImage
+{
+public:
+    explicit GatedRun(WriteGate& gate)
+        : m_gate(gate)
+    {
+    }
+
+protected:
+    std::unique_ptr<Codecs::PngWriter> NewPNGWriter() const override
+    {
+        const int holdFrom = m_gate.holdFrom;
+        if (holdFrom >= 0 && m_gate.writes++ >= holdFrom)
+            return std::make_unique<HeldPngWriter>(m_gate);
+        return ThreadProcessImage::NewPNGWriter();
+    }
+
+private:
+    WriteGate& m_gate;
+};
+
 class BatchThroughSheet : public ::testing::Test
 {
 protected:
     void TearDown() override
     {
+        gate.open = true;
         WindowVBK::SetAppQuittingVBK(false);
         CloseRunWindows();
+        wndProgress::SetWorkerFactory(previousFactory);
     }
 
     void source(const QString& name, int side = 16)
@@ -75,11 +134,14 @@ protected:
         for (QPushButton* b : dialog->findChildren<QPushButton*>())
             if (b->text() == button)
                 b->click();
-        return GuiTestKit::WaitFor([&] { return asked.isNull() || !asked->isVisible(); });
+        return GuiTestKit::WaitFor([&] { return asked.isNull() || !asked->isVisible(); }, TestSupport::kHangGuardMs);
     }
 
-    bool ended() { return GuiTestKit::WaitFor([&] { return sheet.isNull(); }, 30000); }
+    bool ended() { return GuiTestKit::WaitFor([&] { return sheet.isNull(); }, TestSupport::kHangGuardMs); }
 
+    WriteGate gate;
+    const wndProgress::WorkerFactory previousFactory = wndProgress::SetWorkerFactory(
+        [this] { return std::make_shared<GatedRun>(gate); });
     QWidget parent;
     TestSupport::TempDir src;
     TestSupport::TempDir dest;
@@ -164,32 +226,33 @@ TEST_F(BatchThroughSheet, AFinishedRunWithoutFailuresClosesWithoutALog)
 }
 
 // Closed while the worker writes, or while a question waits, or by the quit sequence: the worker has ended by the
-// time the close returns, every file in the destination is whole, and no temporary file is left.
+// time the close returns, the files written before are whole, and the one being written is gone without a trace.
 TEST_F(BatchThroughSheet, ClosingMidRunEndsTheWorkerAndLeavesNoPartialFile)
 {
-    for (int i = 0; i < 40; ++i)
-        source(QString("img%1.png").arg(i, 2, 10, QChar('0')), 600);
+    for (int i = 0; i < 8; ++i)
+        source(QString("img%1.png").arg(i, 2, 10, QChar('0')));
+    gate.holdFrom = 2;
     start();
-    // Closed once the run is well under way, most likely in the middle of a write. A close from the desktop changes
-    // nothing; quitting closes the sheet.
-    ASSERT_TRUE(GuiTestKit::WaitFor([&] { return filesIn(dest.path()).size() >= 2; }));
+    ASSERT_TRUE(GuiTestKit::WaitFor([&] { return gate.holding.load(); }, TestSupport::kHangGuardMs));
+    EXPECT_EQ(filesIn(dest.path()).filter(QRegularExpression("^\\.")).size(), 1) << "img02.png half-written";
     std::shared_ptr<ThreadProcessImage> worker = sheet->xThread;
+    // A close from the desktop changes nothing; quitting closes the sheet.
     ASSERT_FALSE(sheet->close());
     EXPECT_EQ(sheet->xThread, worker);
     WindowVBK::SetAppQuittingVBK(true);
     ASSERT_TRUE(sheet->close());
     WindowVBK::SetAppQuittingVBK(false);
     EXPECT_EQ(worker->State(), ThreadVBK::NotRunning);
-    for (const QString& name : filesIn(dest.path())) {
-        EXPECT_FALSE(name.startsWith('.')) << qPrintable(name);
-        EXPECT_EQ(QImage(dest.file(name)).size(), QSize(600, 600)) << qPrintable(name);
-    }
+    EXPECT_EQ(filesIn(dest.path()), (QStringList { "img00.png", "img01.png" }));
+    for (const QString& name : filesIn(dest.path()))
+        EXPECT_EQ(QImage(dest.file(name)).size(), QSize(16, 16)) << qPrintable(name);
     EXPECT_TRUE(OpenWindows<wndErrors>().isEmpty());
     CloseRunWindows();
     for (const QString& name : filesIn(dest.path()))
         QFile::remove(dest.file(name));
 
     // The same while the question about img05.png waits.
+    gate.holdFrom = -1;
     taken("img05.png");
     start();
     auto* dialog = WaitForWindow<wndThreadSameNameError>();

@@ -4,6 +4,10 @@
 
 namespace TestSupport {
 
+// How long a test waits for another thread to reach a point before it calls it a hang. Only a guard: a test holds the
+// thread at a known point instead of counting on its speed, and a ThreadSanitizer build on two busy cores is slow.
+constexpr int kHangGuardMs = 120000;
+
 // A fresh folder for one test, removed with its contents when the object goes.
 class TempDir
 {

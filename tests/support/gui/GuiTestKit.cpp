@@ -1,6 +1,17 @@
 #include "GuiTestKit.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QStyle>
 #include <QEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
@@ -43,6 +54,88 @@ int ColorDistance(const QColor& a, const QColor& b)
            << "pixel (" << logical.x() << "," << logical.y() << ") at ratio " << image.devicePixelRatio() << " is "
            << (found.isValid() ? found.name(QColor::HexArgb).toStdString() : std::string("outside the image"))
            << ", expected " << expected.name(QColor::HexArgb).toStdString() << " within " << tolerance;
+}
+
+namespace {
+
+// What a person reads or handles, as opposed to the containers and canvases that hold it.
+bool isControl(const QWidget* w)
+{
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLabel*>(w)
+           || qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSlider*>(w)
+           || qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QComboBox*>(w)
+           || qobject_cast<const QProgressBar*>(w);
+}
+
+// A control of the window's own, not a part inside another control (a combo box's field, a list's scroll bar).
+bool isOwnControl(const QWidget* w, const QWidget* window)
+{
+    if (!isControl(w))
+        return false;
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
+        if (isControl(p) || qobject_cast<const QAbstractScrollArea*>(p))
+            return false;
+    }
+    return true;
+}
+
+// The width the control's text takes on one line, with a check box's or radio button's indicator before it.
+int textWidth(const QWidget* w, const QString& text)
+{
+    const int advance = w->fontMetrics().horizontalAdvance(QString(text).remove(QLatin1Char('&')));
+    if (!qobject_cast<const QCheckBox*>(w) && !qobject_cast<const QRadioButton*>(w))
+        return advance;
+    const QStyle* style = w->style();
+    return style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w)
+           + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w) + advance;
+}
+
+bool textFits(const QWidget* w)
+{
+    if (auto* label = qobject_cast<const QLabel*>(w)) {
+        if (label->wordWrap())
+            return label->heightForWidth(label->width()) <= label->height();
+        return textWidth(w, label->text()) <= label->contentsRect().width();
+    }
+    if (auto* button = qobject_cast<const QAbstractButton*>(w))
+        return textWidth(w, button->text()) <= button->width();
+    return true;
+}
+
+std::string nameOf(const QWidget* w)
+{
+    return (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName())
+        .toStdString();
+}
+
+} // namespace
+
+::testing::AssertionResult ShowsWhole(QWidget* window)
+{
+    QList<QWidget*> shown;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->isVisibleTo(window) && isOwnControl(w, window))
+            shown.append(w);
+    }
+    ::testing::AssertionResult result = ::testing::AssertionSuccess();
+    bool whole = true;
+    const auto fault = [&](const QWidget* w, const std::string& what) {
+        if (whole)
+            result = ::testing::AssertionFailure();
+        whole = false;
+        result << "\n" << nameOf(w) << " " << what;
+    };
+    for (QWidget* w : shown) {
+        if (!w->parentWidget()->rect().contains(w->geometry()))
+            fault(w, "is cut off by " + nameOf(w->parentWidget()));
+        if (!textFits(w))
+            fault(w, "cannot show its text whole");
+        for (QWidget* other : shown) {
+            if (other < w && other->parentWidget() == w->parentWidget() && other->geometry().intersects(w->geometry()))
+                fault(w, "overlaps " + nameOf(other));
+        }
+    }
+    return result;
 }
 
 bool WaitFor(const std::function<bool()>& predicate, int timeoutMs)

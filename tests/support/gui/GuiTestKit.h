@@ -26,6 +26,11 @@ int ColorDistance(const QColor& a, const QColor& b);
 // True when the logical pixel's colour is within tolerance of expected; on failure the message says what was found.
 ::testing::AssertionResult PixelIs(const QImage& image, QPoint logical, const QColor& expected, int tolerance = 0);
 
+// Whether a person sees every visible control of the window whole: inside the widget that holds it, clear of the
+// controls beside it, and its text within its width (a wrapping label's within its height). The failure names each
+// control at fault.
+::testing::AssertionResult ShowsWhole(QWidget* window);
+
 // Runs the event loop until the predicate holds or the timeout passes; never a fixed sleep.
 bool WaitFor(const std::function<bool()>& predicate, int timeoutMs = 5000);
 

@@ -218,11 +218,14 @@ TEST_F(AKCoreTest, ExceptionsGoToTheUnhandledExceptionPath)
     AKCore::Run(failing);
     AKCore::Run(task(&itemB, "B", 0));
     EXPECT_NO_THROW(AKCore::Tick());
+    // What the failing tick did, before the kit's own timer may tick again while the handler is awaited.
+    const Log afterTick = log;
+    const bool pendingAfterTick = pending(failing);
     EXPECT_TRUE(GuiTestKit::WaitFor([&] { return !caught.isEmpty(); }));
     ThreadVBK::SetUnhandledExceptionHandler(previous);
     EXPECT_EQ(caught, "frame failed");
-    EXPECT_EQ(log, (Log { "A start", "A frame@0" }));
-    EXPECT_TRUE(pending(failing));
+    EXPECT_EQ(afterTick, (Log { "A start", "A frame@0" }));
+    EXPECT_TRUE(pendingAfterTick);
     EXPECT_THROW(AKCore::Run(nullptr), NilObjectException);
 }
 
