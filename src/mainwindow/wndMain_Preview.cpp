@@ -19,7 +19,13 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
+
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_acquire(void* address);
+extern "C" void __tsan_release(void* address);
+#endif
 
 namespace {
 
@@ -28,7 +34,18 @@ namespace {
 // shared and are no longer drawn.
 void releaseElsewhere(PictureRef picture, QImage image)
 {
-    QThreadPool::globalInstance()->start([picture = std::move(picture), image = std::move(image)] {});
+    // The pool hands a job over through Qt's own futex-based lock, which ThreadSanitizer cannot see; the hand-over is
+    // told to it, once the job holds everything it frees.
+    [[maybe_unused]] static char handOver;
+    std::function<void()> job = [picture = std::move(picture), image = std::move(image)] {
+#if defined(__SANITIZE_THREAD__)
+        __tsan_acquire(&handOver);
+#endif
+    };
+#if defined(__SANITIZE_THREAD__)
+    __tsan_release(&handOver);
+#endif
+    QThreadPool::globalInstance()->start(std::move(job));
 }
 
 } // namespace
