@@ -180,6 +180,12 @@ bool wholePhoto(const QString& path, QSize size = { 320, 240 })
     return QImage(path).size() == size;
 }
 
+void expectWholePhotos(const QString& folder, const QStringList& names, QSize size = { 320, 240 })
+{
+    for (const QString& name : names)
+        EXPECT_TRUE(wholePhoto(folder + QLatin1Char('/') + name, size)) << name.toStdString();
+}
+
 ino_t inode(const QString& path)
 {
     struct stat info {};
@@ -201,8 +207,7 @@ TEST_F(ProgramEndToEnd, PhotosFromTheCommandLineAreProcessedAndARepeatedRunAsksA
     Process(main, out);
     ASSERT_TRUE(Desktop::WaitFor([&] { return entries(out) == expected && !desk().HasWindow(kProgress); }))
         << entries(out).join(u' ').toStdString();
-    for (const QString& name : expected)
-        EXPECT_TRUE(wholePhoto(out + QLatin1Char('/') + name)) << name.toStdString();
+    expectWholePhotos(out, expected);
     const ino_t firstOutput = inode(out + QStringLiteral("/first.jpg"));
     const ino_t secondOutput = inode(out + QStringLiteral("/second.jpg"));
 
@@ -231,8 +236,7 @@ TEST_F(ProgramEndToEnd, PhotosFromTheCommandLineAreProcessedAndARepeatedRunAsksA
     }));
     EXPECT_FALSE(desk().HasWindow(kQuestion)) << "the decision was not remembered";
     EXPECT_EQ(entries(out), expected);
-    for (const QString& name : expected)
-        EXPECT_TRUE(wholePhoto(out + QLatin1Char('/') + name)) << name.toStdString();
+    expectWholePhotos(out, expected);
 
     Quit(main);
     QFile prefs(PrefsFile());
@@ -314,8 +318,7 @@ TEST_F(ProgramEndToEnd, TheWholeJobIsDoneWithTheKeyboardAlone)
     ASSERT_NO_FATAL_FAILURE(ProcessByKeyboard(main, out));
     ASSERT_TRUE(Desktop::WaitFor([&] { return entries(out) == expected && !desk().HasWindow(kProgress); }))
         << entries(out).join(u' ').toStdString();
-    for (const QString& name : expected)
-        EXPECT_TRUE(wholePhoto(out + QLatin1Char('/') + name)) << name.toStdString();
+    expectWholePhotos(out, expected);
     const ino_t firstOutput = inode(out + QStringLiteral("/first.jpg"));
     const ino_t secondOutput = inode(out + QStringLiteral("/second.jpg"));
 
@@ -366,8 +369,7 @@ TEST_F(ProgramEndToEnd, ARunGoesOnWhenItsSheetIsAskedToClose)
 
     ASSERT_TRUE(Desktop::WaitFor([&] { return !desk().HasWindow(kProgress); }));
     EXPECT_EQ(entries(out), expected) << "the run stopped at " << entries(out).size() << " of " << kCount;
-    for (const QString& name : entries(out))
-        EXPECT_TRUE(wholePhoto(out + QLatin1Char('/') + name, size)) << name.toStdString();
+    expectWholePhotos(out, entries(out), size);
     Quit(main);
 }
 
