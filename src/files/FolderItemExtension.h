@@ -13,6 +13,8 @@ namespace FolderItemExtension {
 
 // The longest name a folder entry may have, in UTF-8 bytes.
 constexpr int kMaxNameBytes = 255;
+// The line break of the library's messages to the user.
+inline const QString kEndOfLine = QStringLiteral("\n");
 
 // ".jpg" for "photo.jpg", "." for a name ending in a dot; empty without an extension (also for ".profile").
 QString FileExtension(const QString& name);

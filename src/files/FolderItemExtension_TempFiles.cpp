@@ -19,7 +19,6 @@ namespace FolderItemExtension {
 namespace {
 
 constexpr int kMaxTries = 1000;
-const QString kEndOfLine = QStringLiteral("\n");
 
 std::mutex g_randomMutex;
 RandomInRange g_random;

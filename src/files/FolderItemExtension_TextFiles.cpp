@@ -1,5 +1,6 @@
 #include "files/FolderItemExtension_TextFiles.h"
 
+#include "files/FolderItemExtension.h"
 #include "files/FolderItemExtension_TempFiles.h"
 #include "foundation/UniversalExtension.h"
 #include "platform/FolderItemFaults.h"
@@ -21,8 +22,6 @@ namespace FolderItemExtension {
 namespace {
 
 using Encoding = TaggedText::Encoding;
-
-const QString kEndOfLine = QStringLiteral("\n");
 
 QByteArray markOf(Encoding encoding)
 {

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kDesignWidth = 481;
 
-QString constant(const char* name, const char* english, const QString& language)
+QString debugConstant(const char* name, const char* english, const QString& language)
 {
     return GlobalLocalization::LocalizedConstant(QStringLiteral("ccDebugSettings"), QString::fromLatin1(name),
                                                  QString::fromUtf8(english), language);
@@ -27,7 +27,7 @@ QString constant(const char* name, const char* english, const QString& language)
 #define DEBUG_TEXT(name, english)                                                                                      \
     QString ccDebugSettings::name(const QString& language)                                                              \
     {                                                                                                                   \
-        return constant(#name, english, language);                                                                      \
+        return debugConstant(#name, english, language);                                                                      \
     }
 DEBUG_TEXT(kGUI_General, "General")
 DEBUG_TEXT(kGUI_AppStore, "App Store")

@@ -14,7 +14,7 @@
 
 namespace {
 
-QStringList filesIn(const QString& folder)
+QStringList filesOnlyIn(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
@@ -63,7 +63,7 @@ TEST(ThreadProcessImagePipelineThread, TheOwnerSeesOneImageAfterAnother)
     owner.onHandOver = [&](ThreadProcessImage& worker, const ProcessRunOwner::HandOver& h) {
         if (h.reason == 2 || h.major.startsWith("Processing image"))
             seen << QString::number(h.reason) + " " + h.major.section("... ", 1) + " "
-                    + QString::number(worker.ErrorMessages.size()) + " " + filesIn(fixture.dest.path()).join(',');
+                    + QString::number(worker.ErrorMessages.size()) + " " + filesOnlyIn(fixture.dest.path()).join(',');
     };
     auto worker = ProcessRunOwner::Batch<FailsOnD>(fixture.settings, fixture.sources, fixture.dest.path());
     ASSERT_TRUE(owner.Run(worker));
@@ -76,7 +76,7 @@ TEST(ThreadProcessImagePipelineThread, TheOwnerSeesOneImageAfterAnother)
     EXPECT_EQ(worker->ErrorMessages,
         QStringList({ "Failed to load file: " + fixture.src.file("bad.png"),
             "Skipped \"d.png\" as an unknown error occured." }));
-    EXPECT_EQ(filesIn(fixture.dest.path()), QStringList({ "a.png", "c.1.png", "c.png", "e.png", "f.png" }));
+    EXPECT_EQ(filesOnlyIn(fixture.dest.path()), QStringList({ "a.png", "c.1.png", "c.png", "e.png", "f.png" }));
     EXPECT_TRUE(worker->Finished());
 }
 
@@ -93,7 +93,7 @@ TEST(ThreadProcessImagePipelineThread, AKillOrStopDropsTheReadAheadAndLeavesOnly
         auto worker = ProcessRunOwner::Batch(fixture.settings, fixture.sources, fixture.dest.path());
         ASSERT_TRUE(owner.Run(worker));
         ThreadVBK::JoinAll();
-        EXPECT_EQ(filesIn(fixture.dest.path()), QStringList({ "a.png", "c.png" })) << kill;
+        EXPECT_EQ(filesOnlyIn(fixture.dest.path()), QStringList({ "a.png", "c.png" })) << kill;
         EXPECT_FALSE(worker->Finished() && kill);
     }
 }

@@ -16,7 +16,7 @@ namespace {
 
 using Ref = std::shared_ptr<SmartFolderItemVBK>;
 
-FolderItem makeFile(const QString& path)
+FolderItem makeJpegStub(const QString& path)
 {
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
@@ -42,7 +42,7 @@ TEST(SmartFolderItemVBK, IsMadeOnlyFromAnExistingFileOrANonEmptyText)
     EXPECT_EQ(SmartFolderItemVBK::Create(FolderItem(dir.file("missing.jpg"))), nullptr);
     EXPECT_EQ(SmartFolderItemVBK::Create(QString()), nullptr);
 
-    const FolderItem file = makeFile(dir.file("it's a (photo).jpg"));
+    const FolderItem file = makeJpegStub(dir.file("it's a (photo).jpg"));
     const Ref ref = SmartFolderItemVBK::Create(file);
     ASSERT_NE(ref, nullptr);
     expectDescribes(ref->GetLocators(), file);
@@ -55,7 +55,7 @@ TEST(SmartFolderItemVBK, IsMadeOnlyFromAnExistingFileOrANonEmptyText)
 TEST(SmartFolderItemVBK, FindsTheFileAfterARelaunchAndAfterARenameWithinItsFolder)
 {
     TestSupport::TempDir dir;
-    const FolderItem file = makeFile(dir.file("holiday 1.jpg"));
+    const FolderItem file = makeJpegStub(dir.file("holiday 1.jpg"));
     const QString xml = SmartFolderItemVBK::Create(file)->GetXML();
 
     const XMLData stored = XMLExtension::AsXMLDataFromXMLStringVBK(xml, false);
@@ -84,8 +84,8 @@ TEST(SmartFolderItemVBK, AFileMovedAwayOrDeletedGivesTheFallbacks)
 {
     TestSupport::TempDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir("other"));
-    const FolderItem moved = makeFile(dir.file("moved.jpg"));
-    const FolderItem deleted = makeFile(dir.file("deleted.jpg"));
+    const FolderItem moved = makeJpegStub(dir.file("moved.jpg"));
+    const FolderItem deleted = makeJpegStub(dir.file("deleted.jpg"));
     const Ref movedRef = SmartFolderItemVBK::Create(moved);
     const Ref deletedRef = SmartFolderItemVBK::Create(deleted);
     const QString deletedXML = deletedRef->GetXML();
@@ -122,7 +122,7 @@ TEST(SmartFolderItemVBK, ATextThatFindsNothingShowsTheRememberedNameOrUnknown)
 
     // Save info alone is tried only when the user asked for extensive resolving (off by default).
     TestSupport::TempDir dir;
-    const FolderItem file = makeFile(dir.file("a.jpg"));
+    const FolderItem file = makeJpegStub(dir.file("a.jpg"));
     const QString relOnly = "<root><rel_data>" + URLCoding::EncodingToURLMBS(QString::fromUtf8(file.GetSaveInfo()))
         + "</rel_data></root>";
     EXPECT_TRUE(SmartFolderItemVBK::Create(relOnly)->GetFile().IsNil());
@@ -131,7 +131,7 @@ TEST(SmartFolderItemVBK, ATextThatFindsNothingShowsTheRememberedNameOrUnknown)
 TEST(SmartFolderItemVBK, ABarePathStandsInForTheLocatorsOnlyWhileTheFileIsLookedFor)
 {
     TestSupport::TempDir dir;
-    const FolderItem file = makeFile(dir.file("bare.jpg"));
+    const FolderItem file = makeJpegStub(dir.file("bare.jpg"));
     const Ref ref = SmartFolderItemVBK::Create(file.NativePath());
     ASSERT_NE(ref, nullptr);
     EXPECT_EQ(ref->GetFile(), file);
@@ -151,7 +151,7 @@ TEST(SmartFolderItemVBK, ABarePathStandsInForTheLocatorsOnlyWhileTheFileIsLooked
 TEST(SmartFolderItemVBK, ADuplicateSharesTheFileAndTheLocators)
 {
     TestSupport::TempDir dir;
-    const FolderItem file = makeFile(dir.file("d.jpg"));
+    const FolderItem file = makeJpegStub(dir.file("d.jpg"));
     const Ref ref = SmartFolderItemVBK::Create(file);
     const Ref copy = ref->DuplicateMe();
     EXPECT_NE(copy, ref);
@@ -186,7 +186,7 @@ protected:
 TEST_F(SmartFolderItemVBKPrefs, TriesSaveInfoOnlyWhenAskedToResolveExtensively)
 {
     TestSupport::TempDir dir;
-    const FolderItem file = makeFile(dir.file("a.jpg"));
+    const FolderItem file = makeJpegStub(dir.file("a.jpg"));
     const QString relOnly = "<root><rel_data>" + URLCoding::EncodingToURLMBS(QString::fromUtf8(file.GetSaveInfo()))
         + "</rel_data></root>";
     ASSERT_TRUE(QFile::rename(file.NativePath(), dir.file("b.jpg")));
@@ -198,7 +198,7 @@ TEST_F(SmartFolderItemVBKPrefs, TriesSaveInfoOnlyWhenAskedToResolveExtensively)
 TEST_F(SmartFolderItemVBKPrefs, LogsEachLocatorItTriesWhileDebugging)
 {
     TestSupport::TempDir dir;
-    const Ref ref = SmartFolderItemVBK::Create(makeFile(dir.file("a.jpg")));
+    const Ref ref = SmartFolderItemVBK::Create(makeJpegStub(dir.file("a.jpg")));
     ASSERT_TRUE(QFile::rename(dir.file("a.jpg"), dir.file("b.jpg")));
     EXPECT_EQ(ref->GetFile(), FolderItem(dir.file("b.jpg")));
     EXPECT_TRUE(m_log.isEmpty()) << "silent while the debug flag is off";
@@ -217,7 +217,7 @@ TEST_F(SmartFolderItemVBKPrefs, LogsEachLocatorItTriesWhileDebugging)
             "Restoring file from UNIX path" }));
 
     m_log.clear();
-    makeFile(dir.file("c.jpg"));
+    makeJpegStub(dir.file("c.jpg"));
     ref->GetFile();
     EXPECT_TRUE(m_log.isEmpty()) << "the last file found answers at once";
 }
@@ -225,7 +225,7 @@ TEST_F(SmartFolderItemVBKPrefs, LogsEachLocatorItTriesWhileDebugging)
 TEST(XMLDataFiles, ReadReferencesStoredInsideOtherXML)
 {
     TestSupport::TempDir dir;
-    const FolderItem file = makeFile(dir.file("stored.jpg"));
+    const FolderItem file = makeJpegStub(dir.file("stored.jpg"));
     const FolderItem fallbackFile(dir.file("default.jpg"));
     const QString stored = URLCoding::EncodingToURLMBS(SmartFolderItemVBK::Create(file)->GetXML());
     const XMLData xml = XMLExtension::AsXMLDataFromXMLStringVBK(

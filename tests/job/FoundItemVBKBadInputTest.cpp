@@ -191,7 +191,7 @@ QByteArray jpegCutAfterScanStart(const QString& scratch, const JpegOptions& o = 
 }
 
 // A noisy picture in a format ImageMagick writes, so that a cut lands inside its data.
-void writeWithMagick(const QString& path, const char* format)
+void writeNoisyWithMagick(const QString& path, const char* format)
 {
     MagickSetup::Initialize();
     Magick::Image image(Magick::Geometry(64, 48), Magick::Color("red"));
@@ -326,19 +326,19 @@ const BadFile kBadFiles[] = {
         Outcome::Fails},
     {"truncated.heic",
         [](const QString& p) {
-            writeWithMagick(p, "HEIC");
+            writeNoisyWithMagick(p, "HEIC");
             truncatedTo(p, 0.5);
         },
         Outcome::Fails},
     {"truncated.avif",
         [](const QString& p) {
-            writeWithMagick(p, "AVIF");
+            writeNoisyWithMagick(p, "AVIF");
             truncatedTo(p, 0.5);
         },
         Outcome::Fails},
     {"truncated.webp",
         [](const QString& p) {
-            writeWithMagick(p, "WEBP");
+            writeNoisyWithMagick(p, "WEBP");
             truncatedTo(p, 0.5);
         },
         Outcome::Fails},

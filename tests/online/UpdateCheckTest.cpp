@@ -170,7 +170,7 @@ TEST_F(UpdateCheckTest, NewerVersionsShareOneUpdateWindow)
                 windows << window;
         return windows;
     };
-    for (const QString version : { QStringLiteral("99.0.0"), QStringLiteral("99.1.0") }) {
+    for (const QString& version : { QStringLiteral("99.0.0"), QStringLiteral("99.1.0") }) {
         Server.Reply(versionReply(version));
         CheckForUpdates(true);
     }

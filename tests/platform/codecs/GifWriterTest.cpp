@@ -52,7 +52,7 @@ QByteArray control(int packed, int delay, int transparent)
 
 // A loop extension, a transparent frame with its control, a comment, an interlaced frame with a local table at an
 // offset with a "dispose to background" control, and a frame on the global table without a control.
-GIFRef animation()
+GIFRef writtenAnimation()
 {
     auto gif = std::make_shared<GIFMBS>();
     auto screen = std::make_shared<GifScreenMBS>();
@@ -80,7 +80,7 @@ GIFRef animation()
 TEST(GifWriter, WritesTheScreenAndEveryBlockAsTheReaderReadsThem)
 {
     TestSupport::TempDir dir;
-    const GIFRef written = animation();
+    const GIFRef written = writtenAnimation();
     ASSERT_TRUE(GifWriter::SaveAsGIFMBS(FolderItem(dir.file("a.gif")), written));
     QFile file(dir.file("a.gif"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -143,7 +143,7 @@ TEST(GifWriter, WritesTheScreenAndEveryBlockAsTheReaderReadsThem)
 TEST(GifWriter, PadsTablesToTheirDepth)
 {
     TestSupport::TempDir dir;
-    const GIFRef gif = animation();
+    const GIFRef gif = writtenAnimation();
     gif->Screen->Palette = palette({ 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x123456 });
     gif->Screen->PaletteDepth = 2;
     gif->Screen->Sorted = true;
@@ -188,7 +188,7 @@ TEST(GifWriter, RefusesAModelItCannotWriteWithoutCreatingTheFile)
     };
     TestSupport::TempDir dir;
     for (const Case& c : cases) {
-        const GIFRef gif = animation();
+        const GIFRef gif = writtenAnimation();
         c.spoil(*gif);
         QString reason;
         EXPECT_FALSE(GifWriter::Write(dir.file("bad.gif"), *gif, reason)) << c.name;
@@ -202,14 +202,14 @@ TEST(GifWriter, ReportsAFileThatCannotBeWritten)
 {
     TestSupport::TempDir dir;
     QString reason;
-    EXPECT_FALSE(GifWriter::Write(dir.file("missing/a.gif"), *animation(), reason));
+    EXPECT_FALSE(GifWriter::Write(dir.file("missing/a.gif"), *writtenAnimation(), reason));
     EXPECT_FALSE(reason.isEmpty());
     ASSERT_TRUE(QFile::link(dir.file("elsewhere.gif"), dir.file("link.gif")));
-    EXPECT_FALSE(GifWriter::Write(dir.file("link.gif"), *animation(), reason));
+    EXPECT_FALSE(GifWriter::Write(dir.file("link.gif"), *writtenAnimation(), reason));
     EXPECT_FALSE(QFile::exists(dir.file("elsewhere.gif")));
     if (QFile::exists("/dev/full")) {
         reason.clear();
-        EXPECT_FALSE(GifWriter::Write("/dev/full", *animation(), reason));
+        EXPECT_FALSE(GifWriter::Write("/dev/full", *writtenAnimation(), reason));
         EXPECT_FALSE(reason.isEmpty());
     }
 }
@@ -218,7 +218,7 @@ TEST(GifWriter, ReportsAFileThatCannotBeWritten)
 TEST(GifWriter, KeepsAFrameThatReachesPastTheScreen)
 {
     TestSupport::TempDir dir;
-    const GIFRef gif = animation();
+    const GIFRef gif = writtenAnimation();
     gif->Block(6)->Picture->Left = 10;
     gif->Block(6)->Picture->Top = 9;
     ASSERT_TRUE(GifWriter::SaveAsGIFMBS(FolderItem(dir.file("a.gif")), gif));

@@ -12,7 +12,7 @@ using namespace ImageFixtures;
 
 namespace {
 
-TiffImage read(const QString& path)
+TiffImage readTiff(const QString& path)
 {
     TiffImage tiff;
     QString reason;
@@ -38,7 +38,7 @@ TEST(TiffReader, ReadsTheDescriptiveTagsProfileAndXmp)
     o.xmp = "<x:xmpmeta xmlns:x='adobe:ns:meta/'/>";
     WriteTiff(dir.file("tags.tif"), Pattern(10, 6), o);
 
-    const TiffImage t = read(dir.file("tags.tif"));
+    const TiffImage t = readTiff(dir.file("tags.tif"));
     ASSERT_TRUE(t.Image);
     EXPECT_EQ(t.Copyright, "(c) Someone");
     EXPECT_EQ(t.DateTime, "2024:01:02 03:04:05");
@@ -65,7 +65,7 @@ TEST(TiffReader, AbsentTagsReadAsEmptyOrZero)
 {
     TestSupport::TempDir dir;
     WriteTiff(dir.file("bare.tif"), Pattern(4, 4));
-    const TiffImage t = read(dir.file("bare.tif"));
+    const TiffImage t = readTiff(dir.file("bare.tif"));
     EXPECT_EQ(t.ResolutionUnit, 0);
     EXPECT_EQ(t.XResolution, 0.0f);
     EXPECT_TRUE(t.Copyright.isEmpty() && t.Software.isEmpty() && t.Profile.isEmpty() && t.Xmp.isEmpty());
@@ -80,7 +80,7 @@ TEST(TiffReader, KeepsStoredRowOrderWhateverTheOrientation)
         o.orientation = orientation;
         const QString path = dir.file(QStringLiteral("o%1.tif").arg(orientation));
         WriteTiff(path, Pattern(8, 8), o);
-        const TiffImage t = read(path);
+        const TiffImage t = readTiff(path);
         ASSERT_TRUE(t.Image) << orientation;
         EXPECT_EQ(t.Orientation, orientation);
         EXPECT_EQ(t.Image->Image().pixel(1, 1), qRgb(255, 0, 0)) << orientation;
@@ -95,7 +95,7 @@ TEST(TiffReader, UnassociatedAlphaBecomesTheMaskWithStraightColour)
     TiffOptions o;
     o.alpha = true;
     WriteTiff(dir.file("alpha.tif"), Pattern(8, 8, true), o);
-    const TiffImage t = read(dir.file("alpha.tif"));
+    const TiffImage t = readTiff(dir.file("alpha.tif"));
     ASSERT_TRUE(t.Image && t.Image->HasMask());
     EXPECT_EQ(t.SamplesPerPixel, 4);
     EXPECT_EQ(MaskAt(t.Image->Mask(), 1, 1), 0);
@@ -109,12 +109,12 @@ TEST(TiffReader, ReadsOnlyTheFirstPageAndGreyAsRgb)
     TiffOptions pages;
     pages.pages = 3;
     WriteTiff(dir.file("pages.tif"), Pattern(8, 8), pages);
-    EXPECT_EQ(read(dir.file("pages.tif")).Image->Image().pixel(1, 1), qRgb(255, 0, 0));
+    EXPECT_EQ(readTiff(dir.file("pages.tif")).Image->Image().pixel(1, 1), qRgb(255, 0, 0));
 
     TiffOptions grey;
     grey.grayscale = true;
     WriteTiff(dir.file("grey.tif"), Pattern(8, 8), grey);
-    const TiffImage g = read(dir.file("grey.tif"));
+    const TiffImage g = readTiff(dir.file("grey.tif"));
     EXPECT_EQ(g.Photometric, PHOTOMETRIC_MINISBLACK);
     EXPECT_EQ(g.SamplesPerPixel, 1);
     EXPECT_EQ(g.Image->Image().pixel(1, 1), qRgb(87, 87, 87));
