@@ -28,6 +28,8 @@ char g_path[4096];
 char g_header[1024];
 size_t g_headerLength = 0;
 std::atomic<bool> g_installed { false };
+// The thread that writes this run's report; 0 until one fails.
+std::atomic<pid_t> g_reportingThread { 0 };
 std::terminate_handler g_previousTerminate = nullptr;
 std::vector<char> g_altStack;
 QString g_thisRun;
@@ -68,18 +70,36 @@ void writeNumber(int fd, long value)
     writeAll(fd, at, size_t(end - at));
 }
 
+// Only the first thread to fail writes the report. A thread failing after it waits for that thread to end the
+// process, rather than ending it with the report half written; the writing thread failing again goes on.
+void claimReport()
+{
+    const pid_t self = ::gettid();
+    pid_t first = 0;
+    if (!g_reportingThread.compare_exchange_strong(first, self) && first != self) {
+        for (;;)
+            ::pause();
+    }
+}
+
 void onFatalSignal(int signalNumber)
 {
     const int savedErrno = errno;
+    claimReport();
     WriteNow("signal ", signalNumber);
     errno = savedErrno;
-    // The handler was reset on entry (SA_RESETHAND): raising again ends the process the default way.
+    // Raising again with the default action ends the process the way the signal would have.
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signalNumber, &action, nullptr);
     ::raise(signalNumber);
 }
 
 [[noreturn]] void onTerminate()
 {
     // The main thread shows the report at once and hands this file over with it; other threads end here.
+    claimReport();
     WriteNow("std::terminate", -1);
     if (g_previousTerminate)
         g_previousTerminate();
@@ -140,7 +160,7 @@ void Install()
 
     struct sigaction action {};
     action.sa_handler = onFatalSignal;
-    action.sa_flags = SA_RESETHAND | SA_ONSTACK | SA_NODEFER;
+    action.sa_flags = SA_ONSTACK | SA_NODEFER;
     sigemptyset(&action.sa_mask);
     for (int signalNumber : kSignals)
         ::sigaction(signalNumber, &action, nullptr);

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <atomic>
 #include <csignal>
 #include <functional>
 #include <stdexcept>
@@ -193,6 +194,21 @@ TEST_F(BugReporterTest, AStackOverflowOnAWorkerThreadLeavesAReport)
         { "pool", [] {
              OrderedPool<int> pool(2);
              pool.Submit([] { return overflowTheStack(0); });
+             pool.TakeFront();
+         } },
+        { "several pool threads at once", [] {
+             // The later ones fail while the first writes the report: it is still written whole.
+             constexpr int kThreads = 4;
+             std::atomic<int> ready { 0 };
+             OrderedPool<int> pool(kThreads);
+             for (int i = 0; i < kThreads; ++i) {
+                 pool.Submit([&ready] {
+                     ++ready;
+                     while (ready.load() < kThreads)
+                         std::this_thread::yield();
+                     return overflowTheStack(0);
+                 });
+             }
              pool.TakeFront();
          } },
         { "rows", [] {
