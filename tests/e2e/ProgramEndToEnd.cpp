@@ -1,0 +1,29 @@
+#include "ProgramEndToEnd.h"
+
+#include <sys/stat.h>
+
+namespace E2E {
+
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+bool wholePhoto(const QString& path, QSize size)
+{
+    return QImage(path).size() == size;
+}
+
+void expectWholePhotos(const QString& folder, const QStringList& names, QSize size)
+{
+    for (const QString& name : names)
+        EXPECT_TRUE(wholePhoto(folder + QLatin1Char('/') + name, size)) << name.toStdString();
+}
+
+ino_t inode(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+} // namespace E2E

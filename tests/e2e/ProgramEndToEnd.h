@@ -1,0 +1,179 @@
+#pragma once
+
+// The built program, started as a person starts it and driven only from outside: the command line, clicks and keys
+// on a virtual display. Each test has a fresh account (home, XDG folders, preference folder) of its own, and each
+// CTest test runs one case on a display of its own.
+#include "Desktop.h"
+
+#include "support/TestSupport.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/types.h>
+
+namespace E2E {
+
+// Titles of the windows, as regular expressions. The progress sheet has no title of its own: the desktop names it
+// after the program.
+inline const QString kSetup = QStringLiteral("^Tarnwick 2 Setup$");
+inline const QString kMain = QStringLiteral("^Tarnwick$");
+inline const QString kDestination = QStringLiteral("^Choose a Destination$");
+inline const QString kProgress = QStringLiteral("^Tarnwick 2$");
+inline const QString kQuestion = QStringLiteral("^Processing Error$");
+inline const QString kErrorLog = QStringLiteral("^Error Log$");
+inline const QString kChooseImages = QStringLiteral("^Choose images");
+inline const QString kPreferences = QStringLiteral("^General$");
+
+// Places in the windows, in their own coordinates.
+constexpr int kContinue[] = { 552, 390 }; // setup assistant
+constexpr int kStartProcessing[] = { 573, 594 }; // main window, below its menu bar
+constexpr int kRemember[] = { 110, 128 }; // name question
+constexpr int kSkip[] = { 227, 160 };
+constexpr int kReplace[] = { 431, 160 };
+constexpr int kReadErrorSkip[] = { 440, 131 }; // question on a file that cannot be read
+// Where a control's focus ring shows: the control and a little room around it.
+inline const QRect kStartProcessingArea(516, 569, 114, 57);
+inline const QRect kRememberArea(92, 114, 189, 28);
+inline const QRect kSkipArea(183, 146, 88, 28);
+inline const QRect kBusyWheel(167, 592, 16, 16); // main window: turns while files are being added
+
+class ProgramEndToEnd : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { s_desktop = new Desktop; }
+    static void TearDownTestSuite()
+    {
+        delete s_desktop;
+        s_desktop = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_desktop->Ready()) << "no virtual display with a window manager";
+        for (const char* sub : { "home", "config", "state", "data", "cache", "runtime", "prefs", "photos" })
+            QDir().mkpath(m_account.file(QString::fromLatin1(sub)));
+        QFile::setPermissions(m_account.file(QStringLiteral("runtime")), QFileDevice::ReadOwner
+                | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure())
+            s_desktop->SaveScreen(QDir::currentPath() + QStringLiteral("/e2e-") + QString::fromUtf8(
+                ::testing::UnitTest::GetInstance()->current_test_info()->name()) + QStringLiteral(".png"));
+        if (m_program.state() != QProcess::NotRunning) {
+            m_program.kill();
+            m_program.waitForFinished();
+        }
+    }
+
+    Desktop& desk() { return *s_desktop; }
+    QString Photos() const { return m_account.file(QStringLiteral("photos")); }
+    QString PrefsFile() const { return m_account.file(QStringLiteral("prefs/com.velbrooksw.Tarnwick.plist")); }
+
+    QString MakePhoto(const QString& name, QColor colour, QSize size = { 320, 240 })
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        const QString path = Photos() + QLatin1Char('/') + name;
+        image.save(path, "JPEG", 90);
+        return path;
+    }
+
+    void Start(const QStringList& arguments)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), desk().Display());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.remove(QStringLiteral("QT_SCALE_FACTOR"));
+        env.insert(QStringLiteral("HOME"), m_account.file(QStringLiteral("home")));
+        for (const auto& [variable, sub] : { std::pair { "XDG_CONFIG_HOME", "config" }, { "XDG_STATE_HOME", "state" },
+                 { "XDG_DATA_HOME", "data" }, { "XDG_CACHE_HOME", "cache" }, { "XDG_RUNTIME_DIR", "runtime" },
+                 { "TARNWICK_PREFS_DIR", "prefs" } })
+            env.insert(QString::fromLatin1(variable), m_account.file(QString::fromLatin1(sub)));
+        m_program.setProcessEnvironment(env);
+        m_program.setWorkingDirectory(m_account.file(QStringLiteral("home")));
+        m_program.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_program.start(QStringLiteral(TARNWICK_PROGRAM), arguments);
+        ASSERT_TRUE(m_program.waitForStarted());
+    }
+
+    // The first start: the setup assistant, finished page by page with its Continue button, then the main window.
+    QString StartFirstTime(const QStringList& arguments)
+    {
+        Start(arguments);
+        const QString setup = desk().WaitWindow(kSetup);
+        EXPECT_FALSE(setup.isEmpty()) << "no setup assistant";
+        return FinishSetup(setup, [&] { return desk().ClickChanging(setup, kContinue[0], kContinue[1]); });
+    }
+
+    // Goes on through the assistant's pages until it closes; the main window follows.
+    QString FinishSetup(const QString& setup, const std::function<bool()>& goOn)
+    {
+        while (!setup.isEmpty() && desk().IsVisible(setup))
+            if (!goOn()) {
+                ADD_FAILURE() << "the assistant's Continue does nothing";
+                break;
+            }
+        const QString main = desk().WaitWindow(kMain);
+        EXPECT_FALSE(main.isEmpty()) << "no main window";
+        return main;
+    }
+
+    // Start Processing, and the folder typed into the real folder chooser.
+    void Process(const QString& main, const QString& destination)
+    {
+        ASSERT_TRUE(desk().ClickUntil(main, kStartProcessing[0], kStartProcessing[1],
+            [&] { return desk().HasWindow(kDestination); }))
+            << "Start Processing shows no folder chooser";
+        ChooseDestination(destination);
+    }
+
+    // The same with the keyboard alone: Tab to Start Processing, Space to press it.
+    void ProcessByKeyboard(const QString& main, const QString& destination)
+    {
+        ASSERT_TRUE(desk().FocusInto(main, kStartProcessingArea)) << "Tab never reaches Start Processing";
+        // The ring drawn shows the window takes keys: one Space, since a second could land in the chooser.
+        desk().Key(QStringLiteral("space"));
+        ASSERT_FALSE(desk().WaitWindow(kDestination).isEmpty()) << "Space on Start Processing shows no folder chooser";
+        ChooseDestination(destination);
+    }
+
+    void ChooseDestination(const QString& destination)
+    {
+        const QString chooser = desk().WaitWindow(kDestination);
+        desk().Activate(chooser);
+        // The closing slash leaves the completion list empty, so Return chooses the folder.
+        desk().Type(destination + QLatin1Char('/'));
+        ASSERT_TRUE(desk().KeyUntil(QStringLiteral("Return"), [&] { return !desk().HasWindow(kDestination); }));
+    }
+
+    void Quit(const QString& main)
+    {
+        desk().Activate(main);
+        desk().Key(QStringLiteral("ctrl+q"));
+        ASSERT_TRUE(m_program.waitForFinished(120000)) << "the program does not quit";
+        EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(m_program.exitCode(), 0);
+    }
+
+    TestSupport::TempDir m_account;
+    QProcess m_program;
+    static inline Desktop* s_desktop = nullptr;
+};
+
+// Every entry of the folder, hidden ones included.
+QStringList entries(const QString& folder);
+bool wholePhoto(const QString& path, QSize size = { 320, 240 });
+void expectWholePhotos(const QString& folder, const QStringList& names, QSize size = { 320, 240 });
+ino_t inode(const QString& path);
+
+} // namespace E2E
