@@ -11,8 +11,8 @@
 // through `TWSettingsRef` so that the window and the store edit one and the same preset.
 //
 // The stored form is a Dictionary with one entry per field, keyed by the field's name; field names are therefore
-// part of the stored format and must not be renamed. No range is checked: whatever a field holds is stored and read
-// back unchanged (the controls own the editing ranges).
+// part of the stored format and must not be renamed. A number read from a dictionary is brought into the range of
+// the control that edits it; the pop-up menus' codes are read as they stand.
 class TWSettings
 {
 public:
