@@ -3,7 +3,11 @@
 #include "files/SmartFolderItemVBK.h"
 #include "platform/NumberText.h"
 #include "platform/TextCompare.h"
+#include "platform/codecs/JpegReader.h"
+#include "platform/codecs/Orientation.h"
+#include "platform/codecs/PngReader.h"
 #include "platform/codecs/ReaderFile.h"
+#include "platform/codecs/TiffReader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -45,6 +49,29 @@ qint32 sourceTypeForExtension(const QString& extension)
         if (isOneOf(extension, row.extensions))
             return row.type;
     return -1;
+}
+
+// The size Qt's reader for the extension's format tells, for the formats read through ImageMagick and GIF (whose
+// reader holds no header read of its own). Only that format's reader is asked: detecting the format from the
+// content would take a PNG named .gif to Qt's PNG reader.
+std::optional<QSize> declaredByQt(const QString& path)
+{
+    // Opened the way the readers open a file, so that a FIFO or a device put in a photo's place cannot block.
+    QString reason;
+    const int fd = ReaderFile::OpenRegular(path, reason);
+    if (fd < 0)
+        return std::nullopt;
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QImageReader reader(&file, QFileInfo(path).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty())
+        return std::nullopt;
+    return reader.transformation() & QImageIOHandler::TransformationRotate90 ? size.transposed() : size;
 }
 
 } // namespace
@@ -90,22 +117,37 @@ qint32 FoundItemVBK::SourceTypeForFile(const QString& path)
 
 std::optional<QSize> FoundItemVBK::DeclaredSize(const QString& path)
 {
-    // Opened the way the readers open a file, so that a FIFO or a device put in a photo's place cannot block.
+    // The formats the program decodes itself are asked through their readers' header reads, with the limits of a
+    // full read: Qt's PNG reader inflates every text chunk before it tells a size (a 27 KB file whose zTXt chunk
+    // claims 2 GB costs seconds and gigabytes).
+    const QString extension = extensionOf(QFileInfo(path).fileName());
     QString reason;
-    const int fd = ReaderFile::OpenRegular(path, reason);
-    if (fd < 0)
-        return std::nullopt;
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return std::nullopt;
+    QSize stored;
+    int orientation = 0;
+    if (isOneOf(extension, {".jpg", ".jpeg", ".jpe"})) {
+        JpegImage header;
+        if (!JpegReader::ReadHeader(path, header, reason))
+            return std::nullopt;
+        stored = QSize(header.Width, header.Height);
+        orientation = Orientation::FromExif(header.Exif);
+    } else if (isOneOf(extension, {".png"})) {
+        PngImage header;
+        if (!PngReader::ReadHeader(path, header, reason))
+            return std::nullopt;
+        stored = QSize(header.Width, header.Height);
+    } else if (isOneOf(extension, {".tif", ".tiff"})) {
+        TiffImage header;
+        if (!TiffReader::ReadHeader(path, header, reason))
+            return std::nullopt;
+        stored = QSize(header.Width, header.Height);
+        orientation = header.Orientation;
+    } else {
+        return declaredByQt(path);
     }
-    QImageReader reader(&file, QFileInfo(path).suffix().toLatin1());
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty())
+    if (stored.isEmpty())
         return std::nullopt;
     // The importers turn the picture upright.
-    return reader.transformation() & QImageIOHandler::TransformationRotate90 ? size.transposed() : size;
+    return Orientation::SwapsSides(orientation) ? stored.transposed() : stored;
 }
 
 QString FoundItemVBK::GetEnglishImageType() const

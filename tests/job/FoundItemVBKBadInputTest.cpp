@@ -447,3 +447,24 @@ TEST(FoundItemVBKBadInput, TruncatedJpegKeepsTheDecodedRows)
     EXPECT_NEAR(qRed(image.pixel(8, 250)), 128, 8); // the rest is grey
     EXPECT_NEAR(qBlue(image.pixel(8, 250)), 128, 8);
 }
+
+// The run asks each source's size before it reads it. A PNG whose zTXt chunk claims 2 GB while the file holds 27 KB
+// made that look allocate and clear the claim (Qt's PNG reader keeps text chunks); the look reads the header with
+// the importer's own limits. Named as a format Qt has no reader for, it must not reach Qt's PNG reader by its content.
+TEST(FoundItemVBKBadInput, TheDeclaredSizeOfAFileClaimingAHugeTextChunkCostsNothing)
+{
+    TestSupport::TempDir dir;
+    const QString png = dir.file("ztxt-claims-2gb.png");
+    WritePng(png, Pattern(16, 16));
+    const QByteArray claim = Be32(0x7FFF0000) + QByteArray("zTXtComment\0\0", 13) + QByteArray(27 * 1024, 'x');
+    WriteBytes(png, ReadBytes(png).left(33) + claim); // the signature, IHDR, then the chunk that eats the rest
+    for (const char* name : {"ztxt-claims-2gb.png", "ztxt-claims-2gb.tga"}) {
+        const QString path = dir.file(QString::fromLatin1(name));
+        if (path != png) {
+            ASSERT_TRUE(QFile::copy(png, path));
+        }
+        const qint64 base = PeakMemory::Reset();
+        FoundItemVBK::DeclaredSize(path); // a size or none: either is fine
+        EXPECT_LT(PeakMemory::GrowthKiB(base), 64 * 1024) << name;
+    }
+}

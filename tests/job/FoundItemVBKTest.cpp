@@ -272,6 +272,9 @@ TEST(FoundItemVBK, OrientationIsAppliedAtImport)
         }
         EXPECT_EQ(fromJpeg.JPEGEXIFData, exifWith(1));
         EXPECT_EQ(fromTiff.TIFFOrientation, 1);
+        // The run's look at the header before a read gives the same upright size.
+        EXPECT_EQ(FoundItemVBK::DeclaredSize(dir.file(QStringLiteral("%1.jpg").arg(o))), QSize(kW, kH));
+        EXPECT_EQ(FoundItemVBK::DeclaredSize(dir.file(QStringLiteral("%1.tif").arg(o))), QSize(kW, kH));
     }
 }
 

@@ -128,11 +128,19 @@ void cmykToRgb(QImage& image, const QByteArray& profile, bool inverted)
     }
 }
 
-bool decode(Decoder& d, std::FILE* file, JpegImage& out, QString& reason, QSize reduceFor)
+bool decode(Decoder& d, std::FILE* file, JpegImage& out, QString& reason, QSize reduceFor, bool headerOnly)
 {
     if (!readHeader(&d, file))
         return false;
     jpeg_decompress_struct& cinfo = d.cinfo;
+    out.Width = int(cinfo.image_width);
+    out.Height = int(cinfo.image_height);
+    out.XDensity = cinfo.X_density;
+    out.YDensity = cinfo.Y_density;
+    out.DensityUnit = cinfo.density_unit;
+    takeMarkers(cinfo, out);
+    if (headerOnly)
+        return true;
     if (!Picture::WithinBudget(cinfo.image_width, cinfo.image_height)) {
         reason = QStringLiteral("%1 x %2 pixels exceeds the picture budget").arg(cinfo.image_width).arg(cinfo.image_height);
         return false;
@@ -147,12 +155,6 @@ bool decode(Decoder& d, std::FILE* file, JpegImage& out, QString& reason, QSize 
         reason = QStringLiteral("The file is far too small for %1 x %2 pixels").arg(cinfo.image_width).arg(cinfo.image_height);
         return false;
     }
-    out.Width = int(cinfo.image_width);
-    out.Height = int(cinfo.image_height);
-    out.XDensity = cinfo.X_density;
-    out.YDensity = cinfo.Y_density;
-    out.DensityUnit = cinfo.density_unit;
-    takeMarkers(cinfo, out);
     JOCTET* icc = nullptr;
     unsigned int iccLength = 0;
     if (readIccProfile(&d, &icc, &iccLength) && icc)
@@ -181,16 +183,7 @@ bool decode(Decoder& d, std::FILE* file, JpegImage& out, QString& reason, QSize 
     return true;
 }
 
-} // namespace
-
-namespace JpegReader {
-
-int ReductionFor(int width, int height, QSize box)
-{
-    return ReaderPixels::ReductionFor(width, height, box, 8);
-}
-
-bool Read(const QString& path, JpegImage& out, QString& reason, QSize reduceFor)
+bool readJpeg(const QString& path, JpegImage& out, QString& reason, QSize reduceFor, bool headerOnly)
 {
     out = JpegImage();
     ReaderFile::FilePtr file = ReaderFile::OpenStream(path, reason);
@@ -201,7 +194,7 @@ bool Read(const QString& path, JpegImage& out, QString& reason, QSize reduceFor)
     d.progress.progress_monitor = monitorProgress;
     bool ok = false;
     try {
-        ok = decode(d, file.get(), out, reason, reduceFor);
+        ok = decode(d, file.get(), out, reason, reduceFor, headerOnly);
     } catch (...) {
         jpeg_destroy_decompress(&d.cinfo);
         throw;
@@ -216,6 +209,25 @@ bool Read(const QString& path, JpegImage& out, QString& reason, QSize reduceFor)
     if (!ok)
         out = JpegImage();
     return ok;
+}
+
+} // namespace
+
+namespace JpegReader {
+
+int ReductionFor(int width, int height, QSize box)
+{
+    return ReaderPixels::ReductionFor(width, height, box, 8);
+}
+
+bool Read(const QString& path, JpegImage& out, QString& reason, QSize reduceFor)
+{
+    return readJpeg(path, out, reason, reduceFor, false);
+}
+
+bool ReadHeader(const QString& path, JpegImage& out, QString& reason)
+{
+    return readJpeg(path, out, reason, {}, true);
 }
 
 } // namespace JpegReader

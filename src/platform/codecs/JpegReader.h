@@ -28,6 +28,9 @@ namespace JpegReader {
 // the picture is decoded at 1/2, 1/4 or 1/8 of its size when it still covers the box twice over (the other fields
 // are those of a full read). False with the library's reason when no picture comes out.
 bool Read(const QString& path, JpegImage& out, QString& reason, QSize reduceFor = {});
+// The header's fields without the picture or the profile, whatever size it declares: the markers before the first
+// scan only.
+bool ReadHeader(const QString& path, JpegImage& out, QString& reason);
 
 // The scale denominator (1, 2, 4 or 8) used for a picture of the size fitted into the box.
 int ReductionFor(int width, int height, QSize box);

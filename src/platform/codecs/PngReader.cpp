@@ -29,12 +29,12 @@ struct Decoder
 
 // The setjmp wrappers: each returns false when libpng raised an error during its calls.
 
-bool readInfo(Decoder* d, std::FILE* file)
+bool readInfo(Decoder* d, std::FILE* file, png_uint_32 maxSide)
 {
     if (setjmp(png_jmpbuf(d->png)))
         return false;
     png_init_io(d->png, file);
-    png_set_user_limits(d->png, Picture::kMaxSide, Picture::kMaxSide);
+    png_set_user_limits(d->png, maxSide, maxSide);
     png_set_chunk_malloc_max(d->png, kMaxChunkBytes);
     png_set_chunk_cache_max(d->png, kMaxKeptChunks);
     png_set_keep_unknown_chunks(d->png, PNG_HANDLE_CHUNK_NEVER, kSkippedChunks, kSkippedChunkCount);
@@ -115,12 +115,21 @@ void takeProfile(const Decoder& d, PngImage& out)
     out.Profile = QByteArray(reinterpret_cast<const char*>(profile), qsizetype(length));
 }
 
-bool decode(Decoder& d, std::FILE* file, PngImage& out, QString& reason, QSize reduceFor)
+bool decode(Decoder& d, std::FILE* file, PngImage& out, QString& reason, QSize reduceFor, bool headerOnly)
 {
-    if (!readInfo(&d, file))
+    // A header read tells whatever size the file declares; a decode refuses a side over the budget's at once.
+    if (!readInfo(&d, file, headerOnly ? PNG_UINT_31_MAX : png_uint_32(Picture::kMaxSide)))
         return false;
     const png_uint_32 width = png_get_image_width(d.png, d.info);
     const png_uint_32 height = png_get_image_height(d.png, d.info);
+    out.Width = int(width);
+    out.Height = int(height);
+    out.BitDepth = png_get_bit_depth(d.png, d.info);
+    out.ColorType = png_get_color_type(d.png, d.info);
+    out.InterlaceType = png_get_interlace_type(d.png, d.info);
+    takeProfile(d, out);
+    if (headerOnly)
+        return true;
     if (!Picture::WithinBudget(width, height)) {
         reason = QStringLiteral("%1 x %2 pixels exceeds the picture budget").arg(width).arg(height);
         return false;
@@ -131,12 +140,6 @@ bool decode(Decoder& d, std::FILE* file, PngImage& out, QString& reason, QSize r
         reason = QStringLiteral("The file is far too small for %1 x %2 pixels").arg(width).arg(height);
         return false;
     }
-    out.Width = int(width);
-    out.Height = int(height);
-    out.BitDepth = png_get_bit_depth(d.png, d.info);
-    out.ColorType = png_get_color_type(d.png, d.info);
-    out.InterlaceType = png_get_interlace_type(d.png, d.info);
-    takeProfile(d, out);
 
     const bool alpha = (out.ColorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(d.png, d.info, PNG_INFO_tRNS);
     int passes = 1;
@@ -177,11 +180,7 @@ bool decode(Decoder& d, std::FILE* file, PngImage& out, QString& reason, QSize r
     return true;
 }
 
-} // namespace
-
-namespace PngReader {
-
-bool Read(const QString& path, PngImage& out, QString& reason, QSize reduceFor)
+bool readPng(const QString& path, PngImage& out, QString& reason, QSize reduceFor, bool headerOnly)
 {
     out = PngImage();
     ReaderFile::FilePtr file = ReaderFile::OpenStream(path, reason);
@@ -198,7 +197,7 @@ bool Read(const QString& path, PngImage& out, QString& reason, QSize reduceFor)
     }
     bool ok = false;
     try {
-        ok = decode(d, file.get(), out, reason, reduceFor);
+        ok = decode(d, file.get(), out, reason, reduceFor, headerOnly);
     } catch (...) {
         png_destroy_read_struct(&d.png, &d.info, nullptr);
         throw;
@@ -209,6 +208,20 @@ bool Read(const QString& path, PngImage& out, QString& reason, QSize reduceFor)
     if (!ok)
         out = PngImage();
     return ok;
+}
+
+} // namespace
+
+namespace PngReader {
+
+bool Read(const QString& path, PngImage& out, QString& reason, QSize reduceFor)
+{
+    return readPng(path, out, reason, reduceFor, false);
+}
+
+bool ReadHeader(const QString& path, PngImage& out, QString& reason)
+{
+    return readPng(path, out, reason, {}, true);
 }
 
 } // namespace PngReader

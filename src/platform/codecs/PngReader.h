@@ -31,5 +31,8 @@ namespace PngReader {
 // into one reduced by a power of two that still covers the box twice over (the other fields are those of a full
 // read), so the full picture is never held.
 bool Read(const QString& path, PngImage& out, QString& reason, QSize reduceFor = {});
+// The header's fields without the picture, whatever size it declares: the chunks before the image data only, read
+// with the same limits on what they may hold.
+bool ReadHeader(const QString& path, PngImage& out, QString& reason);
 
 } // namespace PngReader

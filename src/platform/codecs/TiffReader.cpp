@@ -197,11 +197,16 @@ bool readReduced(TIFFRGBAImage& raster, QImage& small, uint32_t width, uint32_t 
     return true;
 }
 
-bool decode(TIFF* tif, TiffImage& out, QString& reason, QSize reduceFor)
+bool decode(TIFF* tif, TiffImage& out, QString& reason, QSize reduceFor, bool headerOnly)
 {
     uint32_t width = 0, height = 0;
     TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+    readTags(tif, out);
+    out.Width = int(width);
+    out.Height = int(height);
+    if (headerOnly)
+        return true;
     if (!Picture::WithinBudget(width, height)) {
         reason = QStringLiteral("%1 x %2 pixels exceeds the picture budget").arg(width).arg(height);
         return false;
@@ -210,9 +215,6 @@ bool decode(TIFF* tif, TiffImage& out, QString& reason, QSize reduceFor)
         reason = QStringLiteral("A tile or strip is far larger than the picture");
         return false;
     }
-    readTags(tif, out);
-    out.Width = int(width);
-    out.Height = int(height);
     if (plainCmykStrips(tif, out)) {
         const CmykConverter converter(out.Profile, false);
         if (converter.UsesProfile()) {
@@ -253,11 +255,7 @@ bool decode(TIFF* tif, TiffImage& out, QString& reason, QSize reduceFor)
     return true;
 }
 
-} // namespace
-
-namespace TiffReader {
-
-bool Read(const QString& path, TiffImage& out, QString& reason, QSize reduceFor)
+bool readTiff(const QString& path, TiffImage& out, QString& reason, QSize reduceFor, bool headerOnly)
 {
     out = TiffImage();
     const int fd = ReaderFile::OpenRegular(path, reason);
@@ -272,12 +270,26 @@ bool Read(const QString& path, TiffImage& out, QString& reason, QSize reduceFor)
         reason = TiffCodec::Reason(err);
         return false;
     }
-    const bool ok = decode(tif.get(), out, reason, reduceFor);
+    const bool ok = decode(tif.get(), out, reason, reduceFor, headerOnly);
     if (!ok && reason.isEmpty())
         reason = TiffCodec::Reason(err);
     if (!ok)
         out = TiffImage();
     return ok;
+}
+
+} // namespace
+
+namespace TiffReader {
+
+bool Read(const QString& path, TiffImage& out, QString& reason, QSize reduceFor)
+{
+    return readTiff(path, out, reason, reduceFor, false);
+}
+
+bool ReadHeader(const QString& path, TiffImage& out, QString& reason)
+{
+    return readTiff(path, out, reason, {}, true);
 }
 
 } // namespace TiffReader

@@ -40,5 +40,7 @@ namespace TiffReader {
 // With a box, the picture is read in bands of strips into one reduced by a power of two that still covers the box
 // twice over (the other fields are those of a full read), so the full picture is never held.
 bool Read(const QString& path, TiffImage& out, QString& reason, QSize reduceFor = {});
+// The tags without the picture, whatever size they declare: the first directory only.
+bool ReadHeader(const QString& path, TiffImage& out, QString& reason);
 
 } // namespace TiffReader
