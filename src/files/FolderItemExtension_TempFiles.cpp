@@ -1,10 +1,12 @@
 #include "files/FolderItemExtension_TempFiles.h"
 
 #include "files/FolderItemExtension.h"
+#include "files/StagingFiles.h"
 #include "foundation/GlobalMethods.h"
 #include "platform/Presenter.h"
 #include "platform/SystemLog.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 
@@ -13,12 +15,15 @@
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <map>
 
 namespace FolderItemExtension {
 
 namespace {
 
 constexpr int kMaxTries = 1000;
+constexpr int kNameCharacters = 20;
+const QString kStagingPrefix = QStringLiteral(".VBKTemp-");
 
 std::mutex g_randomMutex;
 RandomInRange g_random;
@@ -35,10 +40,10 @@ QString drawNameCharacters()
         if (const std::shared_ptr<Random> master = GlobalMethods::MasterRandom())
             random = [master](int low, int high) { return master->InRange(low, high); };
         else
-            return FolderItem::RandomNameCharacters(20);
+            return FolderItem::RandomNameCharacters(kNameCharacters);
     }
     QString name;
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < kNameCharacters; ++i)
         name += QLatin1Char(alphabet[qBound(0, random(0, 35), 35)]);
     return name;
 }
@@ -63,6 +68,19 @@ void syncFile(const FolderItem& file)
         return;
     ::fsync(fd);
     ::close(fd);
+}
+
+// A folder is swept of abandoned staging files when this process first writes into it, then at most once a minute:
+// a long run into a large folder reads the folder once, not once for every file.
+constexpr qint64 kSweepIntervalMs = 60'000;
+std::mutex g_sweepMutex;
+std::map<QString, QDeadlineTimer> g_nextSweep;
+
+bool sweepDue(const QString& folder)
+{
+    std::lock_guard lock(g_sweepMutex);
+    std::erase_if(g_nextSweep, [](const auto& entry) { return entry.second.hasExpired(); });
+    return g_nextSweep.try_emplace(folder, QDeadlineTimer(kSweepIntervalMs)).second;
 }
 
 void report(const QString& text, bool silent)
@@ -100,8 +118,10 @@ FolderItem TemporaryFolder()
     return FolderItem(folder);
 }
 
-// A free name `prefix` + 20 random characters (+ `extension`) in `folder`, made as an empty file with `create`.
-static FolderItem newTempItem(const FolderItem& folder, const QString& prefix, bool create, const QString& extension)
+// A free name `prefix` + 20 random characters (+ `extension`) in `folder`, made as an empty file by `make` when one
+// is given (0 or an errno value).
+static FolderItem newTempItem(
+    const FolderItem& folder, const QString& prefix, int (*make)(const QString&), const QString& extension)
 {
     if (!folder)
         return {};
@@ -112,12 +132,12 @@ static FolderItem newTempItem(const FolderItem& folder, const QString& prefix, b
         const FolderItem item = folder.Child(name);
         if (!item)
             return {};
-        if (!create) {
+        if (!make) {
             if (!item.Exists())
                 return item;
             continue;
         }
-        const int error = createExclusive(item.NativePath());
+        const int error = make(item.NativePath());
         if (!error)
             return item;
         if (error != EEXIST)
@@ -128,12 +148,20 @@ static FolderItem newTempItem(const FolderItem& folder, const QString& prefix, b
 
 FolderItem GetTempFolderItemVBK(bool create, const QString& extension)
 {
-    return newTempItem(TemporaryFolder(), QStringLiteral("VBKTemp-"), create, extension);
+    return newTempItem(TemporaryFolder(), QStringLiteral("VBKTemp-"), create ? createExclusive : nullptr, extension);
 }
 
 FolderItem GetTempFileBesideVBK(const FolderItem& destination)
 {
-    return newTempItem(destination ? destination.Parent() : FolderItem(), QStringLiteral(".VBKTemp-"), true, {});
+    const FolderItem folder = destination ? destination.Parent() : FolderItem();
+    if (folder && sweepDue(folder.NativePath()))
+        RemoveAbandonedStagingFiles(folder);
+    return newTempItem(folder, kStagingPrefix, StagingFiles::CreateHeld, {});
+}
+
+int RemoveAbandonedStagingFiles(const FolderItem& folder)
+{
+    return folder ? StagingFiles::RemoveAbandoned(folder.NativePath(), kStagingPrefix, kNameCharacters) : 0;
 }
 
 void SetTempNameRandom(RandomInRange random)

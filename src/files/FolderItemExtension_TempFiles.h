@@ -20,8 +20,14 @@ FolderItem GetTempFolderItemVBK(bool create, const QString& extension);
 
 // A new, empty, hidden file ".VBKTemp-" + 20 characters of a-z0-9 in the folder of `destination`, made exclusively
 // (never through a link, mode 0600): where an output is written before it is renamed into place, so the finished
-// file never crosses a file system. Nil when the folder is unusable or 1,000 names in a row are taken.
+// file never crosses a file system. This process holds the file (see StagingFiles) until it leaves that name. The
+// first time this process writes into a folder, and at most once a minute after, the folder's abandoned staging
+// files are removed first. Nil when the folder is unusable or 1,000 names in a row are taken.
 FolderItem GetTempFileBesideVBK(const FolderItem& destination);
+
+// Removes the staging files of `folder` that no running writer holds: those a killed or crashed run left behind.
+// Returns how many were removed.
+int RemoveAbandonedStagingFiles(const FolderItem& folder);
 
 // The names' characters come from the shared generator (GlobalMethods::MasterRandom) once start-up has made it,
 // else from the system's random source. A test may put in a generator of its own, asked for a whole number from
