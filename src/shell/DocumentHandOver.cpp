@@ -4,6 +4,7 @@
 
 #include <QDataStream>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -26,14 +27,16 @@ bool peerIsThisUser(const QLocalSocket* socket)
     return cred.uid == ::getuid();
 }
 
-// The payload: a 32-bit count, then each name as a 32-bit length and its bytes.
+// The payload: a 32-bit count, then each name as a 32-bit length and its bytes. A relative name is made absolute
+// against this launch's working folder: the running instance would read it against its own.
 QByteArray encodeMessage(const QStringList& paths)
 {
+    const QDir here = QDir::current();
     QByteArray payload;
     QDataStream out(&payload, QIODevice::WriteOnly);
     out << quint32(paths.size());
     for (const QString& path : paths)
-        out << QFile::encodeName(path);
+        out << QFile::encodeName(path.isEmpty() ? path : here.absoluteFilePath(path));
     QByteArray message;
     QDataStream(&message, QIODevice::WriteOnly) << quint32(payload.size());
     return message + payload;
