@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
+#include <string>
 
 using namespace PictureFixtures;
 
@@ -195,4 +197,44 @@ TEST(AdjustImage, ACropThatCutsNothingKeepsTheVeryPicture)
     const PictureRef original = picture;
     AdjustImage(picture, s, true, true);
     EXPECT_EQ(picture, original);
+}
+
+// A preference file may hold any Int32 for a slider's value: such a preset adjusts a picture exactly as the
+// slider's end does, with no signed arithmetic overflowing on the way.
+TEST(AdjustImage, AStoredPresetAtTheInt32LimitsAdjustsAsItsSlidersEnds)
+{
+    struct Case
+    {
+        const char* key;
+        qint32 stored;
+        qint32 TWSettings::*field;
+        qint32 end;
+        bool TWSettings::*enable;
+    };
+    constexpr qint32 kMin = std::numeric_limits<qint32>::min(), kMax = std::numeric_limits<qint32>::max();
+    const Case cases[] = {
+        { "SaturationPercentage", kMax, &TWSettings::SaturationPercentage, 200, nullptr },
+        { "SaturationPercentage", kMin, &TWSettings::SaturationPercentage, 0, nullptr },
+        { "ContrastPercentage", kMin, &TWSettings::ContrastPercentage, 0, nullptr },
+        { "ContrastPercentage", kMax, &TWSettings::ContrastPercentage, 200, nullptr },
+        { "BrightnessPercentage", kMax, &TWSettings::BrightnessPercentage, 200, nullptr },
+        { "BrightnessPercentage", kMin, &TWSettings::BrightnessPercentage, 0, nullptr },
+        { "HueDegreeChange", kMin, &TWSettings::HueDegreeChange, 0, &TWSettings::HueDegreeChangeEnabled },
+        { "SepiaPercentage", kMax, &TWSettings::SepiaPercentage, 100, &TWSettings::SepiaEnabled },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key + std::string(" ") + std::to_string(c.stored));
+        Dictionary stored;
+        stored.SetValue(c.key, c.stored);
+        TWSettings fromFile(stored);
+        TWSettings atEnd;
+        atEnd.*c.field = c.end;
+        if (c.enable)
+            fromFile.*c.enable = atEnd.*c.enable = true;
+        PictureRef adjusted = Pattern(16, 8, true);
+        PictureRef expected = Pattern(16, 8, true);
+        AdjustImage(adjusted, fromFile, true, true);
+        AdjustImage(expected, atEnd, true, true);
+        EXPECT_EQ(Difference(adjusted->Image(), expected->Image()).toStdString(), "");
+    }
 }
