@@ -52,7 +52,7 @@ protected:
     void SetUp() override
     {
         OnlineFixture::SetUp();
-        m_oldOpener = SetShowURLOpener([this](const QString& url) { Browsed << QUrl(url); });
+        m_oldOpener = SetShowURLOpener([this](const QString& url) { Browsed << QUrl(url); return true; });
     }
     void TearDown() override
     {
