@@ -275,17 +275,16 @@ void ccBugReport::Send()
             [this](const QString&, int status, const InternetHeaders&, const QByteArray& content) {
                 PageReceived(status, content);
             });
-        connect(sockReport.get(), &HTTPSocketVBK::Error, this,
-            [this](int code) {
-                // A name that cannot be resolved is how being offline shows.
-                if (code == HTTPSocket::kNameResolutionError) {
-                    SendFailed(QStringLiteral("Cannot send the report without an internet connection.\n\n"
-                                              "Please connect to the internet and try again."));
-                    return;
-                }
-                const QString reason = ErrorCodeHandler::GetSocketErrorMsg(code).section(QLatin1Char('\n'), 0, 0);
-                SendFailed(reason.isEmpty() ? QStringLiteral("The connection closed before a reply came.") : reason);
-            });
+        connect(sockReport.get(), &HTTPSocketVBK::Error, this, [this](int code) {
+            // A name that cannot be resolved is how being offline shows.
+            if (code == HTTPSocket::kNameResolutionError) {
+                SendFailed(QStringLiteral("Cannot send the report without an internet connection.\n\n"
+                                          "Please connect to the internet and try again."));
+                return;
+            }
+            const QString reason = ErrorCodeHandler::GetSocketErrorMsg(code).section(QLatin1Char('\n'), 0, 0);
+            SendFailed(reason.isEmpty() ? QStringLiteral("The connection closed before a reply came.") : reason);
+        });
     }
     btnSend->setEnabled(false);
     sockReport->SetFormData(FormFields());

@@ -107,7 +107,8 @@ void PlistDomain::loadLocked()
     }
     m_writable = true;
     m_damaged = DamagedFile { *aside, true };
-    SystemLog::Log(QStringLiteral("Preferences: %1 is damaged (%2); kept as %3; using the defaults.").arg(m_path, why, *aside));
+    SystemLog::Log(
+        QStringLiteral("Preferences: %1 is damaged (%2); kept as %3; using the defaults.").arg(m_path, why, *aside));
 }
 
 // What is in the file's place stays as it is and is never written over.

@@ -190,7 +190,8 @@ bool StandardInitialize()
     CorePreferences::Load();
     // Without a word the person would only see the defaults (and perhaps the first-run assistant) come back.
     if (const std::optional<PlistDomain::DamagedFile> damaged = CorePreferences::TakeDamagedFile())
-        Presenter::Show({ DamagedPreferencesMessage(), DamagedPreferencesExplanation(*damaged), {}, Presenter::Icon::Caution });
+        Presenter::Show(
+            { DamagedPreferencesMessage(), DamagedPreferencesExplanation(*damaged), {}, Presenter::Icon::Caution });
     if (GlobalMethods::DebuggingEnabledVBK())
         SystemLog::Log(QStringLiteral("Debugging Enabled: ") + GlobalMethods::GetBundleName());
 

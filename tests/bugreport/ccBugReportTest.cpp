@@ -140,9 +140,8 @@ TEST_F(ccBugReportTest, EachFailedSendIsToldInItsOwnWords)
     for (const auto& c : cases) {
         LocalHttpServer server;
         c.arrange(server);
-        WebSite::SetAddressForTests(c.address.contains(QLatin1String("%1"))
-                ? c.address.arg(QUrl(server.Address()).port())
-                : c.address);
+        WebSite::SetAddressForTests(
+            c.address.contains(QLatin1String("%1")) ? c.address.arg(QUrl(server.Address()).port()) : c.address);
         Messages.clear();
         wndBugReport window;
         window.ctnReport->btnSend->click();

@@ -2,21 +2,21 @@
 #include "SourceImages.h"
 
 #include "engine/ThreadProcessImage.h"
+#include "files/SmartFolderItemVBK.h"
 #include "job/CoreEngine.h"
 #include "job/LocalPreferences.h"
 #include "mainwindow/PresetMenuItemVBK.h"
-#include "mainwindow/wndSetPresetName.h"
-#include "files/SmartFolderItemVBK.h"
 #include "mainwindow/SourceRow.h"
+#include "mainwindow/wndSetPresetName.h"
 #include "ui/controls/DarkSliderVBK.h"
 #include "ui/controls/DarkSwitch.h"
 #include "ui/controls/MainPreviewVBK.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QLabel>
 #include <QTemporaryDir>
 
 using namespace SourceImages;

@@ -55,7 +55,10 @@ protected:
     void SetUp() override
     {
         OnlineFixture::SetUp();
-        m_oldOpener = SetShowURLOpener([this](const QString& url) { Browsed << QUrl(url); return true; });
+        m_oldOpener = SetShowURLOpener([this](const QString& url) {
+            Browsed << QUrl(url);
+            return true;
+        });
     }
     void TearDown() override
     {

@@ -258,12 +258,14 @@ TEST_F(UpdateCheckTest, EachFailedExchangeIsToldInItsOwnWords)
         QString message;
     } cases[] = {
         { "a server that answers TLS with plain text", [](LocalHttpServer& s) { s.AnswerOnConnect(); }, true,
-            HTTPSocket::kDefaultTimeLimitSeconds, QStringLiteral("Error: The server's identity could not be verified.") },
+            HTTPSocket::kDefaultTimeLimitSeconds,
+            QStringLiteral("Error: The server's identity could not be verified.") },
         { "a server that never answers", [](LocalHttpServer& s) { s.Hold(); }, false, 1,
             QStringLiteral("Error: The server gave no answer in time.") },
         { "a redirect to itself",
             [](LocalHttpServer& s) {
-                s.RawReply("HTTP/1.1 301 Moved\r\nLocation: /versions.php\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                s.RawReply(
+                    "HTTP/1.1 301 Moved\r\nLocation: /versions.php\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
             },
             false, HTTPSocket::kDefaultTimeLimitSeconds,
             QStringLiteral("Error: The server answered with a redirect that is not followed.") },

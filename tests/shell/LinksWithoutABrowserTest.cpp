@@ -3,8 +3,8 @@
 #include "platform/ShowURL.h"
 #include "shell/ApplicationMenuHandlers.h"
 #include "shell/CoreApplication.h"
-#include "shell/PlainMessageBox.h"
 #include "shell/menuMain.h"
+#include "shell/PlainMessageBox.h"
 #include "shell/wndAbout.h"
 #include "support/gui/GuiTestKit.h"
 #include "ui/windows/WindowRegistry.h"
@@ -67,7 +67,8 @@ TEST_F(LinksWithoutABrowserTest, EveryLinkSaysItsAddressCouldNotBeOpenedAndShows
         std::function<void()> follow;
         QString address; // how the explanation ends
     } cases[] = {
-        { "Tarnwick Help", [] { menuMain::Instance().Perform("HelpHelp"); }, ApplicationMenuHandlers::Pages::Support() },
+        { "Tarnwick Help", [] { menuMain::Instance().Perform("HelpHelp"); },
+            ApplicationMenuHandlers::Pages::Support() },
         { "Release Notes", [] { menuMain::Instance().Perform("HelpReleaseNotes"); },
             QStringLiteral("/Resources/HTML/releasenotes.html") },
         { "About's link", clickAboutsLink, QStringLiteral(TARNWICK_WEBSITE) },

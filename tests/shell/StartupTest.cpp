@@ -98,8 +98,8 @@ TEST_F(StartupTest, AHugeInventoryIsToldAsDamagedAtOnce)
 {
     WriteResource(QStringLiteral("ResourceInventory.txt"), "a.txt\n");
     {
-        QFile inventory(
-            FolderItemExtension::GetLocalSupportFileVBK(false, { QStringLiteral("ResourceInventory.txt") }).NativePath());
+        QFile inventory(FolderItemExtension::GetLocalSupportFileVBK(false, { QStringLiteral("ResourceInventory.txt") })
+                            .NativePath());
         ASSERT_TRUE(inventory.resize(200 * 1024 * 1024));
     }
     EXPECT_FALSE(Stage1());
@@ -137,8 +137,7 @@ TEST_F(StartupTest, ADamagedPreferenceFileIsToldOnceWithWhereItWasKept)
     ASSERT_EQ(kept.size(), 1);
     const auto removeCopy = qScopeGuard([&] { QFile::remove(folder.filePath(kept[0])); });
     EXPECT_EQ(PlainMessages, QStringList { Startup::DamagedPreferencesMessage() });
-    EXPECT_EQ(Explanations,
-        QStringList { Startup::DamagedPreferencesExplanation({ folder.filePath(kept[0]), true }) });
+    EXPECT_EQ(Explanations, QStringList { Startup::DamagedPreferencesExplanation({ folder.filePath(kept[0]), true }) });
 
     // The next launch finds the defaults written in its place: nothing more to tell.
     CorePreferences::Save();

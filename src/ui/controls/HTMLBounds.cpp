@@ -16,8 +16,23 @@ namespace {
 using Tag = HTMLMarkupReader::Tag;
 
 // The elements whose place in Qt's tree follows rules of their own; every other name is Other.
-enum class Kind { Other, Table, Section, Caption, Row, DataCell, HeaderCell, Paragraph, ListItem, DefList, DefItem,
-    Body, Head, Empty, StyleSheet };
+enum class Kind {
+    Other,
+    Table,
+    Section,
+    Caption,
+    Row,
+    DataCell,
+    HeaderCell,
+    Paragraph,
+    ListItem,
+    DefList,
+    DefItem,
+    Body,
+    Head,
+    Empty,
+    StyleSheet
+};
 enum class Display { Inline, Block, Table, None };
 
 struct Element
@@ -38,12 +53,13 @@ struct Info
 };
 
 // Qt's own table of elements, as far as the tree depends on it: every other name, known to Qt or not, is inline.
+// Where a display is in doubt (address) the table says block, which closes less.
 Info infoOf(const QString& tag)
 {
     static const QHash<QString, Info> known = [] {
         QHash<QString, Info> table;
-        for (const char* name : { "address", "blockquote", "center", "div", "h1", "h2", "h3", "h4", "h5", "h6", "ol",
-                 "pre", "ul" })
+        for (const char* name :
+            { "address", "blockquote", "center", "div", "h1", "h2", "h3", "h4", "h5", "h6", "ol", "pre", "ul" })
             table.insert(QLatin1String(name), { Kind::Other, Display::Block });
         for (const char* name : { "script", "title" })
             table.insert(QLatin1String(name), { Kind::Other, Display::None });
@@ -128,8 +144,7 @@ private:
 
     // Walks up from the innermost open element: the index of the first that `step` stops at, kRoot when it passes
     // them all, kUnsure when it cannot tell.
-    template <class StepFn>
-    std::ptrdiff_t walkUp(StepFn step) const
+    template <class StepFn> std::ptrdiff_t walkUp(StepFn step) const
     {
         for (std::ptrdiff_t i = std::ptrdiff_t(m_open.size()) - 1; i >= 0; --i) {
             switch (step(m_open[std::size_t(i)])) {

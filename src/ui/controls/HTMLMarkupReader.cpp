@@ -151,7 +151,8 @@ void HTMLMarkupReader::readReference(Word& word)
     bool maybe = true;
     for (qsizetype k = 0; k < ref.size(); ++k) {
         const QChar c = ref[k];
-        if (!isAsciiAlnum(c) && !(ref[0] == QLatin1Char('#') && (k == 0 || c == QLatin1Char('+') || c == QLatin1Char('-'))))
+        if (!isAsciiAlnum(c)
+            && !(ref[0] == QLatin1Char('#') && (k == 0 || c == QLatin1Char('+') || c == QLatin1Char('-'))))
             maybe = false;
     }
     if (!maybe) {

@@ -33,8 +33,7 @@ public:
 
     // Calls `text(QStringView)` with each run of text and `tag(const Tag&)` with each tag, in order, until `tag`
     // returns false. Comments and declarations ("<!...>") reach neither.
-    template <class OnText, class OnTag>
-    void Read(OnText&& text, OnTag&& tag)
+    template <class OnText, class OnTag> void Read(OnText&& text, OnTag&& tag)
     {
         const qsizetype n = m_text.size();
         while (m_pos < n) {
@@ -60,10 +59,7 @@ private:
     bool readAttributes();
     void eatSpace();
     void skipPast(QChar c);
-    bool has(QChar c, qsizetype ahead = 0) const
-    {
-        return m_pos + ahead < m_text.size() && m_text[m_pos + ahead] == c;
-    }
+    bool has(QChar c, qsizetype ahead = 0) const { return m_pos + ahead < m_text.size() && m_text[m_pos + ahead] == c; }
 
     QStringView m_text;
     qsizetype m_pos = 0;

@@ -1,6 +1,6 @@
-#include "support/TestSupport.h"
-#include "support/gui/GuiTestKit.h"
 #include "ui/controls/HTMLBounds.h"
+#include "support/gui/GuiTestKit.h"
+#include "support/TestSupport.h"
 #include "ui/controls/HTMLViewerVBK.h"
 
 #include <QElapsedTimer>
@@ -104,9 +104,8 @@ TEST(HTMLBounds, DepthIsNeverBelowQtsOwnTables)
 TEST(HTMLBounds, TheWorstShapesAreJudgedWithoutDelay)
 {
     // The part repeated to just under the length limit, with room for a few more characters.
-    const auto filled = [](const QString& part) {
-        return part.repeated(int((HTMLBounds::kMaxLength - 128) / part.size()));
-    };
+    const auto filled
+        = [](const QString& part) { return part.repeated(int((HTMLBounds::kMaxLength - 128) / part.size())); };
     const struct
     {
         QString html;
