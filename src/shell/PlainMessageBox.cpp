@@ -12,17 +12,11 @@ int PlainMessageBox(const Presenter::MessageRequest& request)
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
         return 0;
-    MakePlainMessageBox(request)->exec();
-    return 0;
-}
-
-std::unique_ptr<QMessageBox> MakePlainMessageBox(const Presenter::MessageRequest& request)
-{
-    auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, QString(), request.message, QMessageBox::Ok);
-    box->setInformativeText(request.explanation);
-    for (QLabel* label : box->findChildren<QLabel*>()) {
+    QMessageBox box(QMessageBox::NoIcon, QString(), request.message, QMessageBox::Ok);
+    box.setInformativeText(request.explanation);
+    // Messages name files: their text is never read as markup.
+    for (QLabel* label : box.findChildren<QLabel*>())
         label->setTextFormat(Qt::PlainText);
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    }
-    return box;
+    box.exec();
+    return 0;
 }

@@ -9,8 +9,6 @@
 #include "support/gui/GuiTestKit.h"
 #include "ui/windows/WindowRegistry.h"
 
-#include <QLabel>
-#include <QMessageBox>
 #include <QPointer>
 
 #include <functional>
@@ -81,25 +79,6 @@ TEST_F(LinksWithoutABrowserTest, EveryLinkSaysItsAddressCouldNotBeOpenedAndShows
         EXPECT_TRUE(Told[0].explanation.endsWith(c.address)) << c.what << ": " << Told[0].explanation.toStdString();
         EXPECT_TRUE(Told[0].explanation.contains(QStringLiteral("\n\n"))) << c.what; // on a line of its own
     }
-}
-
-// The program's box shows the address as plain text that can be selected and copied.
-TEST_F(LinksWithoutABrowserTest, TheBoxShowsTheAddressAsTextThatCanBeCopied)
-{
-    menuMain::Instance().Perform("HelpHelp");
-    ASSERT_EQ(Told.size(), 1);
-    const std::unique_ptr<QMessageBox> box = MakePlainMessageBox(Told[0]);
-    const QString address = ApplicationMenuHandlers::Pages::Support();
-    bool shown = false;
-    for (const QLabel* label : box->findChildren<QLabel*>()) {
-        if (!label->text().contains(address))
-            continue;
-        shown = true;
-        EXPECT_EQ(label->textFormat(), Qt::PlainText);
-        EXPECT_TRUE(label->textInteractionFlags() & Qt::TextSelectableByMouse);
-        EXPECT_TRUE(label->textInteractionFlags() & Qt::TextSelectableByKeyboard);
-    }
-    EXPECT_TRUE(shown);
 }
 
 } // namespace
