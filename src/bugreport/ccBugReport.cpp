@@ -60,27 +60,37 @@ QByteArray wordBefore(const QByteArray& text, qsizetype at)
     return text.mid(start, end - start).toLower();
 }
 
-// "no success", "not success", or a field of that name whose value is not true ("success": false, success=0).
+// Where the text after the word starts: past its separator (":" or "=", with the quotes and spaces JSON and forms
+// put around it) when it has one.
+qsizetype afterSeparator(const QByteArray& reply, qsizetype end)
+{
+    qsizetype i = end;
+    const auto skip = [&] {
+        while (i < reply.size() && (reply[i] == '"' || reply[i] == '\'' || reply[i] == ' ' || reply[i] == '\t'))
+            ++i;
+    };
+    skip();
+    if (i == reply.size() || (reply[i] != ':' && reply[i] != '='))
+        return end;
+    ++i;
+    skip();
+    return i;
+}
+
+// "no success", "not success", or a field of that name whose value says no ("success": false, success=0).
 bool successNegated(const QByteArray& reply, qsizetype at, qsizetype end)
 {
     const QByteArray before = wordBefore(reply, at);
     if (before == "no" || before == "not")
         return true;
-    qsizetype i = end;
-    const auto skip = [&](const char* chars) {
-        while (i < reply.size() && std::strchr(chars, reply[i]) && reply[i] != '\0')
-            ++i;
-    };
-    skip("\"' \t");
-    if (i == reply.size() || (reply[i] != ':' && reply[i] != '='))
+    const qsizetype value = afterSeparator(reply, end);
+    if (value == end)
         return false;
-    ++i;
-    skip("\"' \t");
-    qsizetype valueEnd = i;
+    qsizetype valueEnd = value;
     while (valueEnd < reply.size() && isWordChar(reply[valueEnd]))
         ++valueEnd;
-    const QByteArray value = reply.mid(i, valueEnd - i).toLower();
-    return value != "true" && value != "1" && value != "yes";
+    static const QByteArrayList no { "false", "0", "no", "null", "none", "off" };
+    return no.contains(reply.mid(value, valueEnd - value).toLower());
 }
 
 QLabel* makeLabel(QWidget* parent, const QString& text, const QRect& geometry)
@@ -249,7 +259,7 @@ std::optional<QString> ccBugReport::TicketFromReply(const QByteArray& reply)
     const qsizetype at = successWordAt(reply);
     if (at < 0 || successNegated(reply, at, at + kSuccess.size()))
         return std::nullopt;
-    return QString::fromUtf8(reply.mid(at + kSuccess.size(), kMaxTicketLength)).trimmed();
+    return QString::fromUtf8(reply.mid(afterSeparator(reply, at + kSuccess.size()), kMaxTicketLength)).trimmed();
 }
 
 void ccBugReport::Send()
@@ -265,11 +275,16 @@ void ccBugReport::Send()
             [this](const QString&, int status, const InternetHeaders&, const QByteArray& content) {
                 PageReceived(status, content);
             });
-        connect(sockReport.get(), &HTTPSocketVBK::Error, this,
-            [this](int code) {
-                const QString reason = ErrorCodeHandler::GetSocketErrorMsg(code).section(QLatin1Char('\n'), 0, 0);
-                SendFailed(reason.isEmpty() ? QStringLiteral("The connection closed before a reply came.") : reason);
-            });
+        connect(sockReport.get(), &HTTPSocketVBK::Error, this, [this](int code) {
+            // A name that cannot be resolved is how being offline shows.
+            if (code == HTTPSocket::kNameResolutionError) {
+                SendFailed(QStringLiteral("Cannot send the report without an internet connection.\n\n"
+                                          "Please connect to the internet and try again."));
+                return;
+            }
+            const QString reason = ErrorCodeHandler::GetSocketErrorMsg(code).section(QLatin1Char('\n'), 0, 0);
+            SendFailed(reason.isEmpty() ? QStringLiteral("The connection closed before a reply came.") : reason);
+        });
     }
     btnSend->setEnabled(false);
     sockReport->SetFormData(FormFields());

@@ -67,7 +67,8 @@ public:
     Dictionary FormFields() const;
     static QString ReportPath() { return QStringLiteral("/support/autocrashreporter.php?method=post"); }
     // A reply that says "success" accepts the report, unless it negates it ("unsuccessful", "no success", a success
-    // field that is not true); the text after the word is the ticket link.
+    // field whose value says no: false, 0, null...); the text after the word and its separator (":" or "=") is the
+    // ticket link.
     static std::optional<QString> TicketFromReply(const QByteArray& reply);
 
     // Called when the report was accepted or the user gave up; the host closes its window.

@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -169,7 +170,7 @@ TaggedText ReadRemainderVBK(QIODevice& stream, Encoding encoding)
 }
 
 bool ReadContentsSmartVBK(const FolderItem& file, TaggedText& text, Encoding encoding, bool showErrors,
-    bool normaliseLineEndings, bool ensureUTF8)
+    bool normaliseLineEndings, bool ensureUTF8, qint64 maxBytes)
 {
     text = TaggedText();
     // Only regular files: reading a pipe or a device could block or never end.
@@ -187,7 +188,7 @@ bool ReadContentsSmartVBK(const FolderItem& file, TaggedText& text, Encoding enc
             ::close(fd);
         return readFailure(ioFailure, showErrors);
     }
-    if (stream.size() > std::numeric_limits<qint32>::max())
+    if (stream.size() > std::min<qint64>(maxBytes, std::numeric_limits<qint32>::max()))
         return readFailure(ioFailure, showErrors);
     const Encoding found = ReadEncodingBitsVBK(stream);
     const qint64 expected = stream.size() - stream.pos();

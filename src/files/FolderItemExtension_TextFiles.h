@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include "platform/FolderItem.h"
 #include "platform/TaggedText.h"
 
@@ -22,9 +24,9 @@ TaggedText::Encoding ReadEncodingBitsVBK(QIODevice& stream);
 TaggedText ReadRemainderVBK(QIODevice& stream, TaggedText::Encoding encoding);
 
 // Reads the whole file into `text`: the mark decides the encoding unless the caller names one (which then wins,
-// the bytes unchanged); line endings become "\n" when asked, and the text UTF-8 when asked. Only regular files are
-// read. A failure is logged, shown too when `showErrors`, and gives false.
+// the bytes unchanged); line endings become "\n" when asked, and the text UTF-8 when asked. Only regular files of at
+// most `maxBytes` are read. A failure is logged, shown too when `showErrors`, and gives false.
 bool ReadContentsSmartVBK(const FolderItem& file, TaggedText& text, TaggedText::Encoding encoding, bool showErrors,
-    bool normaliseLineEndings, bool ensureUTF8);
+    bool normaliseLineEndings, bool ensureUTF8, qint64 maxBytes = std::numeric_limits<qint32>::max());
 
 } // namespace FolderItemExtension

@@ -181,9 +181,9 @@ void Save()
     Synchronize();
 }
 
-std::optional<QString> TakeDamagedFileCopy()
+std::optional<PlistDomain::DamagedFile> TakeDamagedFile()
 {
-    return appDomain()->TakeDamagedCopy();
+    return appDomain()->TakeDamagedFile();
 }
 
 void Synchronize()

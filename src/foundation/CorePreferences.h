@@ -2,6 +2,7 @@
 
 #include "platform/Date.h"
 #include "platform/Dictionary.h"
+#include "platform/PlistDomain.h"
 
 #include <QString>
 #include <QVariant>
@@ -29,9 +30,9 @@ void SetupGlobalDefaults();
 // (before Load, unless the debug flag was asked).
 void SetPrefsDefaultValue(const QString& key, const QVariant& value);
 bool HasInitialized();
-// Where the store's file was kept when it was found damaged and set aside (the defaults took its place); answered
-// once.
-std::optional<QString> TakeDamagedFileCopy();
+// What stood in the store's file's place and could not be read (the defaults took its place): where it is now, moved
+// aside or left as it was; answered once.
+std::optional<PlistDomain::DamagedFile> TakeDamagedFile();
 // Creates an empty defaults table when there is none (the debug flag asks before Load).
 void EnsureDefaultsTable();
 

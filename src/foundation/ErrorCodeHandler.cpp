@@ -39,6 +39,19 @@ QString GetSocketErrorMsg(int code)
         return "OutOfMemoryError (Code 108)" + paragraph
             + "The application no longer has sufficient memory to use the socket requested." + paragraph
             + "Please quit other applications to free up system memory and then try again.";
+    case 120:
+        return "The server gave no answer in time." + paragraph
+            + "The connection may be slow or the server busy. Please try again later.";
+    case 121:
+        return "The server's reply was too large." + paragraph
+            + "A reply beyond the size the program reads is not taken.";
+    case 122:
+        return "The server's identity could not be verified." + paragraph
+            + "The secure connection failed: the server's certificate is not valid for its address, or something "
+              "between this computer and the server interfered with the connection.";
+    case 124:
+        return "The server answered with a redirect that is not followed." + paragraph
+            + "A redirect to an address that is not secure, or one of too many, is not followed.";
     default:
         return "Unknown Socket Error" + paragraph + "Code: " + QString::number(code);
     }

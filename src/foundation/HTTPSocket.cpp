@@ -69,6 +69,9 @@ int replyErrorCode(QNetworkReply::NetworkError error)
     case QNetworkReply::SslHandshakeFailedError:
     case QNetworkReply::UnknownProxyError:
         return HTTPSocket::kSecureConnectionFailed;
+    case QNetworkReply::InsecureRedirectError:
+    case QNetworkReply::TooManyRedirectsError:
+        return HTTPSocket::kRedirectRefused;
     default:
         return HTTPSocket::kOtherError;
     }

@@ -42,6 +42,7 @@ public:
         kReplyTooLarge = 121,
         kSecureConnectionFailed = 122,
         kOtherError = 123,
+        kRedirectRefused = 124,
     };
     static constexpr int kDefaultTimeLimitSeconds = 60;
     static constexpr qint64 kDefaultMaxReplyBytes = 32 * 1024 * 1024;

@@ -39,6 +39,8 @@ public:
     TWSettingsRef xPresetRef;
 
     bool AssigningValues() const { return assigning_values; }
+    // Why the last preview render gave no picture, shown in the preview's place; empty otherwise.
+    const QString& PreviewFailure() const { return m_previewFailure; }
     int AspectSourceWidth() const { return dAspectSourceWidth; }
     int AspectSourceHeight() const { return dAspectSourceHeight; }
     const std::optional<FolderItem>& SavedDestinationFolder() const { return SavedDestination; }
@@ -205,4 +207,5 @@ private:
     // The composed picture as it is painted (Picture::ToScreenImage), handed over made by the render.
     std::weak_ptr<Picture> m_shownSource;
     QImage m_shownImage;
+    QString m_previewFailure;
 };

@@ -97,6 +97,8 @@ void wndMain::LoadCurrentPreset()
     radTransparencyMode(mode)->setChecked(true);
     cvsBackgroundColor()->ThisColor(p.BackgroundColor);
     ShowValueLabels();
+    // The controls were filled without their edit events: the preview follows the loaded settings here.
+    RecreatePreview(false);
 }
 
 // A slider assigned the value it already has raises nothing, so its label would keep the form's text.

@@ -55,6 +55,7 @@ void wndMain::RecreatePreview(bool force)
     if (!force && !chkLivePreview()->Value())
         return;
     KillPreviewThread();
+    m_previewFailure.clear();
     PictureRef composed = cvsPreview()->ComposedImage();
     cvsPreview()->ComposedImage(nullptr);
     releaseElsewhere(std::move(composed), std::exchange(m_shownImage, QImage()));
@@ -103,7 +104,11 @@ void wndMain::tmrThreadCheckPreview_Action()
     if (worker->State() == ThreadVBK::NotRunning && worker->Fresh())
         worker->Run();
     if (worker->State() == ThreadVBK::NotRunning && !worker->Fresh()) {
+        // A render that ended without a picture says why in its place.
+        if (!cvsPreview()->ComposedImage() && !worker->ErrorMessages.isEmpty())
+            m_previewFailure = QStringLiteral("The preview could not be made.\n\n") + worker->ErrorMessages.join(u'\n');
         xPreviewThread.reset();
+        cvsPreview()->Invalidate(false);
     } else if (worker->WaitsForOwner()) {
         if (worker->SuspendReason() == 1) {
             m_shownSource = worker->DestinationImage;
@@ -144,8 +149,19 @@ void wndMain::cvsPreview_Paint(Graphics& g)
             Convert::DoubleToInt32(w), Convert::DoubleToInt32(h));
         return;
     }
-    if (xPreviewThread)
+    if (xPreviewThread) {
         drawCentred(canvas->HolderProcessing);
+        return;
+    }
+    if (!m_previewFailure.isEmpty()) {
+        g.state.ForeColor = Color(0xE0E0E0);
+        g.state.TextFont = QStringLiteral("System");
+        g.state.TextSize = 0;
+        const int margin = 20;
+        const int wrap = std::max(1, g.Width() - 2 * margin);
+        const int y = std::max(margin, (g.Height() - g.StringHeight(m_previewFailure, wrap)) / 2);
+        g.DrawString(m_previewFailure, margin, y + g.TextAscent(), wrap);
+    }
 }
 
 // The composed picture in the form the painter draws without converting it: a paint only scales it. A render hands

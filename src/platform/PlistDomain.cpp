@@ -10,6 +10,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include <utility>
 
 namespace {
@@ -63,22 +65,21 @@ void PlistDomain::loadLocked()
     m_loaded = true;
     if (m_path.isEmpty())
         return;
-    QFile file(m_path);
-    if (!file.exists()) {
+    // The place itself, not what a link there points at: a dangling link must not be replaced by a new file.
+    const QByteArray native = QFile::encodeName(m_path);
+    struct stat st;
+    if (::lstat(native.constData(), &st) != 0 && errno == ENOENT) {
         m_writable = true;
         return;
     }
     // A pipe would block the read for ever and a device could deliver bytes without end: only a file is read.
-    struct stat st;
-    if (::stat(QFile::encodeName(m_path).constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        SystemLog::Log(QStringLiteral("Preferences: %1 is not a regular file; using the defaults and leaving it "
-                                      "unchanged.")
-                           .arg(m_path));
+    QFile file(m_path);
+    if (::stat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        leaveDamagedLocked(QStringLiteral("it is no regular file that can be reached"));
         return;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        SystemLog::Log(QStringLiteral("Preferences: cannot read %1 (%2); using the defaults and leaving it unchanged.")
-                           .arg(m_path, file.errorString()));
+        leaveDamagedLocked(QStringLiteral("it cannot be read: ") + file.errorString());
         return;
     }
     QString why;
@@ -100,12 +101,23 @@ void PlistDomain::loadLocked()
     }
     // A damaged file is kept aside for the user, never overwritten.
     const std::optional<QString> aside = PlistFile::MoveAside(m_path, QStringLiteral("damaged"));
-    m_writable = aside.has_value();
-    m_damagedCopy = aside;
-    SystemLog::Log(QStringLiteral("Preferences: %1 is damaged (%2); %3; using the defaults.")
-                       .arg(m_path, why,
-                           aside ? QStringLiteral("kept as %1").arg(*aside)
-                                 : QStringLiteral("it could not be moved aside and is left unchanged")));
+    if (!aside) {
+        leaveDamagedLocked(why + QStringLiteral(", and it could not be moved aside"));
+        return;
+    }
+    m_writable = true;
+    m_damaged = DamagedFile { *aside, true };
+    SystemLog::Log(
+        QStringLiteral("Preferences: %1 is damaged (%2); kept as %3; using the defaults.").arg(m_path, why, *aside));
+}
+
+// What is in the file's place stays as it is and is never written over.
+void PlistDomain::leaveDamagedLocked(const QString& why)
+{
+    m_writable = false;
+    m_damaged = DamagedFile { m_path, false };
+    SystemLog::Log(QStringLiteral("Preferences: %1 cannot be used (%2); using the defaults and leaving it unchanged.")
+                       .arg(m_path, why));
 }
 
 PlistDomain::~PlistDomain()
@@ -146,11 +158,11 @@ void PlistDomain::writerLoop()
     }
 }
 
-std::optional<QString> PlistDomain::TakeDamagedCopy()
+std::optional<PlistDomain::DamagedFile> PlistDomain::TakeDamagedFile()
 {
     std::lock_guard lock(m_mutex);
     loadLocked();
-    return std::exchange(m_damagedCopy, std::nullopt);
+    return std::exchange(m_damaged, std::nullopt);
 }
 
 std::optional<PlistValue> PlistDomain::CopyValue(const QString& key)

@@ -36,8 +36,16 @@ public:
     static void ForgetAll();
 
     QString FilePath() const { return m_path; }
-    // Where a damaged file found at load was moved aside; answered once, so the person is told once.
-    std::optional<QString> TakeDamagedCopy();
+    // What stood in the file's place at load and could not be read: a damaged file, moved aside when it could be,
+    // or something that is no file to read (a folder, a pipe, a device, a dangling link, an unreadable file), left
+    // where it is. The defaults took its place.
+    struct DamagedFile
+    {
+        QString path; // where it is now
+        bool movedAside = false;
+    };
+    // Answered once, so the person is told once.
+    std::optional<DamagedFile> TakeDamagedFile();
 
     std::optional<PlistValue> CopyValue(const QString& key);
     // Sets or, for a nil value, removes the key, and has the change written soon. False for a domain that refuses
@@ -56,6 +64,7 @@ private:
     {
     }
     void loadLocked();
+    void leaveDamagedLocked(const QString& why);
     // A value changed: the writer thread (started on the first change) is told.
     void changedLocked();
     void writerLoop();
@@ -69,7 +78,7 @@ private:
     std::condition_variable m_wake;
     bool m_loaded = false;
     bool m_writable = false; // false while the file could not be read or kept aside
-    std::optional<QString> m_damagedCopy; // not yet told
+    std::optional<DamagedFile> m_damaged; // not yet told
     PlistValue::DictItems m_entries;
     quint64 m_version = 0; // moves on at each change
     quint64 m_writtenVersion = 0; // the version the file holds

@@ -1,6 +1,7 @@
 #include "platform/ShowURL.h"
 
 #include "platform/AppBundle.h"
+#include "platform/Presenter.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -39,13 +40,17 @@ bool mayOpen(const QUrl& url)
 
 bool ShowURL(const QString& url)
 {
-    if (!mayOpen(QUrl(url)))
+    const QUrl address(url);
+    if (!mayOpen(address))
         return false;
-    if (opener())
-        opener()(url);
-    else
-        QDesktopServices::openUrl(QUrl(url));
-    return true;
+    if (opener() ? opener()(url) : QDesktopServices::openUrl(address))
+        return true;
+    Presenter::Show({ QStringLiteral("The address could not be opened."),
+        QStringLiteral("No web browser or other program could open it. You can copy the address and open it "
+                       "yourself:\n\n")
+            + (address.isLocalFile() ? address.toLocalFile() : url),
+        {}, Presenter::Icon::Caution });
+    return false;
 }
 
 URLOpener SetShowURLOpener(URLOpener replacement)

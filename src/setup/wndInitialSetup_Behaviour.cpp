@@ -240,7 +240,7 @@ bool wndInitialSetup::CancelClose(bool)
     QPushButton* quit = box->addButton(QStringLiteral("Quit"), QMessageBox::RejectRole);
     QPushButton* resume = box->addButton(QStringLiteral("Resume Setup"), QMessageBox::AcceptRole);
     box->setDefaultButton(resume);
-    box->setEscapeButton(quit);
+    box->setEscapeButton(resume); // Escape answers the default, as it does in every other question
     box->setWindowModality(Qt::WindowModal);
     wMsg = box;
     QPointer<QPushButton> quitButton = quit;

@@ -74,13 +74,18 @@ QString unreadableInside(const QString& item)
     return picture.isEmpty() ? QString() : item + QLatin1Char('/') + picture;
 }
 
+// The inventory the build writes names a handful of items; one far beyond that is damaged, and reading it whole
+// would hold the launch.
+constexpr qint64 kMaxInventoryBytes = 1024 * 1024;
+
 bool inventoryPresent()
 {
     const FolderItem inventory
         = FolderItemExtension::GetLocalSupportFileVBK(false, { QStringLiteral("ResourceInventory.txt") });
     TaggedText text;
     if (!inventory || !inventory.Exists()
-        || !FolderItemExtension::ReadContentsSmartVBK(inventory, text, TaggedText::Encoding::None, false, true, true)) {
+        || !FolderItemExtension::ReadContentsSmartVBK(
+            inventory, text, TaggedText::Encoding::None, false, true, true, kMaxInventoryBytes)) {
         show(InventoryFileMessage());
         return false;
     }
@@ -129,9 +134,12 @@ QString DamagedPreferencesMessage()
         + QStringLiteral(" starts with its default settings.");
 }
 
-QString DamagedPreferencesExplanation(const QString& keptAs)
+QString DamagedPreferencesExplanation(const PlistDomain::DamagedFile& damaged)
 {
-    return QStringLiteral("The damaged preferences file was kept as \"") + keptAs + QStringLiteral("\".");
+    if (!damaged.movedAside)
+        return QStringLiteral("\"") + damaged.path
+            + QStringLiteral("\" is not a preferences file that can be read. It was left as it is.");
+    return QStringLiteral("The damaged preferences file was kept as \"") + damaged.path + QStringLiteral("\".");
 }
 
 QString FreeSpaceMessage(const QString& volume)
@@ -181,8 +189,9 @@ bool StandardInitialize()
 
     CorePreferences::Load();
     // Without a word the person would only see the defaults (and perhaps the first-run assistant) come back.
-    if (const std::optional<QString> kept = CorePreferences::TakeDamagedFileCopy())
-        Presenter::Show({ DamagedPreferencesMessage(), DamagedPreferencesExplanation(*kept), {}, Presenter::Icon::Caution });
+    if (const std::optional<PlistDomain::DamagedFile> damaged = CorePreferences::TakeDamagedFile())
+        Presenter::Show(
+            { DamagedPreferencesMessage(), DamagedPreferencesExplanation(*damaged), {}, Presenter::Icon::Caution });
     if (GlobalMethods::DebuggingEnabledVBK())
         SystemLog::Log(QStringLiteral("Debugging Enabled: ") + GlobalMethods::GetBundleName());
 

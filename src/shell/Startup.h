@@ -2,6 +2,7 @@
 
 #include "platform/Date.h"
 #include "platform/FolderItem.h"
+#include "platform/PlistDomain.h"
 #include "shell/StartupOptionsVBK.h"
 
 #include <QList>
@@ -55,7 +56,7 @@ QString InventoryItemMessage(const QString& item);
 QString FreeSpaceMessage(const QString& volume);
 // Told once, after the preferences load, when their file was damaged and set aside.
 QString DamagedPreferencesMessage();
-QString DamagedPreferencesExplanation(const QString& keptAs);
+QString DamagedPreferencesExplanation(const PlistDomain::DamagedFile& damaged);
 QString ExecutableMessage();
 QString BuildDateMessage();
 

@@ -108,8 +108,50 @@ TEST_F(ccBugReportTest, RefusedOrFailedSendKeepsTheForm)
                                                      "secure connection.") });
 }
 
-// What counts as accepted, and the ticket that follows the word.
-TEST(ccBugReportReply, SuccessOnItsOwnOrTrueAcceptsAndItsNegationsRefuse)
+// Every way sending can fail is told in its own words: offline as the update check tells it, and neither a code
+// nor an unknown socket error for the others.
+TEST_F(ccBugReportTest, EachFailedSendIsToldInItsOwnWords)
+{
+    const struct
+    {
+        const char* what;
+        void (*arrange)(LocalHttpServer&);
+        QString address; // %1 the local server's port
+        QString reason;
+    } cases[] = {
+        { "no network", [](LocalHttpServer&) {}, QStringLiteral("https://tarnwick.invalid"),
+            QStringLiteral("Cannot send the report without an internet connection.\n\nPlease connect to the internet "
+                           "and try again.") },
+        { "a server that answers TLS with plain text", [](LocalHttpServer& s) { s.AnswerOnConnect(); },
+            QStringLiteral("https://127.0.0.1:%1"), QStringLiteral("The server's identity could not be verified.") },
+        { "a redirect to itself",
+            [](LocalHttpServer& s) {
+                s.RawReply("HTTP/1.1 307 Moved\r\nLocation: " + ccBugReport::ReportPath().toUtf8()
+                    + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            },
+            QStringLiteral("http://127.0.0.1:%1"),
+            QStringLiteral("The server answered with a redirect that is not followed.") },
+        { "a reply beyond the size limit",
+            [](LocalHttpServer& s) {
+                s.RawReply("HTTP/1.1 200 OK\r\nContent-Length: 4000000000\r\nConnection: close\r\n\r\nsuccess");
+            },
+            QStringLiteral("http://127.0.0.1:%1"), QStringLiteral("The server's reply was too large.") },
+    };
+    for (const auto& c : cases) {
+        LocalHttpServer server;
+        c.arrange(server);
+        WebSite::SetAddressForTests(
+            c.address.contains(QLatin1String("%1")) ? c.address.arg(QUrl(server.Address()).port()) : c.address);
+        Messages.clear();
+        wndBugReport window;
+        window.ctnReport->btnSend->click();
+        ASSERT_TRUE(GuiTestKit::WaitFor([&] { return !Messages.isEmpty(); })) << c.what;
+        EXPECT_EQ(Messages, QStringList { QStringLiteral("The report could not be sent.\n\n") + c.reason }) << c.what;
+    }
+}
+
+// What counts as accepted, and the ticket that follows the word and its separator.
+TEST(ccBugReportReply, EveryReplyThatSaysSuccessWithoutNegatingItAccepts)
 {
     const struct
     {
@@ -118,13 +160,20 @@ TEST(ccBugReportReply, SuccessOnItsOwnOrTrueAcceptsAndItsNegationsRefuse)
     } cases[] = {
         { "success", QString() },
         { "<p>success https://tarnwick.example/ticket/12</p>", "https://tarnwick.example/ticket/12</p>" },
-        { R"({"success": true})", R"(": true})" },
-        { "success=1", "=1" },
+        { "success: https://tarnwick.example/ticket/12", "https://tarnwick.example/ticket/12" },
+        { "success:https://tarnwick.example/ticket/12\n", "https://tarnwick.example/ticket/12" },
+        { "success=https://tarnwick.example/ticket/12", "https://tarnwick.example/ticket/12" },
+        { R"({"success": "https://tarnwick.example/ticket/12"})", R"(https://tarnwick.example/ticket/12"})" },
+        { R"({"success": true})", "true}" },
+        { "success=1", "1" },
+        { R"({"success":"maybe"})", R"(maybe"})" },
         { "unsuccessful success 7", "7" }, // the first word of its own counts
         { R"({"success":false,"ticket":"9"})", std::nullopt },
         { "success: 0", std::nullopt },
-        { R"({"success":"maybe"})", std::nullopt },
+        { "success=null", std::nullopt },
         { "Not success", std::nullopt },
+        { "no success", std::nullopt },
+        { "unsuccessful", std::nullopt },
         { "successes", std::nullopt },
         { "", std::nullopt },
     };

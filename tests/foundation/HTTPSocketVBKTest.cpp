@@ -490,7 +490,12 @@ TEST(ErrorCodeHandler, MessagesForSocketErrorCodes)
             "OutOfMemoryError (Code 108)\n\nThe application no longer has sufficient memory to use the socket "
             "requested.\n\nPlease quit other applications" },
         { -1, "Unknown Socket Error\n\nCode: -1" },
-        { 120, "Unknown Socket Error\n\nCode: 120" },
+        { HTTPSocket::kOtherError, "Unknown Socket Error\n\nCode: 123" },
+        // This client's own failures each have their words.
+        { HTTPSocket::kTimedOut, "The server gave no answer in time.\n\n" },
+        { HTTPSocket::kReplyTooLarge, "The server's reply was too large.\n\n" },
+        { HTTPSocket::kSecureConnectionFailed, "The server's identity could not be verified.\n\n" },
+        { HTTPSocket::kRedirectRefused, "The server answered with a redirect that is not followed.\n\n" },
     };
     for (const auto& c : cases)
         EXPECT_TRUE(GetSocketErrorMsg(c.code).startsWith(c.start)) << GetSocketErrorMsg(c.code).toStdString();

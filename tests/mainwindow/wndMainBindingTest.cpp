@@ -142,12 +142,13 @@ TEST_F(Binding, EveryControlWritesItsFieldSavesAndRendersAgain)
         EXPECT_EQ(window->xPreviewThread != nullptr, edit.rendersPreview);
     }
 
-    // Loading the preset again assigns what the controls show: no handler writes, saves or renders.
+    // Loading the preset again assigns what the controls show: no handler writes or saves, and the preview renders
+    // the loaded settings.
     window->KillPreviewThread();
     ForgetStore();
     window->LoadCurrentPreset();
     EXPECT_FALSE(Saved());
-    EXPECT_FALSE(window->xPreviewThread);
+    EXPECT_TRUE(window->xPreviewThread);
     EXPECT_FALSE(window->AssigningValues());
 }
 

@@ -3,13 +3,20 @@
 
 #include "engine/ThreadProcessImage.h"
 #include "files/SmartFolderItemVBK.h"
+#include "job/CoreEngine.h"
+#include "job/LocalPreferences.h"
+#include "mainwindow/PresetMenuItemVBK.h"
 #include "mainwindow/SourceRow.h"
+#include "mainwindow/wndSetPresetName.h"
 #include "ui/controls/DarkSliderVBK.h"
 #include "ui/controls/DarkSwitch.h"
 #include "ui/controls/MainPreviewVBK.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 using namespace SourceImages;
@@ -116,4 +123,78 @@ TEST_F(Preview, ZoomButtonsAndTheZoomText)
     EXPECT_EQ(window->lblZoom()->text(), QStringLiteral("Zoom: 825%"));
     window->btnActualSize_Action(0, 0);
     EXPECT_EQ(window->lblZoom()->text(), QStringLiteral("Zoom: 100%"));
+}
+
+// Loading a preset, or creating one, shows its picture at once, without waiting for the next edit.
+TEST_F(Preview, LoadingOrCreatingAPresetRendersItsSettingsAtOnce)
+{
+    GuiTestKit::ShowAndWait(window);
+    window->chkLivePreview()->Value(true);
+    ASSERT_TRUE(WaitForPreview(window));
+    ASSERT_EQ(Corner(Select(0)), qRgb(255, 0, 0));
+    auto flipped = std::make_shared<TWSettings>();
+    flipped->Name = QStringLiteral("Flipped");
+    flipped->UniqueID = CoreEngine::GenerateNewPresetUID();
+    flipped->OrientationFlipHoriz = true;
+    LocalPreferences::MainPresets.append(flipped);
+
+    const auto choose = [](const QString& tag) {
+        QMenu menu;
+        PresetMenuItemVBK::CreateMenu(&menu);
+        for (auto* entry : menu.findChildren<PresetMenuItemVBK*>())
+            if (entry->data().toString() == tag)
+                return entry->trigger();
+        ADD_FAILURE() << "no entry " << tag.toStdString();
+    };
+    choose(QStringLiteral("Load:") + flipped->UniqueID);
+    ASSERT_TRUE(WaitForPreview(window));
+    EXPECT_EQ(Corner(window->cvsPreview()->ComposedImage()), qRgb(0, 0, 255));
+
+    // A new preset has the default settings: no mirror.
+    choose(QStringLiteral("MENU_CREATE_NEW_PRESET"));
+    wndSetPresetName* dialog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* named = qobject_cast<wndSetPresetName*>(w); named && named->isVisible())
+            dialog = named;
+    ASSERT_NE(dialog, nullptr);
+    dialog->btnOK()->click();
+    ASSERT_TRUE(WaitForPreview(window));
+    EXPECT_EQ(Corner(window->cvsPreview()->ComposedImage()), qRgb(255, 0, 0));
+}
+
+// A setting whose render fails (a width of 10025 % makes a picture wider than any allowed) says why in the
+// preview's place instead of leaving it blank.
+TEST_F(Preview, ARenderThatFailsSaysWhyInThePreviewsPlace)
+{
+    window->AddNewItem(FolderItem(WritePng(QDir(dir.path()), QStringLiteral("wide.png"), 700, 10)));
+    ASSERT_TRUE(WaitForIntake(window));
+    int row = 0;
+    while (row < window->lstFiles()->ListCount()
+        && !SourceRow::Item(window->lstFiles()->RowTag(row))->Item->GetFile().NativePath().endsWith("wide.png"))
+        ++row;
+    GuiTestKit::ShowAndWait(window);
+    window->chkLivePreview()->Value(true);
+    Select(row);
+    window->xPresetRef->ScaleMode = 0;
+    window->xPresetRef->ScaleWidthEnabled = true;
+    window->xPresetRef->ScaleNewWidth = 10025;
+    window->RecreatePreview(false);
+    ASSERT_TRUE(WaitForPreview(window));
+    EXPECT_FALSE(window->cvsPreview()->ComposedImage());
+    EXPECT_TRUE(window->PreviewFailure().startsWith(QStringLiteral("The preview could not be made.\n\n")))
+        << window->PreviewFailure().toStdString();
+    EXPECT_TRUE(window->PreviewFailure().contains(QStringLiteral("wide.png")));
+    const QImage shown = GuiTestKit::Grab(window->cvsPreview());
+    int written = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            written += GuiTestKit::ColorDistance(shown.pixelColor(x, y), QColor(0x3A, 0x3A, 0x3A)) > 60;
+    EXPECT_GT(written, 50); // the words, light on the dark ground
+
+    // The next render that succeeds takes the words away.
+    window->xPresetRef->ScaleNewWidth = 50;
+    window->RecreatePreview(false);
+    ASSERT_TRUE(WaitForPreview(window));
+    EXPECT_TRUE(window->cvsPreview()->ComposedImage());
+    EXPECT_TRUE(window->PreviewFailure().isEmpty());
 }

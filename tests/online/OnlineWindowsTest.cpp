@@ -5,11 +5,14 @@
 #include "online/wndWebNotice.h"
 #include "platform/ShowURL.h"
 #include "ui/controls/ApplicationIconCanvas.h"
+#include "ui/controls/HTMLViewerVBK.h"
 #include "ui/windows/CheckboxVBK.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextDocument>
+#include <QTextFrame>
 
 #include <memory>
 
@@ -52,7 +55,10 @@ protected:
     void SetUp() override
     {
         OnlineFixture::SetUp();
-        m_oldOpener = SetShowURLOpener([this](const QString& url) { Browsed << QUrl(url); });
+        m_oldOpener = SetShowURLOpener([this](const QString& url) {
+            Browsed << QUrl(url);
+            return true;
+        });
     }
     void TearDown() override
     {
@@ -149,3 +155,22 @@ TEST_F(OnlineWindowsTest, ReturnAndEscapePressTheirButtons)
 }
 
 } // namespace
+
+// Release notes and a notice from the server are judged the same way: a page nested as Qt's parser builds it beyond
+// what its layout can take (450 bytes of "< table>< tr>< td>" froze the program, 3,000 of them crashed it) is shown as
+// its text.
+TEST_F(OnlineWindowsTest, ReleaseNotesAndANoticeNestedTooDeepAreShownAsText)
+{
+    const QString deep = QStringLiteral("< table>< tr>< td>").repeated(25) + QStringLiteral("deep");
+    UpdateReply reply = sampleReply();
+    reply.releaseNotes = deep;
+    auto* update = new wndUpdateAvailable(reply);
+    auto* notice = new wndWebNotice({ 11, deep });
+    for (const auto& [window, viewer] : { std::pair<WindowVBK*, HTMLViewerVBK*> { update, update->htmlReleaseNotes },
+             std::pair<WindowVBK*, HTMLViewerVBK*> { notice, notice->htmlMessage } }) {
+        GuiTestKit::ShowAndWait(window);
+        EXPECT_EQ(viewer->toPlainText(), QStringLiteral("deep"));
+        EXPECT_TRUE(viewer->document()->rootFrame()->childFrames().isEmpty());
+        window->close();
+    }
+}

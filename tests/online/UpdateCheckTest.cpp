@@ -245,3 +245,46 @@ TEST_F(UpdateCheckTest, UpdaterSetUpFollowsTheStartupOptions)
 }
 
 } // namespace
+
+// Every way the exchange with the update server can fail is told in its own words, none as an unknown socket error.
+TEST_F(UpdateCheckTest, EachFailedExchangeIsToldInItsOwnWords)
+{
+    const struct
+    {
+        const char* what;
+        void (*arrange)(LocalHttpServer&);
+        bool secure;
+        int timeLimitSeconds;
+        QString message;
+    } cases[] = {
+        { "a server that answers TLS with plain text", [](LocalHttpServer& s) { s.AnswerOnConnect(); }, true,
+            HTTPSocket::kDefaultTimeLimitSeconds,
+            QStringLiteral("Error: The server's identity could not be verified.") },
+        { "a server that never answers", [](LocalHttpServer& s) { s.Hold(); }, false, 1,
+            QStringLiteral("Error: The server gave no answer in time.") },
+        { "a redirect to itself",
+            [](LocalHttpServer& s) {
+                s.RawReply(
+                    "HTTP/1.1 301 Moved\r\nLocation: /versions.php\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            },
+            false, HTTPSocket::kDefaultTimeLimitSeconds,
+            QStringLiteral("Error: The server answered with a redirect that is not followed.") },
+    };
+    for (const auto& c : cases) {
+        LocalHttpServer server;
+        c.arrange(server);
+        QString address = server.Address();
+        if (c.secure)
+            address.replace(QStringLiteral("http:"), QStringLiteral("https:"));
+        WebSite::SetAddressForTests(address);
+        OnlineServices::xUpdateChecker->TimeLimitSeconds = c.timeLimitSeconds;
+        Messages.clear();
+        OnlineServices::ShowCheckForUpdates(true);
+        ASSERT_TRUE(GuiTestKit::WaitFor([&] {
+            return server.Connections() > 0 && !OnlineServices::xUpdateChecker->IsConnected();
+        })) << c.what;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(LastMsg(), c.message) << c.what;
+        EXPECT_EQ(Messages, QStringList { Shown(LastMsg()) }) << c.what;
+    }
+}

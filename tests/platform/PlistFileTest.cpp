@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -252,19 +255,43 @@ TEST_F(PlistDomainTest, DamagedFileGivesDefaultsOneLogLineAndIsKeptAside)
     }
 }
 
-TEST_F(PlistDomainTest, SomethingOtherThanAFileAtThePathIsNeitherReadNorReplaced)
+// A pipe would block the read for ever, a device could deliver bytes without end, and a new file written over a
+// dangling link or a folder would lose what the person put there: what is in the file's place is neither read nor
+// replaced, and it is told as a damaged file is, as left where it is.
+TEST_F(PlistDomainTest, SomethingOtherThanAFileAtThePathIsNeitherReadNorReplacedButTold)
 {
-    // A pipe would block the read for ever; a device could deliver bytes without end.
-    ASSERT_EQ(mkfifo(QFile::encodeName(path()).constData(), 0600), 0);
-    EXPECT_FALSE(app()->CopyValue("k"));
-    app()->SetValue("k", PlistValue::String("v"));
-    EXPECT_FALSE(app()->Synchronize());
-    struct stat st
+    const QByteArray native = QFile::encodeName(path());
+    const struct
     {
+        const char* what;
+        std::function<int()> make;
+        mode_t type;
+    } cases[] = {
+        { "a pipe", [&] { return mkfifo(native.constData(), 0600); }, S_IFIFO },
+        { "a folder", [&] { return mkdir(native.constData(), 0700); }, S_IFDIR },
+        { "a dangling link", [&] { return symlink("no-such-file.plist", native.constData()); }, S_IFLNK },
+        { "a link to a device", [&] { return symlink("/dev/zero", native.constData()); }, S_IFLNK },
     };
-    ASSERT_EQ(lstat(QFile::encodeName(path()).constData(), &st), 0);
-    EXPECT_TRUE(S_ISFIFO(st.st_mode));
-    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(), 1);
+    for (const auto& c : cases) {
+        PlistDomain::ForgetAll();
+        ASSERT_EQ(c.make(), 0) << c.what;
+        EXPECT_FALSE(app()->CopyValue("k")) << c.what;
+        app()->SetValue("k", PlistValue::String("v"));
+        EXPECT_FALSE(app()->Synchronize()) << c.what;
+        struct stat st
+        {
+        };
+        ASSERT_EQ(lstat(native.constData(), &st), 0) << c.what;
+        EXPECT_EQ(st.st_mode & S_IFMT, c.type) << c.what;
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(), 1)
+            << c.what;
+        const std::optional<PlistDomain::DamagedFile> damaged = app()->TakeDamagedFile();
+        ASSERT_TRUE(damaged) << c.what;
+        EXPECT_EQ(damaged->path, path());
+        EXPECT_FALSE(damaged->movedAside);
+        EXPECT_FALSE(app()->TakeDamagedFile()) << "told once";
+        ASSERT_EQ(remove(native.constData()), 0);
+    }
 }
 
 TEST_F(PlistDomainTest, AnUnreadableFileIsLeftAloneAndNotOverwritten)

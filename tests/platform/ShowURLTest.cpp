@@ -24,7 +24,10 @@ TEST(ShowURL, OpensOnlyWebAndMailAddressesAndTheProgramsOwnPages)
     outside.close();
     AppBundle::OverrideBundleFolder(FolderItem(bundle.path()));
     QStringList opened;
-    const URLOpener old = SetShowURLOpener([&](const QString& url) { opened << url; });
+    const URLOpener old = SetShowURLOpener([&](const QString& url) {
+        opened << url;
+        return true;
+    });
 
     const struct
     {

@@ -1,11 +1,13 @@
-#include "support/TestSupport.h"
-#include "support/gui/GuiSeams.h"
-#include "support/gui/GuiTestKit.h"
+#include "setup/wndInitialSetup.h"
 #include "foundation/App.h"
 #include "foundation/CorePreferences.h"
 #include "graphics/AppPictures.h"
 #include "platform/AppBundle.h"
-#include "setup/wndInitialSetup.h"
+#include "platform/Presenter.h"
+#include "platform/ShowURL.h"
+#include "support/gui/GuiSeams.h"
+#include "support/gui/GuiTestKit.h"
+#include "support/TestSupport.h"
 #include "ui/controls/CanvasVBK.h"
 #include "ui/controls/HTMLViewerVBK.h"
 #include "ui/windows/CheckboxVBK.h"
@@ -19,6 +21,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -234,6 +237,19 @@ TEST_F(wndInitialSetupTest, ClosingAsksWhetherToQuit)
     EXPECT_FALSE(stored("CompletedInitialSetup"));
 }
 
+// Escape answers the question's default, Resume Setup: it never quits the program.
+TEST_F(wndInitialSetupTest, EscapeInTheQuitQuestionResumesSetup)
+{
+    wndInitialSetup* w = configured();
+    w->btnForward()->click();
+    GuiTestKit::ModalSessions escape([&](QWidget* box, ModalSession::Kind) { QTest::keyClick(box, Qt::Key_Escape); });
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(int(escape.Sessions().size()), 1);
+    EXPECT_FALSE(w->isHidden());
+    EXPECT_EQ(w->CurrentIndex(), 1);
+    EXPECT_FALSE(stored("CompletedInitialSetup"));
+}
+
 TEST_F(wndInitialSetupTest, QuitLeavesTheSetupUncompletedAndKeepsTheOptions)
 {
     wndInitialSetup* w = configured();
@@ -262,6 +278,27 @@ TEST_F(wndInitialSetupTest, HelpLinkTurnsRedWhilePressedAndOpensOnRelease)
     QDesktopServices::unsetUrlHandler("https");
     ASSERT_EQ(recorder.Opened.size(), 1);
     EXPECT_EQ(recorder.Opened.first(), QUrl(wndInitialSetup::SupportURL()));
+}
+
+// With no browser to take the page, the link says so and shows the address, so that it can be copied.
+TEST_F(wndInitialSetupTest, HelpLinkWithoutABrowserShowsTheAddress)
+{
+    const URLOpener old = SetShowURLOpener([](const QString&) { return false; });
+    QList<Presenter::MessageRequest> told;
+    const Presenter::Handler previous = Presenter::SetHandler([&](const Presenter::MessageRequest& r) {
+        told << r;
+        return 0;
+    });
+    wndInitialSetup* w = configured();
+    w->panMain()->setCurrentIndex(0);
+    GuiTestKit::Press(w->lblHelpURL(), QPoint(5, 5));
+    GuiTestKit::Release(w->lblHelpURL(), QPoint(5, 5));
+    Presenter::SetHandler(previous);
+    SetShowURLOpener(old);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0].message, QStringLiteral("The address could not be opened."));
+    EXPECT_TRUE(told[0].explanation.endsWith(QStringLiteral("\n\n") + wndInitialSetup::SupportURL()))
+        << told[0].explanation.toStdString();
 }
 
 TEST_F(wndInitialSetupTest, BackgroundPaint)

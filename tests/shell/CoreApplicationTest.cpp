@@ -18,7 +18,10 @@ class CoreApplicationTest : public ShellFixture
 TEST_F(CoreApplicationTest, ReleaseNotesOpenTheShippedPageOrSayTheyAreMissing)
 {
     QStringList opened;
-    const URLOpener old = SetShowURLOpener([&](const QString& url) { opened << url; });
+    const URLOpener old = SetShowURLOpener([&](const QString& url) {
+        opened << url;
+        return true;
+    });
     CoreApplication::ShowReleaseNotes();
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_EQ(Messages[0], QStringLiteral("Failed to locate the release notes for this product.\n\nPlease redownload and "

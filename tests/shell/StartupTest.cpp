@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 
+#include "files/FolderItemExtension.h"
 #include "graphics/AppPictures.h"
 #include "shell/AppObject.h"
 
@@ -13,6 +14,18 @@ class StartupTest : public ShellFixture
 {
 protected:
     bool Stage1() { return Startup::LoadEssentials(StartupOptionsVBK()); }
+
+    // From here on the plain boxes' explanations are recorded too (the shell's fixture puts its recorder back).
+    void RecordExplanations()
+    {
+        Presenter::SetHandler([this](const Presenter::MessageRequest& r) {
+            PlainMessages << r.message;
+            Explanations << r.explanation;
+            return 0;
+        });
+    }
+
+    QStringList Explanations;
 };
 
 TEST_F(StartupTest, InventoryOfEveryShippedItemPasses)
@@ -79,6 +92,20 @@ TEST_F(StartupTest, AMissingOrDamagedProgramPictureStopsTheLaunch)
     EXPECT_TRUE(Messages.isEmpty());
 }
 
+// An inventory far beyond what the build writes (here 200 MB, sparse) is a damaged copy: told at once, without
+// reading it.
+TEST_F(StartupTest, AHugeInventoryIsToldAsDamagedAtOnce)
+{
+    WriteResource(QStringLiteral("ResourceInventory.txt"), "a.txt\n");
+    {
+        QFile inventory(FolderItemExtension::GetLocalSupportFileVBK(false, { QStringLiteral("ResourceInventory.txt") })
+                            .NativePath());
+        ASSERT_TRUE(inventory.resize(200 * 1024 * 1024));
+    }
+    EXPECT_FALSE(Stage1());
+    EXPECT_EQ(Messages, QStringList { Startup::InventoryFileMessage() });
+}
+
 // A damaged inventory's line can be of any length: the message names a shortened item, so it fits on a screen.
 TEST_F(StartupTest, AnOverlongInventoryLineIsNamedShortened)
 {
@@ -98,13 +125,7 @@ TEST_F(StartupTest, ADamagedPreferenceFileIsToldOnceWithWhereItWasKept)
         ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
         prefs.write("<plist><dict><key>CompletedInitialSetup</key><true/>");
     }
-    QStringList explanations;
-    const auto previous = Presenter::SetHandler([&](const Presenter::MessageRequest& r) {
-        PlainMessages << r.message;
-        explanations << r.explanation;
-        return 0;
-    });
-    const auto restore = qScopeGuard([&] { Presenter::SetHandler(previous); });
+    RecordExplanations();
     const QDir folder = QFileInfo(PrefsFile()).dir();
     const auto damagedCopies = [&] { return folder.entryList({ "*.damaged-*" }, QDir::Files); };
     const QStringList before = damagedCopies();
@@ -116,8 +137,7 @@ TEST_F(StartupTest, ADamagedPreferenceFileIsToldOnceWithWhereItWasKept)
     ASSERT_EQ(kept.size(), 1);
     const auto removeCopy = qScopeGuard([&] { QFile::remove(folder.filePath(kept[0])); });
     EXPECT_EQ(PlainMessages, QStringList { Startup::DamagedPreferencesMessage() });
-    EXPECT_EQ(explanations,
-        QStringList { Startup::DamagedPreferencesExplanation(folder.filePath(kept[0])) });
+    EXPECT_EQ(Explanations, QStringList { Startup::DamagedPreferencesExplanation({ folder.filePath(kept[0]), true }) });
 
     // The next launch finds the defaults written in its place: nothing more to tell.
     CorePreferences::Save();
@@ -127,6 +147,20 @@ TEST_F(StartupTest, ADamagedPreferenceFileIsToldOnceWithWhereItWasKept)
     ASSERT_TRUE(Stage1());
     EXPECT_TRUE(Startup::StandardInitialize());
     EXPECT_TRUE(PlainMessages.isEmpty());
+}
+
+// Something other than a file in the preference file's place (here a folder) is told as a damaged file is, and left
+// where it is.
+TEST_F(StartupTest, SomethingOtherThanAFileInThePreferencesPlaceIsToldAndLeftAlone)
+{
+    ASSERT_TRUE(QDir().mkdir(PrefsFile()));
+    const auto removeFolder = qScopeGuard([&] { QDir().rmdir(PrefsFile()); });
+    RecordExplanations();
+    ASSERT_TRUE(Stage1());
+    EXPECT_TRUE(Startup::StandardInitialize());
+    EXPECT_EQ(PlainMessages, QStringList { Startup::DamagedPreferencesMessage() });
+    EXPECT_EQ(Explanations, QStringList { Startup::DamagedPreferencesExplanation({ PrefsFile(), false }) });
+    EXPECT_TRUE(QFileInfo(PrefsFile()).isDir());
 }
 
 TEST_F(StartupTest, MissingInventoryFileStopsTheLaunch)

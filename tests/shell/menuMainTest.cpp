@@ -30,7 +30,10 @@ protected:
     {
         Shell::Hooks() = ShellHooks();
         ApplicationMenuHandlers::ApplicationAddMenuHandlers();
-        m_oldOpener = SetShowURLOpener([this](const QString& url) { Opened << url; });
+        m_oldOpener = SetShowURLOpener([this](const QString& url) {
+            Opened << url;
+            return true;
+        });
     }
     void TearDown() override
     {

@@ -58,7 +58,10 @@ TEST(wndAbout, OneAtATimeWithTheBuildsVersionAndNeverInTheWindowMenu)
 TEST(wndAbout, EscapeClosesReturnDoesNotAndTheLinkOpensTheSiteThroughTheOpener)
 {
     QStringList opened;
-    const URLOpener old = SetShowURLOpener([&](const QString& url) { opened << url; });
+    const URLOpener old = SetShowURLOpener([&](const QString& url) {
+        opened << url;
+        return true;
+    });
     CoreApplication::ShowAboutWindow(false);
     QPointer<wndAbout> about = openAboutWindows().first();
     ShowAndWait(about);

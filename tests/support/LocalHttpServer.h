@@ -26,6 +26,13 @@ public:
         m_server.listen(QHostAddress::LocalHost, 0);
         QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
             while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                if (m_answerOnConnect) {
+                    ++m_connections;
+                    socket->write(m_reply);
+                    socket->disconnectFromHost();
+                    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                    continue;
+                }
                 auto buffer = std::make_shared<QByteArray>();
                 QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
                     buffer->append(socket->readAll());
@@ -43,6 +50,9 @@ public:
     void RawReply(const QByteArray& bytes) { m_reply = bytes; }
     // Records requests but answers none (a query that is still running).
     void Hold() { m_hold = true; }
+    // Sends the reply as soon as a client connects, before it has said anything: to a client that expects TLS, a
+    // server that is not the one it asked for.
+    void AnswerOnConnect() { m_answerOnConnect = true; }
     const QList<Request>& Requests() const { return m_requests; }
     int Connections() const { return m_connections; }
 
@@ -79,4 +89,5 @@ private:
     QList<Request> m_requests;
     int m_connections = 0;
     bool m_hold = false;
+    bool m_answerOnConnect = false;
 };

@@ -10,10 +10,11 @@ namespace HTMLBounds {
 constexpr int kMaxDepth = 32;
 constexpr qsizetype kMaxLength = 256 * 1024;
 
-// The deepest nesting of elements, counted as a browser closes them: an empty element (br, img, hr...) opens
-// nothing, a closing tag closes everything up to its own element, and p, li, dt, dd, tr, td, th and option close
-// the one of their kind left open.
-int Depth(const QString& html);
+// The deepest nesting of elements in the tree Qt's rich-text parser builds of the page: with its spellings (a space
+// after "<", quoted names, character references), its implied closes and the table and row it adds around a stray
+// cell. Where Qt's tree hangs on what cannot be known for sure, the deeper outcome is counted. The reading stops as
+// soon as the depth passes `limit`: it takes time in proportion to the page and returns at most `limit` + 3.
+int Depth(const QString& html, int limit = kMaxDepth);
 
 bool IsWithin(const QString& html);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ShowURL.h"
 #include "ui/controls/EditCommandTarget.h"
 #include "ui/controls/FieldInputModes.h"
 #include "ui/windows/UndoAwareControl.h"
@@ -59,7 +60,7 @@ public:
     bool MenuItemAction(const QString& name) override;
 
     // Opens an address with the desktop's default handler; tests replace it. Returns the previous handler.
-    using URLOpener = std::function<void(const QString& url)>;
+    using URLOpener = ::URLOpener;
     static URLOpener SetURLOpener(URLOpener opener);
 
 protected:

@@ -283,7 +283,10 @@ TEST(TextFieldUndo, DoublePressWithinSixtyTicks)
 TEST(TextFieldUndo, AddressModeOpensOnACtrlPress)
 {
     QStringList opened;
-    auto previous = TextFieldUndo::SetURLOpener([&](const QString& url) { opened << url; });
+    auto previous = TextFieldUndo::SetURLOpener([&](const QString& url) {
+        opened << url;
+        return true;
+    });
     TextFieldUndo field;
     field.URLField = true;
     ShowAndWait(&field);
