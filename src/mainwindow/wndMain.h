@@ -177,7 +177,7 @@ private:
     void ShowPage(int page);
     void FillPopupMenus();
     void TakeFoundItems(ThreadAddItem& worker);
-    void TellUnreadableNames();
+    void TellFilesNotAdded();
     void ShowValueLabels();
     void Process();
     void ScaleSideEdited(bool widthEdited);
@@ -194,8 +194,10 @@ private:
     std::optional<FolderItem> SavedDestination;
 
     QWidget* m_contentArea = nullptr;
-    // Files the ended intake threads could not open for their names, told once the intake is idle.
+    // Files the ended intake threads could not open for their names, and files that look like pictures but could not
+    // be added: told once the intake is idle.
     QStringList m_unreadableNames;
+    QStringList m_notAddedPictures;
     // The decoded source of the previewed image, shared by the successive preview renders.
     std::shared_ptr<PreviewSourceCache> m_previewSource;
     // Painted rows' files waiting for the next look-up worker; at most one runs, tracked by the poller.
