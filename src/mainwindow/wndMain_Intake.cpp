@@ -104,7 +104,9 @@ void wndMain::lstFiles_Change()
 }
 
 // The scheduler of the intake threads: starts queued ones oldest first while fewer than four run, takes what the
-// waiting ones hand over into the list and drops the ended ones.
+// waiting ones hand over into the list and drops the ended ones. Rows keep the order in which the items were added
+// (a drop's, a panel's, a command line's), whichever thread finishes first: only the oldest thread's items are
+// listed; a later one is resumed at once and keeps its items until every thread before it has ended.
 void wndMain::tmrThreadCheckAdd_Action()
 {
     int running = 0;
@@ -118,18 +120,24 @@ void wndMain::tmrThreadCheckAdd_Action()
             ++running;
         }
     }
-    for (qsizetype i = xThreadAddItems.size() - 1; i >= 0; --i) {
+    for (qsizetype i = 0; i < xThreadAddItems.size();) {
         ThreadAddItem& worker = *xThreadAddItems[i];
-        const int state = worker.State();
-        if (state == ThreadVBK::NotRunning && !worker.Fresh()) {
-            m_unreadableNames += worker.UnreadableNames;
-            m_notAddedPictures += worker.NotAddedPictures;
-            xThreadAddItems.removeAt(i);
+        const bool oldest = i == 0;
+        if (worker.State() == ThreadVBK::NotRunning && !worker.Fresh()) {
+            if (oldest) {
+                TakeFoundItems(worker);
+                m_unreadableNames += worker.UnreadableNames;
+                m_notAddedPictures += worker.NotAddedPictures;
+                xThreadAddItems.removeFirst();
+                continue;
+            }
         } else if (worker.WaitsForOwner() && worker.SuspendReason() == -1) {
-            TakeFoundItems(worker);
+            if (oldest)
+                TakeFoundItems(worker);
             worker.SetSuspendReasonFinished(true);
             worker.Resume();
         }
+        ++i;
     }
     if (xThreadAddItems.isEmpty()) {
         tmrThreadCheckAdd()->stop();

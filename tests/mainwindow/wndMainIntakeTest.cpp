@@ -108,6 +108,32 @@ TEST_F(Intake, FilesThatCannotBeAddedAreToldInOneMessage)
     EXPECT_FALSE(body.contains(QStringLiteral("notes.txt")));
 }
 
+// The rows of one drop come in the order given, a folder's files in its walk's order, however fast each intake
+// thread is: here the single files are read long before the folders, and the two folders side by side.
+TEST_F(Intake, RowsKeepTheOrderGivenWhicheverThreadFinishesFirst)
+{
+    QTemporaryDir dir;
+    QDir root(dir.path());
+    QStringList given;
+    QStringList expected;
+    for (const QString& folder : { QStringLiteral("first"), QStringLiteral("second") }) {
+        root.mkdir(folder);
+        for (int i = 0; i < 30; ++i) {
+            const QString name = folder + QStringLiteral("-%1.png").arg(i, 2, 10, QLatin1Char('0'));
+            WritePng(QDir(root.filePath(folder)), name, 400, 300);
+            expected << name;
+        }
+        given << root.filePath(folder);
+        const QString single = folder + QStringLiteral("-single.png");
+        given << WritePng(root, single);
+        expected << single;
+    }
+    wndMain* window = NewMainWindow();
+    window->cvsPreview_DropObject(given);
+    ASSERT_TRUE(WaitForIntake(window));
+    EXPECT_EQ(listedNames(window).join(u' ').toStdString(), expected.join(u' ').toStdString());
+}
+
 TEST_F(Intake, AtMostFourThreadsRunAndTheOldestStartFirst)
 {
     QTemporaryDir dir;
