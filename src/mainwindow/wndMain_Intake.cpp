@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 constexpr int kMaxRunningIntake = 4;
@@ -143,6 +145,9 @@ void wndMain::tmrThreadCheckAdd_Action()
         tmrThreadCheckAdd()->stop();
         arwBusy()->setVisible(false);
         TellFilesNotAdded();
+        // A start asked for while files were still being read goes on now that they are all listed.
+        if (const std::optional<FolderItem> destination = std::exchange(m_destinationAfterIntake, std::nullopt))
+            StartRun(*destination);
     }
 }
 
