@@ -52,3 +52,14 @@ TEST_F(ProgramEndToEnd, StartProcessingAtOnceAfterAHandOverProcessesEveryPhoto)
     expectWholePhotos(out, expected, size);
     Quit(main);
 }
+
+// /proc holds files that read on without end (/proc/<pid>/pagemap): adding it ends soon with nothing added, and the
+// program quits.
+TEST_F(ProgramEndToEnd, AddingProcEndsAndTheProgramStillQuits)
+{
+    const QString main = StartFirstTime({ QStringLiteral("/proc") });
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the intake reads on";
+    EXPECT_FALSE(busyWheelShows(desk().Shot(main)));
+    Quit(main);
+}
