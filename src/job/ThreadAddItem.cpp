@@ -4,6 +4,7 @@
 #include "graphics/ExtensionGraphics.h"
 #include "graphics/PictureVBK.h"
 #include "job/FoundItemVBK.h"
+#include "job/PictureLikeness.h"
 #include "platform/SystemLog.h"
 
 #include <QFile>
@@ -13,6 +14,9 @@
 #include <algorithm>
 #include <deque>
 #include <dirent.h>
+#include <initializer_list>
+#include <linux/magic.h>
+#include <sys/vfs.h>
 #include <thread>
 
 namespace {
@@ -27,6 +31,20 @@ constexpr int kBackgroundNiceness = 10;
 QString canonicalPath(const FolderItem& entry)
 {
     return QFileInfo(entry.NativePath()).canonicalFilePath();
+}
+
+// The kernel's views of itself: no pictures, and files that read on without end (/proc/<pid>/pagemap) by the
+// thousand, slowly.
+bool onKernelFileSystem(const FolderItem& entry)
+{
+    struct statfs fs {};
+    if (::statfs(QFile::encodeName(entry.NativePath()).constData(), &fs) != 0)
+        return false;
+    for (const unsigned long kernel : std::initializer_list<unsigned long> { PROC_SUPER_MAGIC, SYSFS_MAGIC,
+             DEBUGFS_MAGIC, TRACEFS_MAGIC, SECURITYFS_MAGIC, CGROUP_SUPER_MAGIC, CGROUP2_SUPER_MAGIC, BPF_FS_MAGIC })
+        if (static_cast<unsigned long>(fs.f_type) == kernel)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -52,7 +70,7 @@ void ThreadAddItem::RunBody()
         return;
     }
     queue.push_back(StartItem);
-    OrderedPool<std::shared_ptr<FoundItemVBK>> makers(kMakers, Priority <= 1 ? kBackgroundNiceness : 0);
+    OrderedPool<Made> makers(kMakers, Priority <= 1 ? kBackgroundNiceness : 0);
     const auto checkPoint = [this] { CheckPoint(); };
     // Hands over the finished items at the front; with `all`, waits for every one.
     const auto queueMade = [&](bool all) {
@@ -69,7 +87,7 @@ void ThreadAddItem::RunBody()
         if (key.isEmpty() || seen.contains(key))
             continue;
         seen.insert(key);
-        if (!entry.Visible())
+        if (!entry.Visible() || onKernelFileSystem(entry))
             continue;
         if (entry.Directory()) {
             if (!entry.IsReadable())
@@ -93,7 +111,7 @@ void ThreadAddItem::RunBody()
                 QueueItem(makers.TakeFront(checkPoint));
             // Made under the resolved path, so that a file reached through a linked folder and directly is one
             // file to the list as well as to this walk.
-            makers.Submit([this, file = FolderItem(key)] { return MakeItem(file); });
+            makers.Submit([this, file = FolderItem(key)] { return MakeOrTell(file); });
             queueMade(false);
         }
         CheckPoint();
@@ -131,7 +149,15 @@ bool ThreadAddItem::NameIsNotUtf8(const FolderItem& item)
 
 void ThreadAddItem::ProcessItem(const FolderItem& item)
 {
-    QueueItem(MakeItem(item));
+    QueueItem(MakeOrTell(item));
+}
+
+ThreadAddItem::Made ThreadAddItem::MakeOrTell(const FolderItem& item) const
+{
+    Made made { MakeItem(item), QString() };
+    if (!made.item && PictureLikeness::LooksLikePicture(item.NativePath()))
+        made.notAdded = item.NativePath();
+    return made;
 }
 
 std::shared_ptr<FoundItemVBK> ThreadAddItem::MakeItem(const FolderItem& item) const
@@ -162,10 +188,12 @@ std::shared_ptr<FoundItemVBK> ThreadAddItem::MakeItem(const FolderItem& item) co
     return found;
 }
 
-void ThreadAddItem::QueueItem(std::shared_ptr<FoundItemVBK> found)
+void ThreadAddItem::QueueItem(Made made)
 {
-    if (!found)
+    if (!made.notAdded.isEmpty())
+        NotAddedPictures.append(made.notAdded);
+    if (!made.item)
         return;
-    FoundItems.append(std::move(found));
+    FoundItems.append(std::move(made.item));
     RequestGUIUpdate(false);
 }

@@ -13,8 +13,10 @@ class FoundItemVBK;
 // Turns one dropped or chosen file or folder into source items with list thumbnails, off the main thread. A folder
 // is walked breadth-first with all its subfolders; hidden entries, unreadable folders, anything but regular files,
 // files over 52,428,800 bytes, files no importer reads and entries already reached in this walk are left out;
-// symbolic links are followed to their targets. Files whose names are not valid UTF-8 are left out too, but recorded
-// in UnreadableNames, and so is a start item whose name was not.
+// symbolic links are followed to their targets; nothing on the kernel's own file systems (/proc, /sys...) is read.
+// Files whose names are not valid UTF-8 are left out too, but recorded in UnreadableNames, and so is a start item
+// whose name was not; files that look like pictures but could not be made into items are recorded in
+// NotAddedPictures.
 //
 // Files are imported on a few helper threads at once; their items are handed over in the order of the walk.
 //
@@ -40,6 +42,9 @@ public:
     // (with replacement characters), for the owner to tell the user. Appended while the thread runs; read once it has
     // ended.
     QStringList UnreadableNames;
+    // Files that look like pictures (PictureLikeness) but could not be made into items: damaged, too large, not
+    // regular files. In walk order; appended while the thread runs, read once it has ended.
+    QStringList NotAddedPictures;
 
     // Whether the item stands for a file whose name is not valid UTF-8: such a name reaches the program (from a drop,
     // a panel, the command line) with replacement characters in place of its bytes, and then names no file.
@@ -47,7 +52,7 @@ public:
 
     // Makes the source item of one file with its thumbnail and queues it for hand-over. Anything that is not a
     // regular file, a file over 52,428,800 bytes, a failed import and a file whose import or thumbnail raises are
-    // dropped without a trace beyond the system log.
+    // dropped: into NotAddedPictures when the file looks like a picture, else without a trace beyond the system log.
     void ProcessItem(const FolderItem& item);
     // The making half of ProcessItem: the item with its thumbnail, or null for a file that is dropped. Safe to run on
     // several threads at once.
@@ -63,6 +68,13 @@ private:
     // Records the entries of the folder whose names cannot be read back.
     void ReportUnreadableNames(const FolderItem& folder);
     void ReportUnreadableName(const QString& shown);
-    // Appends a made item to FoundItems and offers the owner a hand-over; a null item is nothing to hand over.
-    void QueueItem(std::shared_ptr<FoundItemVBK> found);
+    // What became of one file: its item, or the name to tell when it looks like a picture.
+    struct Made
+    {
+        std::shared_ptr<FoundItemVBK> item;
+        QString notAdded;
+    };
+    Made MakeOrTell(const FolderItem& item) const;
+    // Appends a made item to FoundItems and offers the owner a hand-over, or records the name to tell.
+    void QueueItem(Made made);
 };

@@ -179,9 +179,12 @@ private:
     void ShowPage(int page);
     void FillPopupMenus();
     void TakeFoundItems(ThreadAddItem& worker);
-    void TellUnreadableNames();
+    void TellFilesNotAdded();
     void ShowValueLabels();
     void Process();
+    void TellNoFiles();
+    // The progress sheet over the rows listed now.
+    void StartRun(const FolderItem& destination);
     void ScaleSideEdited(bool widthEdited);
     void ChooseSize(int width, int height);
     void EditPreset(const std::function<void(TWSettings&)>& write, bool changesPicture = true);
@@ -196,8 +199,12 @@ private:
     std::optional<FolderItem> SavedDestination;
 
     QWidget* m_contentArea = nullptr;
-    // Files the ended intake threads could not open for their names, told once the intake is idle.
+    // Files the ended intake threads could not open for their names, and files that look like pictures but could not
+    // be added: told once the intake is idle.
     QStringList m_unreadableNames;
+    QStringList m_notAddedPictures;
+    // The destination of a start asked for while files were still being read: the run starts once the intake is idle.
+    std::optional<FolderItem> m_destinationAfterIntake;
     // The decoded source of the previewed image, shared by the successive preview renders.
     std::shared_ptr<PreviewSourceCache> m_previewSource;
     // Painted rows' files waiting for the next look-up worker; at most one runs, tracked by the poller.

@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 constexpr int kMaxRunningIntake = 4;
@@ -104,7 +106,9 @@ void wndMain::lstFiles_Change()
 }
 
 // The scheduler of the intake threads: starts queued ones oldest first while fewer than four run, takes what the
-// waiting ones hand over into the list and drops the ended ones.
+// waiting ones hand over into the list and drops the ended ones. Rows keep the order in which the items were added
+// (a drop's, a panel's, a command line's), whichever thread finishes first: only the oldest thread's items are
+// listed; a later one is resumed at once and keeps its items until every thread before it has ended.
 void wndMain::tmrThreadCheckAdd_Action()
 {
     int running = 0;
@@ -118,42 +122,62 @@ void wndMain::tmrThreadCheckAdd_Action()
             ++running;
         }
     }
-    for (qsizetype i = xThreadAddItems.size() - 1; i >= 0; --i) {
+    for (qsizetype i = 0; i < xThreadAddItems.size();) {
         ThreadAddItem& worker = *xThreadAddItems[i];
-        const int state = worker.State();
-        if (state == ThreadVBK::NotRunning && !worker.Fresh()) {
-            m_unreadableNames += worker.UnreadableNames;
-            xThreadAddItems.removeAt(i);
+        const bool oldest = i == 0;
+        if (worker.State() == ThreadVBK::NotRunning && !worker.Fresh()) {
+            if (oldest) {
+                TakeFoundItems(worker);
+                m_unreadableNames += worker.UnreadableNames;
+                m_notAddedPictures += worker.NotAddedPictures;
+                xThreadAddItems.removeFirst();
+                continue;
+            }
         } else if (worker.WaitsForOwner() && worker.SuspendReason() == -1) {
-            TakeFoundItems(worker);
+            if (oldest)
+                TakeFoundItems(worker);
             worker.SetSuspendReasonFinished(true);
             worker.Resume();
         }
+        ++i;
     }
     if (xThreadAddItems.isEmpty()) {
         tmrThreadCheckAdd()->stop();
         arwBusy()->setVisible(false);
-        TellUnreadableNames();
+        TellFilesNotAdded();
+        // A start asked for while files were still being read goes on now that they are all listed.
+        if (const std::optional<FolderItem> destination = std::exchange(m_destinationAfterIntake, std::nullopt))
+            StartRun(*destination);
     }
 }
 
 // The batch must not look complete when files the user gave are missing from it: once the intake is idle, one
-// message names the files that could not be opened for their names.
-void wndMain::TellUnreadableNames()
+// message names the files that look like pictures but could not be added, and those that could not be opened for
+// their names.
+void wndMain::TellFilesNotAdded()
 {
-    if (m_unreadableNames.isEmpty())
+    const qsizetype count = m_notAddedPictures.size() + m_unreadableNames.size();
+    if (count == 0)
         return;
     constexpr qsizetype kNamesShown = 10;
-    const qsizetype count = m_unreadableNames.size();
-    QString message = count == 1 ? QStringLiteral("1 file could not be added.")
-                                 : QStringLiteral("%1 files could not be added.").arg(count);
-    message += QStringLiteral("\n\nNames that are not valid UTF-8 cannot be opened. Rename these files, then add them "
-                              "again:\n")
-        + m_unreadableNames.mid(0, kNamesShown).join(u'\n');
-    if (count > kNamesShown)
-        message += QStringLiteral("\nand %1 more.").arg(count - kNamesShown);
+    const auto names = [](const QStringList& all) {
+        QString shown = all.mid(0, kNamesShown).join(u'\n');
+        if (all.size() > kNamesShown)
+            shown += QStringLiteral("\nand %1 more.").arg(all.size() - kNamesShown);
+        return shown;
+    };
+    QStringList parts { count == 1 ? QStringLiteral("1 file could not be added.")
+                                   : QStringLiteral("%1 files could not be added.").arg(count) };
+    if (!m_notAddedPictures.isEmpty())
+        parts << QStringLiteral("These files are damaged, not in a format that can be read, or larger than 50 MB:\n")
+                + names(m_notAddedPictures);
+    if (!m_unreadableNames.isEmpty())
+        parts << QStringLiteral("Names that are not valid UTF-8 cannot be opened. Rename these files, then add them "
+                                "again:\n")
+                + names(m_unreadableNames);
+    m_notAddedPictures.clear();
     m_unreadableNames.clear();
-    CoreApplication::MsgBoxVBK(message, false, false, false, this);
+    CoreApplication::MsgBoxVBK(parts.join(QStringLiteral("\n\n")), false, false, false, this);
 }
 
 // One batch of rows. They are not compared with the rows already listed: a file added again is a second row, and

@@ -12,14 +12,15 @@ void wndMain::cvsUtilityBarStart_Action(int, int)
     Process();
 }
 
-// Settles the destination and opens the progress sheet over the list's images with the current preset.
+// Settles the destination and opens the progress sheet over the list's images with the current preset. The run takes
+// every file the person added: while some are still being read (the busy wheel turns), the destination is asked for
+// at once and the run starts when the last row is listed.
 void wndMain::Process()
 {
-    SidebarListbox* list = lstFiles();
-    if (list->ListCount() == 0) {
-        CoreApplication::MsgBoxVBK(QStringLiteral("There were no files to process.\n\nDrop images onto the main window "
-                                                  "to process before choosing this option."),
-            false, true, false, nullptr);
+    if (m_destinationAfterIntake)
+        return; // a start is already waiting for the intake
+    if (lstFiles()->ListCount() == 0 && xThreadAddItems.isEmpty()) {
+        TellNoFiles();
         return;
     }
     const QString rememberKey = QStringLiteral("RememberDestination");
@@ -34,6 +35,26 @@ void wndMain::Process()
     if (CorePreferences::GetPrefsBoolValue(rememberKey))
         SavedDestination = destination;
 
+    if (xThreadAddItems.isEmpty())
+        StartRun(destination);
+    else
+        m_destinationAfterIntake = destination;
+}
+
+void wndMain::TellNoFiles()
+{
+    CoreApplication::MsgBoxVBK(QStringLiteral("There were no files to process.\n\nDrop images onto the main window to "
+                                              "process before choosing this option."),
+        false, true, false, nullptr);
+}
+
+void wndMain::StartRun(const FolderItem& destination)
+{
+    SidebarListbox* list = lstFiles();
+    if (list->ListCount() == 0) {
+        TellNoFiles();
+        return;
+    }
     std::vector<std::shared_ptr<FoundItemVBK>> rows;
     rows.reserve(list->ListCount());
     for (int row = 0; row < list->ListCount(); ++row)

@@ -61,6 +61,12 @@ TEST_F(ProgramEndToEnd, ADamagedAndAMissingFileReachTheErrorLog)
     const QString missing = MakePhoto(QStringLiteral("missing.jpg"), Qt::darkRed);
     const QString main = StartFirstTime({ good, Photos() + QStringLiteral("/damaged.jpg"), missing });
     ASSERT_FALSE(main.isEmpty());
+    // The damaged photo gives no row: the intake tells it once every file is read. The message box is untitled, so
+    // the desktop names it after the program, as it names the progress sheet.
+    const QString told = desk().WaitWindow(kProgress);
+    ASSERT_FALSE(told.isEmpty()) << "the damaged photo is not told";
+    desk().Activate(told);
+    ASSERT_TRUE(desk().KeyUntil(QStringLiteral("Return"), [&] { return !desk().HasWindow(kProgress); }));
     QFile::remove(missing);
     const QString out = m_account.file(QStringLiteral("out"));
     QDir().mkpath(out);

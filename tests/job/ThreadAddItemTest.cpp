@@ -56,6 +56,7 @@ struct Walked
     std::vector<std::string> names; // paths below the root, in hand-over order
     QList<std::shared_ptr<FoundItemVBK>> items;
     int handOvers = 0;
+    std::vector<std::string> notAdded; // files that look like pictures but were left out, below the root
 };
 
 Walked walk(const QString& start, const QString& root, int box = 32)
@@ -69,6 +70,8 @@ Walked walk(const QString& start, const QString& root, int box = 32)
     const QDir base(QFileInfo(root).canonicalFilePath());
     for (const auto& item : w.items)
         w.names.push_back(item->Item ? base.relativeFilePath(item->Item->GetFile().NativePath()).toStdString() : "?");
+    for (const QString& path : std::as_const(intake->NotAddedPictures))
+        w.notAdded.push_back(base.relativeFilePath(path).toStdString());
     return w;
 }
 
@@ -118,6 +121,9 @@ TEST(ThreadAddItem, WalksBreadthFirstAndHandsOverThumbnailsOnly)
     EXPECT_EQ(w.items[0]->Height, 30);
 }
 
+// What must not be read, or cannot be added, is left out. Of that, what looks like a picture by its name (or by its
+// content, as the JPEG without extension) is recorded to be told; text, devices and the kernel's files are not. Nothing
+// on the kernel's file systems is read: its files there read on without end (pagemap), or block.
 TEST(ThreadAddItem, LeavesOutWhatItMustNotRead)
 {
     TestSupport::TempDir dir;
@@ -136,8 +142,12 @@ TEST(ThreadAddItem, LeavesOutWhatItMustNotRead)
         QFile f(dir.file(name));
         ASSERT_TRUE(f.resize(ThreadAddItem::kMaxFileBytes + (QByteArray(name).startsWith("over") ? 1 : 0)));
     }
+    WriteBytes(dir.file("photo"), QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(100, '\0'));
+    link("/proc/self/pagemap", dir.file("pagemap"));
+    link("/proc/self", dir.file("proc"));
     const Walked w = walk(dir.path(), dir.path());
     EXPECT_EQ(w.names, Names({ "exact-limit.png", "good.png" }));
+    EXPECT_EQ(w.notAdded, Names({ "empty.png", "fifo.png", "over-limit.png", "photo" }));
 }
 
 // Cycles, two ways to one target and broken links: the walk ends and each file comes once.

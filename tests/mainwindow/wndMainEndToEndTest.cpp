@@ -128,3 +128,32 @@ TEST_F(EndToEnd, TheRememberedDestinationIsUsedWithoutAsking)
     EXPECT_EQ(panels.Requests().size(), 2); // the cancelled one and the first start
     CorePreferences::SetPrefsValue(QStringLiteral("RememberDestination"), false, false);
 }
+
+// Start Processing while files are still being read: the destination is asked for at once (with no row listed yet,
+// no "no files" message), and the run starts once the last row is in, with every file added.
+TEST_F(EndToEnd, AStartWhileFilesAreReadTakesEveryFile)
+{
+    QTemporaryDir sources;
+    QTemporaryDir outputs;
+    QStringList names;
+    for (int i = 0; i < 20; ++i)
+        names << QFileInfo(WritePng(QDir(sources.path()), QStringLiteral("p%1.png").arg(i, 2, 10, QLatin1Char('0'))))
+                     .fileName();
+    wndMain* window = NewMainWindow();
+    GuiTestKit::ModalSessions boxes;
+    GuiTestKit::FilePanels panels;
+    panels.Answer({ 1, { FolderItem(outputs.path()) } });
+    window->AddNewItem(FolderItem(sources.path()));
+    window->cvsUtilityBarStart_Action(0, 0);
+    EXPECT_TRUE(boxes.Sessions().isEmpty()) << "a message came instead of the destination chooser";
+    ASSERT_EQ(panels.Requests().size(), 1);
+    EXPECT_TRUE(openWindows<wndProgress>().isEmpty()) << "the run started before the files were read";
+    window->cvsUtilityBarStart_Action(0, 0); // pressed again while it waits: nothing more
+    EXPECT_EQ(panels.Requests().size(), 1);
+
+    ASSERT_TRUE(WaitForIntake(window));
+    ASSERT_TRUE(GuiTestKit::WaitFor([] { return openWindows<wndProgress>().isEmpty(); }, TestSupport::kHangGuardMs));
+    EXPECT_EQ(QDir(outputs.path()).entryList(QDir::Files), names);
+    for (wndErrors* log : openWindows<wndErrors>())
+        Track(log);
+}

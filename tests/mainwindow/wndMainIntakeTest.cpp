@@ -74,10 +74,11 @@ TEST_F(Intake, DroppedFolderListsItsImagesAndStopsTheScheduler)
     QFile::remove(link);
 }
 
-// Files whose names are not UTF-8 cannot be opened. However they came (in a dropped folder, dropped themselves, or
-// given by the application object from the command line or a later launch), one message names them once the intake
-// is idle, so the list never looks complete when it is not.
-TEST_F(Intake, FilesWhoseNamesAreNotUtf8AreToldInOneMessage)
+// Files whose names are not UTF-8 cannot be opened, and files that look like pictures may be damaged. However they
+// came (in a dropped folder, dropped themselves, or given by the application object from the command line or a later
+// launch), one message names them once the intake is idle, so the list never looks complete when it is not. Files
+// that plainly are no pictures are left out without a word.
+TEST_F(Intake, FilesThatCannotBeAddedAreToldInOneMessage)
 {
     QTemporaryDir dir;
     QDir folder(dir.path());
@@ -86,6 +87,8 @@ TEST_F(Intake, FilesWhoseNamesAreNotUtf8AreToldInOneMessage)
     ASSERT_EQ(::rename(QFile::encodeName(WritePng(folder, QStringLiteral("scratch.png"))).constData(), bad.constData()),
         0);
     const QString shown = QFile::decodeName(bad);
+    WriteText(folder.filePath(QStringLiteral("damaged.jpg")), "\xFF\xD8\xFF\xE0 cut short");
+    WriteText(folder.filePath(QStringLiteral("notes.txt")), "not a picture");
 
     wndMain* window = NewMainWindow();
     window->cvsPreview_DropObject({ dir.path(), shown });
@@ -98,8 +101,37 @@ TEST_F(Intake, FilesWhoseNamesAreNotUtf8AreToldInOneMessage)
             boxes << box;
     ASSERT_EQ(boxes.size(), 1);
     Track(boxes[0]);
-    EXPECT_EQ(boxes[0]->ctnMsgBox->lblHeader->text(), QStringLiteral("3 files could not be added."));
-    EXPECT_EQ(boxes[0]->ctnMsgBox->lblDescription->text().count(shown), 3);
+    EXPECT_EQ(boxes[0]->ctnMsgBox->lblHeader->text(), QStringLiteral("4 files could not be added."));
+    const QString body = boxes[0]->ctnMsgBox->lblDescription->text();
+    EXPECT_EQ(body.count(shown), 3);
+    EXPECT_EQ(body.count(QStringLiteral("damaged.jpg")), 1);
+    EXPECT_FALSE(body.contains(QStringLiteral("notes.txt")));
+}
+
+// The rows of one drop come in the order given, a folder's files in its walk's order, however fast each intake
+// thread is: here the single files are read long before the folders, and the two folders side by side.
+TEST_F(Intake, RowsKeepTheOrderGivenWhicheverThreadFinishesFirst)
+{
+    QTemporaryDir dir;
+    QDir root(dir.path());
+    QStringList given;
+    QStringList expected;
+    for (const QString& folder : { QStringLiteral("first"), QStringLiteral("second") }) {
+        root.mkdir(folder);
+        for (int i = 0; i < 30; ++i) {
+            const QString name = folder + QStringLiteral("-%1.png").arg(i, 2, 10, QLatin1Char('0'));
+            WritePng(QDir(root.filePath(folder)), name, 400, 300);
+            expected << name;
+        }
+        given << root.filePath(folder);
+        const QString single = folder + QStringLiteral("-single.png");
+        given << WritePng(root, single);
+        expected << single;
+    }
+    wndMain* window = NewMainWindow();
+    window->cvsPreview_DropObject(given);
+    ASSERT_TRUE(WaitForIntake(window));
+    EXPECT_EQ(listedNames(window).join(u' ').toStdString(), expected.join(u' ').toStdString());
 }
 
 TEST_F(Intake, AtMostFourThreadsRunAndTheOldestStartFirst)

@@ -1,5 +1,7 @@
 #include "platform/codecs/ReaderFile.h"
 
+#include "platform/Interruption.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -68,16 +70,39 @@ bool ReadAll(const QString& path, QByteArray& bytes, QString& reason, qint64 max
         reason = file.errorString();
         return false;
     }
+    const QString tooLarge = QStringLiteral("file too large");
     if (file.size() > maxBytes) {
-        reason = QStringLiteral("file too large");
+        reason = tooLarge;
         return false;
     }
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        reason = file.errorString();
-        return false;
+    // The reported size is not trusted: the kernel's files (/proc/<pid>/pagemap) report 0 and read on for
+    // gigabytes. One byte past the limit tells a file that is too large; a large file is read in pieces, so that a
+    // kill need not wait for it.
+    constexpr qint64 kPiece = 1 << 20;
+    bytes.clear();
+    bytes.reserve(qsizetype(file.size() + kPiece));
+    qint64 have = 0;
+    for (;;) {
+        const qint64 wanted = qMin(kPiece, maxBytes + 1 - have);
+        bytes.resize(qsizetype(have + wanted));
+        const qint64 got = file.read(bytes.data() + have, wanted);
+        bytes.resize(qsizetype(have + qMax<qint64>(got, 0)));
+        if (got < 0) {
+            reason = file.errorString();
+            bytes.clear();
+            return false;
+        }
+        have += got;
+        if (have > maxBytes) {
+            reason = tooLarge;
+            bytes.clear();
+            return false;
+        }
+        if (got == 0)
+            return true;
+        if (got == wanted)
+            Interruption::Point(); // a whole piece: more may follow
     }
-    return true;
 }
 
 } // namespace ReaderFile

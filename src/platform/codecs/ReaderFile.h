@@ -26,7 +26,8 @@ int OpenRegular(const QString& path, QString& reason);
 FilePtr OpenStream(const QString& path, QString& reason);
 // The size of an open file in bytes, -1 when it cannot be told.
 qint64 Size(std::FILE* file);
-// The whole file; false with the reason set when it cannot be read or holds more than maxBytes.
+// The whole file; false with the reason set when it cannot be read or holds more than maxBytes, whatever size it
+// reports (no more than maxBytes + 1 bytes are read). Between the pieces of a large file it is an Interruption::Point.
 bool ReadAll(const QString& path, QByteArray& bytes, QString& reason, qint64 maxBytes);
 
 } // namespace ReaderFile
