@@ -1,5 +1,6 @@
 #include "ui/controls/list/ListboxBase.h"
 
+#include "graphics/ui/FocusMark.h"
 #include "ui/controls/list/KeyText.h"
 
 #include <QApplication>
@@ -175,6 +176,9 @@ void ListboxBase::paintEvent(QPaintEvent* event)
         const int gap = m_reorderTarget > m_pressRow ? m_reorderTarget + 1 : m_reorderTarget;
         painter.fillRect(QRect(0, (gap - m_scrollRow) * h - 1, Width(), 2), QColor(0x3875D7));
     }
+    // The keys go to the list: a ring shows it, also when nothing is selected.
+    if (hasFocus())
+        FocusMark::Draw(painter, viewport()->rect(), *this);
 }
 
 int ListboxBase::BackingScale() const
