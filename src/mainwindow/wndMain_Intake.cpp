@@ -3,6 +3,7 @@
 #include "files/FolderItemExtension_Panels.h"
 #include "files/SmartFolderItemVBK.h"
 #include "job/FoundItemVBK.h"
+#include "job/ImageFileTypes.h"
 #include "job/ThreadAddItem.h"
 #include "mainwindow/ProgressWheel.h"
 #include "mainwindow/SourceRow.h"
@@ -38,6 +39,10 @@ void wndMain::PickAddImages(bool foldersOnly)
     options.AllowOpeningPackages = false;
     options.ShowInvisibleFiles = false;
     options.Title = QStringLiteral("Choose images...");
+    if (!foldersOnly) {
+        options.FilterExtensions = {ImageFileTypes::Images()};
+        options.AllowOtherFileTypes = true;
+    }
     for (const FolderItem& chosen : FolderItemExtension::GetOpenMasterDialogVBK(options))
         AddNewItem(chosen);
 }
