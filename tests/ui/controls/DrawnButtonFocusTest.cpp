@@ -23,6 +23,26 @@ namespace {
 
 using DrawnButtonFocusTest = ControlFixture;
 
+// Shows the control in a window beside a standard button: it takes the focus from that button and then shows the
+// desktop's focus colour along its top edge, which it did not show before.
+void expectFocusMark(QWidget& host, CanvasVBK* control)
+{
+    auto* other = new QPushButton(QStringLiteral("Other"), &host);
+    other->setGeometry(120, 10, 60, 23);
+    ShowAndWait(&host);
+    host.activateWindow();
+    other->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(WaitFor([&] { return other->hasFocus(); }));
+    const QImage unfocused = Grab(control);
+    control->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(WaitFor([&] { return control->hasFocus(); }));
+    const QImage focused = Grab(control);
+    const QPoint edge(control->width() / 2, 1);
+    const QColor mark = control->palette().color(QPalette::Highlight);
+    EXPECT_TRUE(PixelIs(focused, edge, mark, 24));
+    EXPECT_FALSE(PixelIs(unfocused, edge, mark, 24));
+}
+
 // Where the desktop lets Tab reach buttons, each drawn button takes the focus, shows it, and is pressed by the keys
 // that press a standard button.
 TEST_F(DrawnButtonFocusTest, AFocusedDrawnButtonShowsAMarkAndPressesOnSpaceReturnAndEnter)
@@ -50,23 +70,8 @@ TEST_F(DrawnButtonFocusTest, AFocusedDrawnButtonShowsAMarkAndPressesOnSpaceRetur
         host.resize(200, 80);
         CanvasVBK* button = c.make(&host);
         button->setGeometry(QRect(QPoint(10, 10), c.size));
-        auto* other = new QPushButton(QStringLiteral("Other"), &host);
-        other->setGeometry(120, 10, 60, 23);
         QSignalSpy pressed(button, SIGNAL(Action(int, int)));
-        ShowAndWait(&host);
-        host.activateWindow();
-
-        other->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(WaitFor([&] { return other->hasFocus(); }));
-        const QImage unfocused = Grab(button);
-        button->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(WaitFor([&] { return button->hasFocus(); }));
-        const QImage focused = Grab(button);
-
-        const QPoint edge(c.size.width() / 2, 1);
-        const QColor mark = button->palette().color(QPalette::Highlight);
-        EXPECT_TRUE(PixelIs(focused, edge, mark, 24));
-        EXPECT_FALSE(PixelIs(unfocused, edge, mark, 24));
+        ASSERT_NO_FATAL_FAILURE(expectFocusMark(host, button));
 
         for (Qt::Key key : { Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter })
             Key(button, key);
@@ -117,22 +122,8 @@ TEST_F(DrawnButtonFocusTest, DrawnSettingControlsTakeTheFocusAndAnswerTheirKeys)
         if (auto* button = qobject_cast<CustomBevelButtonVBK*>(control))
             QObject::connect(button, &CustomBevelButtonVBK::Action, button,
                 [button] { button->setProperty("actions", button->property("actions").toInt() + 1); });
-        auto* other = new QPushButton(QStringLiteral("Other"), &host);
-        other->setGeometry(120, 10, 60, 23);
-        ShowAndWait(&host);
-        host.activateWindow();
-
+        ASSERT_NO_FATAL_FAILURE(expectFocusMark(host, control));
         EXPECT_NE(control->focusPolicy() & Qt::TabFocus, 0);
-        other->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(WaitFor([&] { return other->hasFocus(); }));
-        const QImage unfocused = Grab(control);
-        control->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(WaitFor([&] { return control->hasFocus(); }));
-        const QImage focused = Grab(control);
-        const QPoint edge(c.size.width() / 2, 1);
-        const QColor mark = control->palette().color(QPalette::Highlight);
-        EXPECT_TRUE(PixelIs(focused, edge, mark, 24));
-        EXPECT_FALSE(PixelIs(unfocused, edge, mark, 24));
 
         for (Qt::Key key : c.keys)
             Key(control, key);
