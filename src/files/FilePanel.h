@@ -27,12 +27,13 @@ struct Request
     bool resolvesAliases = true;
     bool allowsMultipleSelection = false;
     // Save panels.
-    bool allowsOtherFileTypes = false;
     bool canSelectHiddenExtension = false;
-    bool canCreateDirectories = false;
     std::optional<QString> nameFieldStringValue;
     std::optional<QStringList> allowedFileTypes; // extensions without their dot
     // Both.
+    bool allowsOtherFileTypes = false; // "All Files" is offered beside the types
+    bool canCreateDirectories = false;
+    QString typesName; // what the types are offered as; empty: "Allowed files"
     bool showsHiddenFiles = false;
     bool treatsFilePackagesAsDirectories = false;
     std::optional<QString> title; // unset: the panel's own

@@ -21,4 +21,8 @@ public:
     QString Prompt; // the text shown inside the panel (not its button)
     QList<FileType> FilterExtensions;
     bool ResolveAliases = true;
+    // The panel offers "All Files" beside the filter's types.
+    bool AllowOtherFileTypes = false;
+    // The panel can make a new folder.
+    bool AllowFolderCreation = false;
 };

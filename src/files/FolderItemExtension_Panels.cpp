@@ -56,6 +56,10 @@ QList<FolderItem> GetOpenMasterDialogVBK(const FolderDialogOptionsVBK& options)
     panel.allowsMultipleSelection = options.AllowMultipleSelection;
     panel.showsHiddenFiles = options.ShowInvisibleFiles;
     panel.treatsFilePackagesAsDirectories = options.AllowOpeningPackages;
+    panel.allowsOtherFileTypes = options.AllowOtherFileTypes;
+    panel.canCreateDirectories = options.AllowFolderCreation;
+    if (options.FilterExtensions.size() == 1)
+        panel.typesName = options.FilterExtensions.first().Name;
     panel.title = options.Title;
     panel.message = options.Prompt;
     panel.prompt = QStringLiteral("Choose");
@@ -82,6 +86,8 @@ FolderItem SelectFolderVBK(const QString& title, const QString& prompt, const Fo
     options.Prompt = prompt;
     options.StartDirectory = startFolder;
     options.Title = title;
+    // A destination is often a folder still to be made.
+    options.AllowFolderCreation = true;
     return GetOpenMasterDialogVBK(options).value(0);
 }
 

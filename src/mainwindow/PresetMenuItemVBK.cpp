@@ -31,14 +31,15 @@ PresetMenuItemVBK* command(QMenu* parent, const QString& text, const QString& ta
     return item;
 }
 
-// A submenu entry with the empty tag, checked when it stands for the current preset.
+// A submenu entry with the empty tag, checked when it stands for the current preset. Only that one can be checked:
+// the toolkit draws an empty box beside every other checkable entry.
 QMenu* presetEntry(QMenu* presetsMenu, const QString& text, bool current)
 {
     auto* submenu = new QMenu(text, presetsMenu);
     auto* entry = new PresetMenuItemVBK(submenu);
     entry->setText(text);
     entry->setData(QString());
-    entry->setCheckable(true);
+    entry->setCheckable(current);
     entry->setChecked(current);
     entry->setMenu(submenu);
     presetsMenu->addAction(entry);

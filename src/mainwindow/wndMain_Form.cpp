@@ -307,11 +307,16 @@ void wndMainForm::_CreateControls4()
     m_cvsPageEffects = pageButton("cvsPageEffects", 488, 78, QStringLiteral("Effects"), false);
 }
 
+// One chain through the window: the content first (the list and its buttons, the page buttons, the shown page, Start
+// Processing), then the preview's bar. Its first control takes the focus when the window opens; Tab passes over the
+// pages not shown.
 void wndMainForm::SetKeyboardOrder()
 {
-    const std::initializer_list<std::initializer_list<QWidget*>> orders = {
+    const std::initializer_list<std::initializer_list<QWidget*>> parts = {
+        {m_lstFiles, m_cvsImagesAdd, m_cvsImagesRemove, m_cvsPageLayout, m_cvsPageFormat, m_cvsPageCrop,
+         m_cvsPageColor, m_cvsPageEffects, m_cvsPageOther},
         {m_chkScaleWidth, m_txtScaleWidth, m_popScalingUnits, m_chkScaleHeight, m_txtScaleHeight, m_chkAspectLock,
-         m_chkChangeAngle, m_chkFlipVertical, m_chkFlipHorizontal, m_txtNewAngle},
+         m_chkChangeAngle, m_chkFlipVertical, m_chkFlipHorizontal, m_txtNewAngle, m_cvsNewAngle},
         {m_popNewImageFormat, m_sldJPEGQualityUnchanged, m_chkGIFPreserveAnimationUnchanged, m_sldJPEGQuality,
          m_chkGIFPreserveAnimation, m_chkRenameEnabled, m_txtRenameFileName, m_popRenameAppendage,
          m_popRenamePrependage, m_chkUseWebSafeFileNames},
@@ -321,13 +326,24 @@ void wndMainForm::SetKeyboardOrder()
         {m_cvsSepiaLevel, m_chkApplySepia, m_chkBlurWithRadius, m_txtBlurRadius, m_chkSharpen, m_txtSharpenRadius,
          m_txtSharpenSigma, m_txtBlurSigma},
         {m_radTransparencyMode[0], m_radTransparencyMode[1], m_radTransparencyMode[2], m_radTransparencyMode[3]},
+        {m_cvsUtilityBarStart, m_chkLivePreview, m_sldZoom, m_btnFitWithinView, m_btnActualSize},
     };
-    for (const auto& order : orders) {
-        QWidget* previous = nullptr;
-        for (QWidget* control : order) {
-            if (previous)
+    // The toolkit links only controls that take the focus, and a drawn control decides that when it opens, later:
+    // each is linked as one that does, then given its own setting back.
+    QWidget* previous = nullptr;
+    for (const auto& part : parts) {
+        for (QWidget* control : part) {
+            if (previous) {
+                const Qt::FocusPolicy policies[] = {previous->focusPolicy(), control->focusPolicy()};
+                previous->setFocusPolicy(Qt::TabFocus);
+                control->setFocusPolicy(Qt::TabFocus);
                 QWidget::setTabOrder(previous, control);
+                previous->setFocusPolicy(policies[0]);
+                control->setFocusPolicy(policies[1]);
+            }
             previous = control;
         }
     }
+    // The chain is a ring: where it starts is told apart.
+    m_lstFiles->setFocus(Qt::OtherFocusReason);
 }

@@ -1,7 +1,9 @@
 #include "mainwindow/wndMain.h"
 
 #include "files/FolderItemExtension_Panels.h"
+#include "files/SmartFolderItemVBK.h"
 #include "job/FoundItemVBK.h"
+#include "job/ImageFileTypes.h"
 #include "job/ThreadAddItem.h"
 #include "mainwindow/ProgressWheel.h"
 #include "mainwindow/SourceRow.h"
@@ -39,6 +41,10 @@ void wndMain::PickAddImages(bool foldersOnly)
     options.AllowOpeningPackages = false;
     options.ShowInvisibleFiles = false;
     options.Title = QStringLiteral("Choose images...");
+    if (!foldersOnly) {
+        options.FilterExtensions = {ImageFileTypes::Images()};
+        options.AllowOtherFileTypes = true;
+    }
     for (const FolderItem& chosen : FolderItemExtension::GetOpenMasterDialogVBK(options))
         AddNewItem(chosen);
 }
@@ -181,13 +187,16 @@ void wndMain::TellFilesNotAdded()
 }
 
 // One batch of rows. They are not compared with the rows already listed: a file added again is a second row, and
-// the run's question about a taken output name deals with it.
+// the run's question about a taken output name deals with it. A row's text is the file's name, which type-ahead
+// matches; the row draws itself from its item.
 void wndMain::TakeFoundItems(ThreadAddItem& worker)
 {
     SidebarListbox* list = lstFiles();
     list->setUpdatesEnabled(false);
-    for (const std::shared_ptr<FoundItemVBK>& item : std::as_const(worker.FoundItems))
-        list->AddRowSmartVBK(QString(), false, SourceRow::Tag(item), item->Preview, 0);
+    for (const std::shared_ptr<FoundItemVBK>& item : std::as_const(worker.FoundItems)) {
+        const QString name = item->Item ? item->Item->GetLastFound().displayName : QString();
+        list->AddRowSmartVBK(name, false, SourceRow::Tag(item), item->Preview, 0);
+    }
     worker.FoundItems.clear();
     list->setUpdatesEnabled(true);
 }

@@ -76,3 +76,10 @@ void wndSetPresetName::keyPressEvent(QKeyEvent* event)
     if (!DialogKeys::Press(event, m_btnOK, m_btnCancel))
         WindowVBK::keyPressEvent(event);
 }
+
+void wndSetPresetName::showEvent(QShowEvent* event)
+{
+    WindowVBK::showEvent(event);
+    m_txtName->setFocus(Qt::OtherFocusReason);
+    m_txtName->selectAll();
+}

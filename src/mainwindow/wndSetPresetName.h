@@ -30,6 +30,8 @@ public:
 protected:
     // Return confirms and Escape cancels, as the default and cancel buttons of a dialog do.
     void keyPressEvent(QKeyEvent* event) override;
+    // The name opens selected in the field, so that typing replaces it.
+    void showEvent(QShowEvent* event) override;
 
 private:
     TextFieldUndo* m_txtName = nullptr;

@@ -155,6 +155,7 @@ TEST(Panels, ConvenienceChoosersConfigureTheOpenPanel)
     EXPECT_EQ(folder.message, QString(""));
     EXPECT_EQ(folder.runForm, Request::RunForm::Plain);
     EXPECT_TRUE(folder.resolvesAliases);
+    EXPECT_TRUE(folder.canCreateDirectories) << "a destination may be a new folder";
 
     const Request& file = panels.requests[1];
     EXPECT_TRUE(file.canChooseFiles);

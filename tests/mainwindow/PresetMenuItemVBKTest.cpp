@@ -275,3 +275,53 @@ TEST_F(Presets, ReturnInTheNameDialogConfirms)
     ASSERT_EQ(LocalPreferences::MainPresets.size(), 1);
     EXPECT_EQ(LocalPreferences::MainPresets[0]->Name, "Typed");
 }
+
+// The name opens selected: what the person types replaces it, for a new preset and for a rename alike.
+TEST_F(Presets, TypingInTheNameDialogReplacesTheProposedName)
+{
+    const TWSettingsRef preset = addPreset("Old");
+    for (const QString& tag : { QStringLiteral("MENU_CREATE_NEW_PRESET"), "Rename:" + preset->UniqueID }) {
+        SCOPED_TRACE(tag.toStdString());
+        QMenu menu;
+        PresetMenuItemVBK::CreateMenu(&menu);
+        EXPECT_FALSE(choose(menu, tag));
+        wndSetPresetName* dialog = openDialog();
+        ASSERT_NE(dialog, nullptr);
+        Track(dialog);
+        dialog->activateWindow();
+        ASSERT_TRUE(GuiTestKit::WaitFor([&] { return dialog->txtName()->hasFocus(); }));
+        GuiTestKit::Type(dialog->txtName(), "Web");
+        EXPECT_EQ(dialog->txtName()->text(), "Web");
+        dialog->btnCancel()->click();
+        ASSERT_TRUE(GuiTestKit::WaitFor([] { return openDialog() == nullptr; }));
+    }
+}
+
+// The menu draws as the toolkit's own plain menu of the same entries: its separators without a stray "-" beside
+// their lines, a check mark beside the current preset and no empty box beside the others.
+TEST_F(Presets, TheMenuDrawsPlainSeparatorsAndNoEmptyCheckBoxes)
+{
+    const TWSettingsRef current = addPreset("Mango");
+    addPreset("Apple");
+    CorePreferences::SetPrefsValue(kCurrent, current->UniqueID);
+    QMenu menu;
+    PresetMenuItemVBK::CreateMenu(&menu);
+
+    QMenu plain;
+    plain.addAction(QStringLiteral("Create New Preset..."));
+    plain.addSeparator();
+    const auto entry = [&](const QString& text, bool checked) {
+        QAction* item = plain.addMenu(new QMenu(text, &plain));
+        item->setCheckable(checked);
+        item->setChecked(checked);
+    };
+    entry(QStringLiteral("Default Preset"), false);
+    plain.addSeparator();
+    entry(QStringLiteral("Apple"), false);
+    entry(QStringLiteral("Mango"), true);
+
+    for (QMenu* m : { &menu, &plain })
+        m->resize(m->sizeHint());
+    ASSERT_EQ(menu.size(), plain.size());
+    EXPECT_EQ(GuiTestKit::Grab(&menu), GuiTestKit::Grab(&plain));
+}

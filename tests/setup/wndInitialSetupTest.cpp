@@ -315,3 +315,24 @@ TEST_F(wndInitialSetupTest, BackgroundPaint)
 } // namespace
 
 #include "wndInitialSetupTest.moc"
+
+// Tab stops only on what a person sees: the release-notes viewer, kept off the window on the other steps, is
+// reached on its own step alone.
+TEST_F(wndInitialSetupTest, TabReachesTheReleaseNotesOnlyWhereTheyShow)
+{
+    writeReleaseNotes("<html><body><p>Notes.</p></body></html>");
+    wndInitialSetup* w = configured();
+    w->activateWindow();
+    for (const auto& [step, viewerShows] : { std::pair { 0, false }, { 1, true }, { 2, false } }) {
+        SCOPED_TRACE(step);
+        w->ChangePane(step);
+        w->btnForward()->setFocus();
+        bool reached = false;
+        for (int tab = 0; tab < 8; ++tab) {
+            GuiTestKit::Key(w->focusWidget(), Qt::Key_Tab);
+            ASSERT_TRUE(w->focusWidget());
+            reached |= w->focusWidget() == w->htmlPage() || w->htmlPage()->isAncestorOf(w->focusWidget());
+        }
+        EXPECT_EQ(reached, viewerShows);
+    }
+}

@@ -24,7 +24,7 @@ QMenu& checkedMenu(QMenu* parent)
 QAction* AddSeparatorVBK(QMenu* parent)
 {
     QMenu& menu = checkedMenu(parent);
-    auto* item = new QAction(QStringLiteral("-"), &menu);
+    auto* item = new QAction(&menu);
     item->setSeparator(true);
     item->setEnabled(false);
     item->setProperty(kAutoEnableProperty, false);

@@ -15,7 +15,8 @@ namespace ExtensionMenu {
 inline constexpr char kAutoEnableProperty[] = "AutoEnable";
 inline constexpr char kIndexProperty[] = "Index";
 
-// Appends a disabled separator with the text "-" that does not enable itself.
+// Appends a disabled separator that does not enable itself. It has no text: the toolkit's styles draw a separator's
+// text beside its line.
 QAction* AddSeparatorVBK(QMenu* parent);
 // Makes a plain item, fills it and appends it. A nil icon leaves the item's icon as it was; index -1 leaves the
 // item's index alone.

@@ -2,11 +2,18 @@
 
 #include "graphics/ui/PlainLabel.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QShortcut>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -16,22 +23,97 @@ namespace {
 
 using Request = FilePanel::Request;
 
-// Confirming with folders selected chooses them.
-class FilesAndFoldersDialog : public QFileDialog
+// The toolkit's dialog with what every panel of the program needs once its widgets exist: columns as wide as what
+// they show, and, where the panel may make folders, nothing else that changes the disk.
+class Panel : public QFileDialog
 {
 public:
     using QFileDialog::QFileDialog;
 
+    // The grey text of the empty name field.
+    QString NamePlaceholder;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QFileDialog::showEvent(event);
+        if (m_shown)
+            return;
+        m_shown = true;
+        if (!testOption(QFileDialog::ReadOnly))
+            onlyMakesFolders();
+        if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setPlaceholderText(NamePlaceholder);
+        fitColumns();
+    }
+
+private:
+    // Not read-only, the toolkit's dialog would also rename and delete files: from its context menu, with the
+    // Delete key and by editing a name in place. A new folder is still named in place.
+    void onlyMakesFolders()
+    {
+        for (const char* name : {"qt_rename_action", "qt_delete_action"})
+            if (auto* action = findChild<QAction*>(QLatin1String(name))) {
+                action->disconnect(this);
+                action->setVisible(false);
+            }
+        for (QShortcut* shortcut : findChildren<QShortcut*>())
+            if (shortcut->key() == QKeySequence(QKeySequence::Delete))
+                shortcut->setEnabled(false);
+        for (QAbstractItemView* view : findChildren<QAbstractItemView*>())
+            view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    }
+
+    // The details' columns take the width of their widest entry each time a folder has been read.
+    void fitColumns()
+    {
+        resize(std::max(width(), 800), std::max(height(), 480));
+        auto* details = findChild<QTreeView*>(QStringLiteral("treeView"));
+        auto* model = findChild<QFileSystemModel*>();
+        if (!details || !model)
+            return;
+        const auto fit = [details] {
+            for (int column = 0; column < details->header()->count(); ++column)
+                details->resizeColumnToContents(column);
+        };
+        connect(model, &QFileSystemModel::directoryLoaded, details, fit);
+        fit();
+    }
+
+    bool m_shown = false;
+};
+
+// Confirming with folders selected chooses them; with nothing selected, a panel of folders chooses the folder shown.
+class FilesAndFoldersDialog : public Panel
+{
+public:
+    FilesAndFoldersDialog(QWidget* parent, bool foldersOnly)
+        : Panel(parent)
+        , m_foldersOnly(foldersOnly)
+    {
+    }
+
+    // What was chosen, for the outcome.
+    QStringList Chosen() const { return m_chosen.isEmpty() ? selectedFiles() : m_chosen; }
+
     void accept() override
     {
-        const QStringList chosen = selectedFiles();
+        QStringList chosen = selectedFiles();
+        if (chosen.isEmpty() && m_foldersOnly)
+            chosen = { directory().absolutePath() };
         const bool allExist
             = std::all_of(chosen.begin(), chosen.end(), [](const QString& path) { return QFileInfo::exists(path); });
-        if (!chosen.isEmpty() && allExist)
+        if (!chosen.isEmpty() && allExist) {
+            m_chosen = chosen;
             QDialog::accept();
-        else
+        } else {
             QFileDialog::accept();
+        }
     }
+
+private:
+    bool m_foldersOnly;
+    QStringList m_chosen;
 };
 
 QStringList patterns(const QStringList& extensions)
@@ -43,15 +125,27 @@ QStringList patterns(const QStringList& extensions)
     return out;
 }
 
-void setTypes(QFileDialog& dialog, const QStringList& extensions, bool allowOthers)
+void setTypes(QFileDialog& dialog, const QStringList& extensions, const Request& request)
 {
     const QStringList wanted = patterns(extensions);
     if (wanted.isEmpty())
         return;
-    QStringList filters = { QStringLiteral("Allowed files (%1)").arg(wanted.join(' ')) };
-    if (allowOthers)
-        filters.append(QStringLiteral("All files (*)"));
+    QStringList filters = { QStringLiteral("%1 (%2)")
+            .arg(request.typesName.isEmpty() ? QStringLiteral("Allowed files") : request.typesName,
+                wanted.join(' ')) };
+    if (request.allowsOtherFileTypes)
+        filters.append(QStringLiteral("All Files (*)"));
     dialog.setNameFilters(filters);
+    // A named list of types is shown by its name: the patterns would not fit the menu.
+    dialog.setOption(QFileDialog::HideNameFilterDetails, !request.typesName.isEmpty());
+}
+
+// A panel of folders says in its labels that it chooses the folders selected, else the one it shows.
+void labelFolders(Panel& dialog, bool several)
+{
+    dialog.setLabelText(QFileDialog::FileName, several ? QStringLiteral("Folders:") : QStringLiteral("Folder:"));
+    dialog.NamePlaceholder = several ? QStringLiteral("The folders selected, or else the folder shown")
+                                     : QStringLiteral("The folder selected, or else the folder shown");
 }
 
 // The toolkit's dialog lays itself out in a grid; the message goes below it.
@@ -76,9 +170,9 @@ std::unique_ptr<QFileDialog> MakeDialog(const Request& request, QWidget* parent)
     const bool severalFolders = foldersOnly && request.allowsMultipleSelection;
     const bool hasMessage = request.message && !request.message->isEmpty();
 
-    std::unique_ptr<QFileDialog> dialog = filesAndFolders || severalFolders
-        ? std::make_unique<FilesAndFoldersDialog>(parent)
-        : std::make_unique<QFileDialog>(parent);
+    std::unique_ptr<Panel> dialog = filesAndFolders || severalFolders
+        ? std::make_unique<FilesAndFoldersDialog>(parent, severalFolders)
+        : std::make_unique<Panel>(parent);
     // A message needs the toolkit's dialog too: a native one has no place for it.
     dialog->setOption(QFileDialog::DontUseNativeDialog, filesAndFolders || severalFolders || hasMessage);
 
@@ -91,8 +185,8 @@ std::unique_ptr<QFileDialog> MakeDialog(const Request& request, QWidget* parent)
     } else {
         dialog->setFileMode(request.allowsMultipleSelection ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     }
-    // Saving may make folders (that is all it changes); opening changes nothing.
-    dialog->setOption(QFileDialog::ReadOnly, open || !request.canCreateDirectories);
+    // A panel may make folders; that is all it changes.
+    dialog->setOption(QFileDialog::ReadOnly, !request.canCreateDirectories);
     dialog->setOption(QFileDialog::DontResolveSymlinks, open && !request.resolvesAliases);
     QDir::Filters filter = severalFolders ? QDir::AllDirs | QDir::Drives | QDir::NoDotAndDotDot : dialog->filter();
     if (request.showsHiddenFiles)
@@ -106,6 +200,8 @@ std::unique_ptr<QFileDialog> MakeDialog(const Request& request, QWidget* parent)
     if (hasMessage)
         addMessage(*dialog, *request.message);
     dialog->setLabelText(QFileDialog::Accept, request.prompt);
+    if (foldersOnly)
+        labelFolders(*dialog, severalFolders);
     if (!request.directoryURL.isEmpty())
         dialog->setDirectoryUrl(QUrl(request.directoryURL));
 
@@ -118,12 +214,12 @@ std::unique_ptr<QFileDialog> MakeDialog(const Request& request, QWidget* parent)
             dialog->selectFile(request.runFileName);
         [[fallthrough]];
     case Request::RunForm::ForTypes:
-        setTypes(*dialog, request.runTypes, false);
+        setTypes(*dialog, request.runTypes, request);
         break;
     }
     if (!open) {
         const QStringList types = request.allowedFileTypes.value_or(QStringList());
-        setTypes(*dialog, types, request.allowsOtherFileTypes);
+        setTypes(*dialog, types, request);
         const auto first = std::find_if(types.begin(), types.end(), [](const QString& t) { return !t.isEmpty(); });
         if (first != types.end())
             dialog->setDefaultSuffix(*first);
@@ -138,9 +234,11 @@ FilePanel::Result ResultOf(const QFileDialog& dialog)
 {
     FilePanel::Result result;
     result.code = dialog.result() == QDialog::Accepted ? 1 : 0;
-    if (result.code == 1)
-        for (const QString& path : dialog.selectedFiles())
-            result.files.append(FolderItem(path));
+    if (result.code != 1)
+        return result;
+    const auto* folders = dynamic_cast<const FilesAndFoldersDialog*>(&dialog);
+    for (const QString& path : folders ? folders->Chosen() : dialog.selectedFiles())
+        result.files.append(FolderItem(path));
     return result;
 }
 

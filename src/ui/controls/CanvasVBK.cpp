@@ -2,6 +2,7 @@
 
 #include "graphics/ExtensionGraphics.h"
 #include "graphics/ui/ExtensionRectControl.h"
+#include "graphics/ui/FocusMark.h"
 #include "graphics/ui/KeyboardAccess.h"
 #include "graphics/ui/WindowActivity.h"
 #include "platform/Convert.h"
@@ -97,17 +98,6 @@ bool CanvasVBK::IsPressKey(const QString& key)
     return code == 3 || code == 13 || code == 32;
 }
 
-// The desktop's own focus colour, as a ring just inside the control: a drawn button has no style to draw one.
-void CanvasVBK::drawFocusMark(QPainter& painter) const
-{
-    painter.resetTransform();
-    painter.setClipping(false);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 3, 3);
-}
-
 void CanvasVBK::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -120,7 +110,7 @@ void CanvasVBK::paintEvent(QPaintEvent*)
     }
     onPaint(g);
     if (m_buttonFocus && hasFocus())
-        drawFocusMark(painter);
+        FocusMark::Draw(painter, rect(), *this);
 }
 
 void CanvasVBK::press(QMouseEvent* event)

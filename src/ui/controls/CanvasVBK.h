@@ -95,8 +95,8 @@ protected:
     // True when the key was handled; otherwise it goes on to the window.
     virtual bool onKeyDown(const QString& key);
 
-    // A drawn button takes the keyboard focus when the desktop lets Tab reach buttons, and shows a focus mark over
-    // its own drawing while it has the focus. Called from the button's Open.
+    // A drawn button, switch, slider or dial takes the keyboard focus when the desktop lets Tab reach buttons, and
+    // shows a focus mark over its own drawing while it has the focus. Called from the control's Open.
     void acceptButtonFocus();
     // The keys that press a drawn button that has the focus: Enter, Return and Space.
     static bool IsPressKey(const QString& key);
@@ -116,8 +116,6 @@ private:
     void press(QMouseEvent* event);
     void enter();
     void exit();
-
-    void drawFocusMark(QPainter& painter) const;
 
     PictureVBKRef m_backdrop;
     bool m_opened = false;

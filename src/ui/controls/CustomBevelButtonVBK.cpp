@@ -86,3 +86,11 @@ void CustomBevelButtonVBK::onMouseExit()
     IsMouseWithin = false;
     Invalidate(false);
 }
+
+bool CustomBevelButtonVBK::onKeyDown(const QString& key)
+{
+    if (!IsPressKey(key))
+        return false;
+    emit Action();
+    return true;
+}

@@ -5,6 +5,7 @@
 // A glass button with a centred caption and a one-point border on any of its sides; Value picks blue (on) or
 // white-grey (off) glass. It never changes its own Value: a click raises Action and the owner decides. Whether the
 // pointer is over it follows only the enter and exit events, so a press that leaves the button raises no Action.
+// Where the desktop lets Tab reach buttons it takes the focus, and Space, Return or Enter raise Action.
 class CustomBevelButtonVBK : public CanvasVBK
 {
     Q_OBJECT
@@ -29,12 +30,13 @@ signals:
     void Action();
 
 protected:
-    void onOpen() override { }
+    void onOpen() override { acceptButtonFocus(); }
     void onPaint(Graphics& g) override;
     bool onMouseDown(int x, int y) override;
     void onMouseUp(int x, int y) override;
     void onMouseEnter() override;
     void onMouseExit() override;
+    bool onKeyDown(const QString& key) override;
 
 private:
     QString mCaption;

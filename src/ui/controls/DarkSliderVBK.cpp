@@ -50,6 +50,12 @@ void DarkSliderVBK::Value(int value)
     emit ValueChanged();
 }
 
+void DarkSliderVBK::onOpen()
+{
+    CanvasVBK::onOpen();
+    acceptButtonFocus();
+}
+
 void DarkSliderVBK::Maximum(int value) { setAndInvalidate(mMaximum, value); }
 void DarkSliderVBK::Minimum(int value) { setAndInvalidate(mMinimum, value); }
 

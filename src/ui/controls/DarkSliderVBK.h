@@ -4,8 +4,8 @@
 
 // A horizontal slider for dark surfaces, drawn from picture pairs: a track of a left cap, a repeated middle piece
 // and a right cap, and a knob. A press puts the knob under the pointer, a drag makes it follow, the left and right
-// arrows step by one. Every assignment of Value raises ValueChanged, also of the value it already has; Value is
-// not held to the range.
+// arrows step by one while it has the focus, which it takes where the desktop lets Tab reach buttons. Every
+// assignment of Value raises ValueChanged, also of the value it already has; Value is not held to the range.
 class DarkSliderVBK : public CanvasVBK
 {
     Q_OBJECT
@@ -33,6 +33,7 @@ signals:
     void ValueChanged();
 
 protected:
+    void onOpen() override;
     void onPaint(Graphics& g) override;
     bool onMouseDown(int x, int y) override;
     void onMouseDrag(int x, int y) override;

@@ -41,6 +41,7 @@ void DarkSwitch::Value(bool value)
 void DarkSwitch::onOpen()
 {
     resize(37, 16);
+    acceptButtonFocus();
 }
 
 void DarkSwitch::onPaint(Graphics& g)
@@ -81,4 +82,12 @@ void DarkSwitch::onMouseExit()
     IsMouseWithin = false;
     if (IsMouseDown)
         Refresh(true);
+}
+
+bool DarkSwitch::onKeyDown(const QString& key)
+{
+    if (key != QLatin1String(" ") || !isEnabled())
+        return false;
+    Value(!m_value);
+    return true;
 }

@@ -3,7 +3,8 @@
 #include "ui/controls/CanvasVBK.h"
 
 // A 37 x 16 on/off switch for dark surroundings, drawn from six picture pairs. A click toggles it (the release
-// flips it wherever it happens); every change of Value, by a click or by code, raises ValueChanged.
+// flips it wherever it happens); every change of Value, by a click or by code, raises ValueChanged. Where the
+// desktop lets Tab reach buttons it takes the focus, and Space flips it.
 class DarkSwitch : public CanvasVBK
 {
     Q_OBJECT
@@ -28,6 +29,7 @@ protected:
     void onMouseUp(int x, int y) override;
     void onMouseEnter() override;
     void onMouseExit() override;
+    bool onKeyDown(const QString& key) override;
 
 private:
     bool m_value = false;

@@ -97,6 +97,28 @@ void DialControl::changeEvent(QEvent* event)
         Invalidate(true);
 }
 
+void DialControl::onOpen()
+{
+    CanvasVBK::onOpen();
+    acceptButtonFocus();
+}
+
+// A degree from the whole angle nearest the one shown, kept within [0, 360).
+bool DialControl::onKeyDown(const QString& key)
+{
+    const int code = key.isEmpty() ? 0 : key.at(0).unicode();
+    int step = 0;
+    if (code == 29 || code == 30)
+        step = 1;
+    else if (code == 28 || code == 31)
+        step = -1;
+    if (step == 0)
+        return false;
+    const int angle = Convert::DoubleToInt32(std::round(mAngle)) + step;
+    Angle(double((angle % 360 + 360) % 360));
+    return true;
+}
+
 bool DialControl::onMouseDown(int, int)
 {
     return true;

@@ -5,8 +5,9 @@
 #include <optional>
 
 // A round dial for choosing an angle in degrees: 0 straight up, growing clockwise. A drag sets the direction from
-// the centre to the pointer; a press alone does nothing. Every new angle raises Change; while the dial is disabled
-// every new angle, from a drag or from code, is dropped.
+// the centre to the pointer; a press alone does nothing. Where the desktop lets Tab reach buttons it takes the focus,
+// and the arrows turn it by a degree (right and up clockwise). Every new angle raises Change; while the dial is
+// disabled every new angle, from a drag, a key or code, is dropped.
 class DialControl : public CanvasVBK
 {
     Q_OBJECT
@@ -39,7 +40,9 @@ protected:
     QWidget* TrueWindow() const { return window(); }
 
     void changeEvent(QEvent* event) override;
+    void onOpen() override;
     void onPaint(Graphics& g) override;
+    bool onKeyDown(const QString& key) override;
     bool onMouseDown(int x, int y) override;
     void onMouseDrag(int x, int y) override;
 

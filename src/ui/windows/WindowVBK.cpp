@@ -108,6 +108,8 @@ void WindowVBK::showEvent(QShowEvent* event)
     m_opened = true;
     WindowControls::RunOpenChecks(WindowControls::ControlsOf(this));
     Open();
+    if (!focusWidget())
+        focusFirstControl();
 }
 
 void WindowVBK::closeEvent(QCloseEvent* event)

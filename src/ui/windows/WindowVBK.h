@@ -138,8 +138,13 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab and Shift-Tab pass over controls that lie wholly outside the window, where a form keeps a control out of
+    // sight without hiding it.
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    // The window opens with the focus on the first control Tab stops on, unless the window gave it to another.
+    void focusFirstControl();
     friend class TimerWindowResizeWait;
 
     void Event_Activate();

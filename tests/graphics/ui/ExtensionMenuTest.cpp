@@ -16,7 +16,7 @@ TEST(ExtensionMenu, SeparatorIsOneDisabledItemThatDoesNotEnableItself)
     QAction* item = AddSeparatorVBK(&menu);
     ASSERT_EQ(menu.actions().size(), 1);
     EXPECT_EQ(menu.actions().first(), item);
-    EXPECT_EQ(item->text(), "-");
+    EXPECT_TRUE(item->text().isEmpty()) << "a separator's text is drawn beside its line";
     EXPECT_TRUE(item->isSeparator());
     EXPECT_FALSE(item->isEnabled());
     EXPECT_FALSE(item->property(kAutoEnableProperty).toBool());

@@ -1,15 +1,24 @@
 #include "graphics/ui/FileDialogBackend.h"
 #include "support/TestSupport.h"
 
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLabel>
-#include <QApplication>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using Request = FilePanel::Request;
 
@@ -23,6 +32,11 @@ Request openRequest(bool files, bool folders, bool multiple = false)
     r.allowsMultipleSelection = multiple;
     r.prompt = "Choose";
     return r;
+}
+
+bool waitFor(const std::function<bool()>& condition)
+{
+    return QTest::qWaitFor(condition, TestSupport::kHangGuardMs);
 }
 
 } // namespace
@@ -106,7 +120,7 @@ TEST(FileDialogBackend, SaveDialogSettings)
     EXPECT_FALSE(dialog->testOption(QFileDialog::ReadOnly)) << "folders may be made";
     EXPECT_EQ(dialog->windowTitle(), "Save Report");
     EXPECT_EQ(dialog->labelText(QFileDialog::Accept), "Save");
-    EXPECT_EQ(dialog->nameFilters(), QStringList({ "Allowed files (*.txt *.log)", "All files (*)" }));
+    EXPECT_EQ(dialog->nameFilters(), QStringList({ "Allowed files (*.txt *.log)", "All Files (*)" }));
     EXPECT_EQ(dialog->defaultSuffix(), "txt");
     EXPECT_EQ(dialog->directory().absolutePath(), dir.path());
     EXPECT_EQ(dialog->selectedFiles(), QStringList { dir.file("report.txt") });
@@ -150,4 +164,124 @@ TEST(FileDialogBackend, APanelWhoseWindowClosesWhileItIsOpenEndsCancelled)
     const FilePanel::Result result = FileDialogBackend::Run(openRequest(true, false));
     EXPECT_NE(result.code, 1);
     EXPECT_TRUE(result.files.isEmpty());
+}
+
+// A named list of types is offered by its name, with "All Files" beside it when other files may be chosen too.
+TEST(FileDialogBackend, NamedTypesAreOfferedBesideAllFiles)
+{
+    Request r = openRequest(true, false, true);
+    r.runForm = Request::RunForm::ForTypes;
+    r.runTypes = { "jpg", "png" };
+    r.typesName = "Image Files";
+    r.allowsOtherFileTypes = true;
+    const auto dialog = FileDialogBackend::MakeDialog(r);
+    EXPECT_EQ(dialog->nameFilters(), QStringList({ "Image Files (*.jpg *.png)", "All Files (*)" }));
+    EXPECT_TRUE(dialog->testOption(QFileDialog::HideNameFilterDetails));
+}
+
+// A panel of several folders says what it chooses, and chooses the folders selected, else the folder it shows.
+TEST(FileDialogBackend, AFoldersPanelChoosesTheFoldersSelectedOrTheFolderShown)
+{
+    TestSupport::TempDir dir;
+    for (const char* name : { "a", "b" })
+        QDir(dir.path()).mkdir(name);
+    const struct
+    {
+        QStringList selected;
+        QStringList chosen;
+    } cases[] = {
+        { {}, { dir.path() } },
+        { { "b" }, { dir.file("b") } },
+    };
+    for (const auto& c : cases) {
+        Request r = openRequest(false, true, true);
+        r.runForm = Request::RunForm::ForDirectory;
+        r.runDirectory = FolderItem(dir.path());
+        const auto dialog = FileDialogBackend::MakeDialog(r);
+        EXPECT_EQ(dialog->labelText(QFileDialog::FileName), "Folders:");
+        for (const QString& name : c.selected)
+            dialog->selectFile(dir.file(name));
+        static_cast<QDialog*>(dialog.get())->accept(); // as the confirm button does
+        const FilePanel::Result result = FileDialogBackend::ResultOf(*dialog);
+        ASSERT_EQ(result.code, 1) << c.selected.join(',').toStdString();
+        QStringList paths;
+        for (const FolderItem& item : result.files)
+            paths << item.NativePath();
+        paths.sort();
+        EXPECT_EQ(paths, c.chosen);
+    }
+}
+
+// A panel that may make folders makes them, and still renames and deletes nothing: not from its menu, not with
+// the Delete key, not by editing a name in place.
+TEST(FileDialogBackend, APanelThatMakesFoldersChangesNothingElse)
+{
+    TestSupport::TempDir dir;
+    QDir(dir.path()).mkdir("keep");
+    Request r = openRequest(false, true);
+    r.canCreateDirectories = true;
+    r.runForm = Request::RunForm::ForDirectory;
+    r.runDirectory = FolderItem(dir.path());
+    const auto dialog = FileDialogBackend::MakeDialog(r);
+    dialog->setOption(QFileDialog::DontUseNativeDialog); // the toolkit's dialog, whatever the desktop offers
+    EXPECT_FALSE(dialog->testOption(QFileDialog::ReadOnly));
+    dialog->show();
+    auto* newFolder = dialog->findChild<QToolButton*>("newFolderButton");
+    ASSERT_TRUE(newFolder);
+    ASSERT_TRUE(waitFor([&] { return newFolder->isEnabled(); }));
+    newFolder->click();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2) << "a new folder";
+
+    for (const char* name : { "qt_rename_action", "qt_delete_action" }) {
+        const auto* action = dialog->findChild<QAction*>(name);
+        ASSERT_TRUE(action) << name;
+        EXPECT_FALSE(action->isVisible()) << name;
+    }
+    auto* files = dialog->findChild<QFileSystemModel*>();
+    ASSERT_TRUE(files);
+    ASSERT_TRUE(waitFor([&] { return files->index(dir.file("keep")).isValid(); }));
+    for (QAbstractItemView* view : dialog->findChildren<QAbstractItemView*>()) {
+        if (!view->isVisible() || view->objectName() != "listView" && view->objectName() != "treeView")
+            continue;
+        dialog->selectFile(dir.file("keep"));
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Delete);
+        QTest::keyClick(view, Qt::Key_F2);
+        EXPECT_EQ(view->editTriggers(), QAbstractItemView::NoEditTriggers);
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(QFileInfo(dir.file("keep")).isDir());
+    dialog->reject();
+}
+
+// The details show every column whole once the folder has been read.
+TEST(FileDialogBackend, NoColumnIsCutShort)
+{
+    TestSupport::TempDir dir;
+    QFile file(dir.file("a rather long name for a photograph taken on a summer evening.jpg"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    Request r = openRequest(true, false, true);
+    r.runForm = Request::RunForm::ForDirectory;
+    r.runDirectory = FolderItem(dir.path());
+    const auto dialog = FileDialogBackend::MakeDialog(r);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setViewMode(QFileDialog::Detail);
+    dialog->show();
+    auto* details = dialog->findChild<QTreeView*>("treeView");
+    auto* files = dialog->findChild<QFileSystemModel*>();
+    ASSERT_TRUE(details && files);
+    const QModelIndex photo = files->index(file.fileName());
+    ASSERT_TRUE(waitFor([&] { return photo.isValid() && files->rowCount(photo.parent()) == 1; }));
+    const QFontMetrics metrics(details->font());
+    ASSERT_TRUE(waitFor([&] {
+        for (int column = 0; column < files->columnCount(); ++column) {
+            const QString text = files->index(file.fileName(), column).data().toString();
+            const int icon = column == 0 ? details->iconSize().width() : 0;
+            if (details->header()->sectionSize(column) < metrics.horizontalAdvance(text) + icon)
+                return false;
+        }
+        return true;
+    })) << "a column narrower than its text";
+    dialog->reject();
 }

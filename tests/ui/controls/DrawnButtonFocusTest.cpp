@@ -2,6 +2,10 @@
 
 #include "graphics/ui/KeyboardAccess.h"
 #include "support/gui/GuiTestKit.h"
+#include "ui/controls/CustomBevelButtonVBK.h"
+#include "ui/controls/DarkSliderVBK.h"
+#include "ui/controls/DarkSwitch.h"
+#include "ui/controls/DialControl.h"
 #include "ui/controls/TexturedButtonVBK.h"
 #include "ui/controls/ToolbandVBK.h"
 #include "ui/controls/UtilityButtonBar.h"
@@ -11,12 +15,33 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace GuiTestKit;
 
 namespace {
 
 using DrawnButtonFocusTest = ControlFixture;
+
+// Shows the control in a window beside a standard button: it takes the focus from that button and then shows the
+// desktop's focus colour along its top edge, which it did not show before.
+void expectFocusMark(QWidget& host, CanvasVBK* control)
+{
+    auto* other = new QPushButton(QStringLiteral("Other"), &host);
+    other->setGeometry(120, 10, 60, 23);
+    ShowAndWait(&host);
+    host.activateWindow();
+    other->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(WaitFor([&] { return other->hasFocus(); }));
+    const QImage unfocused = Grab(control);
+    control->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(WaitFor([&] { return control->hasFocus(); }));
+    const QImage focused = Grab(control);
+    const QPoint edge(control->width() / 2, 1);
+    const QColor mark = control->palette().color(QPalette::Highlight);
+    EXPECT_TRUE(PixelIs(focused, edge, mark, 24));
+    EXPECT_FALSE(PixelIs(unfocused, edge, mark, 24));
+}
 
 // Where the desktop lets Tab reach buttons, each drawn button takes the focus, shows it, and is pressed by the keys
 // that press a standard button.
@@ -45,27 +70,64 @@ TEST_F(DrawnButtonFocusTest, AFocusedDrawnButtonShowsAMarkAndPressesOnSpaceRetur
         host.resize(200, 80);
         CanvasVBK* button = c.make(&host);
         button->setGeometry(QRect(QPoint(10, 10), c.size));
-        auto* other = new QPushButton(QStringLiteral("Other"), &host);
-        other->setGeometry(120, 10, 60, 23);
         QSignalSpy pressed(button, SIGNAL(Action(int, int)));
-        ShowAndWait(&host);
-        host.activateWindow();
-
-        other->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(WaitFor([&] { return other->hasFocus(); }));
-        const QImage unfocused = Grab(button);
-        button->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(WaitFor([&] { return button->hasFocus(); }));
-        const QImage focused = Grab(button);
-
-        const QPoint edge(c.size.width() / 2, 1);
-        const QColor mark = button->palette().color(QPalette::Highlight);
-        EXPECT_TRUE(PixelIs(focused, edge, mark, 24));
-        EXPECT_FALSE(PixelIs(unfocused, edge, mark, 24));
+        ASSERT_NO_FATAL_FAILURE(expectFocusMark(host, button));
 
         for (Qt::Key key : { Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter })
             Key(button, key);
         EXPECT_EQ(pressed.count(), 3);
+    }
+}
+
+// The main window's drawn setting controls are within the keyboard's reach too: each takes the focus, shows it,
+// and answers the keys a person expects of it.
+TEST_F(DrawnButtonFocusTest, DrawnSettingControlsTakeTheFocusAndAnswerTheirKeys)
+{
+    KeyboardAccess::SetSource([] { return true; });
+    struct Case
+    {
+        const char* name;
+        QSize size;
+        std::function<CanvasVBK*(QWidget*)> make;
+        std::vector<Qt::Key> keys;
+        // What the keys did, read from the control.
+        std::function<QString(CanvasVBK*)> state;
+        QString expected;
+    };
+    const Case cases[] = {
+        { "page button", QSize(80, 24), [](QWidget* host) { return new CustomBevelButtonVBK(host); },
+            { Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_A },
+            [](CanvasVBK* c) { return c->property("actions").toString(); }, "3" },
+        { "switch", QSize(37, 16), [](QWidget* host) { return new DarkSwitch(host); }, { Qt::Key_Space },
+            [](CanvasVBK* c) { return QString::number(static_cast<DarkSwitch*>(c)->Value()); }, "1" },
+        { "slider", QSize(116, 13),
+            [](QWidget* host) {
+                auto* slider = new DarkSliderVBK(host);
+                slider->Maximum(200);
+                slider->Value(100);
+                return slider;
+            },
+            { Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Right },
+            [](CanvasVBK* c) { return QString::number(static_cast<DarkSliderVBK*>(c)->Value()); }, "102" },
+        { "dial", QSize(26, 26), [](QWidget* host) { return new DialControl(host); },
+            { Qt::Key_Left, Qt::Key_Left, Qt::Key_Up, Qt::Key_Down, Qt::Key_Right },
+            [](CanvasVBK* c) { return QString::number(static_cast<DialControl*>(c)->Angle()); }, "359" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget host;
+        host.resize(200, 80);
+        CanvasVBK* control = c.make(&host);
+        control->setGeometry(QRect(QPoint(10, 10), c.size));
+        if (auto* button = qobject_cast<CustomBevelButtonVBK*>(control))
+            QObject::connect(button, &CustomBevelButtonVBK::Action, button,
+                [button] { button->setProperty("actions", button->property("actions").toInt() + 1); });
+        ASSERT_NO_FATAL_FAILURE(expectFocusMark(host, control));
+        EXPECT_NE(control->focusPolicy() & Qt::TabFocus, 0);
+
+        for (Qt::Key key : c.keys)
+            Key(control, key);
+        EXPECT_EQ(c.state(control), c.expected);
     }
 }
 

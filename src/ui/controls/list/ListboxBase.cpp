@@ -21,7 +21,7 @@ std::function<Qt::KeyboardModifiers()>& modifierSource()
 ListboxBase::ListboxBase(QWidget* parent)
     : QAbstractScrollArea(parent)
 {
-    m_columns.resize(1);
+    m_columns.Resize(1);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     viewport()->setAcceptDrops(true);
@@ -395,78 +395,37 @@ void ListboxBase::ColumnCount(int count)
 {
     if (count <= 0)
         throw OutOfBoundsException(QStringLiteral("A list has at least one column."));
-    m_columns.resize(size_t(count));
+    m_columns.Resize(count);
     layoutColumns();
     viewport()->update();
 }
 
 QString ListboxBase::ColumnWidths() const
 {
-    QStringList parts;
-    for (const Column& c : m_columns)
-        parts << QString::number(c.widthActual);
-    return parts.join(',');
+    return m_columns.ActualWidths();
 }
 
 void ListboxBase::ColumnWidths(const QString& widths)
 {
-    const QStringList parts = widths.split(',');
-    for (size_t i = 0; i < m_columns.size(); ++i)
-        m_columns[i].widthSpec = int(i) < parts.size() ? parts[int(i)].trimmed() : QString();
+    m_columns.GiveWidths(widths);
     layoutColumns();
     viewport()->update();
 }
 
 void ListboxBase::layoutColumns()
 {
-    const int total = Width();
-    int used = 0;
-    double shares = 0;
-    std::vector<double> share(m_columns.size(), 0);
-    // The limits bound the widths that the list works out from the space it has; a width given in pixels is taken
-    // as given, since fitting the columns to their contents may go past a column's maximum.
-    std::vector<bool> computed(m_columns.size(), true);
-    for (size_t i = 0; i < m_columns.size(); ++i) {
-        Column& c = m_columns[i];
-        const QString& spec = c.widthSpec;
-        if (spec.endsWith('%')) {
-            c.widthActual = int(total * spec.chopped(1).toDouble() / 100);
-        } else if (spec.isEmpty() || spec.endsWith('*')) {
-            share[i] = spec.size() > 1 ? spec.chopped(1).toDouble() : 1;
-            shares += share[i];
-            continue;
-        } else {
-            c.widthActual = spec.toInt();
-            computed[i] = false;
-        }
-        used += c.widthActual;
-    }
-    for (size_t i = 0; i < m_columns.size(); ++i) {
-        Column& c = m_columns[i];
-        if (share[i] > 0)
-            c.widthActual = int(std::max(0, total - used) * share[i] / shares);
-        if (!computed[i])
-            continue;
-        if (c.maxWidth != -1)
-            c.widthActual = std::min(c.widthActual, c.maxWidth);
-        if (c.minWidth != -1)
-            c.widthActual = std::max(c.widthActual, c.minWidth);
-    }
+    m_columns.Layout(Width());
     updateHeading();
 }
 
 #define LISTBOX_COLUMN_FIELD(Name, Type, field)                                                                         \
     Type ListboxBase::Name(int column) const                                                                           \
     {                                                                                                                  \
-        if (column < 0 || column >= ColumnCount())                                                                     \
-            throw OutOfBoundsException(QStringLiteral("Column %1 is outside the list.").arg(column));                  \
-        return m_columns[size_t(column)].field;                                                                        \
+        return m_columns.At(column).field;                                                                             \
     }                                                                                                                  \
     void ListboxBase::Name(int column, Type value)                                                                     \
     {                                                                                                                  \
-        if (column < 0 || column >= ColumnCount())                                                                     \
-            throw OutOfBoundsException(QStringLiteral("Column %1 is outside the list.").arg(column));                  \
-        m_columns[size_t(column)].field = value;                                                                       \
+        m_columns.At(column).field = value;                                                                            \
         updateHeading();                                                                                               \
         viewport()->update();                                                                                          \
     }
@@ -481,33 +440,26 @@ LISTBOX_COLUMN_FIELD(ColumnAlignment, int, alignment)
 
 int ListboxBase::ColumnWidthActual(int column) const
 {
-    if (column < 0 || column >= ColumnCount())
-        throw OutOfBoundsException(QStringLiteral("Column %1 is outside the list.").arg(column));
-    return m_columns[size_t(column)].widthActual;
+    return m_columns.At(column).widthActual;
 }
 
 void ListboxBase::ColumnWidthActual(int column, int width)
 {
-    if (column < 0 || column >= ColumnCount())
-        throw OutOfBoundsException(QStringLiteral("Column %1 is outside the list.").arg(column));
-    m_columns[size_t(column)].widthActual = width;
-    m_columns[size_t(column)].widthSpec = QString::number(width);
+    Column& c = m_columns.At(column);
+    c.widthActual = width;
+    c.widthSpec = QString::number(width);
     updateHeading();
     viewport()->update();
 }
 
 QString ListboxBase::Heading(int column) const
 {
-    if (column < 0 || column >= ColumnCount())
-        throw OutOfBoundsException(QStringLiteral("Column %1 is outside the list.").arg(column));
-    return m_columns[size_t(column)].heading;
+    return m_columns.At(column).heading;
 }
 
 void ListboxBase::Heading(int column, const QString& text)
 {
-    if (column < 0 || column >= ColumnCount())
-        throw OutOfBoundsException(QStringLiteral("Column %1 is outside the list.").arg(column));
-    m_columns[size_t(column)].heading = text;
+    m_columns.At(column).heading = text;
     updateHeading();
 }
 

@@ -2,7 +2,9 @@
 
 #include "graphics/Graphics.h"
 #include "ui/controls/list/DragItem.h"
+#include "ui/controls/list/ListColumns.h"
 #include "ui/controls/list/ListRows.h"
+#include "ui/controls/list/ListboxEvents.h"
 
 #include <QAbstractScrollArea>
 #include <QPoint>
@@ -20,7 +22,7 @@ class QPainter;
 // hooks. Every row or cell index is checked: one outside the list raises OutOfBoundsException. Selection set by
 // code raises nothing; the user's selection changes raise Event_Change, and removing selected rows raises one
 // Event_Change for the whole run of removals, once control is back in the event loop.
-class ListboxBase : public QAbstractScrollArea
+class ListboxBase : public QAbstractScrollArea, protected ListboxEvents
 {
 public:
     explicit ListboxBase(QWidget* parent = nullptr);
@@ -78,7 +80,7 @@ public:
     void RequiresSelection(bool value) { m_requiresSelection = value; }
 
     // --- Columns ---------------------------------------------------------------------------------------------
-    int ColumnCount() const { return int(m_columns.size()); }
+    int ColumnCount() const { return m_columns.Count(); }
     virtual void ColumnCount(int count);
     // "100,80,*" or "50%,*": fixed pixels, percentages of the width, or a share of what is left.
     QString ColumnWidths() const;
@@ -168,34 +170,9 @@ public:
     Qt::KeyboardModifiers AsyncModifiers() const;
 
 protected:
-    // --- The framework's events --------------------------------------------------------------------------------
-    virtual void Event_Open() { }
-    virtual bool Event_CellBackgroundPaint(Graphics& g, int row, int column);
-    virtual bool Event_CellTextPaint(Graphics& g, int row, int column, int x, int y);
-    virtual bool Event_KeyDown(const QString& key);
-    virtual void Event_KeyUp(const QString& key) { Q_UNUSED(key); }
-    virtual void Event_Change() { }
-    virtual bool Event_CellClick(int row, int column, int x, int y);
-    virtual bool Event_MouseDown(int x, int y);
-    virtual void Event_MouseDrag(int x, int y) { Q_UNUSED(x); Q_UNUSED(y); }
-    virtual void Event_MouseUp(int x, int y) { Q_UNUSED(x); Q_UNUSED(y); }
-    virtual void Event_MouseMove(int x, int y) { Q_UNUSED(x); Q_UNUSED(y); }
-    virtual void Event_MouseEnter() { }
-    virtual void Event_MouseExit() { }
-    virtual void Event_GotFocus() { }
-    virtual void Event_LostFocus() { }
-    virtual void Event_DoubleClick() { }
-    virtual void Event_ExpandRow(int row) { Q_UNUSED(row); }
-    virtual void Event_CollapseRow(int row) { Q_UNUSED(row); }
-    virtual bool Event_MouseWheel(int x, int y, int deltaX, int deltaY);
-    virtual bool Event_DragRow(DragItem& drag, int row);
-    // newPosition is the row the dragged row would have after the move, parentRow its folder (-1 for none);
-    // True when the handler took the move, so the framework leaves the rows as they are.
-    virtual bool Event_DragReorderRows(int newPosition, int parentRow);
-    virtual bool Event_CompareRows(int row1, int row2, int column, int& result);
-    virtual bool Event_ConstructContextualMenu(QMenu& base, int x, int y);
-    virtual bool Event_HeaderPressed(int column);
-    virtual void Event_CellAction(int row, int column) { Q_UNUSED(row); Q_UNUSED(column); }
+    // --- The framework's events (the rest are ListboxEvents' hooks) ---------------------------------------------
+    bool Event_CellTextPaint(Graphics& g, int row, int column, int x, int y) override;
+    bool Event_MouseWheel(int x, int y, int deltaX, int deltaY) override;
     // The painter of the cell being painted (translated and clipped to the cell), for drawing beyond Graphics.
     QPainter* CellPainter() const { return m_cellPainter; }
     // The window's backing scale as a whole number (1 or 2).
@@ -226,18 +203,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    struct Column
-    {
-        QString widthSpec;
-        int widthActual = 0;
-        int minWidth = -1;
-        int maxWidth = -1;
-        bool userResizable = true;
-        int headerType = 0;
-        int sortDirection = 0;
-        int alignment = 0;
-        QString heading;
-    };
+    using Column = ListColumns::Column;
 
     QSize viewportSize() const;
     void scrollToRow(int row);
@@ -263,7 +229,7 @@ private:
     friend class ListHeadingBar;
 
     ListRows m_rows;
-    std::vector<Column> m_columns;
+    ListColumns m_columns;
     int m_lastIndex = -1;
     int m_selCount = 0;
     mutable int m_firstSelectedHint = 0;

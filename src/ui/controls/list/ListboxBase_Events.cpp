@@ -1,5 +1,6 @@
 #include "ui/controls/list/ListboxBase.h"
 
+#include "graphics/ui/FocusMark.h"
 #include "ui/controls/list/KeyText.h"
 
 #include <QApplication>
@@ -46,14 +47,6 @@ QList<FolderItem> droppedFiles(const QMimeData* data)
 
 // --- Default answers of the framework's events ---------------------------------------------------------------------
 
-bool ListboxBase::Event_CellBackgroundPaint(Graphics& g, int row, int column)
-{
-    Q_UNUSED(row);
-    Q_UNUSED(column);
-    g.state.ForeColor = Color(0xFFFFFF);
-    g.FillRect(0, 0, g.Width(), g.Height());
-    return true;
-}
 
 bool ListboxBase::Event_CellTextPaint(Graphics& g, int row, int column, int x, int y)
 {
@@ -67,27 +60,8 @@ bool ListboxBase::Event_CellTextPaint(Graphics& g, int row, int column, int x, i
     return true;
 }
 
-bool ListboxBase::Event_KeyDown(const QString& key)
-{
-    Q_UNUSED(key);
-    return false;
-}
 
-bool ListboxBase::Event_CellClick(int row, int column, int x, int y)
-{
-    Q_UNUSED(row);
-    Q_UNUSED(column);
-    Q_UNUSED(x);
-    Q_UNUSED(y);
-    return false;
-}
 
-bool ListboxBase::Event_MouseDown(int x, int y)
-{
-    Q_UNUSED(x);
-    Q_UNUSED(y);
-    return false;
-}
 
 bool ListboxBase::Event_MouseWheel(int x, int y, int deltaX, int deltaY)
 {
@@ -98,35 +72,9 @@ bool ListboxBase::Event_MouseWheel(int x, int y, int deltaX, int deltaY)
     return true;
 }
 
-bool ListboxBase::Event_DragRow(DragItem& drag, int row)
-{
-    Q_UNUSED(drag);
-    Q_UNUSED(row);
-    return false;
-}
 
-bool ListboxBase::Event_CompareRows(int row1, int row2, int column, int& result)
-{
-    Q_UNUSED(row1);
-    Q_UNUSED(row2);
-    Q_UNUSED(column);
-    Q_UNUSED(result);
-    return false;
-}
 
-bool ListboxBase::Event_ConstructContextualMenu(QMenu& base, int x, int y)
-{
-    Q_UNUSED(base);
-    Q_UNUSED(x);
-    Q_UNUSED(y);
-    return false;
-}
 
-bool ListboxBase::Event_HeaderPressed(int column)
-{
-    Q_UNUSED(column);
-    return false;
-}
 
 void ListboxBase::MouseCursor(Qt::CursorShape shape)
 {
@@ -175,6 +123,9 @@ void ListboxBase::paintEvent(QPaintEvent* event)
         const int gap = m_reorderTarget > m_pressRow ? m_reorderTarget + 1 : m_reorderTarget;
         painter.fillRect(QRect(0, (gap - m_scrollRow) * h - 1, Width(), 2), QColor(0x3875D7));
     }
+    // The keys go to the list: a ring shows it, also when nothing is selected.
+    if (hasFocus())
+        FocusMark::Draw(painter, viewport()->rect(), *this);
 }
 
 int ListboxBase::BackingScale() const

@@ -3,12 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-bool ListboxBase::Event_DragReorderRows(int newPosition, int parentRow)
-{
-    Q_UNUSED(newPosition);
-    Q_UNUSED(parentRow);
-    return false;
-}
 
 int ListboxBase::reorderTargetAt(int y) const
 {

@@ -199,6 +199,8 @@ private:
     int nextRowNotHeader(int from, int step);
     void moveUp();
     void moveDown();
+    // Home, End, Page Up and Page Down by their key codes (1, 4, 11, 12).
+    void moveToKey(int code);
     bool rowSelectedLook(int row);
     void paintCountBadge(Graphics& g, int row, int x, int& rightPad);
     bool listHeaderPressed(int row, int column, QPoint at) const;

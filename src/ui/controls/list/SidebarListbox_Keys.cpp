@@ -16,6 +16,12 @@ bool SidebarListbox::Event_KeyDown(const QString& key)
         moveDown();
         return true;
     }
+    // Home, End, Page Up and Page Down; with Control they are other keys (Control-A is code 1 too).
+    const bool plain = !(AsyncModifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (plain && (c == 1 || c == 4 || c == 11 || c == 12)) {
+        moveToKey(c);
+        return true;
+    }
     if ((c == 29 || c == 28) && ListIndex() != -1) {
         Expanded(ListIndex(), c == 29);
         return true;
@@ -34,10 +40,14 @@ int SidebarListbox::nextRowNotHeader(int from, int step)
     return -1;
 }
 
+// With nothing selected, up selects the last row and down the first.
 void SidebarListbox::moveUp()
 {
-    if (ListIndex() == -1)
+    if (ListIndex() == -1) {
+        if (const int last = nextRowNotHeader(ListCount(), -1); last != -1)
+            ListIndex(last);
         return;
+    }
     const int target = nextRowNotHeader(ListIndex(), -1);
     if (target == -1)
         return;
@@ -54,8 +64,11 @@ void SidebarListbox::moveUp()
 
 void SidebarListbox::moveDown()
 {
-    if (ListIndex() == -1)
+    if (ListIndex() == -1) {
+        if (const int first = nextRowNotHeader(-1, 1); first != -1)
+            ListIndex(first);
         return;
+    }
     const int target = nextRowNotHeader(SelEndIndex(), 1);
     if (target == -1)
         return;
@@ -67,6 +80,32 @@ void SidebarListbox::moveDown()
     } else {
         ListIndex(target);
     }
+}
+
+// The selection moves with the view: to the first or last row, or a page of rows up from the first selected row or
+// down from the last, onto the nearest row that is not a header.
+void SidebarListbox::moveToKey(int code)
+{
+    const int first = nextRowNotHeader(-1, 1);
+    const int last = nextRowNotHeader(ListCount(), -1);
+    if (first == -1)
+        return;
+    const int page = std::max(1, Height() / std::max(1, RowHeight()));
+    int target = first;
+    int step = 1;
+    if (code == 4) {
+        target = last;
+    } else if (code == 11) {
+        target = ListIndex() == -1 ? last : std::max(first, ListIndex() - page);
+        step = -1;
+    } else if (code == 12) {
+        target = SelEndIndex() == -1 ? first : std::min(last, SelEndIndex() + page);
+    }
+    if (RowIsHeader(target)) {
+        const int near = nextRowNotHeader(target, step);
+        target = near != -1 ? near : nextRowNotHeader(target, -step);
+    }
+    ListIndex(target);
 }
 
 bool SidebarListbox::HandleKeyDownSearch(const QString& key)

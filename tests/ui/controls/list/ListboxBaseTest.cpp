@@ -40,6 +40,7 @@ TEST(ListboxBase, HeadingBarSitsAboveTheRowsAndSortsByTheClickedColumn)
     ASSERT_GT(top, 0);
     // Rows keep their own coordinates below the bar.
     EXPECT_EQ(list->viewport()->y(), top);
+    list->clearFocus(); // the first row's top, without the focus ring over it
     const QImage before = GuiTestKit::Grab(list.get());
     EXPECT_TRUE(PixelIs(before, {50, top - 1}, QColor(0xC8C8C8)));
     EXPECT_TRUE(PixelIs(before, {50, top + 1}, Qt::white));

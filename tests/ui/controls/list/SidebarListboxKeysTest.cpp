@@ -55,12 +55,85 @@ TEST_F(KeysTest, ArrowsStepOverHeaderRows)
         EXPECT_TRUE(key(c.key));
         EXPECT_EQ(list->ListIndex(), c.expected) << "from " << c.selected << " key " << int(c.key);
     }
-    list->ListIndex(-1);
-    events.clear();
-    EXPECT_TRUE(key(30));
-    EXPECT_TRUE(key(31));
-    EXPECT_EQ(list->ListIndex(), -1);
-    EXPECT_TRUE(events.isEmpty());
+}
+
+// With nothing selected, Down selects the first row and Up the last (header rows never); an empty list stays as it is.
+TEST_F(KeysTest, WithNothingSelectedTheArrowsSelectTheFirstOrLastRow)
+{
+    for (const auto& [code, expected] : {std::pair<char16_t, int>{31, 1}, {30, 4}}) {
+        list->ListIndex(-1);
+        events.clear();
+        EXPECT_TRUE(key(code));
+        EXPECT_EQ(list->ListIndex(), expected) << "key " << int(code);
+        EXPECT_EQ(events, QStringList{QStringLiteral("Change:%1").arg(expected)});
+    }
+    auto empty = MakeList(0, 20, QSize(200, 100));
+    bool changed = false;
+    empty->On.Change = [&] { changed = true; };
+    EXPECT_TRUE(empty->Event_KeyDown(QString(QChar(31))));
+    EXPECT_TRUE(empty->Event_KeyDown(QString(QChar(30))));
+    EXPECT_FALSE(changed);
+}
+
+// Home, End, Page Up and Page Down move the selection, as real keys, with type-ahead on; Control-A, whose key text is
+// Home's code, still selects every row.
+TEST_F(KeysTest, HomeEndAndPageKeysMoveTheSelection)
+{
+    ListboxBase::SetModifierSource({});
+    auto rows = MakeList(20, 20, QSize(200, 100));
+    rows->setFrameShape(QFrame::NoFrame);
+    rows->SearchOnKeydown = true;
+    rows->SelectionType(1);
+    GuiTestKit::ShowAndWait(rows.get());
+    rows->setFocus();
+    ASSERT_EQ(rows->VisibleRowCountVBK(), 5);
+    struct Case { int selected; Qt::Key key; int expected; };
+    const Case cases[] = {
+        {7, Qt::Key_Home, 0}, {7, Qt::Key_End, 19}, {7, Qt::Key_PageDown, 12}, {17, Qt::Key_PageDown, 19},
+        {7, Qt::Key_PageUp, 2}, {2, Qt::Key_PageUp, 0}, {-1, Qt::Key_PageDown, 0}, {-1, Qt::Key_PageUp, 19},
+    };
+    for (const Case& c : cases) {
+        rows->ListIndex(c.selected);
+        GuiTestKit::Key(rows.get(), c.key);
+        EXPECT_EQ(rows->ListIndex(), c.expected) << "from " << c.selected << " key " << c.key;
+        EXPECT_EQ(rows->SelCount(), 1);
+        EXPECT_LE(rows->ScrollPosition(), c.expected) << "the row is in sight";
+        EXPECT_GT(rows->ScrollPosition() + 5, c.expected) << "the row is in sight";
+    }
+    GuiTestKit::Key(rows.get(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(rows->SelCount(), 20);
+}
+
+TEST_F(KeysTest, HomeAndEndPassOverHeaderRows)
+{
+    list->ListIndex(2);
+    EXPECT_TRUE(key(1));
+    EXPECT_EQ(list->ListIndex(), 1);
+    EXPECT_TRUE(key(4));
+    EXPECT_EQ(list->ListIndex(), 4);
+}
+
+// The list that has the keys shows a ring, also with nothing selected.
+TEST_F(KeysTest, TheListWithTheFocusShowsARing)
+{
+    QWidget window;
+    window.resize(300, 240);
+    auto* other = new QWidget(&window);
+    other->setFocusPolicy(Qt::StrongFocus);
+    list->setParent(&window);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setGeometry(10, 10, 200, 200);
+    GuiTestKit::ShowAndWait(&window);
+    window.activateWindow();
+    other->setFocus();
+    ASSERT_TRUE(GuiTestKit::WaitFor([&] { return other->hasFocus(); }));
+    const QColor ring = list->palette().color(QPalette::Highlight);
+    const QPoint edge(100, 199); // the bottom edge, below the rows
+    EXPECT_FALSE(GuiTestKit::PixelIs(GuiTestKit::Grab(list.get()), edge, ring, 24));
+    list->setFocus();
+    ASSERT_TRUE(GuiTestKit::WaitFor([&] { return list->hasFocus(); }));
+    EXPECT_TRUE(GuiTestKit::PixelIs(GuiTestKit::Grab(list.get()), edge, ring, 24));
+    list->setParent(nullptr);
 }
 
 TEST_F(KeysTest, ShiftArrowsGrowTheSelection)

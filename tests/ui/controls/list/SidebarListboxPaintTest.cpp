@@ -67,6 +67,7 @@ TEST(SidebarListboxPaint, SourceListGroundSelectionGradientAndDropTarget)
 {
     auto list = shownList(2, 2, 46);
     list->ListIndex(0);
+    list->clearFocus(); // the top line, without the focus ring over it
     QImage image = GuiTestKit::Grab(list.get());
     EXPECT_TRUE(PixelIs(image, {150, 0}, rgb(0xA1B1C9)));
     EXPECT_TRUE(PixelIs(image, {150, 23}, QColor(152, 170, 198), 1));

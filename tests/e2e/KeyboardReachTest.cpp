@@ -1,0 +1,88 @@
+// Settings and the image list within the keyboard's reach: the built program driven by keys alone.
+#include "ProgramEndToEnd.h"
+
+using namespace E2E;
+
+namespace {
+
+// Where a focus ring shows in the main window, in the window's own coordinates (its menu bar included).
+const QRect kFormatPageButton(276, 322, 80, 24);
+const QRect kNewFormatMenu(326, 475, 193, 28);
+const QRect kImageList(0, 322, 195, 262);
+
+} // namespace
+
+class KeyboardReach : public ProgramEndToEnd
+{
+protected:
+    QString StartByKeyboard(const QStringList& photos)
+    {
+        desk().ParkPointer();
+        Start(photos);
+        const QString setup = desk().WaitWindow(kSetup);
+        EXPECT_FALSE(setup.isEmpty()) << "no setup assistant";
+        return FinishSetup(setup, [&] { return desk().KeyChanging(setup, QStringLiteral("Return")); });
+    }
+
+    // One photo through Choose Images..., its path typed; the rows keep the order they were added in.
+    void AddByPanel(const QString& main, const QString& photo)
+    {
+        desk().Activate(main);
+        desk().Key(QStringLiteral("ctrl+o"));
+        const QString panel = desk().WaitWindow(kChooseImages);
+        ASSERT_FALSE(panel.isEmpty()) << "Choose Images... shows no panel";
+        desk().Activate(panel);
+        desk().Type(photo);
+        ASSERT_TRUE(desk().KeyUntil(QStringLiteral("Return"), [&] { return !desk().HasWindow(kChooseImages); }));
+        ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photo is never added";
+    }
+};
+
+// Tab to the Format page's button, Space, Tab to the new format, "png" typed: the run writes PNG.
+TEST_F(KeyboardReach, ASettingOnAnotherPageIsChangedByKeysAlone)
+{
+    const QString photo = MakePhoto(QStringLiteral("first.jpg"), Qt::darkGreen);
+    const QString main = StartByKeyboard({ photo });
+    ASSERT_FALSE(main.isEmpty());
+    const QString out = m_account.file(QStringLiteral("out"));
+    QDir().mkpath(out);
+
+    ASSERT_TRUE(desk().FocusInto(main, kFormatPageButton)) << "Tab never reaches the Format page's button";
+    ASSERT_TRUE(desk().KeyChanging(main, QStringLiteral("space"))) << "Space shows no other page";
+    ASSERT_TRUE(desk().FocusInto(main, kNewFormatMenu)) << "Tab never reaches the new format";
+    desk().Type(QStringLiteral("png"));
+
+    ASSERT_NO_FATAL_FAILURE(ProcessByKeyboard(main, out));
+    ASSERT_TRUE(Desktop::WaitFor([&] { return !entries(out).isEmpty() && !desk().HasWindow(kProgress); }));
+    EXPECT_EQ(entries(out), QStringList { QStringLiteral("first.png") });
+    EXPECT_EQ(QImage(out + QStringLiteral("/first.png"), "PNG").size(), QSize(320, 240));
+    Quit(main);
+}
+
+// The list takes the keys when the window opens: Down and Up select the first and last rows from nothing, Home and
+// End move the selection, type-ahead finds a name, and Delete removes what each selected. One photo is left to run.
+TEST_F(KeyboardReach, TheImageListIsDrivenByKeysAlone)
+{
+    const QString main = StartByKeyboard({});
+    ASSERT_FALSE(main.isEmpty());
+    const QColor warm[] = { Qt::darkRed, Qt::darkYellow, Qt::darkGreen, Qt::red, Qt::yellow, Qt::gray };
+    int index = 0;
+    for (const char* name : { "apple", "banana", "cherry", "damson", "elder", "fig" })
+        ASSERT_NO_FATAL_FAILURE(
+            AddByPanel(main, MakePhoto(QLatin1String(name) + QStringLiteral(".jpg"), warm[index++])));
+    ASSERT_TRUE(desk().FocusInto(main, kImageList)) << "the list shows no focus";
+
+    for (const QString& keys : { QStringLiteral("Down"), QStringLiteral("Delete"), // apple
+             QStringLiteral("Up"), QStringLiteral("Delete"), // fig
+             QStringLiteral("Up"), QStringLiteral("Home"), QStringLiteral("Delete"), // banana
+             QStringLiteral("Down"), QStringLiteral("End"), QStringLiteral("Delete"), // elder
+             QStringLiteral("d"), QStringLiteral("a"), QStringLiteral("Delete") }) // damson
+        desk().Key(keys);
+
+    const QString out = m_account.file(QStringLiteral("out"));
+    QDir().mkpath(out);
+    ASSERT_NO_FATAL_FAILURE(ProcessByKeyboard(main, out));
+    ASSERT_TRUE(Desktop::WaitFor([&] { return !entries(out).isEmpty() && !desk().HasWindow(kProgress); }));
+    EXPECT_EQ(entries(out), QStringList { QStringLiteral("cherry.jpg") });
+    Quit(main);
+}
