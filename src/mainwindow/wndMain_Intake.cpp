@@ -1,6 +1,7 @@
 #include "mainwindow/wndMain.h"
 
 #include "files/FolderItemExtension_Panels.h"
+#include "foundation/WorkerWake.h"
 #include "job/FoundItemVBK.h"
 #include "job/ThreadAddItem.h"
 #include "mainwindow/ProgressWheel.h"
@@ -24,6 +25,7 @@ constexpr int kMaxRunningIntake = 4;
 void wndMain::AddNewItem(const FolderItem& item)
 {
     xThreadAddItems.append(ThreadAddItem::SetUp(item));
+    xThreadAddItems.last()->SetOwnerWake(WorkerWake::TimerTick(tmrThreadCheckAdd()));
     arwBusy()->setVisible(true);
     tmrThreadCheckAdd()->start();
 }

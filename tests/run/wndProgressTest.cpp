@@ -137,6 +137,19 @@ TEST_F(ProgressSheet, ShowsWhatTheWorkerPublishesAtEachHandOver)
     EXPECT_TRUE(OpenWindows<wndErrors>().isEmpty());
 }
 
+// The sheet answers its worker as soon as it hands over or ends, not at the timer's next tick: with the timer held
+// at an hour, a run of hand-overs still ends.
+TEST_F(ProgressSheet, AnswersEachHandOverAsTheWorkerMakesIt)
+{
+    ScriptedRuns runs([](ScriptedWorker& worker) {
+        for (int i = 0; i < 3; ++i)
+            worker.SuspendForReason(-1);
+    });
+    start();
+    sheet->tmrThreadFinished()->setInterval(3600 * 1000);
+    EXPECT_TRUE(GuiTestKit::WaitFor([&] { return sheet.isNull(); }, TestSupport::kHangGuardMs));
+}
+
 // Only Cancel stops a run: the sheet asks for no title bar (so no close button) and a close request from the desktop
 // changes nothing while the run goes on.
 TEST_F(ProgressSheet, CancelDisablesItselfAndAsksTheWorkerToStopAndNothingElseCloses)
