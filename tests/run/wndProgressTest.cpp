@@ -5,9 +5,11 @@
 #include "foundation/ThreadPoller.h"
 #include "job/FoundItemVBK.h"
 #include "support/ImageFixtures.h"
+#include "support/LookUpWatch.h"
 #include "support/TestSupport.h"
 #include "support/gui/GuiTestKit.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -190,7 +192,7 @@ TEST_F(ProgressSheet, CancelDisablesItselfAndAsksTheWorkerToStopAndNothingElseCl
 }
 
 // Start Processing hands the rows' references over as they are, a row without one as a null reference: the run's
-// worker finds the files.
+// worker finds the files, even those that have gone since they were added.
 TEST_F(ProgressSheet, SourcesAreTheRowsReferencesLookedUpByNobodyHere)
 {
     TestSupport::TempDir src;
@@ -198,8 +200,9 @@ TEST_F(ProgressSheet, SourcesAreTheRowsReferencesLookedUpByNobodyHere)
     ImageFixtures::WritePng(src.file("a.png"), ImageFixtures::Pattern(4, 4));
     auto b = std::make_shared<FoundItemVBK>(src.file("b.png"));
     auto a = std::make_shared<FoundItemVBK>(src.file("a.png"));
-    const int lookUps = SmartFolderItemVBK::LookUpsOnThisThread();
+    ASSERT_TRUE(QFile::remove(src.file("a.png")));
+    const LookUpWatch watch;
     const wndProgress::Sources sources = wndProgress::SourcesOf({ b, nullptr, a });
-    EXPECT_EQ(SmartFolderItemVBK::LookUpsOnThisThread(), lookUps);
+    EXPECT_EQ(watch.Lines(), QStringList());
     EXPECT_EQ(sources, (wndProgress::Sources { b->Item, nullptr, a->Item }));
 }
