@@ -7,6 +7,7 @@
 #include "mainwindow/ProgressWheel.h"
 #include "mainwindow/SourceRow.h"
 #include "shell/MsgBoxWindow.h"
+#include "support/TestSupport.h"
 #include "support/gui/GuiSeams.h"
 #include "ui/controls/ModernSidebarButtonVBK.h"
 #include "ui/controls/list/DragItem.h"
@@ -79,7 +80,7 @@ TEST_F(Intake, DroppedFolderListsItsImagesAndStopsTheScheduler)
 // is idle, so the list never looks complete when it is not.
 TEST_F(Intake, FilesWhoseNamesAreNotUtf8AreToldInOneMessage)
 {
-    QTemporaryDir dir;
+    const TestSupport::TempDir dir; // removes the file whose name is not UTF-8 too
     QDir folder(dir.path());
     WritePng(folder, QStringLiteral("good.png"));
     const QByteArray bad = QFile::encodeName(dir.path()) + "/caf\xE9.png"; // Latin-1, not UTF-8
