@@ -94,9 +94,11 @@ private:
         }
     }
 
-    QTcpServer m_server;
+    // Before the server, so that they outlive it: its connections, deleted with it, take themselves off the list as
+    // they close.
     QList<QTcpSocket*> m_open;
     QHash<QTcpSocket*, QByteArray> m_buffers;
+    QTcpServer m_server;
 };
 
 // Every event the socket raises to its owner.
