@@ -17,7 +17,7 @@ namespace {
 using MainWindowMenus = MainWindowFixture;
 
 // Opens the menu bar's menus (their enable pass runs) and chooses the item.
-void choose(QAction* item)
+void chooseFromBar(QAction* item)
 {
     menuMain::Instance().RunEnablePass(false);
     ASSERT_TRUE(item->isEnabled()) << item->objectName().toStdString();
@@ -43,19 +43,19 @@ TEST_F(MainWindowMenus, TheWindowsItemsDoTheirActions)
     QApplication::setActiveWindow(window);
     ASSERT_TRUE(GuiTestKit::WaitFor([&] { return window->isActiveWindow(); }));
 
-    choose(window->FileChooseImages());
+    chooseFromBar(window->FileChooseImages());
     EXPECT_EQ(panels, 1);
     ASSERT_TRUE(WaitForIntake(window));
     EXPECT_EQ(window->lstFiles()->ListCount(), 1);
     FilePanel::SetBackend(std::move(previous));
 
-    choose(window->WindowMinimize());
+    chooseFromBar(window->WindowMinimize());
     EXPECT_TRUE(GuiTestKit::WaitFor([&] { return window->isMinimized(); }));
     window->showNormal();
     QApplication::setActiveWindow(window);
     ASSERT_TRUE(GuiTestKit::WaitFor([&] { return window->isActiveWindow(); }));
 
-    choose(window->FileClose());
+    chooseFromBar(window->FileClose());
     EXPECT_TRUE(GuiTestKit::WaitFor([&] { return !window->isVisible(); }));
 }
 
