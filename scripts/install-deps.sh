@@ -3,14 +3,16 @@
 # Idempotent: only packages that are missing are installed.
 set -euo pipefail
 
+# Each line says who needs it. A benchmark that compares with another program installs that program itself.
 packages=(
-  build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
-  libmagick++-6.q16-dev imagemagick
-  libjpeg-dev libpng-dev libtiff-dev libgif-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
-  graphicsmagick liblcms2-dev libraw-dev ccache
-  xvfb xauth x11-apps fonts-dejavu-core xdotool openbox libxcb1-dev
+  build-essential cmake ninja-build pkg-config ccache                # the build
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev        # the program
+  libmagick++-6.q16-dev liblcms2-dev libraw-dev                      # the program's picture kit, colour, camera raw
+  libjpeg-dev libpng-dev libtiff-dev libgif-dev                      # the program's codecs
+  imagemagick                                                        # tests: identify, and import for screenshots
+  libgtest-dev libgmock-dev googletest libbenchmark-dev              # tests, benchmarks
+  xvfb xauth fonts-dejavu-core xdotool openbox libxcb1-dev           # end-to-end tests, xvfb-run
+  clang-format                                                       # scripts/format.sh
 )
 
 missing=()

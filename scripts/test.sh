@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything (program, tests, benchmarks) and runs every test.
 # Usage: scripts/test.sh [dev|asan|tsan]
-#   dev (the default) runs every test, then builds the tests labelled "threads" under ThreadSanitizer and runs them:
-#   those tests can only show a race there. asan runs every test under AddressSanitizer; tsan only the threads tests.
+#   dev (the default) first checks that every target compiles as one unit (scripts/unity-check.sh), runs every test,
+#   then builds the tests labelled "threads" under ThreadSanitizer and runs them: those tests can only show a race
+#   there. asan runs every test under AddressSanitizer; tsan only the threads tests.
 # CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL set how many compilers and tests run at once (default: the cores
 # this process may use, so `taskset -c 0,1` means two).
 set -euo pipefail
@@ -34,6 +35,8 @@ build_threads_tests() {
 if [ "$preset" = tsan ]; then
   stage build_threads_tests
 else
+  # Before the build: a name clash that the presets' batches of eight would meet only later fails here at once.
+  if [ "$preset" = dev ]; then stage bash scripts/unity-check.sh; fi
   cmake --preset "$preset" >/dev/null
   stage cmake --build --preset "$preset" -j "$build_jobs"
 fi

@@ -14,8 +14,6 @@ namespace {
 
 const QString kUnknown = QStringLiteral("unknown");
 
-thread_local int t_lookUps = 0;
-
 // The element names of the XML form, in the order they are written.
 struct Element
 {
@@ -119,7 +117,6 @@ void SmartFolderItemVBK::UpdateFromFile(const FolderItem& file)
 
 FolderItem SmartFolderItemVBK::getFileLocked()
 {
-    ++t_lookUps;
     const FolderItem file = locateLocked();
     rememberFoundLocked(file && file.Exists() ? file : FolderItem());
     return file;
@@ -204,11 +201,6 @@ SmartFolderItemVBK::Found SmartFolderItemVBK::GetLastFound() const
 {
     std::lock_guard lock(m_foundMutex);
     return m_found;
-}
-
-int SmartFolderItemVBK::LookUpsOnThisThread()
-{
-    return t_lookUps;
 }
 
 PictureRef SmartFolderItemVBK::GetFileIcon(int size, const PictureRef& defaultPicture)

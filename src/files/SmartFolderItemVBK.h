@@ -63,8 +63,6 @@ public:
         QString displayName;
     };
     Found GetLastFound() const;
-    // How many look-ups the calling thread has made, through any reference: a paint must make none.
-    static int LookUpsOnThisThread();
 
 private:
     SmartFolderItemVBK() = default;

@@ -1,6 +1,6 @@
 #include "foundation/ThreadPoller.h"
 
-#include <QMetaObject>
+#include "foundation/WorkerWake.h"
 
 #include <unordered_set>
 
@@ -9,6 +9,11 @@ ThreadPoller::ThreadPoller(int periodMilliseconds, QObject* parent)
 {
     m_timer.setInterval(periodMilliseconds);
     connect(&m_timer, &QTimer::timeout, this, &ThreadPoller::Tick);
+    m_wake = WorkerWake::Posting(this, [this] {
+        if (m_timer.isActive())
+            m_timer.start(); // this tick stands for the timer's next one
+        Tick();
+    });
 }
 
 ThreadPoller::~ThreadPoller()
@@ -41,23 +46,9 @@ void ThreadPoller::Stop()
 
 void ThreadPoller::wakeOnWait(ThreadVBK& worker)
 {
-    worker.SetOwnerWake([this] { postTick(); });
+    worker.SetOwnerWake(m_wake);
     if (worker.WaitsForOwner()) // it began waiting before it was tracked
-        postTick();
-}
-
-void ThreadPoller::postTick()
-{
-    if (!m_tickPosted.exchange(true))
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_tickPosted = false;
-                if (m_timer.isActive())
-                    m_timer.start(); // this tick stands for the timer's next one
-                Tick();
-            },
-            Qt::QueuedConnection);
+        m_wake();
 }
 
 void ThreadPoller::Answer(ThreadVBK& worker)

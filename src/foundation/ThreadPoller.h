@@ -5,16 +5,17 @@
 #include <QObject>
 #include <QTimer>
 
-#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
 
-// The owner's side of the worker handshake: a repeating timer on the main thread that, on each tick, answers every
-// worker waiting for its owner, starts waiting workers when it starts them itself, and drops ended ones. The windows
-// (intake, preview, progress sheet) and the benchmark drivers use it alike. A tick looks at the started workers only:
-// workers queued for the poller to start cost nothing until they start.
+// The owner's side of the worker handshake for many workers at once: a repeating timer on the main thread that, on
+// each tick, answers every worker waiting for its owner, starts waiting workers when it starts them itself, and
+// drops ended ones; a worker that waits or ends brings the next tick forward (WorkerWake). The main window's look-ups
+// after a paint and the benchmark drivers use it. The windows' named timers (intake, preview, progress sheet) poll
+// their few workers themselves, woken the same way. A tick looks at the started workers only: workers queued for the
+// poller to start cost nothing until they start.
 class ThreadPoller : public QObject
 {
     Q_OBJECT
@@ -59,13 +60,11 @@ private:
     // Has `worker` post this poller a tick when it waits or ends, so that it is answered at once; or stops that.
     void wakeOnWait(ThreadVBK& worker);
     static void noWake(ThreadVBK& worker) { worker.SetOwnerWake({}); }
-    // Posts one tick to this poller's thread (from any thread); one at a time.
-    void postTick();
 
     QTimer m_timer;
     std::vector<std::shared_ptr<ThreadVBK>> m_started;
     std::deque<std::shared_ptr<ThreadVBK>> m_queued; // fresh workers for this poller to start, in order
     quint64 m_generation = 0; // moves on at each KillAll, so that a tick sees a handler drop every worker
     bool m_ticking = false;
-    std::atomic<bool> m_tickPosted { false }; // one posted tick at a time, however many workers wait
+    std::function<void()> m_wake; // every tracked worker's owner wake: one posted tick at a time, however many wait
 };

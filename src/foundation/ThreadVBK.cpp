@@ -198,17 +198,17 @@ void ThreadVBK::Kill()
 
 void ThreadVBK::KillVBK()
 {
-    switch (State()) {
-    case Running:
-        Kill();
-        break;
-    case Suspended:
-        Resume();
-        Kill();
-        break;
-    default:
-        break;
-    }
+    std::lock_guard lock(m_mutex);
+    if (m_state == NotRunning || m_killed)
+        return;
+    // Resumed and killed under one lock: the worker wakes already killed and unwinds from its suspension, as Kill
+    // would have it, instead of running on to its next check point.
+    if (m_state == Suspended)
+        m_state = Running;
+    m_killed = true;
+    AskedToStop = true;
+    m_fresh = false;
+    m_wake.notify_all();
 }
 
 void ThreadVBK::WaitUntilEnded() const

@@ -54,8 +54,9 @@ public:
     // reads NotRunning only once the thread has left its body, so whoever acts on that (a poller's Ended) never runs
     // beside it; it no longer waits for its owner from here on. A worker that was never started is left alone.
     void Kill();
-    // The owner's stop for good, by the worker's state: a running worker is killed, a suspended one resumed and then
-    // killed; a worker in any other state (never started, or ended) is left alone.
+    // The owner's stop for good, by the worker's state: a running worker is killed, a suspended one resumed and
+    // killed at once, so that it unwinds from its suspension as Kill has it (nothing after the suspension runs); a
+    // worker in any other state (never started, or ended) is left alone.
     void KillVBK();
     // Returns once the thread has left its body (at once for a worker never started); an owner that killed its
     // worker waits here so that nothing the worker was doing is still under way. Not from the worker itself.

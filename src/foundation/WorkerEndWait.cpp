@@ -1,8 +1,8 @@
 #include "foundation/WorkerEndWait.h"
 
 #include "foundation/ThreadVBK.h"
+#include "foundation/WorkerWake.h"
 
-#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -19,18 +19,23 @@ bool WaitUntilEnded(const std::vector<std::shared_ptr<ThreadVBK>>& workers, int 
     };
     if (allEnded())
         return true;
-    const QDeadlineTimer deadline(limitMs);
     QEventLoop loop;
-    // A worker ends at its next check point, within milliseconds: a short poll costs less than a wake-up hook shared
-    // with the owner's own poller.
-    QTimer poll;
-    poll.setInterval(2);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (allEnded() || deadline.hasExpired())
+    // Each worker wakes the wait as it ends: its owner has killed it and no longer answers it, so the wait takes
+    // over the owner wake, and lets go of it before it returns.
+    const std::function<void()> wake = WorkerWake::Posting(&loop, [&] {
+        if (allEnded())
             loop.quit();
     });
-    poll.start();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    for (const std::shared_ptr<ThreadVBK>& worker : workers)
+        if (worker)
+            worker->SetOwnerWake(wake);
+    QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
+    // One that ended before its wake was set woke its owner instead.
+    if (!allEnded())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    for (const std::shared_ptr<ThreadVBK>& worker : workers)
+        if (worker)
+            worker->SetOwnerWake({});
     return allEnded();
 }
 

@@ -2,6 +2,7 @@
 
 #include "files/FolderItemExtension_Panels.h"
 #include "files/SmartFolderItemVBK.h"
+#include "foundation/WorkerWake.h"
 #include "job/FoundItemVBK.h"
 #include "job/ImageFileTypes.h"
 #include "job/ThreadAddItem.h"
@@ -28,6 +29,7 @@ constexpr int kMaxRunningIntake = 4;
 void wndMain::AddNewItem(const FolderItem& item)
 {
     xThreadAddItems.append(ThreadAddItem::SetUp(item));
+    xThreadAddItems.last()->SetOwnerWake(WorkerWake::TimerTick(tmrThreadCheckAdd()));
     arwBusy()->setVisible(true);
     tmrThreadCheckAdd()->start();
 }

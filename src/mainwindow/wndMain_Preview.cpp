@@ -3,6 +3,7 @@
 #include "engine/PreviewSourceCache.h"
 #include "engine/ThreadProcessImage.h"
 #include "files/SmartFolderItemVBK.h"
+#include "foundation/WorkerWake.h"
 #include "graphics/AppPictures.h"
 #include "graphics/ExtensionGraphics.h"
 #include "graphics/Graphics.h"
@@ -77,6 +78,7 @@ void wndMain::RecreatePreview(bool force)
     if (!m_previewSource)
         m_previewSource = std::make_shared<PreviewSourceCache>();
     worker->SourceCache = m_previewSource;
+    worker->SetOwnerWake(WorkerWake::TimerTick(tmrThreadCheckPreview()));
     xPreviewThread = std::move(worker);
     cvsPreview()->Invalidate(false);
     tmrThreadCheckPreview()->start();

@@ -1,6 +1,7 @@
 #include "run/wndProgress.h"
 
 #include "files/SmartFolderItemVBK.h"
+#include "foundation/WorkerWake.h"
 #include "job/FoundItemVBK.h"
 #include "run/RunControls.h"
 
@@ -107,6 +108,8 @@ void wndProgress::StartThread(const FolderItem& destination, const TWSettings& s
     xThread->Settings = settings;
     xThread->SourceReferences = std::move(sources);
     xThread->UseSettings = true;
-    xThread->Run();
+    // The timer runs before the worker does, so that a wake from its first hand-over finds the sheet waiting.
     m_tmrThreadFinished.start();
+    xThread->SetOwnerWake(WorkerWake::TimerTick(&m_tmrThreadFinished));
+    xThread->Run();
 }

@@ -195,15 +195,11 @@ void Object::Event_Close()
 
 // The toolkit's own quit closes (and deletes) every window in its own order and gives up at the first that refuses,
 // leaving the quit sequence nothing to close; the sequence goes first, and the loop then ends whatever a window
-// answered.
+// answered. The application object itself never refuses to quit.
 bool Object::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::Quit || watched != QCoreApplication::instance())
         return QObject::eventFilter(watched, event);
-    if (Event_CancelClose()) {
-        event->ignore();
-        return true;
-    }
     Event_Close();
     QCoreApplication::exit(0);
     return true;

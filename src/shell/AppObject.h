@@ -33,7 +33,6 @@ public:
     void Event_Open();
     void Event_OpenDocument(const FolderItem& item);
     void Event_NewDocument();
-    bool Event_CancelClose() { return false; }
     // Runs the quit sequence, once however often the program is asked to quit.
     void Event_Close();
     // Reports the exception and ends the process with exit code 1; the quit sequence does not run.

@@ -16,7 +16,15 @@ namespace StandardEditCommands {
 
 namespace {
 
-using namespace EditMenuItems;
+// Declared here so that they hide the menu bar's accessors of the same names (menuMainItems.h).
+using EditMenuItems::EditClear;
+using EditMenuItems::EditCopy;
+using EditMenuItems::EditCut;
+using EditMenuItems::EditPaste;
+using EditMenuItems::EditSelectAll;
+using EditMenuItems::EditUndo;
+using EditMenuItems::SpeechStartSpeaking;
+using EditMenuItems::SpeechStopSpeaking;
 
 // The control that answers for the focus: the focused widget or the nearest parent with its own edit commands.
 EditCommandTarget* targetOf(QWidget* focus)

@@ -290,7 +290,7 @@ TEST_F(CorePreferencesTest, AFailedWriteOfASetterLogsTheFailedSynchronisationOnc
     };
     for (const char* value : { "v", "w" }) {
         SetPrefsValue("k", value);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return logged().size() >= 2; }, 5000)) << value;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return logged().size() >= 2; }, TestSupport::kHangGuardMs)) << value;
         const QStringList lines = logged();
         ASSERT_EQ(lines.size(), 2) << lines.join('\n').toStdString();
         EXPECT_EQ(lines[0], sentence);
@@ -316,7 +316,7 @@ TEST_F(CorePreferencesTest, ChangesReachTheFileSoonAndAtOnceWhenFlushed)
 {
     Load();
     SetPrefsValue("Soon", "written");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return readFile().contains("<string>written</string>"); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readFile().contains("<string>written</string>"); }, TestSupport::kHangGuardMs));
 
     for (int i = 0; i <= 500; ++i)
         SetPrefsValue("Slider", i);

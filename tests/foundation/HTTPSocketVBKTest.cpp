@@ -3,6 +3,7 @@
 #include "foundation/ErrorCodeHandler.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -93,9 +94,11 @@ private:
         }
     }
 
-    QTcpServer m_server;
+    // Before the server, so that they outlive it: its connections, deleted with it, take themselves off the list as
+    // they close.
     QList<QTcpSocket*> m_open;
     QHash<QTcpSocket*, QByteArray> m_buffers;
+    QTcpServer m_server;
 };
 
 // Every event the socket raises to its owner.
@@ -114,7 +117,7 @@ struct EventSpies
     {
         return connected.count() + download.count() + error.count() + headers.count() + page.count() + progress.count();
     }
-    bool waitForEnd(int ms = 10000)
+    bool waitForEnd(int ms = TestSupport::kHangGuardMs)
     {
         return QTest::qWaitFor([this] { return page.count() + download.count() + error.count() > 0; }, ms);
     }
@@ -172,7 +175,7 @@ TEST_F(HTTPSocketVBKTest, GetDeliversThePageWithItsStatusAndHeaders)
 
     server.respond = [](const TestServer::Request&) { return TestServer::reply(404, "missing"); };
     socket.Get(server.url());
-    ASSERT_TRUE(spies.waitForEnd() && QTest::qWaitFor([&] { return spies.page.count() == 2; }, 5000));
+    ASSERT_TRUE(spies.waitForEnd() && QTest::qWaitFor([&] { return spies.page.count() == 2; }, TestSupport::kHangGuardMs));
     EXPECT_EQ(spies.page[1][1].toInt(), 404) << "an HTTP error status is a page, not a socket error";
     EXPECT_EQ(spies.error.count(), 0);
 }
@@ -191,7 +194,7 @@ TEST_F(HTTPSocketVBKTest, AHandlerMayStartTheNextRequestWhileItHandlesAPage)
             contents.append(content);
         });
     socket.Get(server.url("/first"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return urls.size() == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return urls.size() == 2; }, TestSupport::kHangGuardMs));
     EXPECT_EQ(urls[0], server.url("/first"));
     EXPECT_EQ(contents[0], "hello");
     EXPECT_EQ(urls[1], server.url("/second"));
@@ -416,25 +419,28 @@ TEST_F(HTTPSocketVBKTest, CloseStopsEveryEvent)
     auto socket = std::make_unique<HTTPSocketVBK>();
     EventSpies spies(*socket);
     socket->Get(server.url());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests.size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests.size() == 1; }, TestSupport::kHangGuardMs));
     const int eventsBefore = spies.total();
     socket->CloseVBK();
     EXPECT_TRUE(socket->WillBeDestroyedVBK());
     EXPECT_FALSE(socket->IsConnected());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return server.closedByClient == 1; }, 5000)) << "the request was ended";
-    QTest::qWait(100);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.closedByClient == 1; }, TestSupport::kHangGuardMs)) << "the request was ended";
+    // The connection is closed at both ends: whatever the socket had still pending is a posted event by now.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(spies.total(), eventsBefore);
 
     // A socket dropped without CloseVBK closes itself.
     auto dropped = std::make_unique<HTTPSocketVBK>();
     dropped->Get(server.url());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests.size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests.size() == 2; }, TestSupport::kHangGuardMs));
     dropped.reset();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return server.closedByClient == 2; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.closedByClient == 2; }, TestSupport::kHangGuardMs));
 }
 
 TEST_F(HTTPSocketVBKTest, ASocketClosedAndDroppedRightAfterConnectingIsNotCalledLater)
 {
+    server.respond = [](const TestServer::Request&) { return QByteArray(); }; // never answers
     int errors = 0;
     for (const int port : { 0, server.port() }) {
         auto socket = std::make_unique<HTTPSocketVBK>();
@@ -446,7 +452,14 @@ TEST_F(HTTPSocketVBKTest, ASocketClosedAndDroppedRightAfterConnectingIsNotCalled
         socket->CloseVBK();
         socket.reset();
     }
-    QTest::qWait(1200); // past the time limit, which must not fire for a closed connection
+    // A socket left open, whose longer time limit fires after theirs would have: a closed connection's must not.
+    HTTPSocketVBK witness;
+    witness.TimeLimitSeconds = 2;
+    EventSpies spies(witness);
+    witness.Get(server.url());
+    ASSERT_TRUE(spies.waitForEnd());
+    ASSERT_EQ(spies.error.count(), 1);
+    EXPECT_EQ(spies.error[0][0].toInt(), HTTPSocket::kTimedOut);
     EXPECT_EQ(errors, 0);
 }
 

@@ -168,6 +168,29 @@ TEST(ThreadVBK, KillAndKillVBKEndASuspendedOrRunningWorkerWithoutFinishing)
         }
 }
 
+// A suspended worker stopped for good never runs past the point where it waits, whichever stop its owner uses: the
+// code after a suspension may act on an answer the owner never gave. Many rounds, as the worker races the owner.
+TEST(ThreadVBK, AStoppedSuspendedWorkerRunsNothingAfterItsSuspension)
+{
+    const std::pair<const char*, void (ThreadVBK::*)()> stops[]
+        = { { "Kill", &ThreadVBK::Kill }, { "KillVBK", &ThreadVBK::KillVBK } };
+    for (const auto& [stopName, stop] : stops) {
+        std::atomic<int> ranOn { 0 };
+        for (int round = 0; round < 100; ++round) {
+            auto worker = std::make_shared<Worker>([&](Worker& self) {
+                self.SuspendForReason(2);
+                ++ranOn;
+            });
+            worker->Run();
+            ASSERT_TRUE(waitFor([&] { return worker->WaitsForOwner(); }));
+            ((*worker).*stop)();
+            worker->WaitUntilEnded();
+            EXPECT_FALSE(worker->Finished());
+        }
+        EXPECT_EQ(ranOn.load(), 0) << stopName;
+    }
+}
+
 TEST(ThreadVBK, SleepIsACheckPoint)
 {
     auto worker = std::make_shared<Worker>([](Worker& self) { self.Sleep(60000); });

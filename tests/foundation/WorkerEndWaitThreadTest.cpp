@@ -1,5 +1,6 @@
 #include "foundation/ThreadVBK.h"
 #include "foundation/WorkerEndWait.h"
+#include "support/TestSupport.h"
 
 #include <QTest>
 #include <QTimer>
@@ -47,7 +48,7 @@ TEST(WorkerEndWait, TheWaitTurnsTheEventLoopAndEndsAtItsBoundOnAStuckWorker)
 {
     auto stuck = std::make_shared<StuckWorker>();
     stuck->Run();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(stuck->Entered); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(stuck->Entered); }, TestSupport::kHangGuardMs));
     stuck->Kill();
     int ticks = 0;
     QTimer timer;
@@ -59,7 +60,7 @@ TEST(WorkerEndWait, TheWaitTurnsTheEventLoopAndEndsAtItsBoundOnAStuckWorker)
     EXPECT_NE(stuck->State(), ThreadVBK::NotRunning);
 
     stuck->Open();
-    EXPECT_TRUE(WorkerEndWait::WaitUntilEnded({ stuck }, 60000));
+    EXPECT_TRUE(WorkerEndWait::WaitUntilEnded({ stuck }, TestSupport::kHangGuardMs));
     EXPECT_EQ(stuck->State(), ThreadVBK::NotRunning);
 }
 

@@ -4,6 +4,7 @@
 #include "job/CoreEngine.h"
 #include "job/LocalPreferences.h"
 #include "mainwindow/wndMain.h"
+#include "ui/controls/PopupMenuVBK.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,12 @@
 #include <QWidget>
 
 #include <memory>
+
+// Chooses the pop-up's item that carries `tag`, as a person picking it would.
+inline void SelectTag(PopupMenuVBK* popup, int tag)
+{
+    popup->setCurrentIndex(popup->findData(tag));
+}
 
 // Every test starts from an empty preference domain with the preset store loaded, and closes the windows it made.
 class MainWindowFixture : public testing::Test

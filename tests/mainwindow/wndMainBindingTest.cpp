@@ -45,11 +45,6 @@ protected:
     wndMain* window = nullptr;
 };
 
-void selectTag(PopupMenuVBK* popup, int tag)
-{
-    popup->setCurrentIndex(popup->findData(tag));
-}
-
 struct Edit
 {
     const char* control;
@@ -80,7 +75,7 @@ template <typename Accessor> Edit number(const char* control, Accessor f, qint32
 template <typename Accessor>
 Edit popup(const char* control, Accessor pop, qint32 TWSettings::*field, int tag, bool renders)
 {
-    return {control, [pop, tag](wndMain* w) { selectTag((w->*pop)(), tag); },
+    return {control, [pop, tag](wndMain* w) { SelectTag((w->*pop)(), tag); },
         [field](const TWSettings& p) { return QVariant(p.*field); }, tag, renders};
 }
 

@@ -7,6 +7,7 @@
 #include "mainwindow/ProgressWheel.h"
 #include "mainwindow/SourceRow.h"
 #include "shell/MsgBoxWindow.h"
+#include "support/TestSupport.h"
 #include "support/gui/GuiSeams.h"
 #include "ui/controls/ModernSidebarButtonVBK.h"
 #include "ui/controls/list/DragItem.h"
@@ -80,7 +81,7 @@ TEST_F(Intake, DroppedFolderListsItsImagesAndStopsTheScheduler)
 // that plainly are no pictures are left out without a word.
 TEST_F(Intake, FilesThatCannotBeAddedAreToldInOneMessage)
 {
-    QTemporaryDir dir;
+    const TestSupport::TempDir dir; // removes the file whose name is not UTF-8 too
     QDir folder(dir.path());
     WritePng(folder, QStringLiteral("good.png"));
     const QByteArray bad = QFile::encodeName(dir.path()) + "/caf\xE9.png"; // Latin-1, not UTF-8

@@ -1,37 +1,62 @@
 #include "MainWindowFixture.h"
+#include "SourceImages.h"
 
+#include "files/FilePanel.h"
 #include "shell/menuMain.h"
+#include "support/TestSupport.h"
+#include "support/gui/GuiTestKit.h"
+#include "ui/controls/list/SidebarListbox.h"
 
 #include <QAction>
-#include <QMenu>
+#include <QApplication>
+
+using namespace SourceImages;
 
 namespace {
 
 using MainWindowMenus = MainWindowFixture;
 
-// Each accessor finds the bar's item of its own name, whatever menu or submenu holds it and whatever its class.
-TEST_F(MainWindowMenus, EveryAccessorAnswersTheBarsItemOfItsName)
+// Opens the menu bar's menus (their enable pass runs) and chooses the item.
+void chooseFromBar(QAction* item)
 {
+    menuMain::Instance().RunEnablePass(false);
+    ASSERT_TRUE(item->isEnabled()) << item->objectName().toStdString();
+    item->trigger();
+}
+
+// What a person sees when choosing the main window's own items from its menu bar: Choose Images... opens the file
+// panel and lists the chosen photo, Minimize minimises the window, Close closes it.
+TEST_F(MainWindowMenus, TheWindowsItemsDoTheirActions)
+{
+    const TestSupport::TempDir dir;
+    const QString photo = WritePng(QDir(dir.path()), QStringLiteral("chosen.png"));
+    int panels = 0;
+    FilePanel::Backend previous = FilePanel::SetBackend([&](const FilePanel::Request&) {
+        ++panels;
+        FilePanel::Result chosen;
+        chosen.code = 1;
+        chosen.files = { FolderItem(photo) };
+        return chosen;
+    });
     wndMain* window = NewMainWindow();
-    struct Case
-    {
-        const char* name;
-        QAction* (wndMainMenuItems::*accessor)() const;
-    };
-    const Case cases[] = {
-#define TARNWICK_MENU_ITEM_CASE(name, kind) { #name, &wndMainMenuItems::name },
-        TARNWICK_MAIN_MENU_ITEMS(TARNWICK_MENU_ITEM_CASE)
-#undef TARNWICK_MENU_ITEM_CASE
-    };
-    for (const Case& c : cases) {
-        QAction* item = (window->*c.accessor)();
-        ASSERT_NE(item, nullptr) << c.name;
-        EXPECT_EQ(item, menuMain::Instance().Item(QLatin1String(c.name))) << c.name;
-        EXPECT_EQ(item->objectName(), QLatin1String(c.name));
-    }
-    EXPECT_EQ(window->SpeechStopSpeaking()->parent(), static_cast<QObject*>(window->EditSpeech()->menu()));
-    EXPECT_EQ(window->WindowArray(0), menuMain::Instance().WindowArray(0));
-    EXPECT_EQ(window->WindowArray(999), nullptr);
+    GuiTestKit::ShowAndWait(window);
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(GuiTestKit::WaitFor([&] { return window->isActiveWindow(); }));
+
+    chooseFromBar(window->FileChooseImages());
+    EXPECT_EQ(panels, 1);
+    ASSERT_TRUE(WaitForIntake(window));
+    EXPECT_EQ(window->lstFiles()->ListCount(), 1);
+    FilePanel::SetBackend(std::move(previous));
+
+    chooseFromBar(window->WindowMinimize());
+    EXPECT_TRUE(GuiTestKit::WaitFor([&] { return window->isMinimized(); }));
+    window->showNormal();
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(GuiTestKit::WaitFor([&] { return window->isActiveWindow(); }));
+
+    chooseFromBar(window->FileClose());
+    EXPECT_TRUE(GuiTestKit::WaitFor([&] { return !window->isVisible(); }));
 }
 
 } // namespace

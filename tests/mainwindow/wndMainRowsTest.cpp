@@ -4,6 +4,7 @@
 #include "files/SmartFolderItemVBK.h"
 #include "job/FoundItemVBK.h"
 #include "mainwindow/SourceRow.h"
+#include "support/LookUpWatch.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -35,9 +36,11 @@ TEST_F(SourceRows, APaintLooksNoFileUpAndTheRowsFollowTheirFilesAfterwards)
     ASSERT_TRUE(gone);
     ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("gone.png"))));
 
-    const int lookUps = SmartFolderItemVBK::LookUpsOnThisThread();
-    list->grab();
-    EXPECT_EQ(SmartFolderItemVBK::LookUpsOnThisThread(), lookUps);
+    {
+        const LookUpWatch watch;
+        list->grab();
+        EXPECT_EQ(watch.Lines(), QStringList());
+    }
 
     EXPECT_TRUE(GuiTestKit::WaitFor([&] { return gone->GetKnownEnglishImageType() == "Unknown Image Type"; }));
     EXPECT_EQ(gone->Item->GetLastFound().displayName, "gone.png");

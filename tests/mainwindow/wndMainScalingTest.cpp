@@ -16,11 +16,6 @@ namespace {
 using Scaling = MainWindowFixture;
 using Rotation = MainWindowFixture;
 
-void selectTag(PopupMenuVBK* popup, int tag)
-{
-    popup->setCurrentIndex(popup->findData(tag));
-}
-
 QAction* findEntry(QMenu* menu, const QString& text)
 {
     for (QAction* action : menu->actions()) {
@@ -136,7 +131,7 @@ TEST_F(Scaling, TheMethodSetsTheCaptionsAndAChosenSizeSetsExactPixels)
 {
     wndMain* window = NewMainWindow();
     TWSettings& p = *CoreEngine::GetCurrentPreset();
-    selectTag(window->popScalingUnits(), 0);
+    SelectTag(window->popScalingUnits(), 0);
     EXPECT_EQ(window->lblWidthUnits()->text(), QStringLiteral("%"));
     EXPECT_EQ(window->lblHeightUnits()->text(), QStringLiteral("%"));
     window->chkScaleWidth()->setChecked(false);

@@ -27,7 +27,7 @@ TEST(ErrorLog, ListsEverySentenceInOrderAndFollowsTheWindow)
     EXPECT_EQ(list->Cell(0, 0), "Failed to load file: /x/a b.png");
     EXPECT_EQ(list->Cell(1, 0), "Skipped \"c.png\" as it exists at destination.");
     EXPECT_EQ(list->geometry(), QRect(0, 0, 600, 350));
-    EXPECT_TRUE(GuiTestKit::WaitFor([&] { return !list->verticalScrollBar()->isVisible(); }, 1000));
+    EXPECT_TRUE(GuiTestKit::WaitFor([&] { return !list->verticalScrollBar()->isVisible(); }));
 
     // More rows than fit bring the scroll bar; the list keeps all four edges through a resize.
     QStringList many;

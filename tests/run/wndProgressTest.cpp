@@ -5,9 +5,11 @@
 #include "foundation/ThreadPoller.h"
 #include "job/FoundItemVBK.h"
 #include "support/ImageFixtures.h"
+#include "support/LookUpWatch.h"
 #include "support/TestSupport.h"
 #include "support/gui/GuiTestKit.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -137,6 +139,19 @@ TEST_F(ProgressSheet, ShowsWhatTheWorkerPublishesAtEachHandOver)
     EXPECT_TRUE(OpenWindows<wndErrors>().isEmpty());
 }
 
+// The sheet answers its worker as soon as it hands over or ends, not at the timer's next tick: with the timer held
+// at an hour, a run of hand-overs still ends.
+TEST_F(ProgressSheet, AnswersEachHandOverAsTheWorkerMakesIt)
+{
+    ScriptedRuns runs([](ScriptedWorker& worker) {
+        for (int i = 0; i < 3; ++i)
+            worker.SuspendForReason(-1);
+    });
+    start();
+    sheet->tmrThreadFinished()->setInterval(3600 * 1000);
+    EXPECT_TRUE(GuiTestKit::WaitFor([&] { return sheet.isNull(); }, TestSupport::kHangGuardMs));
+}
+
 // Only Cancel stops a run: the sheet asks for no title bar (so no close button) and a close request from the desktop
 // changes nothing while the run goes on.
 TEST_F(ProgressSheet, CancelDisablesItselfAndAsksTheWorkerToStopAndNothingElseCloses)
@@ -177,7 +192,7 @@ TEST_F(ProgressSheet, CancelDisablesItselfAndAsksTheWorkerToStopAndNothingElseCl
 }
 
 // Start Processing hands the rows' references over as they are, a row without one as a null reference: the run's
-// worker finds the files.
+// worker finds the files, even those that have gone since they were added.
 TEST_F(ProgressSheet, SourcesAreTheRowsReferencesLookedUpByNobodyHere)
 {
     TestSupport::TempDir src;
@@ -185,8 +200,9 @@ TEST_F(ProgressSheet, SourcesAreTheRowsReferencesLookedUpByNobodyHere)
     ImageFixtures::WritePng(src.file("a.png"), ImageFixtures::Pattern(4, 4));
     auto b = std::make_shared<FoundItemVBK>(src.file("b.png"));
     auto a = std::make_shared<FoundItemVBK>(src.file("a.png"));
-    const int lookUps = SmartFolderItemVBK::LookUpsOnThisThread();
+    ASSERT_TRUE(QFile::remove(src.file("a.png")));
+    const LookUpWatch watch;
     const wndProgress::Sources sources = wndProgress::SourcesOf({ b, nullptr, a });
-    EXPECT_EQ(SmartFolderItemVBK::LookUpsOnThisThread(), lookUps);
+    EXPECT_EQ(watch.Lines(), QStringList());
     EXPECT_EQ(sources, (wndProgress::Sources { b->Item, nullptr, a->Item }));
 }

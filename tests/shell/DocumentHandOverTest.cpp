@@ -32,7 +32,7 @@ TEST(DocumentHandOver, PathsArriveInOrderAndBadMessagesAreDropped)
     for (const QByteArray& bad : bads) {
         QLocalSocket raw;
         raw.connectToServer(socketPath);
-        ASSERT_TRUE(raw.waitForConnected(5000));
+        ASSERT_TRUE(raw.waitForConnected(TestSupport::kHangGuardMs));
         raw.write(bad);
         raw.flush();
         EXPECT_TRUE(GuiTestKit::WaitFor([&] { return raw.state() == QLocalSocket::UnconnectedState; }));

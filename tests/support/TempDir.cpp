@@ -1,9 +1,12 @@
 #include "TestSupport.h"
 
 #include <QDir>
-#include <QTemporaryDir>
+#include <QFile>
 
 #include <atomic>
+
+#include <cstdio>
+#include <ftw.h>
 
 namespace TestSupport {
 
@@ -16,7 +19,15 @@ TempDir::TempDir()
 
 TempDir::~TempDir()
 {
-    QDir(m_path).removeRecursively();
+    RemoveTree(m_path);
+}
+
+void RemoveTree(const QString& path)
+{
+    nftw(
+        QFile::encodeName(path).constData(),
+        [](const char* name, const struct stat*, int, struct FTW*) { return ::remove(name); }, 16,
+        FTW_DEPTH | FTW_PHYS);
 }
 
 } // namespace TestSupport

@@ -9,7 +9,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ftw.h>
 #include <string>
 #include <unistd.h>
 
@@ -57,14 +56,11 @@ extern "C" const char* __lsan_default_suppressions()
 }
 
 // Runs once the application object is gone. The preference stores are let go first, so that their last pending
-// write lands in the sandbox before it goes, not in a folder made again afterwards. The walk removes names of any
-// encoding, which QDir cannot name.
+// write lands in the sandbox before it goes, not in a folder made again afterwards.
 static void removeSandbox()
 {
     PlistDomain::ForgetAll();
-    nftw(
-        TestSupport::sandboxRoot().toLocal8Bit().constData(),
-        [](const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }, 16, FTW_DEPTH | FTW_PHYS);
+    TestSupport::RemoveTree(TestSupport::sandboxRoot());
 }
 
 int main(int argc, char** argv)

@@ -8,7 +8,11 @@ namespace TestSupport {
 // thread at a known point instead of counting on its speed, and a ThreadSanitizer build on two busy cores is slow.
 constexpr int kHangGuardMs = 120000;
 
-// A fresh folder for one test, removed with its contents when the object goes.
+// Removes the folder and everything in it by the names' bytes, so that names of any encoding go too (QDir cannot
+// name a file whose name is not UTF-8, and leaves it and its folder behind).
+void RemoveTree(const QString& path);
+
+// A fresh folder for one test in the run's sandbox, removed with its contents when the object goes.
 class TempDir
 {
 public:

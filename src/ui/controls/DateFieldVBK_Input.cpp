@@ -8,7 +8,9 @@
 
 namespace {
 
-constexpr int kLeft = 28, kRight = 29, kUp = 30, kDown = 31, kTab = 9, kReturn = 13, kEnter = 3, kEscape = 27;
+// The key codes the field answers.
+constexpr int kKeyLeft = 28, kKeyRight = 29, kKeyUp = 30, kKeyDown = 31;
+constexpr int kKeyTab = 9, kKeyReturn = 13, kKeyEnter = 3, kKeyEscape = 27;
 
 // A date with the given year and month whose day is kept, limited to the last day of that month.
 CivilDate withLimitedDay(const CivilDate& d, int year, int month)
@@ -51,13 +53,13 @@ bool DateFieldVBK::focusNextPrevChild(bool next)
 bool DateFieldVBK::keyDown(const QString& key)
 {
     int code = key.isEmpty() ? -1 : key.at(0).unicode();
-    const bool fromTab = code == kTab;
+    const bool fromTab = code == kKeyTab;
     if (fromTab) {
         if (text().isEmpty())
             return false;
-        code = m_shiftDown ? kLeft : kRight;
+        code = m_shiftDown ? kKeyLeft : kKeyRight;
     }
-    if (code == kEscape || code == kEnter || code == kReturn)
+    if (code == kKeyEscape || code == kKeyEnter || code == kKeyReturn)
         return false;
     if (m_lastFrameType < Year || m_lastFrameType > Day) {
         UpdateDateDisplay(None);
@@ -65,22 +67,22 @@ bool DateFieldVBK::keyDown(const QString& key)
     }
     const int place = placeOf(m_lastFrameType);
     switch (code) {
-    case kRight:
+    case kKeyRight:
         if (place < 2) {
             UpdateDateDisplay(-2);
             return true;
         }
         return !fromTab;
-    case kLeft:
+    case kKeyLeft:
         if (place > 0) {
             UpdateDateDisplay(-3);
             return true;
         }
         return !fromTab;
-    case kUp:
+    case kKeyUp:
         Up();
         return true;
-    case kDown:
+    case kKeyDown:
         Down();
         return true;
     default:

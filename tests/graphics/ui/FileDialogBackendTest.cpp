@@ -159,8 +159,14 @@ TEST(FileDialogBackend, APanelWhoseWindowClosesWhileItIsOpenEndsCancelled)
     window->show();
     QApplication::setActiveWindow(window);
     ASSERT_EQ(QApplication::activeWindow(), window);
-    // The window goes while the panel runs (the application quitting, say), and takes the panel with it.
-    QTimer::singleShot(50, window, [window] { delete window; });
+    // The window goes while the panel runs (the application quitting, say), and takes the panel with it: once the
+    // panel is up, the next turn of its event loop deletes the window.
+    QTimer panelUp;
+    QObject::connect(&panelUp, &QTimer::timeout, window, [window] {
+        if (QApplication::activeModalWidget())
+            delete window;
+    });
+    panelUp.start(0);
     const FilePanel::Result result = FileDialogBackend::Run(openRequest(true, false));
     EXPECT_NE(result.code, 1);
     EXPECT_TRUE(result.files.isEmpty());

@@ -36,7 +36,7 @@ TEST(JpegReader, KeepsExifXmpMultiChunkIccAndDensity)
     o.icc = QByteArray(70000, 'i'); // more than one APP2 chunk holds
     for (int i = 0; i < o.icc.size(); ++i)
         o.icc[i] = char(i * 7);
-    WriteJpeg(dir.file("meta.jpg"), Pattern(32, 16), o);
+    WriteJpeg(dir.file("meta.jpg"), ImageFixtures::Pattern(32, 16), o);
 
     JpegImage jpeg;
     QString reason;
@@ -56,7 +56,7 @@ TEST(JpegReader, WithoutMarkersOrJfifTheFieldsStayEmptyAndTheUnitIsNone)
     TestSupport::TempDir dir;
     JpegOptions o;
     o.jfif = false;
-    WriteJpeg(dir.file("bare.jpg"), Pattern(16, 16), o);
+    WriteJpeg(dir.file("bare.jpg"), ImageFixtures::Pattern(16, 16), o);
     JpegImage jpeg;
     QString reason;
     ASSERT_TRUE(JpegReader::Read(dir.file("bare.jpg"), jpeg, reason));
@@ -94,7 +94,7 @@ TEST(JpegReader, DecodesColourModelsToRgbInStoredOrder)
     TestSupport::TempDir dir;
     for (const Case& c : cases) {
         const QString path = dir.file(QString::fromLatin1(c.name) + ".jpg");
-        WriteJpeg(path, Pattern(32, 32), c.options);
+        WriteJpeg(path, ImageFixtures::Pattern(32, 32), c.options);
         JpegImage jpeg;
         QString reason;
         ASSERT_TRUE(JpegReader::Read(path, jpeg, reason)) << c.name << reason.toStdString();
@@ -111,7 +111,7 @@ TEST(JpegReader, CmykWithAProfileIsConvertedThroughIt)
     JpegOptions cmyk;
     cmyk.cmyk = true;
     cmyk.icc = IccProfiles::CmykToMidGrey();
-    WriteJpeg(dir.file("cmyk.jpg"), Pattern(32, 32), cmyk);
+    WriteJpeg(dir.file("cmyk.jpg"), ImageFixtures::Pattern(32, 32), cmyk);
     JpegImage jpeg;
     QString reason;
     ASSERT_TRUE(JpegReader::Read(dir.file("cmyk.jpg"), jpeg, reason)) << reason.toStdString();
@@ -129,7 +129,7 @@ TEST(JpegReader, ArithmeticCodedFileFarTooSmallForALargeSizeIsRefused)
     JpegOptions o;
     o.arithmetic = true;
     o.exif = QByteArray("Exif\0\0", 6) + QByteArray(4096, 'e');
-    WriteJpeg(path, Pattern(32, 32), o);
+    WriteJpeg(path, ImageFixtures::Pattern(32, 32), o);
     QByteArray bytes = ReadBytes(path);
     const qsizetype sof = bytes.indexOf(QByteArray("\xFF\xC9", 2)); // sequential, arithmetic-coded
     ASSERT_GT(sof, 0);
@@ -151,7 +151,7 @@ TEST(JpegReader, ArithmeticCodedFileFarTooSmallForALargeSizeIsRefused)
 TEST(JpegReader, ReducedDecodeKeepsTheStoredSizeAndCoversTheBoxTwice)
 {
     TestSupport::TempDir dir;
-    WriteJpeg(dir.file("big.jpg"), Pattern(1200, 800));
+    WriteJpeg(dir.file("big.jpg"), ImageFixtures::Pattern(1200, 800));
     JpegImage jpeg;
     QString reason;
     ASSERT_TRUE(JpegReader::Read(dir.file("big.jpg"), jpeg, reason, QSize(64, 64)));

@@ -46,7 +46,7 @@ TEST(PngReader, ReportsHeaderValuesAndPassCount)
     TestSupport::TempDir dir;
     for (const Case& c : cases) {
         const QString path = dir.file(QString::fromLatin1(c.name) + ".png");
-        WritePng(path, Pattern(20, 12, true), c.options);
+        WritePng(path, ImageFixtures::Pattern(20, 12, true), c.options);
         const PngImage png = read(path);
         ASSERT_TRUE(png.Image) << c.name;
         EXPECT_EQ(png.BitDepth, c.options.bitDepth) << c.name;
@@ -62,7 +62,7 @@ TEST(PngReader, ReportsHeaderValuesAndPassCount)
 TEST(PngReader, AlphaBecomesTheMaskAndColourStaysStraight)
 {
     TestSupport::TempDir dir;
-    WritePng(dir.file("a.png"), Pattern(20, 12, true));
+    WritePng(dir.file("a.png"), ImageFixtures::Pattern(20, 12, true));
     const PngImage png = read(dir.file("a.png"));
     ASSERT_TRUE(png.Image && png.Image->HasMask());
     EXPECT_EQ(MaskAt(png.Image->Mask(), 2, 2), 0); // opaque
@@ -97,14 +97,14 @@ TEST(PngReader, KeepsTheIccProfileWithItsName)
     for (int i = 150; i < 3000; ++i)
         icc[i] = char(i * 7);
     o.icc = icc;
-    WritePng(dir.file("icc.png"), Pattern(8, 8), o);
+    WritePng(dir.file("icc.png"), ImageFixtures::Pattern(8, 8), o);
     const PngImage png = read(dir.file("icc.png"));
     EXPECT_TRUE(png.HasProfile);
     EXPECT_EQ(png.ProfileName, QByteArray("Test Profile"));
     EXPECT_EQ(png.ProfileCompression, 0);
     EXPECT_EQ(png.Profile, icc);
 
-    WritePng(dir.file("plain.png"), Pattern(8, 8));
+    WritePng(dir.file("plain.png"), ImageFixtures::Pattern(8, 8));
     const PngImage plain = read(dir.file("plain.png"));
     EXPECT_FALSE(plain.HasProfile);
     EXPECT_TRUE(plain.ProfileName.isEmpty() && plain.Profile.isEmpty());

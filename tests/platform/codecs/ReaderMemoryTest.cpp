@@ -61,7 +61,7 @@ TEST(ReaderMemory, PngTextChunksAreNotInflated)
 {
     TestSupport::TempDir dir;
     const QString path = dir.file("text-bomb.png");
-    WritePng(path, Pattern(8, 8));
+    WritePng(path, ImageFixtures::Pattern(8, 8));
     // Each chunk inflates to just under libpng's per-chunk limit; together they would hold some 800 MB.
     const QByteArray chunk = pngChunk("zTXt", QByteArray("Comment\0\0", 9) + deflatedRun(7'900'000, 'A'));
     QByteArray bytes = ReadBytes(path);

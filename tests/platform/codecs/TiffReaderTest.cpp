@@ -36,7 +36,7 @@ TEST(TiffReader, ReadsTheDescriptiveTagsProfileAndXmp)
     o.yPosition = 2.25f;
     o.icc = QByteArray(300, 'p');
     o.xmp = "<x:xmpmeta xmlns:x='adobe:ns:meta/'/>";
-    WriteTiff(dir.file("tags.tif"), Pattern(10, 6), o);
+    WriteTiff(dir.file("tags.tif"), ImageFixtures::Pattern(10, 6), o);
 
     const TiffImage t = readTiff(dir.file("tags.tif"));
     ASSERT_TRUE(t.Image);
@@ -64,7 +64,7 @@ TEST(TiffReader, ReadsTheDescriptiveTagsProfileAndXmp)
 TEST(TiffReader, AbsentTagsReadAsEmptyOrZero)
 {
     TestSupport::TempDir dir;
-    WriteTiff(dir.file("bare.tif"), Pattern(4, 4));
+    WriteTiff(dir.file("bare.tif"), ImageFixtures::Pattern(4, 4));
     const TiffImage t = readTiff(dir.file("bare.tif"));
     EXPECT_EQ(t.ResolutionUnit, 0);
     EXPECT_EQ(t.XResolution, 0.0f);
@@ -79,7 +79,7 @@ TEST(TiffReader, KeepsStoredRowOrderWhateverTheOrientation)
         TiffOptions o;
         o.orientation = orientation;
         const QString path = dir.file(QStringLiteral("o%1.tif").arg(orientation));
-        WriteTiff(path, Pattern(8, 8), o);
+        WriteTiff(path, ImageFixtures::Pattern(8, 8), o);
         const TiffImage t = readTiff(path);
         ASSERT_TRUE(t.Image) << orientation;
         EXPECT_EQ(t.Orientation, orientation);
@@ -94,7 +94,7 @@ TEST(TiffReader, UnassociatedAlphaBecomesTheMaskWithStraightColour)
     TestSupport::TempDir dir;
     TiffOptions o;
     o.alpha = true;
-    WriteTiff(dir.file("alpha.tif"), Pattern(8, 8, true), o);
+    WriteTiff(dir.file("alpha.tif"), ImageFixtures::Pattern(8, 8, true), o);
     const TiffImage t = readTiff(dir.file("alpha.tif"));
     ASSERT_TRUE(t.Image && t.Image->HasMask());
     EXPECT_EQ(t.SamplesPerPixel, 4);
@@ -108,12 +108,12 @@ TEST(TiffReader, ReadsOnlyTheFirstPageAndGreyAsRgb)
     TestSupport::TempDir dir;
     TiffOptions pages;
     pages.pages = 3;
-    WriteTiff(dir.file("pages.tif"), Pattern(8, 8), pages);
+    WriteTiff(dir.file("pages.tif"), ImageFixtures::Pattern(8, 8), pages);
     EXPECT_EQ(readTiff(dir.file("pages.tif")).Image->Image().pixel(1, 1), qRgb(255, 0, 0));
 
     TiffOptions grey;
     grey.grayscale = true;
-    WriteTiff(dir.file("grey.tif"), Pattern(8, 8), grey);
+    WriteTiff(dir.file("grey.tif"), ImageFixtures::Pattern(8, 8), grey);
     const TiffImage g = readTiff(dir.file("grey.tif"));
     EXPECT_EQ(g.Photometric, PHOTOMETRIC_MINISBLACK);
     EXPECT_EQ(g.SamplesPerPixel, 1);
@@ -128,8 +128,8 @@ TEST(TiffReader, CmykIsConvertedThroughItsProfile)
     plain.cmyk = true;
     TiffOptions profiled = plain;
     profiled.icc = IccProfiles::CmykToMidGrey();
-    WriteTiff(dir.file("plain.tif"), Pattern(16, 16), plain);
-    WriteTiff(dir.file("profiled.tif"), Pattern(16, 16), profiled);
+    WriteTiff(dir.file("plain.tif"), ImageFixtures::Pattern(16, 16), plain);
+    WriteTiff(dir.file("profiled.tif"), ImageFixtures::Pattern(16, 16), profiled);
     TiffImage tiff;
     QString reason;
     ASSERT_TRUE(TiffReader::Read(dir.file("plain.tif"), tiff, reason)) << reason.toStdString();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TestSupport.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPoint>
@@ -31,8 +33,9 @@ int ColorDistance(const QColor& a, const QColor& b);
 // control at fault.
 ::testing::AssertionResult ShowsWhole(QWidget* window);
 
-// Runs the event loop until the predicate holds or the timeout passes; never a fixed sleep.
-bool WaitFor(const std::function<bool()>& predicate, int timeoutMs = 5000);
+// Runs the event loop until the predicate holds or the timeout passes (by default the hang guard); never a fixed
+// sleep.
+bool WaitFor(const std::function<bool()>& predicate, int timeoutMs = TestSupport::kHangGuardMs);
 
 // Shows a top-level widget and waits until it is exposed, so that paint and geometry are real.
 void ShowAndWait(QWidget* widget);

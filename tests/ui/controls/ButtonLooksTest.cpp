@@ -65,10 +65,10 @@ TEST_F(TexturedTest, SizeIsChosenOnceFromTheFirstHeight)
         TexturedButtonVBK button;
         button.resize(100, c.placed);
         Grab(&button);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return button.height() == c.kept; })) << c.placed;
+        EXPECT_TRUE(GuiTestKit::WaitFor([&] { return button.height() == c.kept; })) << c.placed;
         button.resize(100, 40);
         Grab(&button);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return button.height() == c.kept; })) << c.placed << " then 40";
+        EXPECT_TRUE(GuiTestKit::WaitFor([&] { return button.height() == c.kept; })) << c.placed << " then 40";
     }
 }
 

@@ -88,7 +88,7 @@ TEST_F(PreviewTest, DarkGroundRedrawsAndDrops)
     QCoreApplication::processEvents();
     paints = 0;
     preview.ComposedImage(nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return paints > 0; })) << "assigning none still redraws";
+    EXPECT_TRUE(GuiTestKit::WaitFor([&] { return paints > 0; })) << "assigning none still redraws";
 
     QStringList dropped;
     QObject::connect(&preview, &MainPreviewVBK::DropObject, [&](const QStringList& paths) { dropped = paths; });

@@ -2,46 +2,20 @@
 
 #include "ui/controls/list/ListboxBase.h"
 #include "ui/controls/list/SidebarListboxData.h"
+#include "ui/controls/list/SidebarListboxEvents.h"
 
 #include <QVariantList>
 
 // The source list: a list that paints every cell itself in one of seven looks (0 default, 1 striped, 2 source
 // list, 3 dark, 4 and 5 Dudivari, 6 striped with every row in the header look), keeps a data object per row and
-// per touched cell in the base tags, and raises its own events to its owner. An event the owner leaves unset
-// answers False (nil for GetCustomRowIcon).
+// per touched cell in the base tags, and raises its own events to its owner.
 class SidebarListbox : public ListboxBase
 {
 public:
     explicit SidebarListbox(QWidget* parent = nullptr);
 
-    struct OwnerEvents
-    {
-        std::function<bool(const QString& key)> KeyDown;
-        std::function<void()> Change;
-        std::function<void()> DoubleClick;
-        std::function<void()> Open;
-        std::function<bool(Graphics& g, int row, int column, int x, int y)> CellTextPaint;
-        std::function<bool(Graphics& g, int row, int column)> CellBackgroundPaint;
-        std::function<PictureVBKRef(int row)> GetCustomRowIcon;
-        std::function<bool(int newPosition, int parentRow)> DragReorderRows;
-        std::function<bool(int x, int y, int xInColumn, int row, int column)> MouseDown;
-        std::function<void(int x, int y)> MouseUp;
-        std::function<void(int x, int y)> MouseDrag;
-        std::function<bool(int row, int column, int x, int y)> CellClick;
-        std::function<void(int row)> CollapseRow;
-        std::function<bool(DragItem& drag, int row)> DragRow;
-        std::function<bool(int row1, int row2, int column, int& result)> CompareRows;
-        std::function<bool(int row, int column, int& width)> GetCustomCellWidth;
-        std::function<void(int x, int y)> MouseMove;
-        std::function<bool(QMenu& base, int x, int y)> ConstructContextualMenu;
-        std::function<bool(int column)> HeaderPressed;
-        std::function<void()> AcquireCustomScrollbar; // declared for owners; the list never raises it
-        std::function<void(int row)> ExpandRow;
-        std::function<void(const QString& key)> KeyUp;
-        std::function<void(int row, int column)> CellAction;
-        std::function<void()> UpdateScrollbar;
-        std::function<bool(int x, int y, int deltaX, int deltaY)> MouseWheel;
-    };
+    // The events the list raises to its owner (SidebarListboxEvents.h).
+    using OwnerEvents = SidebarListboxEvents;
     OwnerEvents On;
 
     // --- Properties ------------------------------------------------------------------------------------------
