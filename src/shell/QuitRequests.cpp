@@ -55,11 +55,10 @@ void installSignals()
     auto* notifier = new QSocketNotifier(ends[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [readEnd = ends[0]] {
         char bytes[16];
-        while (::read(readEnd, bytes, sizeof bytes) > 0) {
-        }
+        while (::read(readEnd, bytes, sizeof bytes) > 0) { }
         requestQuit();
     });
-    struct sigaction action {};
+    struct sigaction action = {};
     action.sa_handler = onQuitSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
@@ -97,8 +96,8 @@ public:
 private:
     static xcb_atom_t atom(xcb_connection_t* connection, const char* name)
     {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name), nullptr);
+        xcb_intern_atom_reply_t* reply
+            = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name), nullptr);
         const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
         std::free(reply);
         return value;
@@ -136,8 +135,8 @@ void Install()
     installBlockedClose();
     // The session manager may end the program without a quit request once it has asked for its data.
     if (qGuiApp)
-        QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, qGuiApp,
-            [](QSessionManager&) { CorePreferences::Save(); });
+        QObject::connect(
+            qGuiApp, &QGuiApplication::commitDataRequest, qGuiApp, [](QSessionManager&) { CorePreferences::Save(); });
 }
 
 } // namespace QuitRequests

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 using namespace E2E;
 
@@ -100,9 +101,9 @@ protected:
     // Start Processing, and Return in the folder chooser: the folder it opened in is the destination.
     void ProcessWhereTheChooserOpens(const QString& main)
     {
-        ASSERT_TRUE(desk().ClickUntil(main, kStartProcessing[0], kStartProcessing[1],
-            [&] { return desk().HasWindow(kDestination); }))
-            << "Start Processing shows no folder chooser";
+        ASSERT_TRUE(desk().ClickUntil(main, kStartProcessing[0], kStartProcessing[1], [&] {
+            return desk().HasWindow(kDestination);
+        })) << "Start Processing shows no folder chooser";
         desk().Activate(desk().WaitWindow(kDestination));
         ASSERT_TRUE(desk().KeyUntil(QStringLiteral("Return"), [&] { return !desk().HasWindow(kDestination); }));
     }
@@ -161,14 +162,36 @@ protected:
         return prefs.open(QIODevice::ReadOnly) ? prefs.readAll() : QByteArray();
     }
 
-    // Many large photos, so that a run still goes on when the test acts.
-    QStringList MakeManyPhotos(int count, QSize size)
+    // A long run (many large photos) under way, then `quit` given the main window and the progress sheet.
+    void QuitDuringARun(const std::function<void(const QString& main, const QString& sheet)>& quit)
     {
+        constexpr int kCount = 120;
+        const QSize size(1600, 1200);
         QStringList photos;
-        for (int index = 0; index < count; ++index)
+        for (int index = 0; index < kCount; ++index)
             photos << MakePhoto(QStringLiteral("photo-%1.jpg").arg(index, 3, 10, QLatin1Char('0')),
                 QColor::fromHsv(index * 3, 200, 160), size);
-        return photos;
+        const QString main = StartFirstTime(photos);
+        ASSERT_FALSE(main.isEmpty());
+        ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never all added";
+        const QString out = m_account.file(QStringLiteral("out"));
+        QDir().mkpath(out);
+        ASSERT_NO_FATAL_FAILURE(Process(main, out));
+        const QString sheet = desk().WaitWindow(kProgress);
+        ASSERT_FALSE(sheet.isEmpty()) << "no progress sheet";
+        ASSERT_TRUE(Desktop::WaitFor([&] { return !entries(out).isEmpty(); })) << "the run writes nothing";
+
+        quit(main, sheet);
+        const bool ended = m_program.waitForFinished(120000);
+        const QStringList written = entries(out);
+        ASSERT_TRUE(ended) << "the program does not quit; the destination holds " << written.size();
+        EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(m_program.exitCode(), 0);
+        EXPECT_LT(written.size(), kCount) << "the run was not stopped";
+        const QRegularExpression output(QStringLiteral("^photo-\\d{3}\\.jpg$"));
+        for (const QString& name : written)
+            EXPECT_TRUE(output.match(name).hasMatch()) << "left in the destination: " << name.toStdString();
+        expectWholePhotos(out, written, size);
     }
 };
 
@@ -249,49 +272,23 @@ TEST_F(RunWindows, APresetRenamedBeforeSigtermKeepsItsNewName)
 
 // A run cut short by quitting, whichever way the quit comes: the program ends with 0 and the destination holds only
 // whole outputs, no partial or hidden file.
-class QuitDuringARun : public RunWindows, public ::testing::WithParamInterface<const char*>
+TEST_F(RunWindows, CtrlQInTheProgressSheetStopsTheRunAndQuits)
 {
-};
-
-TEST_P(QuitDuringARun, StopsTheRunAndLeavesOnlyWholeOutputs)
-{
-    constexpr int kCount = 120;
-    const QSize size(1600, 1200);
-    const QString main = StartFirstTime(MakeManyPhotos(kCount, size));
-    ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never all added";
-    const QString out = m_account.file(QStringLiteral("out"));
-    QDir().mkpath(out);
-    ASSERT_NO_FATAL_FAILURE(Process(main, out));
-    const QString sheet = desk().WaitWindow(kProgress);
-    ASSERT_FALSE(sheet.isEmpty()) << "no progress sheet";
-    ASSERT_TRUE(Desktop::WaitFor([&] { return !entries(out).isEmpty(); })) << "the run writes nothing";
-
-    const QString way = QString::fromLatin1(GetParam());
-    if (way == QLatin1String("ctrl+q")) {
+    QuitDuringARun([&](const QString&, const QString& sheet) {
         desk().Activate(sheet);
         desk().Key(QStringLiteral("ctrl+q"));
-    } else if (way == QLatin1String("SIGHUP")) {
-        ::kill(pid_t(m_program.processId()), SIGHUP);
-    } else {
-        desk().Close(main);
-    }
-    ASSERT_TRUE(m_program.waitForFinished(120000)) << "the program does not quit";
-    EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(m_program.exitCode(), 0);
-
-    const QStringList written = entries(out);
-    EXPECT_LT(written.size(), kCount) << "the run was not stopped";
-    const QRegularExpression output(QStringLiteral("^photo-\\d{3}\\.jpg$"));
-    for (const QString& name : written)
-        EXPECT_TRUE(output.match(name).hasMatch()) << "left in the destination: " << name.toStdString();
-    expectWholePhotos(out, written, size);
+    });
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, QuitDuringARun, ::testing::Values("ctrl+q", "SIGHUP", "closeMainWindow"),
-    [](const ::testing::TestParamInfo<const char*>& info) {
-        return std::string(info.param == std::string("ctrl+q") ? "CtrlQ" : info.param);
-    });
+TEST_F(RunWindows, SighupDuringARunStopsTheRunAndQuits)
+{
+    QuitDuringARun([&](const QString&, const QString&) { ::kill(pid_t(m_program.processId()), SIGHUP); });
+}
+
+TEST_F(RunWindows, ClosingTheMainWindowDuringARunStopsTheRunAndQuits)
+{
+    QuitDuringARun([&](const QString& main, const QString&) { desk().Close(main); });
+}
 
 // The name question minimised with the window manager's button takes its sheet and main window with it, comes back
 // with them, and comes forward when the window behind is clicked; maximise leaves the run windows and the preset
