@@ -56,6 +56,8 @@ public:
     QString ProgressTimeRemaining;
     QString ProgressTimeElapsed;
     QString SleepMessage;
+    // With a name question: the taken file is one of this run's own sources, so replacing it loses an original.
+    bool SleepTakenIsSource = false;
 
     // The collision answer, written by the owner while the worker waits with reason 2.
     bool SleepAskedToRemember = false;
@@ -162,6 +164,8 @@ private:
     qint32 AskAboutTakenName(const FolderItem& taken);
     // Whether `taken` is the same file (device and inode) as a source after `index`, still to be read.
     bool IsWaitingSource(const FolderItem& taken, int index);
+    // The last list index of the source that is the same file as `taken`, or -1 when it is none of the sources.
+    int SourceIndexOf(const FolderItem& taken);
     // The first numbered name beside `taken` that is free.
     FolderItem FreeNameBeside(const FolderItem& taken);
 

@@ -81,6 +81,11 @@ FolderItem ThreadProcessImage::FreeNameBeside(const FolderItem& taken)
 
 bool ThreadProcessImage::IsWaitingSource(const FolderItem& taken, int index)
 {
+    return SourceIndexOf(taken) > index;
+}
+
+int ThreadProcessImage::SourceIndexOf(const FolderItem& taken)
+{
     if (!SourceIndexByFileMade) {
         SourceIndexByFileMade = true;
         for (int i = 0; i < int(SourceItem.size()); ++i) {
@@ -91,15 +96,16 @@ bool ThreadProcessImage::IsWaitingSource(const FolderItem& taken, int index)
     }
     const auto identity = fileIdentity(taken);
     if (!identity)
-        return false;
+        return -1;
     const auto found = SourceIndexByFile.find(*identity);
-    return found != SourceIndexByFile.end() && found->second > index;
+    return found != SourceIndexByFile.end() ? found->second : -1;
 }
 
 qint32 ThreadProcessImage::AskAboutTakenName(const FolderItem& taken)
 {
     SleepMessage = QStringLiteral("It appears the file \"") + taken.DisplayName()
         + QStringLiteral("\" already exists at the destination. What would you like to do?");
+    SleepTakenIsSource = SourceIndexOf(taken) >= 0;
     SuspendForReason(2);
     if (SleepAskedToRemember) {
         HasRememberedReplaceDecision = true;

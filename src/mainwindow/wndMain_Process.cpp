@@ -7,6 +7,29 @@
 #include "shell/CoreApplication_MsgBox.h"
 #include "ui/controls/list/SidebarListbox.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+const QString kLastDestination = QStringLiteral("LastDestination");
+
+// Where the destination chooser opens: the last destination chosen, else the Pictures folder, else the home folder.
+// Never the folder the panels last showed, which is where the images were picked: three presses of Return there
+// would write over the originals.
+FolderItem destinationChooserStart()
+{
+    const QString last = CorePreferences::GetPrefsStrValue(kLastDestination);
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    for (const QString& path : { last, pictures })
+        if (!path.isEmpty() && QFileInfo(path).isDir())
+            return FolderItem(path);
+    return FolderItem(QDir::homePath());
+}
+
+} // namespace
+
 void wndMain::cvsUtilityBarStart_Action(int, int)
 {
     Process();
@@ -28,9 +51,11 @@ void wndMain::Process()
     if (CorePreferences::GetPrefsBoolValue(rememberKey) && SavedDestination)
         destination = *SavedDestination;
     if (destination.IsNil()) {
-        destination = FolderItemExtension::SelectFolderVBK(QStringLiteral("Choose a Destination"), QString(), {});
+        destination = FolderItemExtension::SelectFolderVBK(
+            QStringLiteral("Choose a Destination"), QString(), destinationChooserStart());
         if (destination.IsNil())
             return;
+        CorePreferences::SetPrefsValue(kLastDestination, destination.NativePath());
     }
     if (CorePreferences::GetPrefsBoolValue(rememberKey))
         SavedDestination = destination;

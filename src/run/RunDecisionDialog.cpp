@@ -30,6 +30,7 @@ RunDecisionDialog::RunDecisionDialog(int width, int height, const QString& place
     bold.setBold(true);
     m_lblBigInfo->setFont(bold);
     m_lblSmallInfo = RunControls::Label(this, QRect(96, 73, 384, 28), note, true, true);
+    RunControls::AddQuitShortcut(this);
 }
 
 void RunDecisionDialog::AddRemember(const QRect& place)
@@ -47,6 +48,8 @@ QPushButton* RunDecisionDialog::AddAnswer(const QRect& place, const QString& cap
 
 void RunDecisionDialog::SetDefaultButton(QPushButton* button)
 {
+    if (m_default)
+        m_default->setDefault(false);
     m_default = button;
     button->setDefault(true);
 }

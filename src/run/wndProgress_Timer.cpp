@@ -44,7 +44,7 @@ void wndProgress::tmrThreadFinished_Action()
         case 2:
         case 3:
             m_tmrThreadFinished.stop();
-            OpenDecisionDialog(worker.SuspendReason(), worker.SleepMessage);
+            OpenDecisionDialog(worker.SuspendReason(), worker.SleepMessage, worker.SleepTakenIsSource);
             break;
         default:
             break;
@@ -69,15 +69,20 @@ void wndProgress::CopyStatus(const ThreadProcessImage& worker)
     setShown(m_lblTimeSpent, worker.ProgressShowRemaining);
 }
 
-void wndProgress::OpenDecisionDialog(int reason, const QString& question)
+void wndProgress::OpenDecisionDialog(int reason, const QString& question, bool aboutOwnSource)
 {
     RunDecisionDialog* dialog = nullptr;
-    if (reason == 2)
-        dialog = new wndThreadSameNameError();
-    else
+    if (reason == 2) {
+        auto* sameName = new wndThreadSameNameError();
+        if (aboutOwnSource)
+            sameName->AboutOwnSource();
+        dialog = sameName;
+    } else {
         dialog = new wndThreadReadError();
+    }
     dialog->lblBigInfo()->setText(question);
     dialog->wParent = this;
+    dialog->StayWithVBK(this);
     dialog->Show(true);
 }
 

@@ -18,3 +18,8 @@ wndThreadSameNameError::wndThreadSameNameError()
     setTabOrder(m_btnSkip, m_btnNewName);
     setTabOrder(m_btnNewName, m_btnReplace);
 }
+
+void wndThreadSameNameError::AboutOwnSource()
+{
+    SetDefaultButton(m_btnNewName);
+}

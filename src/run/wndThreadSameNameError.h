@@ -10,6 +10,10 @@ class wndThreadSameNameError : public RunDecisionDialog
 public:
     wndThreadSameNameError();
 
+    // When the taken file is one of the run's own sources, New Name is the default: Return must not replace an
+    // original. Replace stays a click or a Tab away. Before the dialog is shown.
+    void AboutOwnSource();
+
     QPushButton* btnStop() const { return m_btnStop; }
     QPushButton* btnSkip() const { return m_btnSkip; }
     QPushButton* btnReplace() const { return m_btnReplace; }

@@ -5,6 +5,7 @@
 #include "shell/AppObject.h"
 #include "shell/ApplicationMenuHandlers.h"
 #include "shell/ShellHooks.h"
+#include "shell/QuitRequests.h"
 #include "shell/menuMain.h"
 #include "shell/ShellApplication.h"
 
@@ -25,6 +26,7 @@ int ProgramMain(int argc, char** argv)
     App::Object app;
     menuMain::Instance();
     ApplicationMenuHandlers::ApplicationAddMenuHandlers();
+    QuitRequests::Install();
     try {
         QStringList documents = ShellApplication::arguments();
         documents.removeFirst();

@@ -185,6 +185,32 @@ TEST(ThreadProcessImageThread, ReplaceNeverDestroysASourceStillToBeRead)
     EXPECT_EQ(QImage(dir.file("a.png")).size(), QSize(16, 8));
 }
 
+// Each name question says whether the taken file is one of the run's own sources, still to be read or the image's
+// own file, so that the question can keep Return away from Replace; a file that is no source is not one.
+TEST(ThreadProcessImageThread, ANameQuestionSaysWhetherTheTakenFileIsASource)
+{
+    TestSupport::TempDir dir;
+    ImageFixtures::WriteJpeg(dir.file("a.jpg"), ImageFixtures::Pattern(40, 30));
+    ImageFixtures::WriteJpeg(dir.file("b.jpg"), ImageFixtures::Pattern(20, 20));
+    ImageFixtures::WritePng(dir.file("a.png"), ImageFixtures::Pattern(16, 8));
+    ImageFixtures::WritePng(dir.file("b.png"), ImageFixtures::Pattern(8, 8)); // not a source
+    TWSettings settings;
+    settings.NewFormatKind = 1;
+    ProcessRunOwner owner;
+    owner.answers = { Answer { Skip, false }, Answer { Skip, false }, Answer { Skip, false } };
+    std::vector<bool> aboutSource;
+    owner.onHandOver = [&](ThreadProcessImage& worker, const ProcessRunOwner::HandOver& h) {
+        if (h.reason == 2)
+            aboutSource.push_back(worker.SleepTakenIsSource);
+    };
+    auto worker = ProcessRunOwner::Batch(settings,
+        { FolderItem(dir.file("a.jpg")), FolderItem(dir.file("b.jpg")), FolderItem(dir.file("a.png")) }, dir.path());
+    ASSERT_TRUE(owner.Run(worker));
+    EXPECT_EQ(owner.questions,
+        (QStringList { fixtureQuestion("a.png"), fixtureQuestion("b.png"), fixtureQuestion("a.png") }));
+    EXPECT_EQ(aboutSource, (std::vector<bool> { true, false, true }));
+}
+
 TEST(ThreadProcessImageThread, CancelEndsTheRunBeforeTheNextImage)
 {
     TakenNames fixture;

@@ -153,9 +153,10 @@ TEST(MsgBoxWindow, SheetOnlyWithAParent)
         frames << qobject_cast<MsgBoxWindow*>(window)->Frame();
         const bool sheet = frames.size() == 1;
         EXPECT_EQ(kind, sheet ? ModalSession::Kind::Sheet : ModalSession::Kind::Application);
-        // A sheet hangs on its parent's window without being owned by it.
+        // A sheet hangs on its parent's window without being owned by it; a box without a parent stays with the
+        // window in front, so that the window manager minimises and restores the two together.
         const QWindow* transientParent = window->windowHandle()->transientParent();
-        EXPECT_EQ(transientParent, sheet ? parent.windowHandle() : nullptr);
+        EXPECT_EQ(transientParent, parent.windowHandle());
         EXPECT_EQ(window->parentWidget(), nullptr);
         window->close();
     });

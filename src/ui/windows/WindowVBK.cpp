@@ -5,8 +5,10 @@
 #include "ui/windows/WindowControls.h"
 #include "ui/windows/WindowToolbarVBK.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QPainter>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 namespace {
@@ -166,9 +168,34 @@ void WindowVBK::Show(bool bringAllToFront)
 {
     // The program is no agent application, so bringing every window forward is never asked of it.
     (void)bringAllToFront;
+    // A modal window that belongs to no window is minimised on its own by a window manager that offers it the
+    // button, and leaves the windows it blocks behind, frozen, with nothing to say why.
+    if (windowModality() != Qt::NonModal && !(windowHandle() && windowHandle()->transientParent()))
+        StayWithVBK(frontWindow());
     show();
     raise();
     activateWindow();
+}
+
+void WindowVBK::StayWithVBK(QWidget* owner)
+{
+    QWidget* top = owner ? owner->window() : nullptr;
+    if (!top || top == this)
+        return;
+    winId();
+    top->winId();
+    windowHandle()->setTransientParent(top->windowHandle());
+}
+
+// The active window, else the most recently active one still shown.
+QWidget* WindowVBK::frontWindow() const
+{
+    if (QWidget* active = QApplication::activeWindow(); active && active != this)
+        return active;
+    for (int i = 0; i < WindowRegistry::WindowCount(); ++i)
+        if (QWidget* window = WindowRegistry::Window(i); window && window != this && window->isVisible())
+            return window;
+    return nullptr;
 }
 
 void WindowVBK::SetWindowFileVBK(const std::optional<FolderItem>& file)

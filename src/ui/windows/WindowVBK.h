@@ -39,8 +39,11 @@ public:
     bool HideFloatersWhenShowWithin = true;
 
     // Shows and raises the window. Bringing the whole application forward is asked of agent applications only,
-    // which this program is not.
+    // which this program is not. A modal window that stays with no window yet stays with the front window.
     void Show(bool bringAllToFront);
+    // The window stays with the owner's window: the window manager minimises, restores and raises the two together
+    // and keeps this one in front (its transient parent). Before the window is shown.
+    void StayWithVBK(QWidget* owner);
     // The window as a window-modal sheet of the parent's window; returns at once. The option is not used here.
     void ShowWithin(QWidget* parent, int option = -1);
     // The same, returning when the sheet has closed (through ModalSession).
@@ -153,6 +156,7 @@ private:
     void ActivateDeactivate();
     void InitializeWindow();
     void hideFloatingWindows();
+    QWidget* frontWindow() const;
     void showAsSheetOf(QWidget* parent);
     void setTitleBarFlag(Qt::WindowType flag, bool on);
     void replaceBar(QPointer<QWidget>& slot, QWidget* bar);

@@ -28,9 +28,7 @@ void WindowVBK::showAsSheetOf(QWidget* parent)
     WindowRegistry::SetFrame(this, WindowRegistry::Sheet);
     m_frame = WindowRegistry::Sheet;
     if (owner) {
-        winId();
-        owner->winId();
-        windowHandle()->setTransientParent(owner->windowHandle());
+        StayWithVBK(owner);
         const QRect area = owner->geometry();
         move(area.left() + (area.width() - width()) / 2, area.top());
     }

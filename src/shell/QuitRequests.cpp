@@ -1,0 +1,142 @@
+#include "shell/QuitRequests.h"
+
+#include "foundation/CorePreferences.h"
+#include "foundation/GlobalMethods.h"
+#include "platform/SystemLog.h"
+#include "shell/ShellHooks.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QGuiApplication>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <QWidget>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace QuitRequests {
+
+namespace {
+
+// The signal handler's end of a socket pair: the handler only writes a byte, the event loop reads it.
+int g_signalWriteEnd = -1;
+
+void onQuitSignal(int)
+{
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(g_signalWriteEnd, &byte, 1);
+    errno = saved;
+}
+
+// The application object runs the quit sequence on this request, before the event loop ends. Queued: the
+// sequence turns the event loop while it waits for a run to stop, which must not happen inside the toolkit's
+// handling of a window system event.
+void requestQuit()
+{
+    GlobalMethods::ForceQuit();
+}
+
+void installSignals()
+{
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, ends) != 0) {
+        SystemLog::Log(QStringLiteral("Quit signals are not caught: no socket pair."));
+        return;
+    }
+    g_signalWriteEnd = ends[1];
+    auto* notifier = new QSocketNotifier(ends[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [readEnd = ends[0]] {
+        char bytes[16];
+        while (::read(readEnd, bytes, sizeof bytes) > 0) { }
+        requestQuit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : { SIGTERM, SIGHUP, SIGINT })
+        ::sigaction(signal, &action, nullptr);
+}
+
+// The window manager's close of a main window that a modal window blocks.
+class BlockedCloseFilter : public QAbstractNativeEventFilter
+{
+public:
+    explicit BlockedCloseFilter(xcb_connection_t* connection)
+        : m_protocols(atom(connection, "WM_PROTOCOLS"))
+        , m_deleteWindow(atom(connection, "WM_DELETE_WINDOW"))
+    {
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto* client = static_cast<const xcb_client_message_event_t*>(message);
+        if (client->format != 32 || client->type != m_protocols || client->data.data32[0] != m_deleteWindow)
+            return false;
+        QWindow* modal = QGuiApplication::modalWindow();
+        if (!modal || modal->winId() == client->window || !isMainWindow(client->window))
+            return false;
+        requestQuit();
+        return true;
+    }
+
+private:
+    static xcb_atom_t atom(xcb_connection_t* connection, const char* name)
+    {
+        xcb_intern_atom_reply_t* reply
+            = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return value;
+    }
+
+    static bool isMainWindow(xcb_window_t id)
+    {
+        const auto& isMain = Shell::Hooks().IsMainWindow;
+        if (!isMain)
+            return false;
+        for (QWidget* window : Shell::OpenWindows())
+            if (window->internalWinId() == id && isMain(window))
+                return true;
+        return false;
+    }
+
+    xcb_atom_t m_protocols;
+    xcb_atom_t m_deleteWindow;
+};
+
+void installBlockedClose()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return;
+    static BlockedCloseFilter filter(x11->connection());
+    qGuiApp->installNativeEventFilter(&filter);
+}
+
+} // namespace
+
+void Install()
+{
+    installSignals();
+    installBlockedClose();
+    // The session manager may end the program without a quit request once it has asked for its data.
+    if (qGuiApp)
+        QObject::connect(
+            qGuiApp, &QGuiApplication::commitDataRequest, qGuiApp, [](QSessionManager&) { CorePreferences::Save(); });
+}
+
+} // namespace QuitRequests

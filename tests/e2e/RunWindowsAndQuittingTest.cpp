@@ -1,0 +1,354 @@
+// A person's originals, quitting during a run or by a signal, and the run windows under a window manager that
+// offers every window its minimise and maximise buttons.
+#include "ProgramEndToEnd.h"
+
+#include <QCryptographicHash>
+#include <QRegularExpression>
+
+#include <xcb/xcb.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+using namespace E2E;
+
+namespace {
+
+const QString kPresetName = QStringLiteral("^Enter a Preset Name$");
+
+struct Original
+{
+    ino_t inode = 0;
+    std::string digest; // SHA-256, in hexadecimal
+};
+
+Original originalOf(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return { inode(path), QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex().toStdString() };
+}
+
+// What the window manager and the X server say of a window, asked over a connection of the test's own.
+class WindowManagerView
+{
+public:
+    explicit WindowManagerView(const QString& display)
+        : m_connection(xcb_connect(display.toLatin1().constData(), nullptr))
+    {
+    }
+    ~WindowManagerView() { xcb_disconnect(m_connection); }
+
+    // The window the manager says is active.
+    QString ActiveWindow()
+    {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(m_connection,
+            xcb_get_property(m_connection, 0, root(), atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1), nullptr);
+        QString window;
+        if (reply && xcb_get_property_value_length(reply) == 4)
+            window = QString::number(*static_cast<const xcb_window_t*>(xcb_get_property_value(reply)));
+        std::free(reply);
+        return window;
+    }
+
+    // The maximise button: the request a window manager's title bar sends for the window.
+    void Maximise(const QString& window)
+    {
+        xcb_client_message_event_t event {};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window.toUInt();
+        event.type = atom("_NET_WM_STATE");
+        event.data.data32[0] = 1; // add
+        event.data.data32[1] = atom("_NET_WM_STATE_MAXIMIZED_VERT");
+        event.data.data32[2] = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+        event.data.data32[3] = 1; // from an application
+        xcb_send_event(m_connection, 0, root(),
+            XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+            reinterpret_cast<const char*>(&event));
+        xcb_flush(m_connection);
+    }
+
+    QSize Size(const QString& window)
+    {
+        xcb_get_geometry_reply_t* reply
+            = xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window.toUInt()), nullptr);
+        const QSize size = reply ? QSize(reply->width, reply->height) : QSize();
+        std::free(reply);
+        return size;
+    }
+
+private:
+    xcb_window_t root() { return xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root; }
+
+    xcb_atom_t atom(const char* name)
+    {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return value;
+    }
+
+    xcb_connection_t* m_connection;
+};
+
+class RunWindows : public ProgramEndToEnd
+{
+protected:
+    // Start Processing, and Return in the folder chooser: the folder it opened in is the destination.
+    void ProcessWhereTheChooserOpens(const QString& main)
+    {
+        ASSERT_TRUE(desk().ClickUntil(main, kStartProcessing[0], kStartProcessing[1], [&] {
+            return desk().HasWindow(kDestination);
+        })) << "Start Processing shows no folder chooser";
+        desk().Activate(desk().WaitWindow(kDestination));
+        ASSERT_TRUE(desk().KeyUntil(QStringLiteral("Return"), [&] { return !desk().HasWindow(kDestination); }));
+    }
+
+    // Return on every name question until `done` holds with no question or sheet on screen.
+    bool AnswerByReturnUntil(const std::function<bool()>& done)
+    {
+        return Desktop::WaitFor([&] {
+            if (desk().HasWindow(kQuestion)) {
+                desk().Activate(desk().WaitWindow(kQuestion));
+                desk().Key(QStringLiteral("Return"));
+                return false;
+            }
+            return done() && !desk().HasWindow(kProgress);
+        });
+    }
+
+    // Opens the Presets menu with the keyboard: the File menu, then along the menu bar.
+    void OpenPresetsMenu(const QString& main)
+    {
+        desk().Activate(main);
+        for (const char* key : { "alt+f", "Right", "Right", "Right" })
+            ASSERT_TRUE(KeyInMenu(QString::fromLatin1(key))) << key;
+    }
+
+    // A key for an open menu, which holds the keyboard: the window is not activated first (that would close the
+    // menu), and the key counts once the screen, settled after the key before, has changed. The whole screen: a
+    // menu is a window of its own.
+    bool KeyInMenu(const QString& key)
+    {
+        const QString screen = QStringLiteral("root");
+        QImage before = desk().Shot(screen);
+        Desktop::WaitFor([&] {
+            const QImage now = desk().Shot(screen);
+            return std::exchange(before, now) == now;
+        });
+        desk().Key(key);
+        return Desktop::WaitFor([&] { return desk().Shot(screen) != before; });
+    }
+
+    // The preset name dialog's name typed over and confirmed.
+    void NamePreset(const QString& name)
+    {
+        const QString dialog = desk().WaitWindow(kPresetName);
+        ASSERT_FALSE(dialog.isEmpty()) << "no preset name dialog";
+        desk().Activate(dialog);
+        desk().Key(QStringLiteral("ctrl+a"));
+        desk().Type(name);
+        desk().Key(QStringLiteral("Return"));
+        ASSERT_TRUE(desk().WaitNoWindow(kPresetName));
+    }
+
+    QByteArray Prefs() const
+    {
+        QFile prefs(PrefsFile());
+        return prefs.open(QIODevice::ReadOnly) ? prefs.readAll() : QByteArray();
+    }
+
+    // A long run (many large photos) under way, then `quit` given the main window and the progress sheet.
+    void QuitDuringARun(const std::function<void(const QString& main, const QString& sheet)>& quit)
+    {
+        constexpr int kCount = 120;
+        const QSize size(1600, 1200);
+        QStringList photos;
+        for (int index = 0; index < kCount; ++index)
+            photos << MakePhoto(QStringLiteral("photo-%1.jpg").arg(index, 3, 10, QLatin1Char('0')),
+                QColor::fromHsv(index * 3, 200, 160), size);
+        const QString main = StartFirstTime(photos);
+        ASSERT_FALSE(main.isEmpty());
+        ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never all added";
+        const QString out = m_account.file(QStringLiteral("out"));
+        QDir().mkpath(out);
+        ASSERT_NO_FATAL_FAILURE(Process(main, out));
+        const QString sheet = desk().WaitWindow(kProgress);
+        ASSERT_FALSE(sheet.isEmpty()) << "no progress sheet";
+        ASSERT_TRUE(Desktop::WaitFor([&] { return !entries(out).isEmpty(); })) << "the run writes nothing";
+
+        quit(main, sheet);
+        const bool ended = m_program.waitForFinished(120000);
+        const QStringList written = entries(out);
+        ASSERT_TRUE(ended) << "the program does not quit; the destination holds " << written.size();
+        EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(m_program.exitCode(), 0);
+        EXPECT_LT(written.size(), kCount) << "the run was not stopped";
+        const QRegularExpression output(QStringLiteral("^photo-\\d{3}\\.jpg$"));
+        for (const QString& name : written)
+            EXPECT_TRUE(output.match(name).hasMatch()) << "left in the destination: " << name.toStdString();
+        expectWholePhotos(out, written, size);
+    }
+};
+
+} // namespace
+
+// A photo given on the command line from its own folder, Start Processing, Return in the chooser, Return on the
+// question: the chooser opens away from the photo (in the Pictures folder at first, not the folder the program was
+// started in), and a question about a source of the run defaults to New Name.
+TEST_F(RunWindows, ThreePressesOfReturnLeaveTheOriginalsWhole)
+{
+    // The program starts in the home folder: the photo lies there.
+    const QString home = m_account.file(QStringLiteral("home"));
+    const QString photo = home + QStringLiteral("/first.jpg");
+    QImage picture(320, 240, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(picture.save(photo, "JPEG", 90));
+    const Original original = originalOf(photo);
+    const QString pictures = home + QStringLiteral("/Pictures");
+    QDir().mkpath(pictures);
+    const QString main = StartFirstTime({ photo });
+    ASSERT_FALSE(main.isEmpty());
+
+    ASSERT_NO_FATAL_FAILURE(ProcessWhereTheChooserOpens(main));
+    const QString inPictures = pictures + QStringLiteral("/first.jpg");
+    ASSERT_TRUE(AnswerByReturnUntil([&] { return QFile::exists(inPictures) || inode(photo) != original.inode; }));
+    EXPECT_EQ(inode(photo), original.inode) << "the original was replaced";
+    EXPECT_EQ(originalOf(photo).digest, original.digest);
+    EXPECT_TRUE(wholePhoto(inPictures)) << "the chooser did not open in the Pictures folder";
+
+    // The person chooses the photo's own folder: Return on the question keeps the original and writes beside it.
+    ASSERT_NO_FATAL_FAILURE(Process(main, home));
+    const QString beside = home + QStringLiteral("/first.1.jpg");
+    ASSERT_TRUE(AnswerByReturnUntil([&] { return QFile::exists(beside) || inode(photo) != original.inode; }));
+    EXPECT_TRUE(wholePhoto(beside));
+    EXPECT_EQ(inode(photo), original.inode) << "Return on the question replaced the original";
+
+    // The chooser now opens in that last destination, remembered; the question there defaults to New Name again.
+    ASSERT_NO_FATAL_FAILURE(ProcessWhereTheChooserOpens(main));
+    const QString again = home + QStringLiteral("/first.2.jpg");
+    ASSERT_TRUE(AnswerByReturnUntil([&] { return QFile::exists(again) || inode(photo) != original.inode; }));
+    EXPECT_TRUE(wholePhoto(again)) << "the chooser did not open in the last destination";
+    EXPECT_EQ(inode(photo), original.inode);
+    EXPECT_EQ(originalOf(photo).digest, original.digest);
+    Quit(main);
+}
+
+// A preset renamed (a change only the quit sequence writes), then SIGTERM: the program quits as through Quit, and
+// the next start finds the new name.
+TEST_F(RunWindows, APresetRenamedBeforeSigtermKeepsItsNewName)
+{
+    const QString main = StartFirstTime({});
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(OpenPresetsMenu(main));
+    desk().Key(QStringLiteral("Return")); // Create New Preset...
+    ASSERT_NO_FATAL_FAILURE(NamePreset(QStringLiteral("Holiday")));
+    ASSERT_TRUE(Desktop::WaitFor([&] { return Prefs().contains("Holiday"); })) << "a new preset is not written";
+
+    // Up from Create New Preset... wraps round to the last preset, the new one; its own menu: Load, Duplicate, Rename.
+    ASSERT_NO_FATAL_FAILURE(OpenPresetsMenu(main));
+    for (const char* key : { "Up", "Right", "Down", "Down" })
+        ASSERT_TRUE(KeyInMenu(QString::fromLatin1(key))) << key;
+    desk().Key(QStringLiteral("Return"));
+    ASSERT_NO_FATAL_FAILURE(NamePreset(QStringLiteral("Winter")));
+
+    m_program.terminate();
+    ASSERT_TRUE(m_program.waitForFinished(120000)) << "SIGTERM does not end the program";
+    EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit) << "SIGTERM killed the program";
+    EXPECT_EQ(m_program.exitCode(), 0);
+    EXPECT_TRUE(Prefs().contains("Winter"));
+    EXPECT_FALSE(Prefs().contains("Holiday"));
+
+    Start({});
+    const QString again = desk().WaitWindow(kMain);
+    ASSERT_FALSE(again.isEmpty());
+    Quit(again);
+    EXPECT_TRUE(Prefs().contains("Winter")) << "the renamed preset did not load";
+}
+
+// A run cut short by quitting, whichever way the quit comes: the program ends with 0 and the destination holds only
+// whole outputs, no partial or hidden file.
+TEST_F(RunWindows, CtrlQInTheProgressSheetStopsTheRunAndQuits)
+{
+    QuitDuringARun([&](const QString&, const QString& sheet) {
+        desk().Activate(sheet);
+        desk().Key(QStringLiteral("ctrl+q"));
+    });
+}
+
+TEST_F(RunWindows, SighupDuringARunStopsTheRunAndQuits)
+{
+    QuitDuringARun([&](const QString&, const QString&) { ::kill(pid_t(m_program.processId()), SIGHUP); });
+}
+
+TEST_F(RunWindows, ClosingTheMainWindowDuringARunStopsTheRunAndQuits)
+{
+    QuitDuringARun([&](const QString& main, const QString&) { desk().Close(main); });
+}
+
+// The name question minimised with the window manager's button takes its sheet and main window with it, comes back
+// with them, and comes forward when the window behind is clicked; maximise leaves the run windows and the preset
+// name dialog as they are, and that dialog's close cancels it.
+TEST_F(RunWindows, TheQuestionAndItsSheetStayWithTheirWindow)
+{
+    const QString first = MakePhoto(QStringLiteral("first.jpg"), Qt::darkGreen);
+    const QString main = StartFirstTime({ first });
+    ASSERT_FALSE(main.isEmpty());
+    const QString out = m_account.file(QStringLiteral("out"));
+    QDir().mkpath(out);
+    ASSERT_NO_FATAL_FAILURE(Process(main, out));
+    ASSERT_TRUE(Desktop::WaitFor([&] { return QFile::exists(out + QStringLiteral("/first.jpg")); }));
+    ASSERT_TRUE(desk().WaitNoWindow(kProgress));
+    const ino_t output = inode(out + QStringLiteral("/first.jpg"));
+
+    ASSERT_NO_FATAL_FAILURE(Process(main, out));
+    const QString question = desk().WaitWindow(kQuestion);
+    ASSERT_FALSE(question.isEmpty()) << "no name question";
+    const QString sheet = desk().WaitWindow(kProgress);
+    ASSERT_FALSE(sheet.isEmpty()) << "no progress sheet under the question";
+
+    desk().Minimise(question);
+    EXPECT_TRUE(Desktop::WaitFor([&] {
+        return !desk().IsVisible(question) && !desk().IsVisible(sheet) && !desk().IsVisible(main);
+    })) << "the question was minimised alone";
+    desk().Activate(main);
+    EXPECT_TRUE(Desktop::WaitFor([&] {
+        return desk().IsVisible(question) && desk().IsVisible(sheet) && desk().IsVisible(main);
+    })) << "the question did not come back with its window";
+
+    WindowManagerView view(desk().Display());
+    EXPECT_TRUE(desk().ClickUntil(main, 300, 300, [&] { return view.ActiveWindow() == question; }))
+        << "a click on the window behind does not bring its question forward";
+
+    const QSize questionSize = view.Size(question);
+    const QSize sheetSize = view.Size(sheet);
+    view.Maximise(question);
+    view.Maximise(sheet);
+    // Skip, remembered: the clicks land only once the manager has dealt with the requests sent before them.
+    ASSERT_TRUE(desk().ClickChanging(question, kRemember[0], kRemember[1]));
+    EXPECT_EQ(view.Size(question), questionSize);
+    EXPECT_EQ(view.Size(sheet), sheetSize);
+    ASSERT_TRUE(desk().ClickUntil(question, kSkip[0], kSkip[1], [&] { return !desk().HasWindow(kQuestion); }));
+    ASSERT_TRUE(desk().WaitNoWindow(kProgress));
+    EXPECT_EQ(inode(out + QStringLiteral("/first.jpg")), output);
+
+    // The preset name dialog: maximised it keeps its size; its close is Cancel.
+    ASSERT_NO_FATAL_FAILURE(OpenPresetsMenu(main));
+    desk().Key(QStringLiteral("Return")); // Create New Preset...
+    const QString dialog = desk().WaitWindow(kPresetName);
+    ASSERT_FALSE(dialog.isEmpty()) << "no preset name dialog";
+    const QSize dialogSize = view.Size(dialog);
+    view.Maximise(dialog);
+    desk().Activate(dialog);
+    desk().Key(QStringLiteral("ctrl+a"));
+    ASSERT_TRUE(desk().KeyChanging(dialog, QStringLiteral("N")));
+    EXPECT_EQ(view.Size(dialog), dialogSize);
+    desk().Close(dialog);
+    ASSERT_TRUE(desk().WaitNoWindow(kPresetName)) << "the close does not close the preset name dialog";
+    Quit(main);
+    EXPECT_FALSE(Prefs().contains("<string>N</string>")) << "the close created a preset";
+}
