@@ -247,7 +247,7 @@ TEST(FileDialogBackend, APanelThatMakesFoldersChangesNothingElse)
     ASSERT_TRUE(files);
     ASSERT_TRUE(waitFor([&] { return files->index(dir.file("keep")).isValid(); }));
     for (QAbstractItemView* view : dialog->findChildren<QAbstractItemView*>()) {
-        if (!view->isVisible() || view->objectName() != "listView" && view->objectName() != "treeView")
+        if (!view->isVisible() || (view->objectName() != "listView" && view->objectName() != "treeView"))
             continue;
         dialog->selectFile(dir.file("keep"));
         view->setFocus();
