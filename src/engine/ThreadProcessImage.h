@@ -190,8 +190,8 @@ private:
     // What the image taken last still holds in the budget, until the run is done adjusting it.
     qint64 m_takenBytes = 0;
     // What the imports read ahead may hold at once, whatever the number of cores: with the image being adjusted and
-    // the one being encoded, a run of large photos stays within about 320 MiB.
-    static constexpr qint64 kReadAheadBudget = 160 * 1024 * 1024;
+    // the one being encoded and the buffers kept for reuse, a run of large photos stays within 320 MiB.
+    static constexpr qint64 kReadAheadBudget = 192 * 1024 * 1024;
     // Indexes of the batch run whose source is not decoded, as no JPEG could hold its output.
     std::set<int> m_tooLargeForJPEG;
 
