@@ -108,6 +108,12 @@ std::unique_ptr<LargeBuffer> LargeBuffer::Take(size_t bytes, Contents contents)
     return std::unique_ptr<LargeBuffer>(buffer);
 }
 
+void LargeBuffer::Prefault(uchar* data, size_t bytes)
+{
+    const auto start = reinterpret_cast<uintptr_t>(data) & ~(uintptr_t(4096) - 1);
+    ::madvise(reinterpret_cast<void*>(start), bytes + (reinterpret_cast<uintptr_t>(data) - start), MADV_POPULATE_WRITE);
+}
+
 LargeBuffer::Reuse::Reuse()
 {
     std::lock_guard lock(g_keptMutex);

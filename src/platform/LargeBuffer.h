@@ -39,6 +39,10 @@ public:
 
     uchar* Data() const { return m_data; }
 
+    // Faults in the fresh pages of `bytes` at `data` (a large image's buffer) for writing, so that whoever writes
+    // them next does not pay for their zeroing: for another thread to do while the buffer is not yet needed.
+    static void Prefault(uchar* data, size_t bytes);
+
 private:
     LargeBuffer(uchar* data, size_t pages);
     uchar* m_data;

@@ -7,11 +7,15 @@
 #include "platform/codecs/ReaderLimits.h"
 #include "platform/codecs/ReaderPixels.h"
 #include "platform/Interruption.h"
+#include "platform/LargeBuffer.h"
 #include "platform/PictureOps.h"
 
+#include <QScopeGuard>
 #include <QtEndian>
 
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -198,6 +202,21 @@ bool decode(Decoder& d, std::FILE* file, JpegImage& out, QString& reason, QSize 
     if (!computeOutputSize(&d))
         return false;
     QImage image = PictureOps::NewImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB32);
+    // A multi-scan file reads every scan before its first row comes out: meanwhile another thread faults the
+    // picture's fresh pages in, whose zeroing the output pass would otherwise wait for.
+    std::thread prefault;
+    if (JpegCoefficientArrays::BytesFor(cinfo) > 0 && !dcOnly
+        && size_t(image.sizeInBytes()) >= LargeBuffer::kThreshold) {
+        try {
+            prefault = std::thread(LargeBuffer::Prefault, image.bits(), size_t(image.sizeInBytes()));
+        } catch (const std::system_error&) {
+            // no thread to be had: the output pass faults the pages in itself
+        }
+    }
+    const auto joinPrefault = qScopeGuard([&prefault] {
+        if (prefault.joinable())
+            prefault.join();
+    });
     if (!startDecompress(&d) || (dcOnly && !startDcOutput(&d)))
         return false;
     if (!readRows(&d, image.bits(), image.bytesPerLine())) {
