@@ -3,6 +3,7 @@
 #include "support/ImageFixtures.h"
 #include "support/TestSupport.h"
 
+#include "platform/LargeBuffer.h"
 #include "platform/codecs/JpegReader.h"
 
 #include <QFile>
@@ -13,10 +14,15 @@ using namespace ImageFixtures;
 
 namespace {
 
-// Smooth gradients under a little noise, so that every block has AC coefficients to decode.
-QImage progressivePhotoLike(int width, int height)
+// Smooth gradients under a little noise, so that every block has AC coefficients to decode; or one flat colour,
+// which has none.
+QImage progressivePhotoLike(int width, int height, bool flat = false)
 {
     QImage image(width, height, QImage::Format_RGB32);
+    if (flat) {
+        image.fill(qRgb(40, 120, 200));
+        return image;
+    }
     quint32 seed = 12345;
     for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
@@ -71,7 +77,8 @@ QByteArray keepOnlyFirstScan(const QByteArray& file)
 } // namespace
 
 // Progressive and arithmetic-progressive files of sizes whose coefficient arrays are held in large buffers (the
-// luma plane of 1200 x 900) or by the library (every plane of the small ones), read after one another.
+// luma plane of 1200 x 900) or by the library (every plane of the small ones), read after one another as a run
+// reads them: a flat picture after a busy one of its size gets the busy one's arrays, which must start zeroed.
 TEST(JpegProgressiveRead, GivesThePixelsOfTheSameCoefficientsInOneScan)
 {
     struct Case
@@ -79,14 +86,17 @@ TEST(JpegProgressiveRead, GivesThePixelsOfTheSameCoefficientsInOneScan)
         int width, height;
         bool arithmetic;
         bool grayscale;
+        bool flat;
     };
     const Case cases[] = {
-        {1200, 900, false, false}, {1203, 901, false, false}, {1200, 900, true, false}, {2100, 1000, false, true},
-        {300, 200, false, false}, {17, 9, false, false},
+        {1200, 900, false, false, false}, {1200, 900, false, false, true}, {1203, 901, false, false, false},
+        {1200, 900, true, false, false}, {2100, 1000, false, true, false}, {2100, 1000, false, true, true},
+        {300, 200, false, false, false}, {17, 9, false, false, false},
     };
+    const LargeBuffer::Reuse reuse;
     TestSupport::TempDir dir;
     for (const Case& c : cases) {
-        const QImage image = progressivePhotoLike(c.width, c.height);
+        const QImage image = progressivePhotoLike(c.width, c.height, c.flat);
         JpegOptions sequential;
         sequential.arithmetic = c.arithmetic;
         sequential.grayscale = c.grayscale;
@@ -99,7 +109,8 @@ TEST(JpegProgressiveRead, GivesThePixelsOfTheSameCoefficientsInOneScan)
         ASSERT_TRUE(expected.Image && actual.Image) << c.width;
         EXPECT_FALSE(actual.Damaged) << c.width;
         const LargestDifference d = largestDifference(actual.Image->Image(), expected.Image->Image());
-        EXPECT_EQ(d.largest, 0) << c.width << " x " << c.height << " arithmetic " << c.arithmetic << " first at "
+        EXPECT_EQ(d.largest, 0) << c.width << " x " << c.height << " arithmetic " << c.arithmetic << " flat " << c.flat
+                                << " first at "
                                 << d.at.x() << "," << d.at.y();
     }
 }
