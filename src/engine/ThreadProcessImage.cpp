@@ -9,17 +9,26 @@
 #include "job/FoundItemVBK.h"
 #include "platform/Clock.h"
 #include "platform/Exceptions.h"
+#include "platform/LargeBuffer.h"
 #include "platform/codecs/JpegWriter.h"
 
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <cmath>
-#include <limits>
 #include <optional>
+#include <thread>
 
 namespace {
 
 const QString kZeroDuration = QStringLiteral("00:00:00");
+// One import per core at most, each reading ahead of the run as far as the read-ahead budget allows.
+const int kReadAheadThreads = int(std::max(2u, std::thread::hardware_concurrency()));
+
+qint64 bytesOf(const Picture& picture)
+{
+    return qint64(picture.Image().sizeInBytes()) + qint64(picture.Mask().sizeInBytes());
+}
 
 } // namespace
 
@@ -33,16 +42,23 @@ void ThreadProcessImage::RunBody()
     CleanSourceList();
 
     PhaseReset(QStringLiteral("Processing..."));
+    // Picture after picture of about the same size: each takes the memory of one before it.
+    const LargeBuffer::Reuse reuse;
     if (DestinationIsFolder) {
-        m_readAhead = std::make_unique<OrderedPool<std::shared_ptr<FoundItemVBK>>>(2);
+        m_readAheadBudget = std::make_unique<ReadAheadBudget>(kReadAheadBudget);
+        m_readAhead = std::make_unique<OrderedPool<ReadAhead>>(kReadAheadThreads);
         m_nextToRead = 0;
+        m_takenBytes = 0;
         m_writer = std::make_unique<OrderedPool<WriteOutcome>>(1);
     }
-    // However the run ends (a kill included), the read-ahead is dropped and the image being written is finished
-    // before the owner can find the worker ended.
+    // However the run ends (a kill included), the read-ahead is dropped (imports waiting for their turn let go
+    // first) and the image being written is finished before the owner can find the worker ended.
     const auto helpers = qScopeGuard([this] {
+        if (m_readAheadBudget)
+            m_readAheadBudget->Close();
         m_readAhead.reset();
         m_writer.reset();
+        m_readAheadBudget.reset();
     });
     const int lastIndex = int(SourceItem.size()) - 1;
     for (int index = 0; index <= lastIndex; ++index) {
@@ -168,28 +184,33 @@ std::shared_ptr<FoundItemVBK> ThreadProcessImage::Import(const QString& path)
 
 std::shared_ptr<FoundItemVBK> ThreadProcessImage::TakeImport(int index, int lastIndex)
 {
-    const auto submit = [this](int i) {
-        if (TooLargeForJPEG(i)) {
-            m_tooLargeForJPEG.insert(i);
-            m_readAhead->Submit([] { return std::shared_ptr<FoundItemVBK>(); });
-            return;
-        }
-        m_readAhead->Submit([path = SourceItem[size_t(i)].NativePath()] { return Import(path); });
-    };
-    // The next image is read while this one is adjusted and written; the one after it too, side by side, while the
-    // two pictures waiting stay within the read-ahead's memory budget.
-    const auto wanted = [&](int i) {
-        return i <= index + 1 || (i == index + 2 && DecodedBytes(index + 1) + DecodedBytes(i) <= kReadAheadBudget);
-    };
-    while (m_nextToRead <= lastIndex && wanted(m_nextToRead))
-        submit(m_nextToRead++);
-    return m_readAhead->TakeFront([this] { CheckPoint(); });
+    // The image before is adjusted by now: its source picture is gone.
+    m_readAheadBudget->Change(-std::exchange(m_takenBytes, 0));
+    while (m_nextToRead <= lastIndex && m_nextToRead <= index + kReadAheadThreads)
+        SubmitImport(m_nextToRead++);
+    ReadAhead taken = m_readAhead->TakeFront([this] { CheckPoint(); });
+    m_takenBytes = taken.heldBytes;
+    return std::move(taken.item);
 }
 
-qint64 ThreadProcessImage::DecodedBytes(int index) const
+void ThreadProcessImage::SubmitImport(int index)
 {
-    const std::optional<QSize> declared = FoundItemVBK::DeclaredSize(SourceItem[size_t(index)].NativePath());
-    return declared ? qint64(declared->width()) * declared->height() * 4 : std::numeric_limits<qint64>::max() / 2;
+    const bool tooLarge = TooLargeForJPEG(index);
+    if (tooLarge)
+        m_tooLargeForJPEG.insert(index);
+    ReadAheadBudget* budget = m_readAheadBudget.get();
+    m_readAhead->Submit([budget, index, tooLarge, path = SourceItem[size_t(index)].NativePath()] {
+        // A source that is not decoded still takes its turn, so that the ones after it get theirs. A size its header
+        // does not tell takes the whole budget.
+        const qint64 estimate = tooLarge ? 0 : FoundItemVBK::DecodingBytes(path).value_or(kReadAheadBudget);
+        if (!budget->Take(index, estimate))
+            return ReadAhead();
+        std::shared_ptr<FoundItemVBK> item = tooLarge ? nullptr : Import(path);
+        // The decoder's own buffers are gone; the picture stays until the run has adjusted it.
+        const qint64 held = item ? bytesOf(*item->ImportedPicture) : 0;
+        budget->Change(held - estimate);
+        return ReadAhead { std::move(item), held };
+    });
 }
 
 bool ThreadProcessImage::TooLargeForJPEG(int index) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/PreviewSourceCache.h"
+#include "engine/ReadAheadBudget.h"
 #include "foundation/OrderedPool.h"
 #include "foundation/ThreadVBK.h"
 #include "job/TWSettings.h"
@@ -125,9 +126,11 @@ private:
     void PreviewImage(const FolderItem& source, int index, int lastIndex, double elapsed);
     // Imports one source file; null when it cannot be read (an importer's exception included). Only a kill passes.
     static std::shared_ptr<FoundItemVBK> Import(const QString& path);
-    // The batch run's import of the image at `index`, read ahead while the image before was worked on; starts the
-    // read of the next one.
+    // The batch run's import of the image at `index`, read ahead while the images before were worked on; starts the
+    // reads of the ones after it.
     std::shared_ptr<FoundItemVBK> TakeImport(int index, int lastIndex);
+    // Gives the import of the image at `index` to the read-ahead threads.
+    void SubmitImport(int index);
     void AppendFailedToLoad(const FolderItem& source);
     // Whether the image at `index` is bound for JPEG at a size JPEG cannot hold, as far as its header and the
     // settings tell without decoding it.
@@ -169,22 +172,30 @@ private:
     // The first numbered name beside `taken` that is free.
     FolderItem FreeNameBeside(const FolderItem& taken);
 
-    // The batch run's helper threads (null outside a batch run): the next images' imports, read while this one is
-    // adjusted and written, and the encoding of the image before, which overlaps this one's adjustments. While an
-    // image is on the writer thread, only that thread adds sentences; the run adds its own after
-    // FinishPendingWrite.
+    // The batch run's helper threads (null outside a batch run): the next images' imports, read side by side while
+    // this one is adjusted and written, and the encoding of the image before, which overlaps this one's
+    // adjustments. While an image is on the writer thread, only that thread adds sentences; the run adds its own
+    // after FinishPendingWrite.
     struct WriteOutcome
     {
         FolderItem source;
         std::exception_ptr failure;
     };
-    std::unique_ptr<OrderedPool<std::shared_ptr<FoundItemVBK>>> m_readAhead;
+    // An import read ahead, and the bytes it holds in the read-ahead budget.
+    struct ReadAhead
+    {
+        std::shared_ptr<FoundItemVBK> item;
+        qint64 heldBytes = 0;
+    };
+    std::unique_ptr<ReadAheadBudget> m_readAheadBudget;
+    std::unique_ptr<OrderedPool<ReadAhead>> m_readAhead;
     std::unique_ptr<OrderedPool<WriteOutcome>> m_writer;
     int m_nextToRead = 0;
-    // What two pictures read ahead may take: two photos of 16 megapixels.
-    static constexpr qint64 kReadAheadBudget = 128 * 1024 * 1024;
-    // The bytes of the source at `index` once decoded, as its header declares them (unknown counts as too many).
-    qint64 DecodedBytes(int index) const;
+    // What the image taken last still holds in the budget, until the run is done adjusting it.
+    qint64 m_takenBytes = 0;
+    // What the imports read ahead may hold at once, whatever the number of cores: with the image being adjusted and
+    // the one being encoded and the buffers kept for reuse, a run of large photos stays within 320 MiB.
+    static constexpr qint64 kReadAheadBudget = 192 * 1024 * 1024;
     // Indexes of the batch run whose source is not decoded, as no JPEG could hold its output.
     std::set<int> m_tooLargeForJPEG;
 

@@ -47,6 +47,9 @@ public:
     // The picture's upright size as the file's header declares it, without decoding; nothing when the header
     // cannot tell.
     static std::optional<QSize> DeclaredSize(const QString& path);
+    // The memory an import of the file holds at its height, as far as its header tells: the picture, and a
+    // progressive JPEG's coefficient arrays.
+    static std::optional<qint64> DecodingBytes(const QString& path);
 
     std::shared_ptr<SmartFolderItemVBK> Item; // the source file; null when it vanished during the import
     std::shared_ptr<PictureVBK> Preview; // the list thumbnail, set by the intake thread

@@ -17,6 +17,14 @@ constexpr double kDefaultResolution = 72.0;
 
 } // namespace
 
+std::optional<qint64> FoundItemVBK::DecodingBytes(const QString& path)
+{
+    if (SourceTypeForFile(path) == 2)
+        return JpegReader::DecodingBytes(path);
+    const std::optional<QSize> declared = DeclaredSize(path);
+    return declared ? std::optional<qint64>(qint64(declared->width()) * declared->height() * 4) : std::nullopt;
+}
+
 bool FoundItemVBK::ImportAsJPEG(const QString& path, const ImportOptions& options)
 {
     JpegImage jpeg;

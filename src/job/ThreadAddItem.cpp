@@ -5,6 +5,8 @@
 #include "graphics/PictureVBK.h"
 #include "job/FoundItemVBK.h"
 #include "job/PictureLikeness.h"
+#include "platform/LargeBuffer.h"
+#include "platform/ParallelRows.h"
 #include "platform/SystemLog.h"
 
 #include <QFile>
@@ -166,6 +168,10 @@ std::shared_ptr<FoundItemVBK> ThreadAddItem::MakeItem(const FolderItem& item) co
     if (!item.IsRegularFile() || item.Length() > kMaxFileBytes)
         return nullptr;
     std::shared_ptr<FoundItemVBK> found;
+    // The makers already keep the cores busy side by side: each picture's rows stay on its maker's thread. While
+    // they make one picture after another, each takes the memory of one before it.
+    const InlineRows inlineRows;
+    const LargeBuffer::Reuse reuse;
     try {
         // Only the thumbnail is kept, so a JPEG may be decoded at a reduced scale; the recorded fields are the same.
         const int boxWidth = 2 * DestinationWidth;

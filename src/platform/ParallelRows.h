@@ -10,7 +10,31 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
+
+// While one lives on a thread, parallelRows does every band on that thread: for work already spread over the cores
+// one item per thread (the intake's thumbnail makers), where starting row threads would only add their cost.
+class InlineRows
+{
+public:
+    InlineRows()
+        : m_before(std::exchange(Active(), true))
+    {
+    }
+    ~InlineRows() { Active() = m_before; }
+    InlineRows(const InlineRows&) = delete;
+    InlineRows& operator=(const InlineRows&) = delete;
+
+    static bool& Active()
+    {
+        static thread_local bool active = false;
+        return active;
+    }
+
+private:
+    bool m_before;
+};
 
 // The one place that spreads pixel work over the cores. `fn(first, last)` processes rows [first, last); bands are
 // handed out from a shared counter so that uneven rows balance. Small jobs run on the calling thread, where
@@ -24,7 +48,7 @@ template <typename Fn> void parallelRows(int height, Fn&& fn, qint64 pixelsPerRo
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
     const int bandRows = int(std::max<qint64>(1, kMinPixelsPerBand / std::max<qint64>(1, pixelsPerRow)));
     const int bands = (height + bandRows - 1) / bandRows;
-    const int workers = std::min(cores, bands);
+    const int workers = InlineRows::Active() ? 1 : std::min(cores, bands);
     if (workers <= 1) {
         fn(0, height);
         return;

@@ -2,10 +2,8 @@
 
 #include "platform/ColourSteps.h"
 #include "platform/Exceptions.h"
+#include "platform/LargeBuffer.h"
 #include "platform/ParallelRows.h"
-
-
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <array>
@@ -33,36 +31,20 @@ PictureRef applySteps(const Picture& picture, const ColourSteps& steps)
     return wrap(steps.Apply(picture.Image()));
 }
 
-// Large pixel buffers come from their own mapping, marked for transparent huge pages: touching a fresh picture
-// then costs one page fault per 2 MiB instead of one per 4 KiB, which dominates a simple filter's time.
-constexpr qsizetype kHugePageThreshold = qsizetype(8) << 20;
-constexpr size_t kHugePage = size_t(2) << 20;
-
-struct Mapping
+void releaseBuffer(void* buffer)
 {
-    void* base;
-    size_t length;
-};
-
-void unmap(void* info)
-{
-    auto* mapping = static_cast<Mapping*>(info);
-    ::munmap(mapping->base, mapping->length);
-    delete mapping;
+    delete static_cast<LargeBuffer*>(buffer);
 }
 
-QImage hugePageImage(int width, int height, qsizetype bytesPerLine, QImage::Format format)
+QImage largeBufferImage(int width, int height, qsizetype bytesPerLine, QImage::Format format)
 {
-    const size_t length = size_t(bytesPerLine) * size_t(height) + kHugePage;
-    void* base = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (base == MAP_FAILED)
+    std::unique_ptr<LargeBuffer> buffer = LargeBuffer::Take(size_t(bytesPerLine) * size_t(height));
+    if (!buffer)
         return {};
-    auto* aligned = reinterpret_cast<uchar*>((reinterpret_cast<uintptr_t>(base) + kHugePage - 1) & ~(kHugePage - 1));
-    ::madvise(aligned, length - size_t(aligned - static_cast<uchar*>(base)), MADV_HUGEPAGE);
-    auto* mapping = new Mapping { base, length };
-    QImage image(aligned, width, height, bytesPerLine, format, unmap, mapping);
-    if (image.isNull())
-        unmap(mapping);
+    uchar* data = buffer->Data();
+    QImage image(data, width, height, bytesPerLine, format, releaseBuffer, buffer.get());
+    if (!image.isNull())
+        buffer.release(); // the image's now
     return image;
 }
 
@@ -72,8 +54,9 @@ QImage NewImage(int width, int height, QImage::Format format)
 {
     Picture::CheckBudget(width, height);
     const qsizetype bytesPerLine = (qsizetype(width) * (format == QImage::Format_Grayscale8 ? 1 : 4) + 3) & ~3;
-    QImage image = bytesPerLine * height >= kHugePageThreshold ? hugePageImage(width, height, bytesPerLine, format)
-                                                               : QImage(width, height, format);
+    QImage image = size_t(bytesPerLine * height) >= LargeBuffer::kThreshold
+        ? largeBufferImage(width, height, bytesPerLine, format)
+        : QImage(width, height, format);
     if (image.isNull())
         throw OutOfMemoryException(QStringLiteral("Could not allocate %1 x %2 pixels").arg(width).arg(height));
     return image;

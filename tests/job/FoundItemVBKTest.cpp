@@ -132,18 +132,25 @@ TEST(FoundItemVBK, JpegImporterFillsDensityAndMarkers)
 TEST(FoundItemVBK, ReducedImportRecordsTheSameFieldsAsAFullOne)
 {
     TestSupport::TempDir dir;
-    JpegOptions o;
-    o.xmp = QByteArray("http://ns.adobe.com/xap/1.0/\0<x/>", 33);
-    WriteJpeg(dir.file("big.jpg"), Pattern(1600, 1000), o);
-    const FoundItemVBK full(dir.file("big.jpg"));
-    const FoundItemVBK reduced(dir.file("big.jpg"), FoundItemVBK::ImportOptions {QSize(64, 64)});
-    EXPECT_LT(reduced.ImportedPicture->Width(), 1600);
-    EXPECT_EQ(reduced.Width, full.Width);
-    EXPECT_EQ(reduced.Height, full.Height);
-    EXPECT_EQ(reduced.HorizontalResolution, full.HorizontalResolution);
-    EXPECT_EQ(reduced.ResolutionUnit, full.ResolutionUnit);
-    EXPECT_EQ(reduced.JPEGXMPData, full.JPEGXMPData);
-    EXPECT_EQ(reduced.SourceType, full.SourceType);
+    // A progressive JPEG's thumbnail comes from its DC scans alone; an EXIF orientation still turns it upright.
+    for (bool progressive : { false, true }) {
+        JpegOptions o;
+        o.progressive = progressive;
+        o.xmp = QByteArray("http://ns.adobe.com/xap/1.0/\0<x/>", 33);
+        // One IFD entry: Orientation (0x0112), SHORT, 6 (turn right).
+        o.exif = QByteArray("Exif\0\0MM\0\x2A\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0\x06\0\0\0\0\0\0", 32);
+        WriteJpeg(dir.file("big.jpg"), Pattern(1600, 1000), o);
+        const FoundItemVBK full(dir.file("big.jpg"));
+        const FoundItemVBK reduced(dir.file("big.jpg"), FoundItemVBK::ImportOptions {QSize(64, 64)});
+        EXPECT_EQ(reduced.ImportedPicture->Image().size(), QSize(125, 200)) << progressive;
+        EXPECT_EQ(QSize(reduced.Width, reduced.Height), QSize(1000, 1600)) << progressive;
+        EXPECT_EQ(QSize(full.Width, full.Height), QSize(1000, 1600)) << progressive;
+        EXPECT_EQ(reduced.HorizontalResolution, full.HorizontalResolution);
+        EXPECT_EQ(reduced.ResolutionUnit, full.ResolutionUnit);
+        EXPECT_EQ(reduced.JPEGXMPData, full.JPEGXMPData);
+        EXPECT_EQ(reduced.JPEGEXIFData, full.JPEGEXIFData);
+        EXPECT_EQ(reduced.SourceType, full.SourceType);
+    }
 
     WritePng(dir.file("big.png"), Pattern(1600, 1000, true));
     const FoundItemVBK fullPng(dir.file("big.png"));

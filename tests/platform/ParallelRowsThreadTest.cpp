@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <set>
 #include <stdexcept>
+#include <thread>
 
 TEST(ParallelRows, VisitsEveryRowExactlyOnce)
 {
@@ -46,4 +49,27 @@ TEST(ParallelRows, ThreadedFiltersMatchTheSingleRowResult)
     const PictureRef flatRow
         = PictureOps::FlattenOnto(*PictureOps::TrimWithMaskMBS(*big, 0, 399, 700, 1), Color::RGB(9, 9, 9));
     EXPECT_EQ(PictureFixtures::Difference(flat->Image().copy(0, 399, 700, 1), flatRow->Image()), QString());
+}
+
+// Work that is already spread over the cores one item per thread keeps its rows on its own thread, and says so only
+// while the scope lives.
+TEST(ParallelRows, UnderInlineRowsEveryBandRunsOnTheCallingThread)
+{
+    const auto threadsUsed = [] {
+        std::mutex mutex;
+        std::set<std::thread::id> threads;
+        parallelRows(
+            4000,
+            [&](int, int) {
+                std::lock_guard lock(mutex);
+                threads.insert(std::this_thread::get_id());
+            },
+            64 * 1024);
+        return threads;
+    };
+    {
+        const InlineRows inlineRows;
+        EXPECT_EQ(threadsUsed(), std::set<std::thread::id>({ std::this_thread::get_id() }));
+    }
+    EXPECT_FALSE(InlineRows::Active());
 }

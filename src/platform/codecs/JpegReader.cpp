@@ -2,15 +2,20 @@
 
 #include "platform/codecs/CmykConverter.h"
 #include "platform/codecs/JpegCodec.h"
+#include "platform/codecs/JpegCoefficientArrays.h"
 #include "platform/codecs/ReaderFile.h"
 #include "platform/codecs/ReaderLimits.h"
 #include "platform/codecs/ReaderPixels.h"
 #include "platform/Interruption.h"
+#include "platform/LargeBuffer.h"
 #include "platform/PictureOps.h"
 
+#include <QScopeGuard>
 #include <QtEndian>
 
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -25,6 +30,7 @@ struct Decoder
     JpegErrorManager err;
     jpeg_progress_mgr progress;
     bool interrupted = false;
+    JpegCoefficientArrays arrays; // outlives the decompressor: destroyed after it
 };
 
 // libjpeg reports progress every few rows, and while it buffers the scans of a multi-scan file before the first row
@@ -49,6 +55,7 @@ bool readHeader(Decoder* d, std::FILE* file)
     if (setjmp(d->err.jump))
         return false;
     jpeg_create_decompress(&d->cinfo);
+    d->arrays.Install(&d->cinfo);
     d->cinfo.progress = &d->progress;
     jpeg_stdio_src(&d->cinfo, file);
     jpeg_save_markers(&d->cinfo, JPEG_APP0 + 1, 0xFFFF);
@@ -77,6 +84,31 @@ bool startDecompress(Decoder* d)
     if (setjmp(d->err.jump))
         return false;
     jpeg_start_decompress(&d->cinfo);
+    return true;
+}
+
+bool hasEveryDcCoefficient(const jpeg_decompress_struct& cinfo)
+{
+    for (int c = 0; c < cinfo.num_components; ++c)
+        if (cinfo.coef_bits[c][0] < 0)
+            return false;
+    return true;
+}
+
+// A progressive file read up to the scan that completes the first DC scan of every component, then an output pass
+// of what has been read (buffered-image mode).
+bool startDcOutput(Decoder* d)
+{
+    if (setjmp(d->err.jump))
+        return false;
+    for (;;) {
+        const int status = jpeg_consume_input(&d->cinfo);
+        if (status == JPEG_REACHED_EOI || status == JPEG_SUSPENDED)
+            break;
+        if (status == JPEG_SCAN_COMPLETED && hasEveryDcCoefficient(d->cinfo))
+            break;
+    }
+    jpeg_start_output(&d->cinfo, d->cinfo.input_scan_number);
     return true;
 }
 
@@ -165,10 +197,29 @@ bool decode(Decoder& d, std::FILE* file, JpegImage& out, QString& reason, QSize 
     cinfo.out_color_space = cmyk ? JCS_CMYK : kNativeRgb32; // four bytes per pixel either way
     cinfo.scale_num = 1;
     cinfo.scale_denom = unsigned(JpegReader::ReductionFor(out.Width, out.Height, reduceFor));
+    // At 1/8 every pixel is one block's average, which a progressive file has complete after its DC scans: the
+    // thumbnail is made from those, and the later scans (most of the file and of its decoding time) are not read.
+    const bool dcOnly = cinfo.progressive_mode && cinfo.scale_denom == 8;
+    cinfo.buffered_image = dcOnly;
     if (!computeOutputSize(&d))
         return false;
     QImage image = PictureOps::NewImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB32);
-    if (!startDecompress(&d))
+    // A multi-scan file reads every scan before its first row comes out: meanwhile another thread faults the
+    // picture's fresh pages in, whose zeroing the output pass would otherwise wait for.
+    std::thread prefault;
+    if (JpegCoefficientArrays::BytesFor(cinfo) > 0 && !dcOnly
+        && size_t(image.sizeInBytes()) >= LargeBuffer::kThreshold) {
+        try {
+            prefault = std::thread(LargeBuffer::Prefault, image.bits(), size_t(image.sizeInBytes()));
+        } catch (const std::system_error&) {
+            // no thread to be had: the output pass faults the pages in itself
+        }
+    }
+    const auto joinPrefault = qScopeGuard([&prefault] {
+        if (prefault.joinable())
+            prefault.join();
+    });
+    if (!startDecompress(&d) || (dcOnly && !startDcOutput(&d)))
         return false;
     if (!readRows(&d, image.bits(), image.bytesPerLine())) {
         if (cinfo.output_scanline == 0 || d.interrupted)
@@ -214,6 +265,22 @@ bool readJpeg(const QString& path, JpegImage& out, QString& reason, QSize reduce
 } // namespace
 
 namespace JpegReader {
+
+std::optional<qint64> DecodingBytes(const QString& path)
+{
+    QString reason;
+    ReaderFile::FilePtr file = ReaderFile::OpenStream(path, reason);
+    if (!file)
+        return std::nullopt;
+    Decoder d {};
+    d.cinfo.err = JpegCodec::InstallErrorManager(d.err);
+    d.progress.progress_monitor = monitorProgress;
+    std::optional<qint64> bytes;
+    if (readHeader(&d, file.get()))
+        bytes = qint64(d.cinfo.image_width) * d.cinfo.image_height * 4 + JpegCoefficientArrays::BytesFor(d.cinfo);
+    jpeg_destroy_decompress(&d.cinfo);
+    return bytes;
+}
 
 int ReductionFor(int width, int height, QSize box)
 {

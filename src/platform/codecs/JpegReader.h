@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
+
 // A decoded JPEG with the markers the program keeps.
 struct JpegImage
 {
@@ -26,11 +28,16 @@ namespace JpegReader {
 // Reads a JPEG file, stored orientation kept, greyscale and CMYK converted to RGB. A picture that exceeds the pixel
 // budget is refused from its header. A file damaged after decoding began keeps the rows that decoded. With a box,
 // the picture is decoded at 1/2, 1/4 or 1/8 of its size when it still covers the box twice over (the other fields
-// are those of a full read). False with the library's reason when no picture comes out.
+// are those of a full read); at 1/8 a progressive file is read only up to its DC scans, so its pixels may differ
+// from a full read's by a few levels, and damage in later scans goes unseen. False with the library's reason when no picture comes out.
 bool Read(const QString& path, JpegImage& out, QString& reason, QSize reduceFor = {});
 // The header's fields without the picture or the profile, whatever size it declares: the markers before the first
 // scan only.
 bool ReadHeader(const QString& path, JpegImage& out, QString& reason);
+
+// The memory a full read of the file holds at its height: the picture, and a multi-scan file's coefficient arrays
+// (the largest part of a progressive decode); nothing when the header cannot be read.
+std::optional<qint64> DecodingBytes(const QString& path);
 
 // The scale denominator (1, 2, 4 or 8) used for a picture of the size fitted into the box.
 int ReductionFor(int width, int height, QSize box);

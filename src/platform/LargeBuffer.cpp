@@ -1,0 +1,156 @@
+#include "platform/LargeBuffer.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <new>
+
+namespace {
+
+constexpr size_t kHugePage = size_t(2) << 20;
+// A buffer kept longer than this is given back: the work it was kept for is over.
+constexpr auto kKeptFor = std::chrono::seconds(2);
+
+struct Kept
+{
+    uchar* data;
+    size_t pages;
+    std::chrono::steady_clock::time_point since;
+};
+
+constexpr size_t kKeptPages = LargeBuffer::kKeptBytes / kHugePage;
+
+// Oldest first; a fixed array, as a buffer given back in a destructor must not allocate.
+std::mutex g_keptMutex;
+std::array<Kept, kKeptPages> g_kept;
+size_t g_keptCount = 0;
+size_t g_keptPages = 0;
+int g_reuses = 0; // Reuse objects alive
+
+void forget(size_t index)
+{
+    g_keptPages -= g_kept[index].pages;
+    std::move(g_kept.begin() + std::ptrdiff_t(index) + 1, g_kept.begin() + std::ptrdiff_t(g_keptCount),
+        g_kept.begin() + std::ptrdiff_t(index));
+    --g_keptCount;
+}
+
+void unmap(uchar* data, size_t pages)
+{
+    ::munmap(data, pages * kHugePage);
+}
+
+// Whole huge pages on a huge-page boundary: one page more is mapped, and what lies outside the aligned pages is
+// given back at once.
+uchar* mapPages(size_t pages)
+{
+    const size_t length = (pages + 1) * kHugePage;
+    void* base = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (base == MAP_FAILED)
+        return nullptr;
+    auto* start = static_cast<uchar*>(base);
+    auto* data = reinterpret_cast<uchar*>((reinterpret_cast<uintptr_t>(start) + kHugePage - 1) & ~(kHugePage - 1));
+    if (data > start)
+        ::munmap(start, size_t(data - start));
+    if (uchar* end = data + pages * kHugePage; end < start + length)
+        ::munmap(end, size_t(start + length - end));
+    ::madvise(data, pages * kHugePage, MADV_HUGEPAGE);
+    return data;
+}
+
+// Gives back what has been kept too long; the caller holds the lock.
+void dropStale(std::chrono::steady_clock::time_point now)
+{
+    while (g_keptCount > 0 && now - g_kept[0].since > kKeptFor) {
+        unmap(g_kept[0].data, g_kept[0].pages);
+        forget(0);
+    }
+}
+
+// The smallest kept buffer of at least `pages`, cut to that size; null when none is.
+uchar* takeKept(size_t pages)
+{
+    std::lock_guard lock(g_keptMutex);
+    dropStale(std::chrono::steady_clock::now());
+    size_t best = g_keptCount;
+    for (size_t i = 0; i < g_keptCount; ++i)
+        if (g_kept[i].pages >= pages && (best == g_keptCount || g_kept[i].pages < g_kept[best].pages))
+            best = i;
+    if (best == g_keptCount)
+        return nullptr;
+    const Kept kept = g_kept[best];
+    forget(best);
+    if (kept.pages > pages)
+        unmap(kept.data + pages * kHugePage, kept.pages - pages);
+    return kept.data;
+}
+
+} // namespace
+
+std::unique_ptr<LargeBuffer> LargeBuffer::Take(size_t bytes, Contents contents)
+{
+    const size_t pages = (bytes + kHugePage - 1) / kHugePage;
+    uchar* data = takeKept(pages);
+    if (data && contents == Contents::Zeroed)
+        std::memset(data, 0, pages * kHugePage);
+    if (!data)
+        data = mapPages(pages); // fresh pages are zero
+    if (!data)
+        return nullptr;
+    auto* buffer = new (std::nothrow) LargeBuffer(data, pages);
+    if (!buffer)
+        unmap(data, pages);
+    return std::unique_ptr<LargeBuffer>(buffer);
+}
+
+void LargeBuffer::Prefault(uchar* data, size_t bytes)
+{
+    const auto start = reinterpret_cast<uintptr_t>(data) & ~(uintptr_t(4096) - 1);
+    ::madvise(reinterpret_cast<void*>(start), bytes + (reinterpret_cast<uintptr_t>(data) - start), MADV_POPULATE_WRITE);
+}
+
+LargeBuffer::Reuse::Reuse()
+{
+    std::lock_guard lock(g_keptMutex);
+    ++g_reuses;
+}
+
+LargeBuffer::Reuse::~Reuse()
+{
+    std::lock_guard lock(g_keptMutex);
+    if (--g_reuses > 0)
+        return;
+    while (g_keptCount > 0) {
+        unmap(g_kept[0].data, g_kept[0].pages);
+        forget(0);
+    }
+}
+
+LargeBuffer::LargeBuffer(uchar* data, size_t pages)
+    : m_data(data)
+    , m_pages(pages)
+{
+}
+
+LargeBuffer::~LargeBuffer()
+{
+    std::lock_guard lock(g_keptMutex);
+    if (g_reuses == 0 || m_pages > kKeptPages) {
+        unmap(m_data, m_pages);
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    dropStale(now);
+    // The oldest make room.
+    while (g_keptPages + m_pages > kKeptPages) {
+        unmap(g_kept[0].data, g_kept[0].pages);
+        forget(0);
+    }
+    g_kept[g_keptCount++] = { m_data, m_pages, now };
+    g_keptPages += m_pages;
+}
