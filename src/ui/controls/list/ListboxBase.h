@@ -4,6 +4,7 @@
 #include "ui/controls/list/DragItem.h"
 #include "ui/controls/list/ListboxEvents.h"
 #include "ui/controls/list/ListboxOptions.h"
+#include "ui/controls/list/ListboxOwnerHooks.h"
 #include "ui/controls/list/ListboxPointer.h"
 #include "ui/controls/list/ListColumns.h"
 #include "ui/controls/list/ListRows.h"
@@ -24,8 +25,13 @@ class QPainter;
 // hooks. Every row or cell index is checked: one outside the list raises OutOfBoundsException. Selection set by
 // code raises nothing; the user's selection changes raise Event_Change, and removing selected rows raises one
 // Event_Change for the whole run of removals, once control is back in the event loop.
-// The switches a form sets are ListboxOptions; the hold on the input event being handled is ListboxPointer.
-class ListboxBase : public QAbstractScrollArea, public ListboxOptions, protected ListboxEvents, private ListboxPointer
+// The switches a form sets are ListboxOptions, the owner's hooks ListboxOwnerHooks, and the hold on the input event
+// being handled ListboxPointer.
+class ListboxBase : public QAbstractScrollArea,
+                    public ListboxOptions,
+                    public ListboxOwnerHooks,
+                    protected ListboxEvents,
+                    private ListboxPointer
 {
 public:
     explicit ListboxBase(QWidget* parent = nullptr);
@@ -146,13 +152,6 @@ public:
     virtual void InvalidateCell(int row, int column);
     void Invalidate(bool erase = true);
     void EditCell(int row, int column);
-
-    // --- Events the subclass does not take, for the owner ----------------------------------------------------
-    std::function<bool(DragItem& item)> DropObject;
-    std::function<bool(DragItem& item)> DragEnter;
-    std::function<void(DragItem& item)> DragOver;
-    std::function<void()> DragExit;
-    std::function<void(int row, int column)> CellTextChange;
 
     // The modifiers that the Async key tests read: those of the input event being handled, else the system's.
     // Tests may put in a source of their own.
