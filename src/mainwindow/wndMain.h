@@ -2,8 +2,13 @@
 
 #include "graphics/PictureVBK.h"
 #include "job/TWSettings.h"
+#include "mainwindow/GuardScope.h"
 #include "mainwindow/wndMainForm.h"
+#include "mainwindow/wndMainIntakeState.h"
+#include "mainwindow/wndMainLocateState.h"
 #include "mainwindow/wndMainMenuItems.h"
+#include "mainwindow/wndMainPreviewState.h"
+#include "mainwindow/wndMainRunState.h"
 #include "platform/FolderItem.h"
 #include "ui/windows/WindowVBK.h"
 
@@ -12,38 +17,33 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 class DragItem;
 class Graphics;
-class ThreadAddItem;
-class PreviewSourceCache;
 class SmartFolderItemVBK;
-class ThreadPoller;
-class ThreadProcessImage;
 
 // The main window: the source list, the live preview, the six settings pages of the current preset and the start
-// of a run. Built hidden with every control and its handlers; ConfigureControls runs once before it is shown.
-class wndMain : public WindowVBK, public wndMainForm, public wndMainMenuItems
+// of a run. Built hidden with every control and its handlers; ConfigureControls runs once before it is shown. The
+// state of each concern is a base of its own: the intake, the preview, the run hand-over and the rows' look-ups.
+class wndMain : public WindowVBK,
+                public wndMainForm,
+                public wndMainMenuItems,
+                public wndMainIntakeState,
+                public wndMainPreviewState,
+                public wndMainRunState,
+                protected wndMainLocateState
 {
     Q_OBJECT
 public:
     wndMain();
     ~wndMain() override;
 
-    // The intake threads, queued or running, in the order they were added.
-    QList<std::shared_ptr<ThreadAddItem>> xThreadAddItems;
-    // The one preview render while it is pending.
-    std::shared_ptr<ThreadProcessImage> xPreviewThread;
     // The current preset that the pages show and edit: the store's own record.
     TWSettingsRef xPresetRef;
 
     bool AssigningValues() const { return assigning_values; }
-    // Why the last preview render gave no picture, shown in the preview's place; empty otherwise.
-    const QString& PreviewFailure() const { return m_previewFailure; }
     int AspectSourceWidth() const { return dAspectSourceWidth; }
     int AspectSourceHeight() const { return dAspectSourceHeight; }
-    const std::optional<FolderItem>& SavedDestinationFolder() const { return SavedDestination; }
 
     // The window's content area: the controls' coordinate space, 650 x 600 at the design size.
     QWidget* Content() const { return m_contentArea; }
@@ -159,20 +159,6 @@ protected:
     void Resized() override;
 
 private:
-    // Remembers the guard, sets it, and puts the remembered value back when it goes, so fills nest.
-    class GuardScope
-    {
-    public:
-        explicit GuardScope(bool& guard) : m_guard(guard), m_saved(guard) { guard = true; }
-        ~GuardScope() { m_guard = m_saved; }
-        GuardScope(const GuardScope&) = delete;
-        GuardScope& operator=(const GuardScope&) = delete;
-
-    private:
-        bool& m_guard;
-        bool m_saved;
-    };
-
     void Layout();
     void AttachHandlers();
     void Event_Close();
@@ -196,23 +182,6 @@ private:
     bool assigning_values = false;
     int dAspectSourceWidth = 0;
     int dAspectSourceHeight = 0;
-    std::optional<FolderItem> SavedDestination;
 
     QWidget* m_contentArea = nullptr;
-    // Files the ended intake threads could not open for their names, and files that look like pictures but could not
-    // be added: told once the intake is idle.
-    QStringList m_unreadableNames;
-    QStringList m_notAddedPictures;
-    // The destination of a start asked for while files were still being read: the run starts once the intake is idle.
-    std::optional<FolderItem> m_destinationAfterIntake;
-    // The decoded source of the previewed image, shared by the successive preview renders.
-    std::shared_ptr<PreviewSourceCache> m_previewSource;
-    // Painted rows' files waiting for the next look-up worker; at most one runs, tracked by the poller.
-    std::vector<std::shared_ptr<SmartFolderItemVBK>> m_filesToLocate;
-    ThreadPoller* m_locatePoller = nullptr;
-    bool m_locateScheduled = false;
-    // The composed picture as it is painted (Picture::ToScreenImage), handed over made by the render.
-    std::weak_ptr<Picture> m_shownSource;
-    QImage m_shownImage;
-    QString m_previewFailure;
 };

@@ -2,9 +2,12 @@
 
 #include "graphics/Graphics.h"
 #include "ui/controls/list/DragItem.h"
+#include "ui/controls/list/ListboxEvents.h"
+#include "ui/controls/list/ListboxOptions.h"
+#include "ui/controls/list/ListboxOwnerHooks.h"
+#include "ui/controls/list/ListboxPointer.h"
 #include "ui/controls/list/ListColumns.h"
 #include "ui/controls/list/ListRows.h"
-#include "ui/controls/list/ListboxEvents.h"
 
 #include <QAbstractScrollArea>
 #include <QPoint>
@@ -22,7 +25,13 @@ class QPainter;
 // hooks. Every row or cell index is checked: one outside the list raises OutOfBoundsException. Selection set by
 // code raises nothing; the user's selection changes raise Event_Change, and removing selected rows raises one
 // Event_Change for the whole run of removals, once control is back in the event loop.
-class ListboxBase : public QAbstractScrollArea, protected ListboxEvents
+// The switches a form sets are ListboxOptions, the owner's hooks ListboxOwnerHooks, and the hold on the input event
+// being handled ListboxPointer.
+class ListboxBase : public QAbstractScrollArea,
+                    public ListboxOptions,
+                    public ListboxOwnerHooks,
+                    protected ListboxEvents,
+                    private ListboxPointer
 {
 public:
     explicit ListboxBase(QWidget* parent = nullptr);
@@ -74,10 +83,6 @@ public:
     int BaseListIndex() const;
     void BaseListIndex(int row);
     void SelectAll();
-    int SelectionType() const { return m_selectionType; }
-    void SelectionType(int type) { m_selectionType = type; }
-    bool RequiresSelection() const { return m_requiresSelection; }
-    void RequiresSelection(bool value) { m_requiresSelection = value; }
 
     // --- Columns ---------------------------------------------------------------------------------------------
     int ColumnCount() const { return m_columns.Count(); }
@@ -112,17 +117,8 @@ public:
     virtual void PressHeader(int column);
     // Sorts by SortedColumn in its direction (descending for -1), stable; rows keep their selection.
     void Sort();
-    bool ColumnsResizable() const { return m_columnsResizable; }
-    void ColumnsResizable(bool value) { m_columnsResizable = value; }
 
     // --- Settings --------------------------------------------------------------------------------------------
-    bool Hierarchical() const { return m_hierarchical; }
-    void Hierarchical(bool value) { m_hierarchical = value; }
-    bool EnableDrag() const { return m_enableDrag; }
-    void EnableDrag(bool value) { m_enableDrag = value; }
-    // A row dragged within the list moves to where it is dropped (Event_DragReorderRows may take the move).
-    bool EnableDragReorder() const { return m_enableDragReorder; }
-    void EnableDragReorder(bool value) { m_enableDragReorder = value; }
     // The row at which a reordering drag would put the dragged row, -1 when no such drag is under way.
     int ReorderTarget() const { return m_reorderTarget; }
     int DefaultRowHeight() const { return m_defaultRowHeight; }
@@ -156,13 +152,6 @@ public:
     virtual void InvalidateCell(int row, int column);
     void Invalidate(bool erase = true);
     void EditCell(int row, int column);
-
-    // --- Events the subclass does not take, for the owner ----------------------------------------------------
-    std::function<bool(DragItem& item)> DropObject;
-    std::function<bool(DragItem& item)> DragEnter;
-    std::function<void(DragItem& item)> DragOver;
-    std::function<void()> DragExit;
-    std::function<void(int row, int column)> CellTextChange;
 
     // The modifiers that the Async key tests read: those of the input event being handled, else the system's.
     // Tests may put in a source of their own.
@@ -234,16 +223,10 @@ private:
     int m_selCount = 0;
     mutable int m_firstSelectedHint = 0;
     int m_anchorRow = -1;
-    int m_selectionType = 0;
-    bool m_requiresSelection = false;
     bool m_changePosted = false;
     int m_headingIndex = -1;
     int m_sortedColumn = -1;
     bool m_hasHeading = false;
-    bool m_columnsResizable = false;
-    bool m_hierarchical = false;
-    bool m_enableDrag = false;
-    bool m_enableDragReorder = false;
     int m_reorderTarget = -1;
     std::unique_ptr<QWidget> m_headingBar;
     int m_defaultRowHeight = -1;
@@ -256,14 +239,4 @@ private:
     // The folder being opened and where its rows go, while Event_ExpandRow runs.
     int m_expandInsertAt = -1;
     int m_expandDepth = 0;
-    // The press that the control took (its Event_MouseDown answered True): drags and release go to it.
-    bool m_tracking = false;
-    // A press the framework handles, kept to start a row drag.
-    bool m_framePress = false;
-    bool m_contextualPress = false;
-    QPoint m_pressPoint;
-    int m_pressRow = -1;
-    Qt::KeyboardModifiers m_eventModifiers = Qt::NoModifier;
-    bool m_inInputEvent = false;
-    int m_wheelRemainder = 0;
 };

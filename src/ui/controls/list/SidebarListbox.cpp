@@ -4,8 +4,6 @@
 
 SidebarListbox::SidebarListbox(QWidget* parent)
     : ListboxBase(parent)
-    , OddRowColor(0xF9F9F9)
-    , EvenRowColor(0xEDF1F5)
 {
     setFrameShape(QFrame::NoFrame);
 }

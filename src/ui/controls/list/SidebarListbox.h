@@ -3,13 +3,16 @@
 #include "ui/controls/list/ListboxBase.h"
 #include "ui/controls/list/SidebarListboxData.h"
 #include "ui/controls/list/SidebarListboxEvents.h"
+#include "ui/controls/list/SidebarListboxOptions.h"
+#include "ui/controls/list/SidebarListboxPointer.h"
 
 #include <QVariantList>
 
 // The source list: a list that paints every cell itself in one of seven looks (0 default, 1 striped, 2 source
 // list, 3 dark, 4 and 5 Dudivari, 6 striped with every row in the header look), keeps a data object per row and
-// per touched cell in the base tags, and raises its own events to its owner.
-class SidebarListbox : public ListboxBase
+// per touched cell in the base tags, and raises its own events to its owner. The switches a form sets are
+// SidebarListboxOptions; the hold on the pointer and the keys is SidebarListboxPointer.
+class SidebarListbox : public ListboxBase, public SidebarListboxOptions, public SidebarListboxPointer
 {
 public:
     explicit SidebarListbox(QWidget* parent = nullptr);
@@ -23,8 +26,6 @@ public:
     void BackgroundStyle(int style);
     bool HasRightBorder() const { return m_hasRightBorder; }
     void HasRightBorder(bool value);
-    bool ColumnsResizableFromRows() const { return m_columnsResizableFromRows; }
-    void ColumnsResizableFromRows(bool value) { m_columnsResizableFromRows = value; }
     bool ShowGridLines() const { return m_showGridLines; }
     void ShowGridLines(bool value);
     int CellTextSize() const { return m_cellTextSize; }
@@ -34,18 +35,6 @@ public:
     int ListIndex() const { return BaseListIndex(); }
     // -1 or an ordinary row in range: selects it alone and raises Change; anything else is refused silently.
     void ListIndex(int row);
-
-    bool SearchOnKeydown = false;
-    int DefaultSearchColumn = 0;
-    int CustomRowPictureColumn = 0;
-    bool HasFocus = false;
-    bool SkipDefaultIndent = false;
-    bool MouseWithinBounds = false;
-    int LastClickedRow = 0;
-    int LastClickedColumn = 0;
-    bool CompareRowsCellTag = false;
-    Color OddRowColor;
-    Color EvenRowColor;
 
     // --- Rows (SidebarListbox_Rows.cpp) ---------------------------------------------------------------------
     void AddRowSmartVBK(const QString& text, bool isHeader, const QVariant& tag, PictureVBKRef picture, int column0Offset);
@@ -182,21 +171,9 @@ private:
 
     int m_backgroundStyle = 0;
     bool m_hasRightBorder = false;
-    bool m_columnsResizableFromRows = false;
     bool m_showGridLines = false;
     int m_cellTextSize = 0;
     QString m_cellTextFont;
-    int MouseDownX = 0;
-    int MouseDownY = 0;
-    bool CurrentlyPressingHeader = false;
-    int LastCellClickRow = 0;
-    int LastCellClickColumn = 0;
-    bool CurrentlyResizingColumn = false;
-    int ColumnDownNum = 0;
-    int ColumnDownLocalStart = 0;
-    int ColumnDownDistToEnd = 0;
-    QString LastKeyPressed;
-    double LastKeyPressedAt = 0;
     int m_lastListIndex = -1;
     int m_dragHighlightRow = -1;
     int LastCustomHeaderRowDrawnAs = -1;
