@@ -12,6 +12,7 @@ packages=(
   imagemagick                                                        # tests: identify, and import for screenshots
   libgtest-dev libgmock-dev googletest libbenchmark-dev              # tests, benchmarks
   xvfb xauth fonts-dejavu-core xdotool openbox libxcb1-dev           # end-to-end tests, xvfb-run
+  xclip                                                              # end-to-end tests: read the clipboard the program fills
   clang-format                                                       # scripts/format.sh
 )
 

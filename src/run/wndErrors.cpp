@@ -2,6 +2,12 @@
 
 #include "ui/controls/list/SidebarListbox.h"
 
+#include "ui/controls/EditCommandTarget.h"
+#include "ui/windows/WindowMenuItems.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QVBoxLayout>
 
 wndErrors::wndErrors()
@@ -39,4 +45,38 @@ void wndErrors::AddErrors(const QStringList& errors)
     for (const QString& error : errors)
         m_lstErrors->AddRow({ error });
     m_lstErrors->setUpdatesEnabled(true);
+}
+
+bool wndErrors::HandleMenuItem(const QString& itemName)
+{
+    if (itemName.compare(EditMenuItems::EditCopy, Qt::CaseInsensitive) == 0) {
+        CopyErrors();
+        return true;
+    }
+    if (itemName.compare(EditMenuItems::EditSelectAll, Qt::CaseInsensitive) == 0) {
+        m_lstErrors->SelectAll();
+        return true;
+    }
+    return WindowVBK::HandleMenuItem(itemName);
+}
+
+void wndErrors::EnableMenuItems()
+{
+    if (m_lstErrors->ListCount() == 0)
+        return;
+    for (const QString& name : { EditMenuItems::EditCopy, EditMenuItems::EditSelectAll })
+        if (QAction* item = WindowMenuItems::Item(name))
+            item->setEnabled(true);
+}
+
+void wndErrors::CopyErrors() const
+{
+    QStringList selected;
+    QStringList all;
+    for (int row = 0; row < m_lstErrors->ListCount(); ++row) {
+        all << m_lstErrors->Cell(row, 0);
+        if (m_lstErrors->Selected(row))
+            selected << all.last();
+    }
+    QGuiApplication::clipboard()->setText((selected.isEmpty() ? all : selected).join(u'\n'));
 }

@@ -1,6 +1,8 @@
 // The whole job as a person does it: photos in, a run, the name question, the error log, the keyboard alone.
 #include "ProgramEndToEnd.h"
 
+#include <algorithm>
+
 using namespace E2E;
 
 TEST_F(ProgramEndToEnd, PhotosFromTheCommandLineAreProcessedAndARepeatedRunAsksAboutTheNames)
@@ -53,20 +55,38 @@ TEST_F(ProgramEndToEnd, PhotosFromTheCommandLineAreProcessedAndARepeatedRunAsksA
     EXPECT_TRUE(prefs.readAll().contains("CompletedInitialSetup"));
 }
 
+// The clipboard of the test's display as another program reads it; empty while nobody holds it.
+static QString clipboardOf(const Desktop& desktop)
+{
+    QProcess xclip;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), desktop.Display());
+    xclip.setProcessEnvironment(env);
+    xclip.start(
+        QStringLiteral("xclip"), { QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard") });
+    if (!xclip.waitForFinished(TestSupport::kHangGuardMs) || xclip.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(xclip.readAllStandardOutput());
+}
+
 TEST_F(ProgramEndToEnd, ADamagedAndAMissingFileReachTheErrorLog)
 {
     const QString good = MakePhoto(QStringLiteral("good.jpg"), Qt::darkBlue);
-    QFile::copy(good, Photos() + QStringLiteral("/damaged.jpg"));
-    QFile::resize(Photos() + QStringLiteral("/damaged.jpg"), 200);
+    // Refused by the intake; the others are whole while they are listed and spoilt before the run.
+    const QString refused = Photos() + QStringLiteral("/refused.jpg");
+    QFile::copy(good, refused);
+    QFile::resize(refused, 200);
+    const QString damaged = MakePhoto(QStringLiteral("damaged.jpg"), Qt::darkGreen);
     const QString missing = MakePhoto(QStringLiteral("missing.jpg"), Qt::darkRed);
-    const QString main = StartFirstTime({ good, Photos() + QStringLiteral("/damaged.jpg"), missing });
+    const QString main = StartFirstTime({ good, refused, damaged, missing });
     ASSERT_FALSE(main.isEmpty());
-    // The damaged photo gives no row: the intake tells it once every file is read. The message box is untitled, so
+    // The refused photo gives no row: the intake tells it once every file is read. The message box is untitled, so
     // the desktop names it after the program, as it names the progress sheet.
     const QString told = desk().WaitWindow(kProgress);
-    ASSERT_FALSE(told.isEmpty()) << "the damaged photo is not told";
+    ASSERT_FALSE(told.isEmpty()) << "the refused photo is not told";
     desk().Activate(told);
     ASSERT_TRUE(desk().KeyUntil(QStringLiteral("Return"), [&] { return !desk().HasWindow(kProgress); }));
+    QFile::resize(damaged, 200);
     QFile::remove(missing);
     const QString out = m_account.file(QStringLiteral("out"));
     QDir().mkpath(out);
@@ -85,6 +105,21 @@ TEST_F(ProgramEndToEnd, ADamagedAndAMissingFileReachTheErrorLog)
     ASSERT_TRUE(desk().WaitNoWindow(kProgress));
     EXPECT_EQ(entries(out), QStringList { QStringLiteral("good.jpg") });
     EXPECT_TRUE(wholePhoto(out + QStringLiteral("/good.jpg")));
+
+    // The log's lines, as Select All and Copy give them to any other program.
+    const QStringList logged = { QStringLiteral("Source file \"missing.jpg\" could not be found!"),
+        QStringLiteral("Failed to load file: ") + damaged };
+    const QString log = desk().WaitWindow(kErrorLog);
+    desk().Activate(log);
+    desk().Key(QStringLiteral("ctrl+a"));
+    QString copied;
+    EXPECT_TRUE(desk().KeyUntil(QStringLiteral("ctrl+c"),
+        [&] {
+            copied = clipboardOf(desk());
+            return std::ranges::all_of(logged, [&](const QString& line) { return copied.split(u'\n').contains(line); });
+        }))
+        << "the error log copies: " << copied.toStdString();
+    EXPECT_FALSE(copied.contains(QStringLiteral("refused.jpg")));
 }
 
 TEST_F(ProgramEndToEnd, ChooseImagesAddsAFileAndPreferencesOpen)

@@ -3,8 +3,12 @@
 
 #include "support/gui/GuiTestKit.h"
 #include "ui/controls/list/SidebarListbox.h"
+#include "ui/windows/WindowMenuItems.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QScrollBar>
 
@@ -42,4 +46,42 @@ TEST(ErrorLog, ListsEverySentenceInOrderAndFollowsTheWindow)
     log->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(log.isNull());
+}
+
+// Edit > Copy gives the chosen sentences as plain text, one a line: the selected rows, or every row when none is.
+TEST(ErrorLog, CopyPutsTheSelectedOrEveryLineOnTheClipboard)
+{
+    QAction copy;
+    QAction selectAll;
+    const WindowMenuItems::Lookup previous = WindowMenuItems::SetLookup([&](const QString& name) {
+        return name == "EditCopy" ? &copy : name == "EditSelectAll" ? &selectAll : nullptr;
+    });
+    wndErrors log;
+    SidebarListbox* list = log.lstErrors();
+    const auto enabled = [&] {
+        copy.setEnabled(false);
+        selectAll.setEnabled(false);
+        log.Event_EnableMenuItems();
+        return copy.isEnabled() && selectAll.isEnabled();
+    };
+    EXPECT_FALSE(enabled()) << "an empty log offers Copy";
+
+    log.AddErrors({ "Failed to load file: /x/damaged.jpg", "Source file \"gone.jpg\" could not be found!",
+        "Skipped \"c.png\" as it exists at destination." });
+    EXPECT_TRUE(enabled());
+    const auto copied = [&] {
+        QGuiApplication::clipboard()->clear();
+        EXPECT_TRUE(log.HandleMenuItem("EditCopy"));
+        return QGuiApplication::clipboard()->text();
+    };
+    EXPECT_EQ(copied(),
+        "Failed to load file: /x/damaged.jpg\nSource file \"gone.jpg\" could not be found!\n"
+        "Skipped \"c.png\" as it exists at destination.");
+    list->Selected(0, true);
+    list->Selected(2, true);
+    EXPECT_EQ(copied(), "Failed to load file: /x/damaged.jpg\nSkipped \"c.png\" as it exists at destination.");
+    EXPECT_TRUE(log.HandleMenuItem("EditSelectAll"));
+    for (int row = 0; row < list->ListCount(); ++row)
+        EXPECT_TRUE(list->Selected(row)) << row;
+    WindowMenuItems::SetLookup(previous);
 }
