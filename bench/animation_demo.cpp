@@ -2,9 +2,9 @@
 // put it, for a look under Xvfb. Not a test and not a benchmark.
 // Usage: animation_demo [easing] [folder] — with a folder, saves the window early in the move and after it as
 // animation-1.png and animation-2.png there, then quits; without one, the button keeps travelling to and fro.
-#include "ui/controls/TexturedButtonVBK.h"
 #include "ui/controls/animation/AKCore.h"
 #include "ui/controls/animation/AKMoveTask.h"
+#include "ui/controls/TexturedButtonVBK.h"
 
 #include <QApplication>
 #include <QDir>

@@ -68,7 +68,7 @@ QWidget* row(QWidget* window, int y, bool inactive, bool disabled)
     place<AlertCanvas>(strip, 640, 12, 16, 16);
     place<ApplicationIconCanvas>(panel, 680, 45, 64, 64);
 
-    const char* pages[] = {"Layout", "Format", "Crop", "Color", "Effects", "Other"};
+    const char* pages[] = { "Layout", "Format", "Crop", "Color", "Effects", "Other" };
     for (int i = 0; i < 6; ++i) {
         auto* bevel = place<CustomBevelButtonVBK>(panel, 10 + i * 60, 48, 60, 24);
         bevel->Caption(pages[i]);

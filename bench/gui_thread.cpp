@@ -20,8 +20,8 @@
 #include "mainwindow/wndMain.h"
 #include "run/wndProgress.h"
 #include "ui/controls/DarkSwitch.h"
-#include "ui/controls/MainPreviewVBK.h"
 #include "ui/controls/list/SidebarListbox.h"
+#include "ui/controls/MainPreviewVBK.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -70,7 +70,8 @@ void goneRows(wndMain& window, const QDir& folder)
     for (int i = 0; i < kRows; ++i)
         QFile::remove(folder.filePath(QStringLiteral("photo%1.png").arg(i, 4, 10, QLatin1Char('0'))));
     for (int i = 0; i < kEntries; ++i)
-        QFile(folder.filePath(QStringLiteral("other%1.txt").arg(i, 5, 10, QLatin1Char('0')))).open(QIODevice::WriteOnly);
+        QFile(folder.filePath(QStringLiteral("other%1.txt").arg(i, 5, 10, QLatin1Char('0'))))
+            .open(QIODevice::WriteOnly);
 
     SidebarListbox* list = window.lstFiles();
     const int page = std::max(1, list->VisibleRowCountVBK());
@@ -91,8 +92,8 @@ void goneRows(wndMain& window, const QDir& folder)
         rows[size_t(row)]->Item->GetFileDisplayName();
         rows[size_t(row)]->GetEnglishImageType();
     }
-    std::printf("list of %d rows whose files are gone, %d entries in their folder, %d rows a page\n",
-        int(rows.size()), int(QDir(folder).count()) - 2, page);
+    std::printf("list of %d rows whose files are gone, %d entries in their folder, %d rows a page\n", int(rows.size()),
+        int(QDir(folder).count()) - 2, page);
     std::printf("  paints: median %.2f ms, longest %.2f ms (looking a page's files up on this thread: %.0f ms)\n",
         paints[paints.size() / 2], paints.back(), msSince(lookUp));
 

@@ -3,8 +3,8 @@
 // the processing thread's writer methods as the run calls them, encoding into a temporary file and moving it into
 // place. Files go to a private folder that is removed at the end.
 
-#include "BenchPhotos.h"
 #include "../tests/support/PeakMemory.h"
+#include "BenchPhotos.h"
 
 #include "engine/ThreadProcessImage.h"
 #include "job/CoreEngine.h"

@@ -13,8 +13,8 @@
 #include "mainwindow/ProgressWheel.h"
 #include "mainwindow/wndMain.h"
 #include "ui/controls/DarkSliderVBK.h"
-#include "ui/controls/MainPreviewVBK.h"
 #include "ui/controls/list/SidebarListbox.h"
+#include "ui/controls/MainPreviewVBK.h"
 
 #include <QApplication>
 #include <QDir>
@@ -73,16 +73,17 @@ int main(int argc, char** argv)
     QElapsedTimer total;
     total.start();
     probe.Start();
-    window.cvsPreview_DropObject({folder});
+    window.cvsPreview_DropObject({ folder });
     const bool busyShown = window.arwBusy() && !window.arwBusy()->isHidden();
-    BenchMainWindow::WaitFor([&] { return window.xThreadAddItems.isEmpty() && !window.tmrThreadCheckAdd()->isActive(); }, 600000);
+    BenchMainWindow::WaitFor(
+        [&] { return window.xThreadAddItems.isEmpty() && !window.tmrThreadCheckAdd()->isActive(); }, 600000);
     probe.Stop();
     std::printf("intake of %d rows: %.0f ms, %d batches, busy wheel shown %s and hidden %s, longest event-loop gap "
                 "%.1f ms\n",
         window.lstFiles()->ListCount(), total.nsecsElapsed() / 1e6, batches, busyShown ? "yes" : "no",
         window.arwBusy()->isHidden() ? "yes" : "no", probe.LongestMs());
 
-    window.cvsPreview_DropObject({folder});
+    window.cvsPreview_DropObject({ folder });
     BenchMainWindow::WaitFor([&] { return window.xThreadAddItems.isEmpty(); }, 600000);
     std::printf("the same folder again: %d rows\n", window.lstFiles()->ListCount());
 

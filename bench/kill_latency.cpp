@@ -9,8 +9,8 @@
 #include "engine/ThreadProcessImage.h"
 #include "foundation/ThreadPoller.h"
 #include "job/CoreEngine.h"
-#include "platform/MagickSetup.h"
 #include "platform/codecs/JpegWriter.h"
+#include "platform/MagickSetup.h"
 
 #include <QCoreApplication>
 #include <QDir>

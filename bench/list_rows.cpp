@@ -83,7 +83,7 @@ void runSize(int rows)
 
     std::printf("%7d rows: add %.1f ms, repaint top %.2f ms, end %.2f ms, type-ahead key %.2f ms, "
                 "remove %d selected %.1f ms (%d Change), %.0f bytes per row\n",
-                rows, addMs, topMs, endMs, keyMs, removing, removeMs, changes, bytesPerRow);
+        rows, addMs, topMs, endMs, keyMs, removing, removeMs, changes, bytesPerRow);
 }
 
 void saveLooks(const QString& folder)
@@ -116,7 +116,7 @@ void saveLooks(const QString& folder)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    for (int rows : {10000, 100000})
+    for (int rows : { 10000, 100000 })
         runSize(rows);
     if (argc > 1)
         saveLooks(QString::fromLocal8Bit(argv[1]));

@@ -1,6 +1,6 @@
 // Pictures of the update-available, news-notice and unsupported-system windows and of the two bug report windows
-// with sample content, each saved as a PNG into the folder given, for a look under Xvfb (run it again with QT_SCALE_FACTOR=2 for the 2x look). Not a test
-// and not a benchmark. Uses a preference store of its own.
+// with sample content, each saved as a PNG into the folder given, for a look under Xvfb (run it again with
+// QT_SCALE_FACTOR=2 for the 2x look). Not a test and not a benchmark. Uses a preference store of its own.
 //
 //   online_gallery OUTDIR
 

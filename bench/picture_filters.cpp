@@ -1,5 +1,5 @@
-// Speed and memory of the picture filters on a 24-megapixel photo-sized picture. Prints megapixels per second (wall clock), the CPU time of all threads and the
-// peak resident memory of each step.
+// Speed and memory of the picture filters on a 24-megapixel photo-sized picture. Prints megapixels per second (wall
+// clock), the CPU time of all threads and the peak resident memory of each step.
 //
 //   picture_filters [repeats]
 #include "engine/AdjustImage.h"

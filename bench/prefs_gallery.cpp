@@ -1,9 +1,9 @@
 // Saves a picture of every page of the first-run setup and every pane of the Preferences window, for a look under
 // Xvfb. Not a test and not a benchmark. Usage: prefs_gallery <output folder>. Uses a preference store of its own.
 #include "foundation/CorePreferences.h"
+#include "prefs/ccDebugSettings.h"
 #include "prefs/ShowPreferencesWindow.h"
 #include "prefs/SmoothResizeMBS.h"
-#include "prefs/ccDebugSettings.h"
 #include "prefs/wndPreferences.h"
 #include "setup/wndInitialSetup.h"
 #include "ui/windows/WindowRegistry.h"

@@ -27,8 +27,8 @@ double threadCpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-void runOnce(QWidget& parent, const TWSettings& settings, const wndProgress::Sources& sources, const QString& dest,
-    int count)
+void runOnce(
+    QWidget& parent, const TWSettings& settings, const wndProgress::Sources& sources, const QString& dest, int count)
 {
     using Clock = std::chrono::steady_clock;
     const double cpuBefore = threadCpuSeconds();
@@ -53,8 +53,8 @@ void runOnce(QWidget& parent, const TWSettings& settings, const wndProgress::Sou
     const double timerSeconds = inTimer;
 
     std::printf("images %d, run %.3f s (%.0f images/s)\n", count, wall, count / wall);
-    std::printf("timer passes %ld, in the timer %.4f s CPU = %.3f %% of the run (%.1f us a pass)\n", passes, timerSeconds,
-        100.0 * timerSeconds / wall, 1e6 * timerSeconds / double(std::max(1L, passes)));
+    std::printf("timer passes %ld, in the timer %.4f s CPU = %.3f %% of the run (%.1f us a pass)\n", passes,
+        timerSeconds, 100.0 * timerSeconds / wall, 1e6 * timerSeconds / double(std::max(1L, passes)));
     std::printf("main thread CPU %.4f s = %.3f %% of the run\n", cpu, 100.0 * cpu / wall);
 }
 

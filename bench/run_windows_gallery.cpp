@@ -10,9 +10,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
-#include <QEventLoop>
 #include <QTimer>
 
 #include <cstdio>
@@ -66,10 +66,12 @@ int main(int argc, char** argv)
 
     auto* log = new wndErrors();
     log->AddErrors({ "Source file \"gone.png\" could not be found!", "Skipped \"c.png\" as it exists at destination.",
-        "Failed to load file: /home/user/Pictures/broken.png", "Halted as file \"e.png\" as it exists at destination." });
+        "Failed to load file: /home/user/Pictures/broken.png",
+        "Halted as file \"e.png\" as it exists at destination." });
     save(log, folder, "wndErrors");
 
-    for (RunDecisionDialog* dialog : { static_cast<RunDecisionDialog*>(sameName), static_cast<RunDecisionDialog*>(readError) })
+    for (RunDecisionDialog* dialog :
+        { static_cast<RunDecisionDialog*>(sameName), static_cast<RunDecisionDialog*>(readError) })
         dialog->AllowClose = true;
     QApplication::closeAllWindows();
     return 0;

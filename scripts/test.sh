@@ -35,8 +35,12 @@ build_threads_tests() {
 if [ "$preset" = tsan ]; then
   stage build_threads_tests
 else
-  # Before the build: a name clash that the presets' batches of eight would meet only later fails here at once.
-  if [ "$preset" = dev ]; then stage bash scripts/unity-check.sh; fi
+  # Before the build: a file that strays from .clang-format, and a name clash that the presets' batches of eight
+  # would meet only later, fail here at once.
+  if [ "$preset" = dev ]; then
+    stage bash scripts/format.sh --check
+    stage bash scripts/unity-check.sh
+  fi
   cmake --preset "$preset" >/dev/null
   stage cmake --build --preset "$preset" -j "$build_jobs"
 fi

@@ -1,7 +1,7 @@
 #include "bugreport/BugReporter.h"
 
-#include "bugreport/CrashReportFile.h"
 #include "bugreport/ccBugReport.h"
+#include "bugreport/CrashReportFile.h"
 #include "bugreport/wndBugReport.h"
 #include "foundation/App.h"
 #include "ui/controls/TextFieldUndo.h"

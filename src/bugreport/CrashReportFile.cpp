@@ -2,13 +2,13 @@
 
 #include "foundation/App.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
 #include <QThread>
-#include <QCoreApplication>
 
 #include <atomic>
 #include <cerrno>
@@ -89,7 +89,9 @@ void onFatalSignal(int signalNumber)
     WriteNow("signal ", signalNumber);
     errno = savedErrno;
     // Raising again with the default action ends the process the way the signal would have.
-    struct sigaction action {};
+    struct sigaction action
+    {
+    };
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
     ::sigaction(signalNumber, &action, nullptr);
@@ -158,7 +160,9 @@ void Install()
     stack.ss_size = g_altStack.size();
     ::sigaltstack(&stack, nullptr);
 
-    struct sigaction action {};
+    struct sigaction action
+    {
+    };
     action.sa_handler = onFatalSignal;
     action.sa_flags = SA_ONSTACK | SA_NODEFER;
     sigemptyset(&action.sa_mask);

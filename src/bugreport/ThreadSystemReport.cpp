@@ -46,14 +46,13 @@ QString ThreadSystemReport::GatherProfile(const QString& buildDate)
     const QStorageInfo home(QDir::homePath());
     QStringList lines;
     lines << QStringLiteral("Application: ") + App::BundleName() + QLatin1Char(' ') + App::ShortVersion()
-          << QStringLiteral("Build Date: ") + buildDate
-          << QStringLiteral("System: ") + QSysInfo::prettyProductName()
+          << QStringLiteral("Build Date: ") + buildDate << QStringLiteral("System: ") + QSysInfo::prettyProductName()
           << QStringLiteral("Kernel: ") + QSysInfo::kernelType() + QLatin1Char(' ') + QSysInfo::kernelVersion()
           << QStringLiteral("Processor: ") + QSysInfo::currentCpuArchitecture() + QStringLiteral(", ")
-              + QString::number(QThread::idealThreadCount()) + QStringLiteral(" cores")
+            + QString::number(QThread::idealThreadCount()) + QStringLiteral(" cores")
           << QStringLiteral("Memory: ") + FolderItemExtension::FormatFileSize(totalMemory(), 0, true)
           << QStringLiteral("Free Space: ")
-              + FolderItemExtension::FormatFileSize(home.isValid() ? double(home.bytesAvailable()) : -1, 0, true)
+            + FolderItemExtension::FormatFileSize(home.isValid() ? double(home.bytesAvailable()) : -1, 0, true)
           << QStringLiteral("Qt: ") + QString::fromLatin1(qVersion());
     return lines.join(QLatin1Char('\n'));
 }

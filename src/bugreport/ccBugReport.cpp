@@ -138,8 +138,8 @@ ccBugReport::ccBugReport(QWidget* parent)
     lblFeatureName = makeLabel(this, QStringLiteral("Feature:"), QRect(kLabelLeft, 190, 105, 20));
     txtFeatureName = makeField(this, QRect(kFieldLeft, 188, 180, 22));
 
-    lblReproducing = makeLabel(this, QStringLiteral("What were you doing when the problem happened?"),
-        QRect(kLabelLeft, 222, 500, 18));
+    lblReproducing = makeLabel(
+        this, QStringLiteral("What were you doing when the problem happened?"), QRect(kLabelLeft, 222, 500, 18));
     txtReproducing = new TextAreaUndo(this);
     txtReproducing->setGeometry(kLabelLeft, 242, 500, 100);
     txtReproducing->setAcceptRichText(false);
@@ -200,8 +200,8 @@ void ccBugReport::ConfigureControls()
     txtName->setText(user.value(0));
     txtEmail->setText(user.value(1));
     const std::optional<Date> built = App::Object::BuildDate();
-    m_profileThread = std::make_shared<ThreadSystemReport>(built ? ExtensionDate::NiceDateVBK(*built, true, true)
-                                                                 : QString());
+    m_profileThread
+        = std::make_shared<ThreadSystemReport>(built ? ExtensionDate::NiceDateVBK(*built, true, true) : QString());
     m_profileThread->Run();
     tmrThreadCheckFinished = std::make_unique<QTimer>();
     tmrThreadCheckFinished->setInterval(25);
@@ -309,5 +309,6 @@ void ccBugReport::PageReceived(int httpStatus, const QByteArray& content)
 void ccBugReport::SendFailed(const QString& reason)
 {
     btnSend->setEnabled(true);
-    CoreApplication::MsgBoxVBK(QStringLiteral("The report could not be sent.\n\n") + reason, false, true, false, nullptr);
+    CoreApplication::MsgBoxVBK(
+        QStringLiteral("The report could not be sent.\n\n") + reason, false, true, false, nullptr);
 }

@@ -12,7 +12,9 @@
 std::optional<PreviewSourceCache::Key> PreviewSourceCache::KeyOf(const FolderItem& file)
 {
     const QString path = file.NativePath();
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
         return std::nullopt;
     return Key { path, qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec,

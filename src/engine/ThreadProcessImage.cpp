@@ -8,9 +8,9 @@
 #include "job/CoreEngine.h"
 #include "job/FoundItemVBK.h"
 #include "platform/Clock.h"
+#include "platform/codecs/JpegWriter.h"
 #include "platform/Exceptions.h"
 #include "platform/LargeBuffer.h"
-#include "platform/codecs/JpegWriter.h"
 
 #include <QScopeGuard>
 
@@ -222,8 +222,7 @@ bool ThreadProcessImage::TooLargeForJPEG(int index) const
     if (!declared)
         return false;
     const std::optional<QSize> output = UseSettings ? AdjustedSize(*declared, Settings) : declared;
-    return output
-        && (output->width() > Codecs::kJpegMaxDimension || output->height() > Codecs::kJpegMaxDimension);
+    return output && (output->width() > Codecs::kJpegMaxDimension || output->height() > Codecs::kJpegMaxDimension);
 }
 
 void ThreadProcessImage::SuspendForReason(int reason)

@@ -5,9 +5,9 @@
 #include "foundation/OrderedPool.h"
 #include "foundation/ThreadVBK.h"
 #include "job/TWSettings.h"
+#include "platform/codecs/GifModel.h"
 #include "platform/FolderItem.h"
 #include "platform/Picture.h"
-#include "platform/codecs/GifModel.h"
 
 #include <QString>
 #include <QStringList>

@@ -25,8 +25,8 @@ FolderItem ThreadProcessImage::PrepareToSave(
     const FolderItem& source, qint32 kind, int index, int lastIndex, bool& cancelled, bool& replacing)
 {
     replacing = false;
-    const QString name = OutputNaming::OutputFileName(
-        Settings, source.Name(), kind, index, lastIndex, QDateTime::currentDateTime());
+    const QString name
+        = OutputNaming::OutputFileName(Settings, source.Name(), kind, index, lastIndex, QDateTime::currentDateTime());
     const FolderItem destination = DestinationFolder.Child(name);
     if (!destination) {
         ErrorMessages.append(QStringLiteral("Failed to specify new destination for image: ") + source.Name());
@@ -45,26 +45,28 @@ FolderItem ThreadProcessImage::PrepareToSave(
         // Replacing a source the run has yet to read would lose that image: the output goes beside it instead.
         if (IsWaitingSource(destination, index)) {
             const FolderItem renamed = FreeNameBeside(destination);
-            ErrorMessages.append(QStringLiteral("Saved ") + quotedSource + QStringLiteral(" as \"") + renamed.DisplayName()
-                + QStringLiteral("\" instead of replacing \"") + destination.DisplayName()
+            ErrorMessages.append(QStringLiteral("Saved ") + quotedSource + QStringLiteral(" as \"")
+                + renamed.DisplayName() + QStringLiteral("\" instead of replacing \"") + destination.DisplayName()
                 + QStringLiteral("\", which is a source image still waiting to be processed."));
             return renamed;
         }
         // The old file is not deleted here: the finished output replaces it in one rename, so a failed write leaves
         // it whole. A folder is never replaced.
         if (destination.Directory()) {
-            ErrorMessages.append(
-                QStringLiteral("Skipped ") + quotedSource + QStringLiteral(" as it the existing item could not be deleted."));
+            ErrorMessages.append(QStringLiteral("Skipped ") + quotedSource
+                + QStringLiteral(" as it the existing item could not be deleted."));
             return {};
         }
         replacing = true;
         return destination;
     case Stop:
         cancelled = true;
-        ErrorMessages.append(QStringLiteral("Halted as file ") + quotedSource + QStringLiteral(" as it exists at destination."));
+        ErrorMessages.append(
+            QStringLiteral("Halted as file ") + quotedSource + QStringLiteral(" as it exists at destination."));
         return {};
     default: // Skip, and any answer the dialog does not give: nothing is written over
-        ErrorMessages.append(QStringLiteral("Skipped ") + quotedSource + QStringLiteral(" as it exists at destination."));
+        ErrorMessages.append(
+            QStringLiteral("Skipped ") + quotedSource + QStringLiteral(" as it exists at destination."));
         return {};
     }
 }

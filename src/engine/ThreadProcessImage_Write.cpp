@@ -5,9 +5,9 @@
 #include "files/FolderItemExtension_TempFiles.h"
 #include "job/CoreEngine.h"
 #include "job/FoundItemVBK.h"
-#include "platform/Exceptions.h"
 #include "platform/codecs/GifWriter.h"
 #include "platform/codecs/JpegWriter.h"
+#include "platform/Exceptions.h"
 
 #include <memory>
 
@@ -181,13 +181,14 @@ void ThreadProcessImage::WriteWithWriter(FoundItemVBK& item, const PictureRef& p
         SaveImageTIFF(picture, item, temporary, destination, replacing);
 }
 
-void ThreadProcessImage::WriteWithExporter(const PictureRef& picture, const OutputFormat& format,
-    FolderItem& temporary, const FolderItem& destination, bool replacing)
+void ThreadProcessImage::WriteWithExporter(const PictureRef& picture, const OutputFormat& format, FolderItem& temporary,
+    const FolderItem& destination, bool replacing)
 {
     const bool jpeg2000 = format.kind == CoreEngine::FormatJPEG2000;
     const QString formatName = jpeg2000 ? QStringLiteral("JPEG-2000") : QStringLiteral("QT Type");
     // Only JPEG 2000 has a quality; every other exporter format is written at its best.
-    if (!SaveImageQTType(picture, temporary, CoreEngine::FileType2QTCode(format.kind), jpeg2000 ? format.quality : 100)) {
+    if (!SaveImageQTType(
+            picture, temporary, CoreEngine::FileType2QTCode(format.kind), jpeg2000 ? format.quality : 100)) {
         ErrorMessages.append(failedToSave(destination, QStringLiteral(" as ") + formatName + u'.'));
         return;
     }

@@ -41,8 +41,9 @@ QIcon themeIcon(const QFileInfo& info)
     const QIcon icon = provider.icon(info);
     if (!icon.isNull())
         return icon;
-    const auto [name, genericName] = readMimeType(
-        info, [](const QMimeType& type) { return std::pair { type.iconName(), type.genericIconName() }; });
+    const auto [name, genericName] = readMimeType(info, [](const QMimeType& type) {
+        return std::pair { type.iconName(), type.genericIconName() };
+    });
     return QIcon::fromTheme(name, QIcon::fromTheme(genericName));
 }
 

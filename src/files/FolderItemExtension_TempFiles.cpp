@@ -12,10 +12,10 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <map>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <map>
 
 namespace FolderItemExtension {
 

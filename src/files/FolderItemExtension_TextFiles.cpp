@@ -3,10 +3,10 @@
 #include "files/FolderItemExtension.h"
 #include "files/FolderItemExtension_TempFiles.h"
 #include "foundation/UniversalExtension.h"
+#include "platform/codecs/ReaderFile.h"
 #include "platform/FolderItemFaults.h"
 #include "platform/Presenter.h"
 #include "platform/SystemLog.h"
-#include "platform/codecs/ReaderFile.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -37,7 +37,9 @@ bool sameFile(const struct stat& a, const struct stat& b)
 // Whether the descriptor's file is still the one at the name.
 bool stillAt(int dirFd, const char* name, int fd)
 {
-    struct stat atName {}, open {};
+    struct stat atName
+    {
+    }, open {};
     return ::fstatat(dirFd, name, &atName, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &open) == 0
         && sameFile(atName, open);
 }
@@ -55,11 +57,15 @@ void releaseFinished()
 
 bool isHeldHere(int dirFd, const char* name)
 {
-    struct stat atName {};
+    struct stat atName
+    {
+    };
     if (::fstatat(dirFd, name, &atName, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
     return std::any_of(g_heldFiles.begin(), g_heldFiles.end(), [&](const Held& held) {
-        struct stat open {};
+        struct stat open
+        {
+        };
         return ::fstat(held.fd, &open) == 0 && sameFile(atName, open);
     });
 }
@@ -81,11 +87,12 @@ bool removeIfAbandoned(int dirFd, const char* name)
     const int fd = ::openat(dirFd, name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct stat st {};
+    struct stat st
+    {
+    };
     bool removed = false;
     // The name is checked again under the lock: the writer may have renamed its file into place meanwhile.
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
-        && stillAt(dirFd, name, fd))
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillAt(dirFd, name, fd))
         removed = ::unlinkat(dirFd, name, 0) == 0;
     ::close(fd);
     return removed;

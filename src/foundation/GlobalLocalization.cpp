@@ -20,8 +20,8 @@ QHash<QString, QHash<QString, QString>> g_translations; // language -> key -> te
 
 } // namespace
 
-QString LocalizedConstant(const QString& className, const QString& constantName, const QString& english,
-                          const QString& language)
+QString LocalizedConstant(
+    const QString& className, const QString& constantName, const QString& english, const QString& language)
 {
     const QString lang = language.isEmpty() ? QLocale().name().section('_', 0, 0) : language;
     QMutexLocker lock(&g_mutex);

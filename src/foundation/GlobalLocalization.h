@@ -18,8 +18,8 @@ template <typename... Values> QString LocalizeVBK(const QString& templateText, c
 
 // A localizable class constant: the text installed for the key "Class.Constant" in the language (empty: the
 // running one), else its English text.
-QString LocalizedConstant(const QString& className, const QString& constantName, const QString& english,
-                          const QString& language = {});
+QString LocalizedConstant(
+    const QString& className, const QString& constantName, const QString& english, const QString& language = {});
 // Installs the texts of one language ("de", "fr"...), keyed "Class.Constant"; an empty table removes them.
 void SetTranslations(const QString& language, const QHash<QString, QString>& texts);
 

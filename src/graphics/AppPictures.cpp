@@ -13,7 +13,7 @@ enum Slot {
 #define TARNWICK_APP_PICTURE_SLOT(name, file, name2x, file2x) slot_##name, slot_##name2x,
     TARNWICK_APP_PICTURES(TARNWICK_APP_PICTURE_SLOT)
 #undef TARNWICK_APP_PICTURE_SLOT
-    slotCount
+        slotCount
 };
 
 constexpr std::array<const char*, slotCount> kFiles = {
@@ -58,9 +58,15 @@ PictureRef load(Slot slot)
 
 } // namespace
 
-#define TARNWICK_DEFINE_APP_PICTURE(name, file, name2x, file2x) \
-    PictureRef name() { return load(slot_##name); }              \
-    PictureRef name2x() { return load(slot_##name2x); }
+#define TARNWICK_DEFINE_APP_PICTURE(name, file, name2x, file2x)                                                        \
+    PictureRef name()                                                                                                  \
+    {                                                                                                                  \
+        return load(slot_##name);                                                                                      \
+    }                                                                                                                  \
+    PictureRef name2x()                                                                                                \
+    {                                                                                                                  \
+        return load(slot_##name2x);                                                                                    \
+    }
 TARNWICK_APP_PICTURES(TARNWICK_DEFINE_APP_PICTURE)
 #undef TARNWICK_DEFINE_APP_PICTURE
 

@@ -65,7 +65,7 @@ void Graphics::DrawLine(int x1, int y1, int x2, int y2)
         // Straight lines as filled pixel runs, so that they stay one logical pixel wide at every scale.
         if (x1 == x2 || y1 == y2) {
             p.fillRect(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))),
-                       state.ForeColor.ToQColor());
+                state.ForeColor.ToQColor());
             return;
         }
         p.setRenderHint(QPainter::Antialiasing, false);

@@ -1,13 +1,13 @@
 #include "job/FoundItemVBK.h"
 
 #include "files/SmartFolderItemVBK.h"
-#include "platform/NumberText.h"
-#include "platform/TextCompare.h"
 #include "platform/codecs/JpegReader.h"
 #include "platform/codecs/Orientation.h"
 #include "platform/codecs/PngReader.h"
 #include "platform/codecs/ReaderFile.h"
 #include "platform/codecs/TiffReader.h"
+#include "platform/NumberText.h"
+#include "platform/TextCompare.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -42,8 +42,14 @@ qint32 sourceTypeForExtension(const QString& extension)
         qint32 type;
     };
     static const Row rows[] = {
-        {{".bmp", ".dib"}, 7}, {{".jp2", ".j2k"}, 11}, {{".mac"}, 9}, {{".pic", ".pict"}, 6},
-        {{".psd"}, 5}, {{".qti"}, 12}, {{".sgi"}, 8}, {{".tga", ".tpic"}, 10},
+        { { ".bmp", ".dib" }, 7 },
+        { { ".jp2", ".j2k" }, 11 },
+        { { ".mac" }, 9 },
+        { { ".pic", ".pict" }, 6 },
+        { { ".psd" }, 5 },
+        { { ".qti" }, 12 },
+        { { ".sgi" }, 8 },
+        { { ".tga", ".tpic" }, 10 },
     };
     for (const Row& row : rows)
         if (isOneOf(extension, row.extensions))
@@ -81,15 +87,16 @@ FoundItemVBK::FoundItemVBK(const QString& path, const ImportOptions& options)
     SourceType = -1;
     const QString extension = extensionOf(QFileInfo(path).fileName());
     bool imported = false;
-    if (isOneOf(extension, {".jpg", ".jpeg", ".jpe"}))
+    if (isOneOf(extension, { ".jpg", ".jpeg", ".jpe" }))
         imported = ImportAsJPEG(path, options);
-    else if (isOneOf(extension, {".png"}))
+    else if (isOneOf(extension, { ".png" }))
         imported = ImportAsPNG(path, options);
-    else if (isOneOf(extension, {".tif", ".tiff"}))
+    else if (isOneOf(extension, { ".tif", ".tiff" }))
         imported = ImportAsTIFF(path, options);
-    else if (isOneOf(extension, {".gif", ".giff"}))
+    else if (isOneOf(extension, { ".gif", ".giff" }))
         imported = ImportAsGIF(path, options);
-    else if (isOneOf(extension, {".raw", ".dng", ".cr2", ".cr3", ".nef", ".arw", ".orf", ".rw2", ".raf", ".pef", ".srw"}))
+    else if (isOneOf(
+                 extension, { ".raw", ".dng", ".cr2", ".cr3", ".nef", ".arw", ".orf", ".rw2", ".raf", ".pef", ".srw" }))
         imported = ImportAsRaw(path);
     else
         imported = ImportAsGeneric(path);
@@ -104,13 +111,13 @@ FoundItemVBK::FoundItemVBK(const QString& path, const ImportOptions& options)
 qint32 FoundItemVBK::SourceTypeForFile(const QString& path)
 {
     const QString extension = extensionOf(QFileInfo(path).fileName());
-    if (isOneOf(extension, {".jpg", ".jpeg", ".jpe"}))
+    if (isOneOf(extension, { ".jpg", ".jpeg", ".jpe" }))
         return 2;
-    if (isOneOf(extension, {".png"}))
+    if (isOneOf(extension, { ".png" }))
         return 1;
-    if (isOneOf(extension, {".tif", ".tiff"}))
+    if (isOneOf(extension, { ".tif", ".tiff" }))
         return 4;
-    if (isOneOf(extension, {".gif", ".giff"}))
+    if (isOneOf(extension, { ".gif", ".giff" }))
         return 3;
     return sourceTypeForExtension(extension);
 }
@@ -124,18 +131,18 @@ std::optional<QSize> FoundItemVBK::DeclaredSize(const QString& path)
     QString reason;
     QSize stored;
     int orientation = 0;
-    if (isOneOf(extension, {".jpg", ".jpeg", ".jpe"})) {
+    if (isOneOf(extension, { ".jpg", ".jpeg", ".jpe" })) {
         JpegImage header;
         if (!JpegReader::ReadHeader(path, header, reason))
             return std::nullopt;
         stored = QSize(header.Width, header.Height);
         orientation = Orientation::FromExif(header.Exif);
-    } else if (isOneOf(extension, {".png"})) {
+    } else if (isOneOf(extension, { ".png" })) {
         PngImage header;
         if (!PngReader::ReadHeader(path, header, reason))
             return std::nullopt;
         stored = QSize(header.Width, header.Height);
-    } else if (isOneOf(extension, {".tif", ".tiff"})) {
+    } else if (isOneOf(extension, { ".tif", ".tiff" })) {
         TiffImage header;
         if (!TiffReader::ReadHeader(path, header, reason))
             return std::nullopt;
@@ -187,9 +194,15 @@ QString FoundItemVBK::FileExtensionToEnglishType(const QString& extension)
         const char* type;
     };
     static const Row rows[] = {
-        {{".jpg", ".jpeg"}, "JPEG Image"}, {{".png"}, "PNG Image"}, {{".tiff", ".tif"}, "TIFF Image"},
-        {{".bmp"}, "Bitmap Image"}, {{".gif"}, "GIF Image"}, {{".psd"}, "Photoshop Image"},
-        {{".raw"}, "RAW Image"}, {{".tga"}, "Targa Image"}, {{".pic", ".pict"}, "Mac Picture"},
+        { { ".jpg", ".jpeg" }, "JPEG Image" },
+        { { ".png" }, "PNG Image" },
+        { { ".tiff", ".tif" }, "TIFF Image" },
+        { { ".bmp" }, "Bitmap Image" },
+        { { ".gif" }, "GIF Image" },
+        { { ".psd" }, "Photoshop Image" },
+        { { ".raw" }, "RAW Image" },
+        { { ".tga" }, "Targa Image" },
+        { { ".pic", ".pict" }, "Mac Picture" },
     };
     for (const Row& row : rows)
         if (isOneOf(extension, row.extensions))
@@ -199,7 +212,8 @@ QString FoundItemVBK::FileExtensionToEnglishType(const QString& extension)
     return extension + QStringLiteral(" image");
 }
 
-void FoundItemVBK::FillCommon(const QString& path, PictureRef picture, double hRes, double vRes, qint32 unit, qint32 type)
+void FoundItemVBK::FillCommon(
+    const QString& path, PictureRef picture, double hRes, double vRes, qint32 unit, qint32 type)
 {
     Width = picture->Width();
     Height = picture->Height();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Picture.h"
 #include "platform/codecs/GifModel.h"
+#include "platform/Picture.h"
 
 #include <QByteArray>
 #include <QSize>
@@ -22,9 +22,9 @@ class SmartFolderItemVBK;
 class FoundItemVBK
 {
 public:
-    // How an item may be imported. A box (the intake's thumbnail size) lets the JPEG, PNG, TIFF and GIF importers decode at a
-    // reduced scale that still covers the box twice over; every recorded field stays that of a full import, only
-    // ImportedPicture is smaller.
+    // How an item may be imported. A box (the intake's thumbnail size) lets the JPEG, PNG, TIFF and GIF importers
+    // decode at a reduced scale that still covers the box twice over; every recorded field stays that of a full import,
+    // only ImportedPicture is smaller.
     struct ImportOptions
     {
         QSize ReducedFor;

@@ -39,7 +39,9 @@ QString canonicalPath(const FolderItem& entry)
 // thousand, slowly.
 bool onKernelFileSystem(const FolderItem& entry)
 {
-    struct statfs fs {};
+    struct statfs fs
+    {
+    };
     if (::statfs(QFile::encodeName(entry.NativePath()).constData(), &fs) != 0)
         return false;
     for (const unsigned long kernel : std::initializer_list<unsigned long> { PROC_SUPER_MAGIC, SYSFS_MAGIC,

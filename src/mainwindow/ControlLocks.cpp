@@ -5,7 +5,7 @@
 
 void ControlLocks::AddContainer(QWidget* container, QPoint windowOrigin, QSize designSize)
 {
-    m_containers.insert(container, Container{windowOrigin, designSize});
+    m_containers.insert(container, Container { windowOrigin, designSize });
     container->installEventFilter(this);
 }
 
@@ -15,7 +15,7 @@ void ControlLocks::Place(QWidget* control, const QRect& windowRect, int locks)
     const auto found = m_containers.constFind(container);
     Q_ASSERT(found != m_containers.constEnd());
     const QRect local = windowRect.translated(-found->origin);
-    m_placed.append({control, Placed{container, local, locks}});
+    m_placed.append({ control, Placed { container, local, locks } });
     control->setGeometry(local);
 }
 

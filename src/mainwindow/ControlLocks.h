@@ -16,7 +16,10 @@ class ControlLocks : public QObject
 public:
     enum Lock : int { L = 1, T = 2, R = 4, B = 8 };
 
-    explicit ControlLocks(QObject* parent = nullptr) : QObject(parent) { }
+    explicit ControlLocks(QObject* parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     // A container that holds placed controls: its top-left corner in window coordinates and its size at the
     // window's design size. Its controls follow each of its resizes from then on.

@@ -11,12 +11,12 @@ namespace {
 
 Entry plain(const char* size)
 {
-    return {QLatin1String(size), QLatin1String(size)};
+    return { QLatin1String(size), QLatin1String(size) };
 }
 
 Entry named(const char* name, const char* size)
 {
-    return {QStringLiteral("%1 (%2)").arg(QLatin1String(name), QLatin1String(size)), QLatin1String(size)};
+    return { QStringLiteral("%1 (%2)").arg(QLatin1String(name), QLatin1String(size)), QLatin1String(size) };
 }
 
 } // namespace
@@ -24,23 +24,23 @@ Entry named(const char* name, const char* size)
 const QList<Group>& Groups()
 {
     static const QList<Group> groups {
-        {QStringLiteral("Full Screen (4:3)"),
-            {plain("320x240"), plain("640x480"), plain("800x600"), plain("1024x768"), plain("1280x960"),
-                plain("1400x1050"), plain("1600x1200")}},
-        {QStringLiteral("Widescreen (16:10)"),
-            {plain("1280x800"), plain("1440x900"), plain("1680x1050"), plain("1920x1200")}},
-        {QStringLiteral("Web Banners/Buttons"),
-            {named("Leaderboard", "728x90"), named("Full Banner", "468x60"), named("Half Banner", "234x60"),
+        { QStringLiteral("Full Screen (4:3)"),
+            { plain("320x240"), plain("640x480"), plain("800x600"), plain("1024x768"), plain("1280x960"),
+                plain("1400x1050"), plain("1600x1200") } },
+        { QStringLiteral("Widescreen (16:10)"),
+            { plain("1280x800"), plain("1440x900"), plain("1680x1050"), plain("1920x1200") } },
+        { QStringLiteral("Web Banners/Buttons"),
+            { named("Leaderboard", "728x90"), named("Full Banner", "468x60"), named("Half Banner", "234x60"),
                 named("Large Button", "120x90"), named("Medium Button", "120x60"), named("Micro Bar", "88x31"),
                 named("Micro Button", "80x15"), named("Vertical Banner", "120x240"),
-                named("Square Button", "125x125")}},
-        {QStringLiteral("Web Popups"),
-            {named("Large Rectangle", "336x280"), named("Medium Rectangle", "300x250"),
+                named("Square Button", "125x125") } },
+        { QStringLiteral("Web Popups"),
+            { named("Large Rectangle", "336x280"), named("Medium Rectangle", "300x250"),
                 named("Square Pop-up", "250x250"), named("Vertical Rectangle", "240x400"),
-                named("Rectangle", "180x150")}},
-        {QStringLiteral("Web Skyscrapers"),
-            {named("Thin Skyscraper", "120x600"), named("Wide Skyscraper", "160x600"),
-                named("Half-page", "300x600")}},
+                named("Rectangle", "180x150") } },
+        { QStringLiteral("Web Skyscrapers"),
+            { named("Thin Skyscraper", "120x600"), named("Wide Skyscraper", "160x600"),
+                named("Half-page", "300x600") } },
     };
     return groups;
 }
@@ -56,7 +56,7 @@ std::optional<std::pair<int, int>> ParseTag(const QString& tag)
     const int height = parts[1].toInt(&hOk);
     if (!wOk || !hOk)
         return std::nullopt;
-    return std::pair {width, height};
+    return std::pair { width, height };
 }
 
 std::optional<int> MatchingSize(int value, int numerator, int denominator)
@@ -70,10 +70,14 @@ std::optional<int> MatchingSize(int value, int numerator, int denominator)
 std::optional<QString> UnitCaption(int scaleMode)
 {
     switch (scaleMode) {
-    case 0: return QStringLiteral("%");
-    case 1: return QStringLiteral("max. pixels");
-    case 2: return QStringLiteral("pixels");
-    default: return std::nullopt;
+    case 0:
+        return QStringLiteral("%");
+    case 1:
+        return QStringLiteral("max. pixels");
+    case 2:
+        return QStringLiteral("pixels");
+    default:
+        return std::nullopt;
     }
 }
 

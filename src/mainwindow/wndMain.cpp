@@ -9,13 +9,13 @@
 #include "ui/controls/DarkSliderVBK.h"
 #include "ui/controls/DarkSwitch.h"
 #include "ui/controls/DialControl.h"
+#include "ui/controls/list/SidebarListbox.h"
 #include "ui/controls/MainPreviewVBK.h"
 #include "ui/controls/ModernSidebarButtonVBK.h"
 #include "ui/controls/PopupMenuVBK.h"
 #include "ui/controls/TextFieldUndo.h"
 #include "ui/controls/TexturedButtonVBK.h"
 #include "ui/controls/ToolbandVBK.h"
-#include "ui/controls/list/SidebarListbox.h"
 
 #include <QCheckBox>
 #include <QPainter>
@@ -31,7 +31,11 @@ namespace {
 class ContentArea : public QWidget
 {
 public:
-    explicit ContentArea(wndMain* owner) : QWidget(owner), m_owner(owner) { }
+    explicit ContentArea(wndMain* owner)
+        : QWidget(owner)
+        , m_owner(owner)
+    {
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -104,9 +108,8 @@ void wndMain::AttachHandlers()
         return lstFiles_CellTextPaint(g, row, column, x, y);
     };
     list->On.KeyDown = [this](const QString& key) { return lstFiles_KeyDown(key); };
-    list->On.CellBackgroundPaint = [this](Graphics& g, int row, int column) {
-        return lstFiles_CellBackgroundPaint(g, row, column);
-    };
+    list->On.CellBackgroundPaint
+        = [this](Graphics& g, int row, int column) { return lstFiles_CellBackgroundPaint(g, row, column); };
 
     connect(cvsImagesAdd(), &ButtonCanvasVBK::AskForIcons, this, &wndMain::cvsImagesAdd_AskForIcons);
     connect(cvsImagesAdd(), &ButtonCanvasVBK::Action, this, &wndMain::cvsImagesAdd_Action);
@@ -119,73 +122,73 @@ void wndMain::AttachHandlers()
 
     connect(panMain(), &QStackedWidget::currentChanged, this, &wndMain::panMain_Change);
     const std::pair<CustomBevelButtonVBK*, void (wndMain::*)()> pageButtons[] = {
-        {cvsPageLayout(), &wndMain::cvsPageLayout_Action},
-        {cvsPageFormat(), &wndMain::cvsPageFormat_Action},
-        {cvsPageCrop(), &wndMain::cvsPageCrop_Action},
-        {cvsPageColor(), &wndMain::cvsPageColor_Action},
-        {cvsPageEffects(), &wndMain::cvsPageEffects_Action},
-        {cvsPageOther(), &wndMain::cvsPageOther_Action},
+        { cvsPageLayout(), &wndMain::cvsPageLayout_Action },
+        { cvsPageFormat(), &wndMain::cvsPageFormat_Action },
+        { cvsPageCrop(), &wndMain::cvsPageCrop_Action },
+        { cvsPageColor(), &wndMain::cvsPageColor_Action },
+        { cvsPageEffects(), &wndMain::cvsPageEffects_Action },
+        { cvsPageOther(), &wndMain::cvsPageOther_Action },
     };
     for (const auto& [button, handler] : pageButtons)
         connect(button, &CustomBevelButtonVBK::Action, this, handler);
 
     const std::pair<QCheckBox*, void (wndMain::*)()> checks[] = {
-        {chkScaleWidth(), &wndMain::chkScaleWidth_Action},
-        {chkScaleHeight(), &wndMain::chkScaleHeight_Action},
-        {chkAspectLock(), &wndMain::chkAspectLock_Action},
-        {chkChangeAngle(), &wndMain::chkChangeAngle_Action},
-        {chkFlipHorizontal(), &wndMain::chkFlipHorizontal_Action},
-        {chkFlipVertical(), &wndMain::chkFlipVertical_Action},
-        {chkUseWebSafeFileNames(), &wndMain::chkUseWebSafeFileNames_Action},
-        {chkRenameEnabled(), &wndMain::chkRenameEnabled_Action},
-        {chkGIFPreserveAnimationUnchanged(), &wndMain::chkGIFPreserveAnimationUnchanged_Action},
-        {chkGIFPreserveAnimation(), &wndMain::chkGIFPreserveAnimation_Action},
-        {chkCrop(), &wndMain::chkCrop_Action},
-        {chkChangeLevels(), &wndMain::chkChangeLevels_Action},
-        {chkAutoLevel(), &wndMain::chkAutoLevel_Action},
-        {chkInvert(), &wndMain::chkInvert_Action},
-        {chkApplySepia(), &wndMain::chkApplySepia_Action},
-        {chkBlurWithRadius(), &wndMain::chkBlurWithRadius_Action},
-        {chkSharpen(), &wndMain::chkSharpen_Action},
+        { chkScaleWidth(), &wndMain::chkScaleWidth_Action },
+        { chkScaleHeight(), &wndMain::chkScaleHeight_Action },
+        { chkAspectLock(), &wndMain::chkAspectLock_Action },
+        { chkChangeAngle(), &wndMain::chkChangeAngle_Action },
+        { chkFlipHorizontal(), &wndMain::chkFlipHorizontal_Action },
+        { chkFlipVertical(), &wndMain::chkFlipVertical_Action },
+        { chkUseWebSafeFileNames(), &wndMain::chkUseWebSafeFileNames_Action },
+        { chkRenameEnabled(), &wndMain::chkRenameEnabled_Action },
+        { chkGIFPreserveAnimationUnchanged(), &wndMain::chkGIFPreserveAnimationUnchanged_Action },
+        { chkGIFPreserveAnimation(), &wndMain::chkGIFPreserveAnimation_Action },
+        { chkCrop(), &wndMain::chkCrop_Action },
+        { chkChangeLevels(), &wndMain::chkChangeLevels_Action },
+        { chkAutoLevel(), &wndMain::chkAutoLevel_Action },
+        { chkInvert(), &wndMain::chkInvert_Action },
+        { chkApplySepia(), &wndMain::chkApplySepia_Action },
+        { chkBlurWithRadius(), &wndMain::chkBlurWithRadius_Action },
+        { chkSharpen(), &wndMain::chkSharpen_Action },
     };
     for (const auto& [box, handler] : checks)
         connect(box, &QCheckBox::toggled, this, handler);
 
     const std::pair<QSlider*, void (wndMain::*)()> sliders[] = {
-        {sldJPEGQualityUnchanged(), &wndMain::sldJPEGQualityUnchanged_ValueChanged},
-        {sldJPEGQuality(), &wndMain::sldJPEGQuality_ValueChanged},
-        {cvsLevelsBrightness(), &wndMain::cvsLevelsBrightness_ValueChanged},
-        {cvsContrastLevel(), &wndMain::cvsContrastLevel_ValueChanged},
-        {cvsLevelsSaturation(), &wndMain::cvsLevelsSaturation_ValueChanged},
-        {cvsLevelsHue(), &wndMain::cvsLevelsHue_ValueChanged},
-        {cvsSepiaLevel(), &wndMain::cvsSepiaLevel_ValueChanged},
+        { sldJPEGQualityUnchanged(), &wndMain::sldJPEGQualityUnchanged_ValueChanged },
+        { sldJPEGQuality(), &wndMain::sldJPEGQuality_ValueChanged },
+        { cvsLevelsBrightness(), &wndMain::cvsLevelsBrightness_ValueChanged },
+        { cvsContrastLevel(), &wndMain::cvsContrastLevel_ValueChanged },
+        { cvsLevelsSaturation(), &wndMain::cvsLevelsSaturation_ValueChanged },
+        { cvsLevelsHue(), &wndMain::cvsLevelsHue_ValueChanged },
+        { cvsSepiaLevel(), &wndMain::cvsSepiaLevel_ValueChanged },
     };
     for (const auto& [slider, handler] : sliders)
         connect(slider, &QSlider::valueChanged, this, handler);
 
     const std::pair<PopupMenuVBK*, void (wndMain::*)()> popups[] = {
-        {popScalingUnits(), &wndMain::popScalingUnits_Change},
-        {popRenamePrependage(), &wndMain::popRenamePrependage_Change},
-        {popRenameAppendage(), &wndMain::popRenameAppendage_Change},
-        {popNewImageFormat(), &wndMain::popNewImageFormat_Change},
-        {popCropMode(), &wndMain::popCropMode_Change},
+        { popScalingUnits(), &wndMain::popScalingUnits_Change },
+        { popRenamePrependage(), &wndMain::popRenamePrependage_Change },
+        { popRenameAppendage(), &wndMain::popRenameAppendage_Change },
+        { popNewImageFormat(), &wndMain::popNewImageFormat_Change },
+        { popCropMode(), &wndMain::popCropMode_Change },
     };
     for (const auto& [popup, handler] : popups)
         connect(popup, &QComboBox::currentIndexChanged, this, handler);
 
     const std::pair<TextFieldUndo*, void (wndMain::*)()> fields[] = {
-        {txtScaleWidth(), &wndMain::txtScaleWidth_TextChange},
-        {txtScaleHeight(), &wndMain::txtScaleHeight_TextChange},
-        {txtNewAngle(), &wndMain::txtNewAngle_TextChange},
-        {txtRenameFileName(), &wndMain::txtRenameFileName_TextChange},
-        {txtCropTop(), &wndMain::txtCropTop_TextChange},
-        {txtCropLeft(), &wndMain::txtCropLeft_TextChange},
-        {txtCropRight(), &wndMain::txtCropRight_TextChange},
-        {txtCropBottom(), &wndMain::txtCropBottom_TextChange},
-        {txtBlurRadius(), &wndMain::txtBlurRadius_TextChange},
-        {txtBlurSigma(), &wndMain::txtBlurSigma_TextChange},
-        {txtSharpenRadius(), &wndMain::txtSharpenRadius_TextChange},
-        {txtSharpenSigma(), &wndMain::txtSharpenSigma_TextChange},
+        { txtScaleWidth(), &wndMain::txtScaleWidth_TextChange },
+        { txtScaleHeight(), &wndMain::txtScaleHeight_TextChange },
+        { txtNewAngle(), &wndMain::txtNewAngle_TextChange },
+        { txtRenameFileName(), &wndMain::txtRenameFileName_TextChange },
+        { txtCropTop(), &wndMain::txtCropTop_TextChange },
+        { txtCropLeft(), &wndMain::txtCropLeft_TextChange },
+        { txtCropRight(), &wndMain::txtCropRight_TextChange },
+        { txtCropBottom(), &wndMain::txtCropBottom_TextChange },
+        { txtBlurRadius(), &wndMain::txtBlurRadius_TextChange },
+        { txtBlurSigma(), &wndMain::txtBlurSigma_TextChange },
+        { txtSharpenRadius(), &wndMain::txtSharpenRadius_TextChange },
+        { txtSharpenSigma(), &wndMain::txtSharpenSigma_TextChange },
     };
     for (const auto& [field, handler] : fields)
         field->TextChange = [this, handler = handler] { (this->*handler)(); };

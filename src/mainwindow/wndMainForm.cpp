@@ -20,8 +20,7 @@
 
 namespace {
 
-template <class T, std::size_t N>
-T* member(const std::array<T*, N>& members, int index, const char* name)
+template <class T, std::size_t N> T* member(const std::array<T*, N>& members, int index, const char* name)
 {
     if (index < 0 || index >= int(N) || !members[std::size_t(index)])
         throw OutOfBoundsException(QStringLiteral("%1 has no member %2").arg(QLatin1String(name)).arg(index));
@@ -58,7 +57,7 @@ AlertCanvas* wndMainForm::cvsAlert(int index) const
 
 std::array<CustomBevelButtonVBK*, 6> wndMainForm::PageButtons() const
 {
-    return {m_cvsPageLayout, m_cvsPageFormat, m_cvsPageCrop, m_cvsPageColor, m_cvsPageEffects, m_cvsPageOther};
+    return { m_cvsPageLayout, m_cvsPageFormat, m_cvsPageCrop, m_cvsPageColor, m_cvsPageEffects, m_cvsPageOther };
 }
 
 void wndMainForm::CreateControls(QWidget* content)
@@ -169,11 +168,10 @@ QRadioButton* wndMainForm::radio(int member, const QRect& r, const QString& capt
     return button;
 }
 
-CustomBevelButtonVBK* wndMainForm::pageButton(
-    const char* name, int left, int width, const QString& caption, bool last)
+CustomBevelButtonVBK* wndMainForm::pageButton(const char* name, int left, int width, const QString& caption, bool last)
 {
-    auto* button = make<CustomBevelButtonVBK>(
-        m_content, name, QRect(left, 300, width, 24), ControlLocks::R | ControlLocks::B);
+    auto* button
+        = make<CustomBevelButtonVBK>(m_content, name, QRect(left, 300, width, 24), ControlLocks::R | ControlLocks::B);
     button->Caption(caption);
     button->HasBottomBorder(true);
     button->HasTopBorder(false);

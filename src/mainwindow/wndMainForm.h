@@ -33,11 +33,14 @@ class TexturedButtonVBK;
 class ToolbandVBK;
 
 // One accessor per control of the main window, returning the control as its declared class.
-#define TARNWICK_FORM_CONTROL(Type, name)                                                                            \
-public:                                                                                                               \
-    Type* name() const { return m_##name; }                                                                          \
-                                                                                                                      \
-private:                                                                                                              \
+#define TARNWICK_FORM_CONTROL(Type, name)                                                                              \
+public:                                                                                                                \
+    Type* name() const                                                                                                 \
+    {                                                                                                                  \
+        return m_##name;                                                                                               \
+    }                                                                                                                  \
+                                                                                                                       \
+private:                                                                                                               \
     Type* m_##name = nullptr;
 
 // The main window's controls: created once, in their creation order, at the design size of 650 x 600 in window
@@ -153,8 +156,7 @@ protected:
     void SetKeyboardOrder();
 
 private:
-    template <class T>
-    T* make(QWidget* parent, const char* name, const QRect& windowRect, int locks)
+    template <class T> T* make(QWidget* parent, const char* name, const QRect& windowRect, int locks)
     {
         return static_cast<T*>(adopt(new T(parent), name, windowRect, locks));
     }
@@ -173,8 +175,8 @@ private:
     CustomBevelButtonVBK* pageButton(const char* name, int left, int width, const QString& caption, bool last);
     ToolbandVBK* band(const char* name, const QRect& r, double textSize = 0);
     QLabel* darkBarLabel(const char* name, const QRect& r, const QString& text, Qt::Alignment align, int locks);
-    QStackedWidget* pagePanel(QWidget* parent, const char* name, const QRect& r, int locks, std::size_t count,
-        QWidget** pages);
+    QStackedWidget* pagePanel(
+        QWidget* parent, const char* name, const QRect& r, int locks, std::size_t count, QWidget** pages);
     ModernSidebarButtonVBK* sidebarButton(const char* name, const QRect& r, int locks);
 
     ControlLocks* m_locks = nullptr;

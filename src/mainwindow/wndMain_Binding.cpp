@@ -2,8 +2,8 @@
 
 #include "job/CoreEngine.h"
 #include "job/LocalPreferences.h"
-#include "platform/Convert.h"
 #include "mainwindow/FieldNumber.h"
+#include "platform/Convert.h"
 #include "ui/controls/CanvasColorPicker.h"
 #include "ui/controls/DialControl.h"
 #include "ui/controls/PopupMenuVBK.h"
@@ -143,7 +143,7 @@ void wndMain::chkUseWebSafeFileNames_Action()
 void wndMain::chkRenameEnabled_Action()
 {
     const bool on = chkRenameEnabled()->isChecked();
-    enable({popRenamePrependage(), txtRenameFileName(), popRenameAppendage()}, on);
+    enable({ popRenamePrependage(), txtRenameFileName(), popRenameAppendage() }, on);
     EditPreset([on](TWSettings& p) { p.RenameEnabled = on; }, false);
 }
 
@@ -151,7 +151,10 @@ void wndMain::popRenamePrependage_Change()
 {
     if (popRenamePrependage()->ListIndex() < 0)
         return;
-    EditPreset([this](TWSettings& p) { p.RenamePrependage = popRenamePrependage()->RowTag(popRenamePrependage()->ListIndex()).toInt(); },
+    EditPreset(
+        [this](TWSettings& p) {
+            p.RenamePrependage = popRenamePrependage()->RowTag(popRenamePrependage()->ListIndex()).toInt();
+        },
         false);
 }
 
@@ -164,7 +167,10 @@ void wndMain::popRenameAppendage_Change()
 {
     if (popRenameAppendage()->ListIndex() < 0)
         return;
-    EditPreset([this](TWSettings& p) { p.RenameAppendage = popRenameAppendage()->RowTag(popRenameAppendage()->ListIndex()).toInt(); },
+    EditPreset(
+        [this](TWSettings& p) {
+            p.RenameAppendage = popRenameAppendage()->RowTag(popRenameAppendage()->ListIndex()).toInt();
+        },
         false);
 }
 
@@ -188,9 +194,8 @@ void wndMain::sldJPEGQualityUnchanged_ValueChanged()
 
 void wndMain::chkGIFPreserveAnimationUnchanged_Action()
 {
-    EditPreset([this](TWSettings& p) {
-        p.NewFormatUnchangedGIFAnimations = chkGIFPreserveAnimationUnchanged()->isChecked();
-    });
+    EditPreset(
+        [this](TWSettings& p) { p.NewFormatUnchangedGIFAnimations = chkGIFPreserveAnimationUnchanged()->isChecked(); });
 }
 
 void wndMain::sldJPEGQuality_ValueChanged()
@@ -208,7 +213,7 @@ void wndMain::chkGIFPreserveAnimation_Action()
 void wndMain::chkCrop_Action()
 {
     const bool on = chkCrop()->isChecked();
-    enable({txtCropBottom(), txtCropLeft(), txtCropTop(), txtCropRight(), popCropMode()}, on);
+    enable({ txtCropBottom(), txtCropLeft(), txtCropTop(), txtCropRight(), popCropMode() }, on);
     EditPreset([on](TWSettings& p) { p.CropEnable = on; });
 }
 
@@ -301,7 +306,7 @@ void wndMain::cvsSepiaLevel_ValueChanged()
 void wndMain::chkBlurWithRadius_Action()
 {
     const bool on = chkBlurWithRadius()->isChecked();
-    enable({txtBlurRadius(), txtBlurSigma()}, on);
+    enable({ txtBlurRadius(), txtBlurSigma() }, on);
     EditPreset([on](TWSettings& p) { p.BlurEnabled = on; });
 }
 
@@ -318,7 +323,7 @@ void wndMain::txtBlurSigma_TextChange()
 void wndMain::chkSharpen_Action()
 {
     const bool on = chkSharpen()->isChecked();
-    enable({txtSharpenRadius(), txtSharpenSigma()}, on);
+    enable({ txtSharpenRadius(), txtSharpenSigma() }, on);
     EditPreset([on](TWSettings& p) { p.SharpenEnabled = on; });
 }
 

@@ -8,13 +8,13 @@
 #include "ui/controls/DarkSliderVBK.h"
 #include "ui/controls/DarkSwitch.h"
 #include "ui/controls/DialControl.h"
+#include "ui/controls/list/SidebarListbox.h"
 #include "ui/controls/MainPreviewVBK.h"
 #include "ui/controls/ModernSidebarButtonVBK.h"
 #include "ui/controls/PopupMenuVBK.h"
 #include "ui/controls/TextFieldUndo.h"
 #include "ui/controls/TexturedButtonVBK.h"
 #include "ui/controls/ToolbandVBK.h"
-#include "ui/controls/list/SidebarListbox.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -46,8 +46,8 @@ void wndMainForm::_CreateControls0()
     m_locks->AddContainer(m_cvsBlackToolbar, QPoint(0, 264), QSize(650, 36));
 
     for (auto [button, name, rect, caption] :
-         {std::tuple {&m_btnActualSize, "btnActualSize", QRect(548, 273, 91, 19), "Actual Size"},
-          std::tuple {&m_btnFitWithinView, "btnFitWithinView", QRect(428, 273, 108, 19), "Fit Within View"}}) {
+        { std::tuple { &m_btnActualSize, "btnActualSize", QRect(548, 273, 91, 19), "Actual Size" },
+            std::tuple { &m_btnFitWithinView, "btnFitWithinView", QRect(428, 273, 108, 19), "Fit Within View" } }) {
         TexturedButtonVBK* b = *button = make<TexturedButtonVBK>(m_cvsBlackToolbar, name, rect, T | R);
         b->Caption(QLatin1String(caption));
         b->DarkButton(true);
@@ -118,11 +118,11 @@ void wndMainForm::_CreateControls0()
     info(13, formatPage(1), QRect(216, 487, 102, 17), QStringLiteral("JPEG Quality:"), Right);
     info(12, formatPage(2), QRect(216, 489, 102, 17), QStringLiteral("Options:"), Right);
     m_lblJPEGQuality = label(formatPage(1), "lblJPEGQuality", QRect(527, 487, 46, 17), QStringLiteral("0%"), Left);
-    m_sldJPEGQualityUnchanged =
-        slider(formatPage(0), "sldJPEGQualityUnchanged", QRect(330, 489, 185, 23), 100, 0, true);
+    m_sldJPEGQualityUnchanged
+        = slider(formatPage(0), "sldJPEGQualityUnchanged", QRect(330, 489, 185, 23), 100, 0, true);
     info(15, formatPage(0), QRect(216, 487, 102, 17), QStringLiteral("JPEG Quality:"), Right);
-    m_lblJPEGQualityUnchanged =
-        label(formatPage(0), "lblJPEGQualityUnchanged", QRect(527, 487, 46, 17), QStringLiteral("0%"), Left);
+    m_lblJPEGQualityUnchanged
+        = label(formatPage(0), "lblJPEGQualityUnchanged", QRect(527, 487, 46, 17), QStringLiteral("0%"), Left);
     QLabel* nothingToSet = info(19, formatPage(3), QRect(314, 501, 207, 17), QString(), Centre);
     nothingToSet->setVisible(false);
     QFont bold = nothingToSet->font();
@@ -168,7 +168,7 @@ void wndMainForm::_CreateControls1()
     m_txtCropRight = field(page(2), "txtCropRight", QRect(288, 430, 42, 22), 4);
     m_txtCropLeft = field(page(2), "txtCropLeft", QRect(399, 400, 42, 22), 4);
     m_txtCropBottom = field(page(2), "txtCropBottom", QRect(399, 430, 42, 22), 4);
-    for (TextFieldUndo* inset : {m_txtCropTop, m_txtCropRight, m_txtCropLeft, m_txtCropBottom})
+    for (TextFieldUndo* inset : { m_txtCropTop, m_txtCropRight, m_txtCropLeft, m_txtCropBottom })
         inset->setEnabled(false);
 
     m_btnSizePresets = make<QToolButton>(page(0), "btnSizePresets", QRect(470, 384, 22, 22), L | T);
@@ -182,8 +182,7 @@ void wndMainForm::_CreateControls1()
     separator(1, page(0), 460);
     m_chkChangeAngle = check(page(0), "chkChangeAngle", QRect(330, 478, 18, 20), QString());
     m_chkFlipVertical = check(page(0), "chkFlipVertical", QRect(442, 510, 100, 20), QStringLiteral("Vertically"));
-    m_chkFlipHorizontal =
-        check(page(0), "chkFlipHorizontal", QRect(330, 510, 100, 20), QStringLiteral("Horizontally"));
+    m_chkFlipHorizontal = check(page(0), "chkFlipHorizontal", QRect(330, 510, 100, 20), QStringLiteral("Horizontally"));
     info(9, page(0), QRect(216, 479, 102, 17), QStringLiteral("Rotation:"), Right);
 }
 
@@ -207,11 +206,9 @@ void wndMainForm::_CreateControls2()
 
     info(7, page(3), QRect(216, 394, 74, 17), QStringLiteral("Saturation:"), Right);
     info(8, page(3), QRect(216, 336, 74, 17), QStringLiteral("Brightness:"), Right);
-    m_lblLevelsSaturation =
-        label(page(3), "lblLevelsSaturation", QRect(544, 394, 86, 17), QStringLiteral("0%"), Left);
+    m_lblLevelsSaturation = label(page(3), "lblLevelsSaturation", QRect(544, 394, 86, 17), QStringLiteral("0%"), Left);
     m_cvsLevelsBrightness = slider(page(3), "cvsLevelsBrightness", QRect(302, 338, 230, 23), 200, 100, false);
-    m_lblLevelsBrightness =
-        label(page(3), "lblLevelsBrightness", QRect(544, 336, 86, 17), QStringLiteral("0%"), Left);
+    m_lblLevelsBrightness = label(page(3), "lblLevelsBrightness", QRect(544, 336, 86, 17), QStringLiteral("0%"), Left);
     m_cvsLevelsSaturation = slider(page(3), "cvsLevelsSaturation", QRect(302, 396, 230, 23), 200, 100, false);
     m_lblContrastPercent = label(page(3), "lblContrastPercent", QRect(544, 365, 86, 17), QStringLiteral("0%"), Left);
     m_cvsContrastLevel = slider(page(3), "cvsContrastLevel", QRect(302, 367, 230, 23), 200, 100, false);
@@ -224,8 +221,8 @@ void wndMainForm::_CreateControls2()
     m_chkAutoLevel = check(page(3), "chkAutoLevel", QRect(216, 471, 100, 20), QStringLiteral("Auto-level "));
     m_chkInvert = check(page(3), "chkInvert", QRect(216, 503, 100, 20), QStringLiteral("Invert"));
 
-    m_chkBlurWithRadius =
-        check(page(4), "chkBlurWithRadius", QRect(216, 398, 131, 20), QStringLiteral("Blur with Radius:"));
+    m_chkBlurWithRadius
+        = check(page(4), "chkBlurWithRadius", QRect(216, 398, 131, 20), QStringLiteral("Blur with Radius:"));
     m_txtBlurRadius = field(page(4), "txtBlurRadius", QRect(355, 396, 42, 22), 4);
     m_txtBlurRadius->setEnabled(false);
     info(26, page(4), QRect(405, 399, 74, 17), QStringLiteral("pixels"), Left);
@@ -241,8 +238,8 @@ void wndMainForm::_CreateControls3()
     m_txtSharpenSigma->setEnabled(false);
     info(30, page(4), QRect(483, 433, 47, 17), QStringLiteral("Sigma:"), Right);
 
-    m_chkRenameEnabled =
-        check(page(1), "chkRenameEnabled", QRect(216, 382, 414, 20), QStringLiteral("Rename processed files:"));
+    m_chkRenameEnabled
+        = check(page(1), "chkRenameEnabled", QRect(216, 382, 414, 20), QStringLiteral("Rename processed files:"));
     separator(3, page(1), 444);
     m_txtRenameFileName = field(page(1), "txtRenameFileName", QRect(356, 410, 151, 22), 0);
     m_txtRenameFileName->setEnabled(false);
@@ -260,8 +257,8 @@ void wndMainForm::_CreateControls3()
     info(29, page(4), QRect(591, 433, 43, 17), QStringLiteral("pixels"), Left);
 
     separator(4, page(1), 368);
-    m_chkUseWebSafeFileNames =
-        check(page(1), "chkUseWebSafeFileNames", QRect(216, 336, 414, 20), QStringLiteral("Use web-safe file names"));
+    m_chkUseWebSafeFileNames
+        = check(page(1), "chkUseWebSafeFileNames", QRect(216, 336, 414, 20), QStringLiteral("Use web-safe file names"));
 
     m_cvsNewAngle = make<DialControl>(page(0), "cvsNewAngle", QRect(406, 474, 26, 26), L | T);
     m_cvsNewAngle->setEnabled(false);
@@ -294,8 +291,8 @@ void wndMainForm::_CreateControls3()
     m_arwBusy = make<ProgressWheel>(m_cvsImagesSpacer, "arwBusy", QRect(167, 573, 16, 16), T | R);
     m_arwBusy->setVisible(false);
 
-    for (auto [timer, name] : {std::pair {&m_tmrThreadCheckAdd, "tmrThreadCheckAdd"},
-             std::pair {&m_tmrThreadCheckPreview, "tmrThreadCheckPreview"}}) {
+    for (auto [timer, name] : { std::pair { &m_tmrThreadCheckAdd, "tmrThreadCheckAdd" },
+             std::pair { &m_tmrThreadCheckPreview, "tmrThreadCheckPreview" } }) {
         *timer = new QTimer(m_content);
         (*timer)->setObjectName(QLatin1String(name));
         (*timer)->setInterval(10);
@@ -313,20 +310,20 @@ void wndMainForm::_CreateControls4()
 void wndMainForm::SetKeyboardOrder()
 {
     const std::initializer_list<std::initializer_list<QWidget*>> parts = {
-        {m_lstFiles, m_cvsImagesAdd, m_cvsImagesRemove, m_cvsPageLayout, m_cvsPageFormat, m_cvsPageCrop,
-         m_cvsPageColor, m_cvsPageEffects, m_cvsPageOther},
-        {m_chkScaleWidth, m_txtScaleWidth, m_popScalingUnits, m_chkScaleHeight, m_txtScaleHeight, m_chkAspectLock,
-         m_chkChangeAngle, m_chkFlipVertical, m_chkFlipHorizontal, m_txtNewAngle, m_cvsNewAngle},
-        {m_popNewImageFormat, m_sldJPEGQualityUnchanged, m_chkGIFPreserveAnimationUnchanged, m_sldJPEGQuality,
-         m_chkGIFPreserveAnimation, m_chkRenameEnabled, m_txtRenameFileName, m_popRenameAppendage,
-         m_popRenamePrependage, m_chkUseWebSafeFileNames},
-        {m_chkCrop, m_txtCropTop, m_txtCropLeft, m_txtCropRight, m_txtCropBottom, m_popCropMode},
-        {m_cvsLevelsBrightness, m_cvsLevelsSaturation, m_cvsContrastLevel, m_cvsLevelsHue, m_chkChangeLevels,
-         m_chkAutoLevel, m_chkInvert},
-        {m_cvsSepiaLevel, m_chkApplySepia, m_chkBlurWithRadius, m_txtBlurRadius, m_chkSharpen, m_txtSharpenRadius,
-         m_txtSharpenSigma, m_txtBlurSigma},
-        {m_radTransparencyMode[0], m_radTransparencyMode[1], m_radTransparencyMode[2], m_radTransparencyMode[3]},
-        {m_cvsUtilityBarStart, m_chkLivePreview, m_sldZoom, m_btnFitWithinView, m_btnActualSize},
+        { m_lstFiles, m_cvsImagesAdd, m_cvsImagesRemove, m_cvsPageLayout, m_cvsPageFormat, m_cvsPageCrop,
+            m_cvsPageColor, m_cvsPageEffects, m_cvsPageOther },
+        { m_chkScaleWidth, m_txtScaleWidth, m_popScalingUnits, m_chkScaleHeight, m_txtScaleHeight, m_chkAspectLock,
+            m_chkChangeAngle, m_chkFlipVertical, m_chkFlipHorizontal, m_txtNewAngle, m_cvsNewAngle },
+        { m_popNewImageFormat, m_sldJPEGQualityUnchanged, m_chkGIFPreserveAnimationUnchanged, m_sldJPEGQuality,
+            m_chkGIFPreserveAnimation, m_chkRenameEnabled, m_txtRenameFileName, m_popRenameAppendage,
+            m_popRenamePrependage, m_chkUseWebSafeFileNames },
+        { m_chkCrop, m_txtCropTop, m_txtCropLeft, m_txtCropRight, m_txtCropBottom, m_popCropMode },
+        { m_cvsLevelsBrightness, m_cvsLevelsSaturation, m_cvsContrastLevel, m_cvsLevelsHue, m_chkChangeLevels,
+            m_chkAutoLevel, m_chkInvert },
+        { m_cvsSepiaLevel, m_chkApplySepia, m_chkBlurWithRadius, m_txtBlurRadius, m_chkSharpen, m_txtSharpenRadius,
+            m_txtSharpenSigma, m_txtBlurSigma },
+        { m_radTransparencyMode[0], m_radTransparencyMode[1], m_radTransparencyMode[2], m_radTransparencyMode[3] },
+        { m_cvsUtilityBarStart, m_chkLivePreview, m_sldZoom, m_btnFitWithinView, m_btnActualSize },
     };
     // The toolkit links only controls that take the focus, and a drawn control decides that when it opens, later:
     // each is linked as one that does, then given its own setting back.
@@ -334,7 +331,7 @@ void wndMainForm::SetKeyboardOrder()
     for (const auto& part : parts) {
         for (QWidget* control : part) {
             if (previous) {
-                const Qt::FocusPolicy policies[] = {previous->focusPolicy(), control->focusPolicy()};
+                const Qt::FocusPolicy policies[] = { previous->focusPolicy(), control->focusPolicy() };
                 previous->setFocusPolicy(Qt::TabFocus);
                 control->setFocusPolicy(Qt::TabFocus);
                 QWidget::setTabOrder(previous, control);

@@ -9,10 +9,10 @@
 #include "mainwindow/ProgressWheel.h"
 #include "mainwindow/SourceRow.h"
 #include "shell/CoreApplication_MsgBox.h"
-#include "ui/controls/MainPreviewVBK.h"
-#include "ui/controls/ModernSidebarButtonVBK.h"
 #include "ui/controls/list/DragItem.h"
 #include "ui/controls/list/SidebarListbox.h"
+#include "ui/controls/MainPreviewVBK.h"
+#include "ui/controls/ModernSidebarButtonVBK.h"
 #include "ui/windows/MenuPopup.h"
 
 #include <QMenu>
@@ -44,7 +44,7 @@ void wndMain::PickAddImages(bool foldersOnly)
     options.ShowInvisibleFiles = false;
     options.Title = QStringLiteral("Choose images...");
     if (!foldersOnly) {
-        options.FilterExtensions = {ImageFileTypes::Images()};
+        options.FilterExtensions = { ImageFileTypes::Images() };
         options.AllowOtherFileTypes = true;
     }
     for (const FolderItem& chosen : FolderItemExtension::GetOpenMasterDialogVBK(options))

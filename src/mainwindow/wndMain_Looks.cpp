@@ -31,8 +31,8 @@ void wndMain::cvsBlackToolbar_Paint(Graphics& g)
     g.DrawLine(0, 0, right, 0);
     g.state.ForeColor = Color(0x707070);
     g.DrawLine(0, 1, right, 1);
-    ExtensionGraphics::PaintGlassVBK(g, 0, 2, g.Width(), g.Height() - 2, Color(0x444444), Color(0x2B2B2B),
-        Color(0x222222), Color(0x2A2A2A));
+    ExtensionGraphics::PaintGlassVBK(
+        g, 0, 2, g.Width(), g.Height() - 2, Color(0x444444), Color(0x2B2B2B), Color(0x222222), Color(0x2A2A2A));
 }
 
 void wndMain::cvsImageBigger_Open()

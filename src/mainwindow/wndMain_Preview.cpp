@@ -12,8 +12,8 @@
 #include "platform/Convert.h"
 #include "ui/controls/DarkSliderVBK.h"
 #include "ui/controls/DarkSwitch.h"
-#include "ui/controls/MainPreviewVBK.h"
 #include "ui/controls/list/SidebarListbox.h"
+#include "ui/controls/MainPreviewVBK.h"
 
 #include <QLabel>
 #include <QThreadPool>
@@ -193,7 +193,7 @@ void wndMain::btnFitWithinView_Action(int, int)
     const PictureRef composed = cvsPreview()->ComposedImage();
     if (!composed || composed->Width() <= 0 || composed->Height() <= 0)
         return;
-    const double fit = std::min(double(cvsPreview()->width()) / composed->Width(),
-        double(cvsPreview()->height()) / composed->Height());
+    const double fit = std::min(
+        double(cvsPreview()->width()) / composed->Width(), double(cvsPreview()->height()) / composed->Height());
     sldZoom()->Value(Convert::DoubleToInt32(fit * 100));
 }

@@ -1,8 +1,8 @@
 #include "mainwindow/wndMain.h"
 
 #include "job/LocalPreferences.h"
-#include "platform/Convert.h"
 #include "mainwindow/FieldNumber.h"
+#include "platform/Convert.h"
 #include "ui/controls/DialControl.h"
 #include "ui/controls/TextFieldUndo.h"
 

@@ -1,9 +1,9 @@
 #include "mainwindow/wndMain.h"
 
 #include "files/SmartFolderItemVBK.h"
+#include "foundation/ThreadPoller.h"
 #include "graphics/Graphics.h"
 #include "job/CoreEngine.h"
-#include "foundation/ThreadPoller.h"
 #include "mainwindow/SourceRow.h"
 #include "mainwindow/ThreadLocateRows.h"
 #include "platform/Convert.h"
@@ -49,9 +49,9 @@ bool wndMain::lstFiles_CellTextPaint(Graphics& g, int row, int, int x, int)
     g.state.Bold = false;
     g.DrawString(item->GetKnownEnglishImageType(), x, top + g.TextAscent(), wrap, true);
     top += g.TextHeight();
-    g.DrawString(QString::number(item->Width) + QLatin1Char('x') + QString::number(item->Height)
-            + QStringLiteral(" pixels"),
-        x, top + g.TextAscent(), wrap, true);
+    g.DrawString(
+        QString::number(item->Width) + QLatin1Char('x') + QString::number(item->Height) + QStringLiteral(" pixels"), x,
+        top + g.TextAscent(), wrap, true);
     return true;
 }
 

@@ -1,9 +1,9 @@
 #include "mainwindow/wndMain.h"
 
 #include "job/LocalPreferences.h"
+#include "mainwindow/FieldNumber.h"
 #include "mainwindow/SizePresets.h"
 #include "platform/Convert.h"
-#include "mainwindow/FieldNumber.h"
 #include "ui/controls/PopupMenuVBK.h"
 #include "ui/controls/TextFieldUndo.h"
 #include "ui/windows/MenuPopup.h"

@@ -8,15 +8,14 @@
 #include "job/ThreadAddItem.h"
 #include "ui/controls/CustomBevelButtonVBK.h"
 #include "ui/controls/DarkSwitch.h"
+#include "ui/controls/list/SidebarListbox.h"
 #include "ui/controls/MainPreviewVBK.h"
 #include "ui/controls/ModernSidebarButtonVBK.h"
 #include "ui/controls/PopupMenuVBK.h"
-#include "ui/controls/list/SidebarListbox.h"
 #include "ui/windows/WindowPlacementPrefs.h"
 
 #include <QStackedWidget>
 #include <QTimer>
-
 
 namespace {
 
@@ -55,18 +54,19 @@ void wndMain::ConfigureControls()
 // Each pop-up starts with no row chosen: the preset's value chooses one when it is loaded.
 void wndMain::FillPopupMenus()
 {
-    fill(popScalingUnits(), {{"Pixels", 2}, {"Maximum Pixels", 1}, {"Percentage", 0}});
-    fill(popCropMode(), {{"Pixels", 1}, {"Percentage", 0}});
+    fill(popScalingUnits(), { { "Pixels", 2 }, { "Maximum Pixels", 1 }, { "Percentage", 0 } });
+    fill(popCropMode(), { { "Pixels", 1 }, { "Percentage", 0 } });
     fill(popNewImageFormat(),
-        {{"Unchanged", 0}, {"GIF", 3}, {"JPEG", 2}, {"PNG", 1}, {"TIFF", 4}, {"", 0}, {"Bitmap", 7},
-            {"JPEG-2000", 11}, {"MacPaint", 9}, {"Mac Picture", 6}, {"Photoshop", 5}, {"QuickTime Image", 12},
-            {"Silicon Graphics Image", 8}, {"Targa", 10}});
-    for (PopupMenuVBK* popup : {popRenamePrependage(), popRenameAppendage()})
+        { { "Unchanged", 0 }, { "GIF", 3 }, { "JPEG", 2 }, { "PNG", 1 }, { "TIFF", 4 }, { "", 0 }, { "Bitmap", 7 },
+            { "JPEG-2000", 11 }, { "MacPaint", 9 }, { "Mac Picture", 6 }, { "Photoshop", 5 }, { "QuickTime Image", 12 },
+            { "Silicon Graphics Image", 8 }, { "Targa", 10 } });
+    for (PopupMenuVBK* popup : { popRenamePrependage(), popRenameAppendage() })
         fill(popup,
-            {{"None", 0}, {"", 0}, {"Counter", 1}, {"Index", 2}, {"", 0}, {"Hour", 3}, {"Minute", 4}, {"Second", 5},
-                {"Time", 6}, {"", 0}, {"Date", 7}, {"Day", 8}, {"Month", 9}, {"Year", 10}});
+            { { "None", 0 }, { "", 0 }, { "Counter", 1 }, { "Index", 2 }, { "", 0 }, { "Hour", 3 }, { "Minute", 4 },
+                { "Second", 5 }, { "Time", 6 }, { "", 0 }, { "Date", 7 }, { "Day", 8 }, { "Month", 9 },
+                { "Year", 10 } });
     for (PopupMenuVBK* popup :
-        {popScalingUnits(), popCropMode(), popNewImageFormat(), popRenamePrependage(), popRenameAppendage()}) {
+        { popScalingUnits(), popCropMode(), popNewImageFormat(), popRenamePrependage(), popRenameAppendage() }) {
         const QSignalBlocker quiet(popup);
         popup->setCurrentIndex(-1);
     }

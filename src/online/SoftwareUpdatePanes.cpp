@@ -2,8 +2,8 @@
 
 #include "foundation/CorePreferences.h"
 #include "foundation/ExtensionDate.h"
-#include "prefs/SoftwareUpdateDriver.h"
 #include "prefs/ccSoftwareUpdate.h"
+#include "prefs/SoftwareUpdateDriver.h"
 
 #include <QPointer>
 
@@ -30,16 +30,35 @@ QString lastCheckText()
 class PreferencesPane final : public SoftwareUpdatePane
 {
 public:
-    explicit PreferencesPane(ccSoftwareUpdate* pane) : m_pane(pane) {}
-    void ShowChecking() override { if (m_pane) m_pane->ShowChecking(); }
-    void SetProgress(int value, int maximum) override { if (m_pane) m_pane->SetProgress(value, maximum); }
+    explicit PreferencesPane(ccSoftwareUpdate* pane)
+        : m_pane(pane)
+    {
+    }
+    void ShowChecking() override
+    {
+        if (m_pane)
+            m_pane->ShowChecking();
+    }
+    void SetProgress(int value, int maximum) override
+    {
+        if (m_pane)
+            m_pane->SetProgress(value, maximum);
+    }
     void ShowLastCheck(const QString& message, const QString& dateText) override
     {
         if (m_pane)
             m_pane->ShowLastCheck(message, dateText);
     }
-    void ShowIdle() override { if (m_pane) m_pane->ShowIdle(); }
-    void SetCheckAtStartup(bool on) override { if (m_pane) m_pane->SetCheckAtStartup(on); }
+    void ShowIdle() override
+    {
+        if (m_pane)
+            m_pane->ShowIdle();
+    }
+    void SetCheckAtStartup(bool on) override
+    {
+        if (m_pane)
+            m_pane->SetCheckAtStartup(on);
+    }
 
 private:
     QPointer<ccSoftwareUpdate> m_pane;

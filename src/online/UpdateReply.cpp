@@ -17,9 +17,9 @@ std::optional<UpdateReply> UpdateReply::Parse(const QByteArray& xml)
     if (reply.version.isEmpty())
         return std::nullopt;
     reply.minimumSystemVersion = node.GetRawString(QStringLiteral("minimumSystemVersion"), QString()).trimmed();
-    reply.downloadPath = node.GetRawString(QStringLiteral("linuxpath"),
-                                 node.GetRawString(QStringLiteral("macpath"), QString()))
-                             .trimmed();
+    reply.downloadPath
+        = node.GetRawString(QStringLiteral("linuxpath"), node.GetRawString(QStringLiteral("macpath"), QString()))
+              .trimmed();
     reply.releaseNotes = node.GetRawString(QStringLiteral("releasenotes"), QString());
     return reply;
 }

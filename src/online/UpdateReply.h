@@ -28,5 +28,5 @@ struct UpdateOutcome
 };
 
 // `ignoredVersion`: the version the user chose to ignore; offered again only when `showAll`.
-UpdateOutcome JudgeUpdateReply(
-    const std::optional<UpdateReply>& reply, const QString& runningVersion, const QString& ignoredVersion, bool showAll);
+UpdateOutcome JudgeUpdateReply(const std::optional<UpdateReply>& reply, const QString& runningVersion,
+    const QString& ignoredVersion, bool showAll);

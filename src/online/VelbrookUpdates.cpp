@@ -61,7 +61,8 @@ void VelbrookUpdates::Event_PageReceived(
 {
     HTTPSocketVBK::Event_PageReceived(url, httpStatus, headers, content);
     if (httpStatus / 100 != 2) {
-        const QString message = QStringLiteral("Error: The update server answered with HTTP status %1.").arg(httpStatus);
+        const QString message
+            = QStringLiteral("Error: The update server answered with HTTP status %1.").arg(httpStatus);
         finish(message, true);
         tell(message);
         return;

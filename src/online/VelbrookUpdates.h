@@ -21,7 +21,10 @@ public:
     // The version the user chose to ignore is stored under this key.
     static QString IgnoredVersionKey() { return QStringLiteral("SoftwareUpdateIgnoredVersion"); }
     // What a check says on a machine that is offline: the status line, and the advice the message box adds.
-    static QString OfflineMessage() { return QStringLiteral("Cannot check for updates without an internet connection."); }
+    static QString OfflineMessage()
+    {
+        return QStringLiteral("Cannot check for updates without an internet connection.");
+    }
     static QString OfflineAdvice() { return QStringLiteral("Please connect to the internet and try again."); }
     // A reply larger than this is refused.
     static constexpr qint64 kMaxReplyBytes = 256 * 1024;

@@ -34,8 +34,8 @@ wndSuggestUpgrade::wndSuggestUpgrade()
     canIcon = new ApplicationIconCanvas(this);
     canIcon->setGeometry(20, 20, 64, 64);
     lblMessage = new PlainLabel(QStringLiteral("This system is older than %1 supports. The program may not work "
-                                           "properly; please upgrade your system.")
-                                .arg(App::BundleName()),
+                                               "properly; please upgrade your system.")
+                                    .arg(App::BundleName()),
         this);
     lblMessage->setGeometry(104, 20, 356, 48);
     lblMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -66,8 +66,8 @@ qint64 CivilDate::DayNumber() const
 
 int CivilDate::DaysInMonth(int year, int month)
 {
-    return int(daysFromCivil(month == 12 ? year + 1 : year, month == 12 ? 1 : month + 1, 1)
-        - daysFromCivil(year, month, 1));
+    return int(
+        daysFromCivil(month == 12 ? year + 1 : year, month == 12 ? 1 : month + 1, 1) - daysFromCivil(year, month, 1));
 }
 
 void CivilDate::set(int year, int month, int day)

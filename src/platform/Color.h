@@ -11,10 +11,14 @@ struct Color
     quint32 value = 0;
 
     constexpr Color() = default;
-    constexpr explicit Color(quint32 packed) : value(packed) { }
+    constexpr explicit Color(quint32 packed)
+        : value(packed)
+    {
+    }
     static constexpr Color RGB(int r, int g, int b, int alpha = 0)
     {
-        return Color((quint32(alpha & 255) << 24) | (quint32(r & 255) << 16) | (quint32(g & 255) << 8) | quint32(b & 255));
+        return Color(
+            (quint32(alpha & 255) << 24) | (quint32(r & 255) << 16) | (quint32(g & 255) << 8) | quint32(b & 255));
     }
 
     constexpr int Red() const { return int((value >> 16) & 255); }

@@ -8,25 +8,38 @@
 class RuntimeException : public std::runtime_error
 {
 public:
-    explicit RuntimeException(const QString& message) : std::runtime_error(message.toStdString()), Message(message) { }
+    explicit RuntimeException(const QString& message)
+        : std::runtime_error(message.toStdString())
+        , Message(message)
+    {
+    }
     QString Message;
 };
 
 class NilObjectException : public RuntimeException
 {
 public:
-    explicit NilObjectException(const QString& message = {}) : RuntimeException(message) { }
+    explicit NilObjectException(const QString& message = {})
+        : RuntimeException(message)
+    {
+    }
 };
 
 class OutOfMemoryException : public RuntimeException
 {
 public:
-    explicit OutOfMemoryException(const QString& message = {}) : RuntimeException(message) { }
+    explicit OutOfMemoryException(const QString& message = {})
+        : RuntimeException(message)
+    {
+    }
 };
 
 // An index outside a list, array or range.
 class OutOfBoundsException : public RuntimeException
 {
 public:
-    explicit OutOfBoundsException(const QString& message = {}) : RuntimeException(message) { }
+    explicit OutOfBoundsException(const QString& message = {})
+        : RuntimeException(message)
+    {
+    }
 };

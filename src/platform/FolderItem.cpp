@@ -127,7 +127,6 @@ int copyFile(const QString& from, const QString& to, bool sync)
     return error;
 }
 
-
 bool lstatPath(const QString& path, struct stat& st)
 {
     return ::lstat(bytes(path).constData(), &st) == 0;

@@ -85,8 +85,8 @@ Weights Blur(double radius, double sigma, int maxHalf)
 {
     radius = sane(radius);
     sigma = std::abs(sane(sigma));
-    const int width = radius >= 1.0 ? cappedWidth(std::floor(radius) * 2.0 + 1.0, maxHalf)
-                                    : OptimalWidth1D(radius, sigma, maxHalf);
+    const int width
+        = radius >= 1.0 ? cappedWidth(std::floor(radius) * 2.0 + 1.0, maxHalf) : OptimalWidth1D(radius, sigma, maxHalf);
     if (sigma <= kEpsilon || width <= 1)
         return { PixelKernels::kWeightOne };
     // Three samples per tap, so that a narrow Gaussian keeps its area.

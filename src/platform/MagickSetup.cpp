@@ -45,7 +45,8 @@ void Initialize()
 
 namespace {
 
-MagickCore::MagickBooleanType askCheck(const char*, MagickCore::MagickOffsetType, MagickCore::MagickSizeType, void* check)
+MagickCore::MagickBooleanType askCheck(
+    const char*, MagickCore::MagickOffsetType, MagickCore::MagickSizeType, void* check)
 {
     return Interruption::Requested(*static_cast<const Interruption::Check*>(check)) ? MagickCore::MagickFalse
                                                                                     : MagickCore::MagickTrue;

@@ -7,7 +7,7 @@
 namespace MagickCore {
 struct _Image;
 struct _ImageInfo;
-}
+} // namespace MagickCore
 
 // ImageMagick is started once for the whole program with the program's own policy (Resources/magick/policy.xml
 // beside the executable), whose limits match the pixel budget; the system policy would refuse large photos.

@@ -34,9 +34,8 @@ PictureRef Sharpen(const PictureRef& picture, double radius, double sigma, const
     const GaussianKernel::Sharpening sharpening = GaussianKernel::Sharpen(radius, sigma, widestHalf(source));
     if (sharpening.blur.size() <= 1)
         return picture;
-    PictureRef result = Picture::FromImage(SeparableFilter::Apply(
-        source.Image(), sharpening.blur, SeparableFilter::Unsharp { sharpening.keep, sharpening.subtract },
-        checkPoint));
+    PictureRef result = Picture::FromImage(SeparableFilter::Apply(source.Image(), sharpening.blur,
+        SeparableFilter::Unsharp { sharpening.keep, sharpening.subtract }, checkPoint));
     if (source.HasMask())
         result->SetMask(source.Mask()); // shared until one side changes it
     return result;

@@ -54,8 +54,7 @@ void turnRightAngles(const QImage& source, QImage& target, int quarters, const C
     const int w = source.width(), h = source.height(), width = target.width();
     const Plane<Pixel> plane(source);
     const PictureOps::WritableRows rows(target);
-    parallelRows(
-        (target.height() + kTile - 1) / kTile,
+    parallelRows((target.height() + kTile - 1) / kTile,
         [&](int t0, int t1) {
             if (checkPoint)
                 checkPoint();
@@ -139,8 +138,8 @@ void sample(const QImage& source, QImage& target, const Mapping& m, Pixel outsid
                     } else if (ix < -1 || iy < -1 || ix >= w || iy >= h) {
                         out[x] = outside;
                     } else {
-                        out[x] = mix(mix(at(ix, iy), at(ix + 1, iy), ax), mix(at(ix, iy + 1), at(ix + 1, iy + 1), ax),
-                            ay);
+                        out[x]
+                            = mix(mix(at(ix, iy), at(ix + 1, iy), ax), mix(at(ix, iy + 1), at(ix + 1, iy + 1), ax), ay);
                     }
                 }
             }

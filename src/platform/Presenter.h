@@ -14,7 +14,7 @@ enum class Icon { Note, Caution, Stop };
 
 struct MessageRequest
 {
-    QString message;     // the bold first line
+    QString message; // the bold first line
     QString explanation; // the smaller text below it, may be empty
     QStringList buttons; // first is the default; empty means a single "OK"
     Icon icon = Icon::Note;

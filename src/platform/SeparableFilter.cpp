@@ -42,8 +42,8 @@ void filterAcross(const QImage& source, QImage& target, const Folded& kernel, co
                 std::memcpy(padded.data() + size_t(half) * Channels, row, size_t(width) * Channels);
                 for (int i = 0; i < half; ++i) {
                     std::memcpy(padded.data() + size_t(i) * Channels, row, Channels);
-                    std::memcpy(padded.data() + size_t(half + width + i) * Channels,
-                        row + size_t(width - 1) * Channels, Channels);
+                    std::memcpy(padded.data() + size_t(half + width + i) * Channels, row + size_t(width - 1) * Channels,
+                        Channels);
                 }
                 SymmetricRows::Run(shifted.data(), kernel, width * Channels, targetRows[y], nullptr, {}, false);
             }
@@ -60,7 +60,8 @@ void filterDown(QImage& image, const QImage& source, const Folded& kernel, const
     const bool rgb = channels == 4;
     std::optional<UnsharpFixed> fixed;
     if (unsharp)
-        fixed = UnsharpFixed { qint32(std::lround(unsharp->keep * 4096)), qint32(std::lround(unsharp->subtract * 4096)) };
+        fixed
+            = UnsharpFixed { qint32(std::lround(unsharp->keep * 4096)), qint32(std::lround(unsharp->subtract * 4096)) };
     const PictureOps::WritableRows rows(image);
     parallelRows(
         strips,
@@ -94,8 +95,7 @@ void filterDown(QImage& image, const QImage& source, const Folded& kernel, const
 
 } // namespace
 
-QImage Apply(const QImage& source, const Weights& weights, std::optional<Unsharp> unsharp,
-    const CheckPoint& checkPoint)
+QImage Apply(const QImage& source, const Weights& weights, std::optional<Unsharp> unsharp, const CheckPoint& checkPoint)
 {
     const Folded kernel = SymmetricRows::Fold(weights);
     QImage target = PictureOps::NewImage(source.width(), source.height(), source.format());

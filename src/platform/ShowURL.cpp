@@ -18,8 +18,8 @@ URLOpener& opener()
 // A page the program ships, such as its release notes: resolved first, so ".." and links cannot lead out.
 bool isShippedPage(const QUrl& url)
 {
-    const QString resources = QFileInfo(AppBundle(AppBundle::BundleFolder()).ResourcesFolder().NativePath())
-                                  .canonicalFilePath();
+    const QString resources
+        = QFileInfo(AppBundle(AppBundle::BundleFolder()).ResourcesFolder().NativePath()).canonicalFilePath();
     const QString page = QFileInfo(url.toLocalFile()).canonicalFilePath();
     return !resources.isEmpty() && !page.isEmpty() && page.startsWith(resources + QLatin1Char('/'));
 }

@@ -24,8 +24,8 @@ void SmoothResizeMBS(QWidget* window, int width, int height, std::function<void(
         return;
     }
     // A resize still running gives way to the new one; what it would have run when done is dropped.
-    if (auto* running = window->findChild<QVariantAnimation*>(QStringLiteral("SmoothResizeMBS"),
-                                                               Qt::FindDirectChildrenOnly))
+    if (auto* running
+        = window->findChild<QVariantAnimation*>(QStringLiteral("SmoothResizeMBS"), Qt::FindDirectChildrenOnly))
         delete running;
     auto* animation = new QVariantAnimation(window);
     animation->setObjectName(QStringLiteral("SmoothResizeMBS"));
@@ -35,7 +35,7 @@ void SmoothResizeMBS(QWidget* window, int width, int height, std::function<void(
     animation->setEndValue(target);
     // The animation is the window's child: it goes with the window, and its handlers with it.
     QObject::connect(animation, &QVariantAnimation::valueChanged, window,
-                     [window](const QVariant& size) { window->setFixedSize(size.toSize()); });
+        [window](const QVariant& size) { window->setFixedSize(size.toSize()); });
     QObject::connect(animation, &QVariantAnimation::finished, window, [window, target, done] {
         window->setFixedSize(target);
         if (done)

@@ -19,8 +19,8 @@ const QString kClass = QStringLiteral("ccSoftwareUpdate");
 
 QString constant(const char* name, const char* english, const QString& language)
 {
-    return GlobalLocalization::LocalizedConstant(kClass, QString::fromLatin1(name), QString::fromUtf8(english),
-                                                 language);
+    return GlobalLocalization::LocalizedConstant(
+        kClass, QString::fromLatin1(name), QString::fromUtf8(english), language);
 }
 
 QLabel* newLabel(QWidget* parent, const QString& text, const QRect& place, const QString& font = "System")
@@ -36,9 +36,9 @@ QLabel* newLabel(QWidget* parent, const QString& text, const QRect& place, const
 QString ccSoftwareUpdate::kLocalDyn_SoftwareUpdate(const QString& language)
 {
     return constant("kLocalDyn_SoftwareUpdate",
-                    "Software Update checks for new and updated versions of ^0 by requesting information from our "
-                    "website.",
-                    language);
+        "Software Update checks for new and updated versions of ^0 by requesting information from our "
+        "website.",
+        language);
 }
 QString ccSoftwareUpdate::kLocal_Never(const QString& language)
 {
@@ -109,7 +109,8 @@ void ccSoftwareUpdate::LoadSettings()
 {
     const bool wasAssigning = assigning_values;
     assigning_values = true;
-    m_lblDescription->setText(GlobalLocalization::LocalizeVBK(kLocalDyn_SoftwareUpdate(), QStringLiteral("Tarnwick 2")));
+    m_lblDescription->setText(
+        GlobalLocalization::LocalizeVBK(kLocalDyn_SoftwareUpdate(), QStringLiteral("Tarnwick 2")));
     m_lblLastThisCheck->setText(CorePreferences::GetPrefsStrValue(QStringLiteral("SoftwareUpdateLastMsg")));
     const double lastCheck = CorePreferences::GetPrefsNumberValue(QStringLiteral("SoftwareUpdateLastCheck"));
     QString when = kLocal_Never();
@@ -167,8 +168,8 @@ void ccSoftwareUpdate::Resized()
     const int w = width();
     m_btnUpdateCheck->move(int((w - m_btnUpdateCheck->width()) / 2.0), m_btnUpdateCheck->y());
     for (QWidget* control : { static_cast<QWidget*>(m_lblDescription), static_cast<QWidget*>(m_separator1),
-                              static_cast<QWidget*>(m_lblLastThisCheck), static_cast<QWidget*>(m_progUpdates),
-                              static_cast<QWidget*>(m_lblLastChecked) })
+             static_cast<QWidget*>(m_lblLastThisCheck), static_cast<QWidget*>(m_progUpdates),
+             static_cast<QWidget*>(m_lblLastChecked) })
         control->resize(std::max(0, w - 20 - control->x()), control->height());
 }
 

@@ -40,8 +40,8 @@ public:
     // Fills the controls from the preferences; writes nothing.
     void LoadSettings();
 
-    // What the update code sets on the pane while a check runs. A check starts: the last-checked time hidden, the bar at 0 of 100 shown, the button
-    // disabled, "Checking...".
+    // What the update code sets on the pane while a check runs. A check starts: the last-checked time hidden, the bar
+    // at 0 of 100 shown, the button disabled, "Checking...".
     void ShowChecking();
     // The bar's range first, then its value (kept within the range); a maximum of 0 is the busy bar.
     void SetProgress(int value, int maximum);

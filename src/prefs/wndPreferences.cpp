@@ -3,9 +3,9 @@
 #include "foundation/CorePreferences.h"
 #include "foundation/GlobalMethods.h"
 #include "graphics/AppPictures.h"
-#include "prefs/SmoothResizeMBS.h"
 #include "prefs/ccDebugSettings.h"
 #include "prefs/ccSoftwareUpdate.h"
+#include "prefs/SmoothResizeMBS.h"
 #include "ui/controls/FormFont.h"
 #include "ui/windows/CheckboxVBK.h"
 #include "ui/windows/CrossToolbarVBK.h"
@@ -37,8 +37,8 @@ CrossToolbarItemVBKRef toolbarItem(const PaneInfo& pane)
     const PictureRef pic = pane.picture();
     const PictureRef pic2x = pane.picture2x();
     PictureVBKRef icon = pic || pic2x ? std::make_shared<PictureVBK>(pic, pic2x) : nullptr;
-    return std::make_shared<CrossToolbarItemVBK>(QString::fromLatin1(pane.identifier), QString::fromLatin1(pane.caption),
-                                                 QVariant(), icon, CrossToolbarItemVBK::ToggleButton, true, false);
+    return std::make_shared<CrossToolbarItemVBK>(QString::fromLatin1(pane.identifier),
+        QString::fromLatin1(pane.caption), QVariant(), icon, CrossToolbarItemVBK::ToggleButton, true, false);
 }
 
 } // namespace
@@ -102,8 +102,8 @@ void wndPreferences::ToolbarInitialize()
     QList<CrossToolbarItemVBKRef> items { toolbarItem(kPanes[0]), toolbarItem(kPanes[1]) };
     if (GlobalMethods::DebuggingEnabledVBK())
         items.append(toolbarItem(kPanes[2]));
-    m_xToolbar->CreateToolbar(m_xWinToolbar, QStringLiteral("wndPreferences.R1"), false, false,
-                              record.ToolbarViewMode, record.ToolbarViewSize, true, items);
+    m_xToolbar->CreateToolbar(m_xWinToolbar, QStringLiteral("wndPreferences.R1"), false, false, record.ToolbarViewMode,
+        record.ToolbarViewSize, true, items);
     m_xWinToolbar = nullptr; // closed by CreateToolbar
 }
 

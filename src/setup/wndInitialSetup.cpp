@@ -15,8 +15,8 @@ namespace {
 // Page controls are given in window coordinates; this is where panMain's pages start.
 const QPoint kPanelOrigin(181, 37);
 
-QLabel* newLabel(QWidget* parent, const QString& text, const QRect& place, const QString& font, int size,
-                 bool bold = false)
+QLabel* newLabel(
+    QWidget* parent, const QString& text, const QRect& place, const QString& font, int size, bool bold = false)
 {
     auto* label = new PlainLabel(text, parent);
     label->setGeometry(place);
@@ -125,23 +125,25 @@ void wndInitialSetup::_CreateControls0()
     m_cvsAppIcon = new ApplicationIconCanvas(introduction);
     m_cvsAppIcon->setGeometry(onPage(354, 49, 64, 64));
     m_cvsAppIcon->setFocusPolicy(Qt::NoFocus);
-    m_lblApplicationName = newLabel(introduction, QStringLiteral("APPLICATION NAME"), onPage(193, 122, 394, 16),
-                                    "System", 12, true);
+    m_lblApplicationName
+        = newLabel(introduction, QStringLiteral("APPLICATION NAME"), onPage(193, 122, 394, 16), "System", 12, true);
     m_lblApplicationName->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_lblBigInfo.insert(0, newWrappedLabel(introduction,
-        QStringLiteral("This appears to be the first time this application has been launched on this computer. "
-                       "Before we begin, please complete the steps in this setup assistant."),
-        onPage(193, 170, 394, 48), "System", 12));
-    m_lblBigInfo.insert(1, newWrappedLabel(introduction,
-        QStringLiteral("For help with this product, choose an item of the \"Help\" menu at any time, or visit our "
-                       "support page at the address below."),
-        onPage(193, 230, 394, 32), "System", 12));
+    m_lblBigInfo.insert(0,
+        newWrappedLabel(introduction,
+            QStringLiteral("This appears to be the first time this application has been launched on this computer. "
+                           "Before we begin, please complete the steps in this setup assistant."),
+            onPage(193, 170, 394, 48), "System", 12));
+    m_lblBigInfo.insert(1,
+        newWrappedLabel(introduction,
+            QStringLiteral("For help with this product, choose an item of the \"Help\" menu at any time, or visit our "
+                           "support page at the address below."),
+            onPage(193, 230, 394, 32), "System", 12));
     m_lblHelpURL = newWrappedLabel(introduction, SupportURL(), onPage(193, 274, 394, 16), "System", 12);
     SetFormFont(m_lblHelpURL, "System", 12, false, true);
     m_lblHelpURL->setCursor(Qt::PointingHandCursor);
     m_lblHelpURL->installEventFilter(this);
-    m_lblAppVersion = newLabel(introduction, QStringLiteral("Version ^0"), onPage(193, 144, 394, 13), "SmallSystem",
-                               10);
+    m_lblAppVersion
+        = newLabel(introduction, QStringLiteral("Version ^0"), onPage(193, 144, 394, 13), "SmallSystem", 10);
     m_lblAppVersion->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 }
 

@@ -12,8 +12,8 @@
 #include "ui/controls/CanvasVBK.h"
 #include "ui/controls/HTMLViewerVBK.h"
 #include "ui/windows/CheckboxVBK.h"
-#include "ui/windows/ModalSession.h"
 #include "ui/windows/DialogKeys.h"
+#include "ui/windows/ModalSession.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -141,15 +141,15 @@ void wndInitialSetup::loadReleaseNotes()
     const FolderItem notes = FolderItemExtension::GetLocalSupportFileVBK(
         false, { QStringLiteral("HTML"), QStringLiteral("releasenotes.html") });
     if (notes.IsNil() || !notes.Exists() || !notes.IsReadable()) {
-        m_htmlPage->LoadTemporaryPageVBK(QStringLiteral(
-            "<html><head><title></title></head><body>Release notes are unavailable.</body></html>"));
+        m_htmlPage->LoadTemporaryPageVBK(
+            QStringLiteral("<html><head><title></title></head><body>Release notes are unavailable.</body></html>"));
         return;
     }
     if (const int code = m_htmlPage->LoadPage(notes))
         CoreApplication::MsgBoxVBK(QStringLiteral("Release notes are unavailable\n\nAn OLE Exception has occured.\n"
                                                   "Code: ")
-                                       + QString::number(code),
-                                   false, true, false, nullptr);
+                + QString::number(code),
+            false, true, false, nullptr);
 }
 
 void wndInitialSetup::btnForward_Action()
@@ -233,8 +233,7 @@ bool wndInitialSetup::CancelClose(bool)
         return false;
     }
     auto* box = new QMessageBox(QMessageBox::Critical, QString(),
-                                QStringLiteral("If you cancel setup this software will exit."), QMessageBox::NoButton,
-                                this);
+        QStringLiteral("If you cancel setup this software will exit."), QMessageBox::NoButton, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setInformativeText(QStringLiteral("Setup will resume next time this software is launched."));
     QPushButton* quit = box->addButton(QStringLiteral("Quit"), QMessageBox::RejectRole);
@@ -246,7 +245,7 @@ bool wndInitialSetup::CancelClose(bool)
     QPointer<QPushButton> quitButton = quit;
     bool quitChosen = false;
     connect(box, &QMessageBox::buttonClicked, this,
-            [&quitChosen, quitButton](QAbstractButton* button) { quitChosen = button == quitButton; });
+        [&quitChosen, quitButton](QAbstractButton* button) { quitChosen = button == quitButton; });
     box->open();
     ModalSession::Run(box, ModalSession::Kind::Sheet);
     if (wMsg)
@@ -273,8 +272,8 @@ void wndInitialSetup::Paint(Graphics& g)
             m_fadedIcon = PictureVBK(pic, pic2x).MakeDisabledVBK(1);
     }
     if (m_fadedIcon)
-        ExtensionGraphics::DrawPictureVBK(g, m_fadedIcon.get(), -114, (height() - 384) / 2,
-                                          int(std::trunc(devicePixelRatioF())));
+        ExtensionGraphics::DrawPictureVBK(
+            g, m_fadedIcon.get(), -114, (height() - 384) / 2, int(std::trunc(devicePixelRatioF())));
     g.state.ForeColor = Color::FromQColor(palette().color(QPalette::Dark));
     const int left = panel.x() - 1, top = panel.y() - 1;
     const int right = left + panel.width() + 2 - 1, bottom = top + panel.height() - 3 - 1;

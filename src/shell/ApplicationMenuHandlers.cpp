@@ -5,9 +5,9 @@
 #include "platform/ShowURL.h"
 #include "shell/AppObject.h"
 #include "shell/CoreApplication.h"
-#include "shell/ShellHooks.h"
 #include "shell/menuMain.h"
 #include "shell/menuMainItems.h"
+#include "shell/ShellHooks.h"
 #include "ui/windows/WindowVBK.h"
 
 #include <QAction>

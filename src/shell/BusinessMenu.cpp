@@ -4,8 +4,8 @@
 #include "platform/TextCompare.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
@@ -56,8 +56,8 @@ std::optional<InstalledApplication> findDesktopEntry(const QString& identifier)
     // Only plain identifiers name a launcher entry; nothing else is looked up.
     if (identifier.contains(QLatin1Char('/')) || identifier.startsWith(QLatin1Char('.')))
         return std::nullopt;
-    const QString path = QStandardPaths::locate(
-        QStandardPaths::ApplicationsLocation, identifier + QStringLiteral(".desktop"));
+    const QString path
+        = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, identifier + QStringLiteral(".desktop"));
     if (path.isEmpty())
         return std::nullopt;
     const QString name = desktopEntryName(path);

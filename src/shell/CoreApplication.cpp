@@ -36,8 +36,9 @@ void ShowReleaseNotes()
     const FolderItem notes = FolderItemExtension::GetLocalSupportFileVBK(
         false, { QStringLiteral("HTML"), QStringLiteral("releasenotes.html") });
     if (!notes || !notes.Exists()) {
-        MsgBoxVBK(QStringLiteral("Failed to locate the release notes for this product.\n\nPlease redownload and install "
-                                 "this application. If the problem persists, please contact Velbrook Software."),
+        MsgBoxVBK(
+            QStringLiteral("Failed to locate the release notes for this product.\n\nPlease redownload and install "
+                           "this application. If the problem persists, please contact Velbrook Software."),
             false, true, false, nullptr);
         return;
     }

@@ -28,7 +28,9 @@ void ShowPreferencesWindow(bool bringToFront);
 // Opens the release notes shipped in the application's resources, or says they are missing.
 void ShowReleaseNotes();
 // The rating prompt of start-up: nothing to ask.
-inline void AskToRate() { }
+inline void AskToRate()
+{
+}
 // Whether drawn buttons take keyboard focus: with full keyboard access ("AppleKeyboardUIMode" 3), or when the
 // setting is absent, as on this desktop.
 bool ButtonsAcceptFocus();

@@ -1,8 +1,8 @@
 #include "shell/CoreApplication_MsgBox.h"
 
 #include "platform/LineEndings.h"
-#include "shell/MsgBoxWindow.h"
 #include "shell/ccMsgBox.h"
+#include "shell/MsgBoxWindow.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,13 +1,13 @@
 #include "shell/ProgramMain.h"
 
-#include "platform/SystemLog.h"
 #include "job/LocalPreferences.h"
-#include "shell/AppObject.h"
+#include "platform/SystemLog.h"
 #include "shell/ApplicationMenuHandlers.h"
-#include "shell/ShellHooks.h"
-#include "shell/QuitRequests.h"
+#include "shell/AppObject.h"
 #include "shell/menuMain.h"
+#include "shell/QuitRequests.h"
 #include "shell/ShellApplication.h"
+#include "shell/ShellHooks.h"
 
 #include <QTimer>
 

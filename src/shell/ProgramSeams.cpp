@@ -19,10 +19,10 @@
 #include "setup/wndInitialSetup.h"
 #include "shell/BusinessMenu.h"
 #include "shell/CoreApplication.h"
-#include "shell/PlainMessageBox.h"
-#include "shell/ShellHooks.h"
 #include "shell/menuMain.h"
 #include "shell/menuMainItems.h"
+#include "shell/PlainMessageBox.h"
+#include "shell/ShellHooks.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -18,8 +18,8 @@ std::terminate_handler g_previousTerminate = nullptr;
 {
     // Only the main thread may show the report; any other thread, or a second failure, ends the process here.
     static std::atomic<bool> entered { false };
-    const bool onMainThread = QCoreApplication::instance()
-        && QThread::currentThread() == QCoreApplication::instance()->thread();
+    const bool onMainThread
+        = QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
     std::exception_ptr error = std::current_exception();
     if (!entered.exchange(true) && onMainThread && error)
         ShellApplication::Crash(error);

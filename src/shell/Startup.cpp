@@ -110,10 +110,12 @@ bool inventoryPresent()
 
 QString InventoryFileMessage()
 {
-    return twoParts(kName + QStringLiteral(" could not be launched as the internal resource inventory file could not be "
-                                           "found or read."),
+    return twoParts(kName
+            + QStringLiteral(" could not be launched as the internal resource inventory file could not be "
+                             "found or read."),
         QStringLiteral("This copy of ") + kName
-            + QStringLiteral(" is likely damaged. Please download and install a fresh copy from the Pelmira web site."));
+            + QStringLiteral(
+                " is likely damaged. Please download and install a fresh copy from the Pelmira web site."));
 }
 
 QString InventoryItemMessage(const QString& item)
@@ -151,7 +153,8 @@ QString FreeSpaceMessage(const QString& volume)
 
 QString ExecutableMessage()
 {
-    return twoParts(QStringLiteral("This application was unable to find the executable file from where it was launched."),
+    return twoParts(
+        QStringLiteral("This application was unable to find the executable file from where it was launched."),
         QStringLiteral("Please report this error to Velbrook Software along with details about the installation of "
                        "this application."));
 }
@@ -165,8 +168,7 @@ QString BuildDateMessage()
 void StandardInitialize_LoadColors()
 {
     const QPalette palette = QApplication::palette();
-    CoreApplication::InactiveHighlightColor
-        = Color::FromQColor(palette.color(QPalette::Inactive, QPalette::Highlight));
+    CoreApplication::InactiveHighlightColor = Color::FromQColor(palette.color(QPalette::Inactive, QPalette::Highlight));
     CoreApplication::DarkHighlightColor = Color::FromQColor(palette.color(QPalette::Active, QPalette::Highlight));
     ListAppearance::SetHighlightColors(CoreApplication::DarkHighlightColor, CoreApplication::InactiveHighlightColor);
 }
@@ -231,7 +233,8 @@ bool StandardInitialize()
             return false;
     }
 
-    if (CorePreferences::GetPrefsBoolValue(QStringLiteral("ShowUnsupportedWarning")) && !GlobalMethods::IsSupportedOnOS())
+    if (CorePreferences::GetPrefsBoolValue(QStringLiteral("ShowUnsupportedWarning"))
+        && !GlobalMethods::IsSupportedOnOS())
         call(hooks.ShowSuggestUpgrade);
 
     call(hooks.ConfigureSU);
@@ -245,7 +248,8 @@ void Finalize()
     const StartupOptionsVBK options = xStartupOptions ? *xStartupOptions : StartupOptionsVBK();
     const ShellHooks& hooks = Shell::Hooks();
     const auto checkAtStartup = [&] {
-        return CorePreferences::GetPrefsBoolValue(QStringLiteral("CheckUpdatesAtStartup")) && options.UpdateCheckingAllowed;
+        return CorePreferences::GetPrefsBoolValue(QStringLiteral("CheckUpdatesAtStartup"))
+            && options.UpdateCheckingAllowed;
     };
 
     if (checkAtStartup() && hooks.ShowCheckForUpdates)

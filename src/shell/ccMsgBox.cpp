@@ -55,7 +55,7 @@ void ccMsgBox::resizeEvent(QResizeEvent* event)
 {
     // The labels keep their left edge and right margin; the button keeps its right margin.
     const int width = event->size().width();
-    for (QLabel* label : {lblHeader, lblDescription})
+    for (QLabel* label : { lblHeader, lblDescription })
         label->resize(width - kRightMargin - label->x(), label->height());
     btnDismiss->move(width - kRightMargin - btnDismiss->width(), btnDismiss->y());
     QWidget::resizeEvent(event);

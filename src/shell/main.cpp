@@ -1,5 +1,5 @@
-#include "shell/ProgramSeams.h"
 #include "shell/ProgramMain.h"
+#include "shell/ProgramSeams.h"
 
 int main(int argc, char** argv)
 {

@@ -80,8 +80,8 @@ QAction* menuMain::addItem(const QString& menuName, const QString& name, Kind ki
         // Only the main window carries the menu bar, yet its shortcuts serve whichever window is in front (Close,
         // Preferences, Quit), as long as no modal window shuts the main window out.
         item->setShortcutContext(Qt::ApplicationShortcut);
-        static const QAction::MenuRole roles[] = { QAction::NoRole, QAction::QuitRole, QAction::PreferencesRole,
-            QAction::ApplicationSpecificRole };
+        static const QAction::MenuRole roles[]
+            = { QAction::NoRole, QAction::QuitRole, QAction::PreferencesRole, QAction::ApplicationSpecificRole };
         item->setMenuRole(roles[kind]);
         connect(item, &QAction::triggered, this, [this, name] { Perform(name); });
     }
@@ -98,7 +98,8 @@ void menuMain::Untitled0()
 {
     const QString m = QStringLiteral("FileMenu");
     addMenu(m, QStringLiteral("&File"));
-    addItem(m, QStringLiteral("FileChooseImages"), MenuItem, QStringLiteral("Choose Images..."), QStringLiteral("Ctrl+O"), false);
+    addItem(m, QStringLiteral("FileChooseImages"), MenuItem, QStringLiteral("Choose Images..."),
+        QStringLiteral("Ctrl+O"), false);
     addItem(m, QStringLiteral("UntitledSeparator3"), MenuItem, QStringLiteral("-"), {}, true);
     addItem(m, QStringLiteral("FileClose"), MenuItem, QStringLiteral("Close"), QStringLiteral("Ctrl+W"), false);
     addItem(m, QStringLiteral("UntitledSeparator"), MenuItem, QStringLiteral("-"), {}, true);
@@ -115,7 +116,8 @@ void menuMain::Untitled1()
     addItem(m, QStringLiteral("EditCopy"), MenuItem, QStringLiteral("&Copy"), QStringLiteral("Ctrl+C"), true);
     addItem(m, QStringLiteral("EditPaste"), MenuItem, QStringLiteral("&Paste"), QStringLiteral("Ctrl+V"), true);
     addItem(m, QStringLiteral("EditClear"), MenuItem, QStringLiteral("&Delete"), {}, true);
-    addItem(m, QStringLiteral("EditSelectAll"), MenuItem, QStringLiteral("Select &All"), QStringLiteral("Ctrl+A"), true);
+    addItem(
+        m, QStringLiteral("EditSelectAll"), MenuItem, QStringLiteral("Select &All"), QStringLiteral("Ctrl+A"), true);
     addItem(m, QStringLiteral("UntitledSeparator2"), MenuItem, QStringLiteral("-"), {}, true);
     // The Speech submenu hangs from its item in the Edit menu.
     auto* speech = new QMenu(QStringLiteral("Speech"), Menu(m));
@@ -125,11 +127,15 @@ void menuMain::Untitled1()
     speechItem->setEnabled(false);
     m_items.insert(key(QStringLiteral("EditSpeech")), speechItem);
     m_autoEnable.insert(key(QStringLiteral("EditSpeech")), false);
-    addItem(QStringLiteral("EditSpeech"), QStringLiteral("SpeechStartSpeaking"), MenuItem, QStringLiteral("Start Speaking"), {}, false);
-    addItem(QStringLiteral("EditSpeech"), QStringLiteral("SpeechStopSpeaking"), MenuItem, QStringLiteral("Stop Speaking"), {}, false);
+    addItem(QStringLiteral("EditSpeech"), QStringLiteral("SpeechStartSpeaking"), MenuItem,
+        QStringLiteral("Start Speaking"), {}, false);
+    addItem(QStringLiteral("EditSpeech"), QStringLiteral("SpeechStopSpeaking"), MenuItem,
+        QStringLiteral("Stop Speaking"), {}, false);
     addItem(m, QStringLiteral("UntitledMenu0"), MenuItem, QStringLiteral("-"), {}, true);
-    addItem(m, QStringLiteral("EditPreferences"), PrefsMenuItem, QStringLiteral("Preferences..."), QStringLiteral("Ctrl+,"), false);
-    addItem(m, QStringLiteral("EditSpecialCharactersCarbon"), MenuItem, QStringLiteral("Special Characters..."), {}, false);
+    addItem(m, QStringLiteral("EditPreferences"), PrefsMenuItem, QStringLiteral("Preferences..."),
+        QStringLiteral("Ctrl+,"), false);
+    addItem(
+        m, QStringLiteral("EditSpecialCharactersCarbon"), MenuItem, QStringLiteral("Special Characters..."), {}, false);
 }
 
 void menuMain::Untitled2()
@@ -137,7 +143,8 @@ void menuMain::Untitled2()
     const QString m = QStringLiteral("ViewMenu");
     addMenu(m, QStringLiteral("View"));
     addItem(m, QStringLiteral("ViewCustomizeToolbar"), MenuItem, QStringLiteral("Customize Toolbar..."), {}, false);
-    addItem(m, QStringLiteral("ViewHideShowToolbar"), MenuItem, QStringLiteral("Show Toolbar"), QStringLiteral("Ctrl+|"), false);
+    addItem(m, QStringLiteral("ViewHideShowToolbar"), MenuItem, QStringLiteral("Show Toolbar"),
+        QStringLiteral("Ctrl+|"), false);
 }
 
 void menuMain::Untitled3()

@@ -15,7 +15,8 @@
 namespace {
 
 // The form's sizes are in points of the design, one logical pixel each, as SetFormFont takes them.
-QLabel* label(QWidget* parent, QRect geometry, const char* font, int size, bool bold, bool multiLine, bool underline = false)
+QLabel* label(
+    QWidget* parent, QRect geometry, const char* font, int size, bool bold, bool multiLine, bool underline = false)
 {
     auto* text = new PlainLabel(parent);
     text->setGeometry(geometry);
@@ -67,8 +68,8 @@ wndAbout::wndAbout()
     lblAppVersion->setText(GlobalLocalization::LocalizeVBK(kLocal_Version(), App::ShortVersion()));
     lblAppName->setText(QStringLiteral("Tarnwick 2"));
     lblCopyright->setText(GlobalLocalization::LocalizeVBK(CopyrightTemplate(), QString::number(today.year())));
-    lblAppInfo->setText(
-        QStringLiteral("Batch perform a variety of operations to images such as tinting, scaling, rotating, and more!"));
+    lblAppInfo->setText(QStringLiteral(
+        "Batch perform a variety of operations to images such as tinting, scaling, rotating, and more!"));
     lblCompanyUrl->setText(CompanyUrl());
     QPalette blue = lblCompanyUrl->palette();
     blue.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0xFF));

@@ -2,8 +2,8 @@
 #include "support/gui/GuiSeams.h"
 
 #include "bugreport/BugReporter.h"
-#include "bugreport/CrashReportFile.h"
 #include "bugreport/ccBugReport.h"
+#include "bugreport/CrashReportFile.h"
 #include "bugreport/wndBugReport.h"
 #include "foundation/App.h"
 #include "foundation/OrderedPool.h"
@@ -23,10 +23,10 @@
 #include <csignal>
 #include <functional>
 #include <stdexcept>
-#include <thread>
-#include <utility>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -58,14 +58,12 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
         file.flush(); // the time is set after the last write
-        file.setFileTime(QDateTime::currentDateTime().addDays(-ageDays).addSecs(-60), QFileDevice::FileModificationTime);
+        file.setFileTime(
+            QDateTime::currentDateTime().addDays(-ageDays).addSecs(-60), QFileDevice::FileModificationTime);
         return path;
     }
 
-    QStringList ReportsLeft() const
-    {
-        return QDir(CrashReportFile::Folder()).entryList(QDir::Files);
-    }
+    QStringList ReportsLeft() const { return QDir(CrashReportFile::Folder()).entryList(QDir::Files); }
 
     // Runs `action` with every modal window recorded and closed at once.
     QList<ShownReport> RunModal(const std::function<void()>& action)
@@ -83,7 +81,8 @@ protected:
     }
 };
 
-const QByteArray kThisVersion = "Process: Tarnwick 2\nVersion: " + App::ShortVersion().toUtf8() + "\nReason: signal 11\n";
+const QByteArray kThisVersion
+    = "Process: Tarnwick 2\nVersion: " + App::ShortVersion().toUtf8() + "\nReason: signal 11\n";
 
 TEST_F(BugReporterTest, PreviousCrashIsShownOnceWhenRecentAndOfThisVersion)
 {
@@ -186,40 +185,47 @@ TEST_F(BugReporterTest, AStackOverflowOnAWorkerThreadLeavesAReport)
 {
     BugReporter::Initialize();
     const std::pair<const char*, std::function<void()>> threads[] = {
-        { "worker", [] {
-             auto worker = std::make_shared<OverflowingWorker>();
-             worker->Run();
-             worker->WaitUntilEnded();
-         } },
-        { "pool", [] {
-             OrderedPool<int> pool(2);
-             pool.Submit([] { return overflowTheStack(0); });
-             pool.TakeFront();
-         } },
-        { "several pool threads at once", [] {
-             // The later ones fail while the first writes the report: it is still written whole.
-             constexpr int kThreads = 4;
-             std::atomic<int> ready { 0 };
-             OrderedPool<int> pool(kThreads);
-             for (int i = 0; i < kThreads; ++i) {
-                 pool.Submit([&ready] {
-                     ++ready;
-                     while (ready.load() < kThreads)
-                         std::this_thread::yield();
-                     return overflowTheStack(0);
-                 });
-             }
-             pool.TakeFront();
-         } },
-        { "rows", [] {
-             const std::thread::id caller = std::this_thread::get_id();
-             parallelRows(1024, [&](int, int) {
-                 if (std::this_thread::get_id() != caller)
-                     overflowTheStack(0);
-                 for (;;) // the caller's band waits for the helper's crash to end the process
-                     ::pause();
-             }, 1 << 20);
-         } },
+        { "worker",
+            [] {
+                auto worker = std::make_shared<OverflowingWorker>();
+                worker->Run();
+                worker->WaitUntilEnded();
+            } },
+        { "pool",
+            [] {
+                OrderedPool<int> pool(2);
+                pool.Submit([] { return overflowTheStack(0); });
+                pool.TakeFront();
+            } },
+        { "several pool threads at once",
+            [] {
+                // The later ones fail while the first writes the report: it is still written whole.
+                constexpr int kThreads = 4;
+                std::atomic<int> ready { 0 };
+                OrderedPool<int> pool(kThreads);
+                for (int i = 0; i < kThreads; ++i) {
+                    pool.Submit([&ready] {
+                        ++ready;
+                        while (ready.load() < kThreads)
+                            std::this_thread::yield();
+                        return overflowTheStack(0);
+                    });
+                }
+                pool.TakeFront();
+            } },
+        { "rows",
+            [] {
+                const std::thread::id caller = std::this_thread::get_id();
+                parallelRows(
+                    1024,
+                    [&](int, int) {
+                        if (std::this_thread::get_id() != caller)
+                            overflowTheStack(0);
+                        for (;;) // the caller's band waits for the helper's crash to end the process
+                            ::pause();
+                    },
+                    1 << 20);
+            } },
     };
     for (const auto& [name, overflow] : threads) {
         const pid_t child = ::fork();
@@ -249,8 +255,8 @@ TEST_F(BugReporterTest, HandleCrashReportsOnceWithTheFileAndDetails)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].modal);
     const QString& log = shown[0].details;
-    for (const char* part : { "Exception: RuntimeException", "Message: disk on fire", "Error Number: 0", "Stack:",
-             "Reason: std::terminate", "extra" })
+    for (const char* part : { "Exception: RuntimeException", "Message: disk on fire", "Error Number: 0",
+             "Stack:", "Reason: std::terminate", "extra" })
         EXPECT_TRUE(log.contains(QString::fromUtf8(part))) << part;
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_FALSE(BugReporter::xBugReporterBuffer); // the reserve went first
@@ -265,8 +271,8 @@ TEST_F(BugReporterTest, InteractiveReporterIsANewWindowEachTime)
         if (auto* report = qobject_cast<wndBugReport*>(w); report && report->isVisible())
             windows.prepend(report);
     ASSERT_EQ(windows.size(), 2);
-    ccBugReport* shownFields = windows[0]->ctnReport->txtFeatureID->isVisible() ? windows[0]->ctnReport
-                                                                                 : windows[1]->ctnReport;
+    ccBugReport* shownFields
+        = windows[0]->ctnReport->txtFeatureID->isVisible() ? windows[0]->ctnReport : windows[1]->ctnReport;
     ccBugReport* hiddenFields = shownFields == windows[0]->ctnReport ? windows[1]->ctnReport : windows[0]->ctnReport;
     EXPECT_EQ(shownFields->txtFeatureID->text(), QStringLiteral("7"));
     EXPECT_EQ(shownFields->txtFeatureName->text(), QStringLiteral("Watermark"));

@@ -1,6 +1,6 @@
 #include "shell/ShellFixture.h"
-#include "support/LocalHttpServer.h"
 #include "support/gui/GuiTestKit.h"
+#include "support/LocalHttpServer.h"
 
 #include "bugreport/ccBugReport.h"
 #include "bugreport/wndBugReport.h"
@@ -33,7 +33,8 @@ protected:
     // The fields of the one request the server received.
     QUrlQuery Posted() const
     {
-        return QUrlQuery(QString::fromUtf8(Server.Requests().value(0).body).replace(QLatin1Char('+'), QLatin1Char(' ')));
+        return QUrlQuery(
+            QString::fromUtf8(Server.Requests().value(0).body).replace(QLatin1Char('+'), QLatin1Char(' ')));
     }
 
     LocalHttpServer Server;
@@ -46,7 +47,8 @@ TEST_F(ccBugReportTest, SendsWhatTheFormShowsOnlyWhenAsked)
     ccBugReport* form = window->ctnReport;
     form->ConfigureControls();
     window->Show(true);
-    ASSERT_TRUE(GuiTestKit::WaitFor([&] { return form->txtDetails->toPlainText().contains(QStringLiteral("Build Date: ")); }));
+    ASSERT_TRUE(
+        GuiTestKit::WaitFor([&] { return form->txtDetails->toPlainText().contains(QStringLiteral("Build Date: ")); }));
     form->txtName->setText(QStringLiteral("Ada & Co"));
     form->txtReproducing->setPlainText(QStringLiteral("Opened a 90000 px TIFF"));
     form->chkIncludeProfile->SetValue(false);
@@ -104,8 +106,9 @@ TEST_F(ccBugReportTest, RefusedOrFailedSendKeepsTheForm)
     WebSite::SetAddressForTests(QStringLiteral("http://tarnwick.example"));
     wndBugReport window;
     window.ctnReport->btnSend->click();
-    EXPECT_EQ(Messages, QStringList { QStringLiteral("The report could not be sent.\n\nThe report can only be sent over a "
-                                                     "secure connection.") });
+    EXPECT_EQ(Messages,
+        QStringList { QStringLiteral("The report could not be sent.\n\nThe report can only be sent over a "
+                                     "secure connection.") });
 }
 
 // Every way sending can fail is told in its own words: offline as the update check tells it, and neither a code

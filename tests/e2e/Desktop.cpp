@@ -73,8 +73,8 @@ Desktop::Desktop()
     env.insert(QStringLiteral("HOME"), m_folder);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_folder);
     m_windowManager->setProcessEnvironment(env);
-    m_windowManager->start(QStringLiteral("openbox"),
-        { QStringLiteral("--startup"), QStringLiteral("touch ") + ready });
+    m_windowManager->start(
+        QStringLiteral("openbox"), { QStringLiteral("--startup"), QStringLiteral("touch ") + ready });
     if (WaitFor([&] { return QFile::exists(ready); }))
         m_display = display;
 }
@@ -160,8 +160,8 @@ void Desktop::Activate(const QString& window)
 void Desktop::click(const QString& window, int x, int y)
 {
     Activate(window);
-    xdo({ QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("--sync"),
-        QString::number(x), QString::number(y) });
+    xdo({ QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("--sync"), QString::number(x),
+        QString::number(y) });
     xdo({ QStringLiteral("click"), QStringLiteral("1") });
 }
 
@@ -208,8 +208,8 @@ bool Desktop::ClickChanging(const QString& window, int x, int y)
 {
     Activate(window);
     // The pointer over a control lights it up: the picture to compare with is the one after that has settled.
-    xdo({ QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("--sync"),
-        QString::number(x), QString::number(y) });
+    xdo({ QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("--sync"), QString::number(x),
+        QString::number(y) });
     return changing(window, [&] { xdo({ QStringLiteral("click"), QStringLiteral("1") }); });
 }
 

@@ -22,7 +22,9 @@ void expectWholePhotos(const QString& folder, const QStringList& names, QSize si
 
 ino_t inode(const QString& path)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
 }
 

@@ -60,15 +60,16 @@ protected:
         ASSERT_TRUE(s_desktop->Ready()) << "no virtual display with a window manager";
         for (const char* sub : { "home", "config", "state", "data", "cache", "runtime", "prefs", "photos" })
             QDir().mkpath(m_account.file(QString::fromLatin1(sub)));
-        QFile::setPermissions(m_account.file(QStringLiteral("runtime")), QFileDevice::ReadOwner
-                | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(m_account.file(QStringLiteral("runtime")),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     void TearDown() override
     {
         if (HasFailure())
-            s_desktop->SaveScreen(QDir::currentPath() + QStringLiteral("/e2e-") + QString::fromUtf8(
-                ::testing::UnitTest::GetInstance()->current_test_info()->name()) + QStringLiteral(".png"));
+            s_desktop->SaveScreen(QDir::currentPath() + QStringLiteral("/e2e-")
+                + QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name())
+                + QStringLiteral(".png"));
         if (m_program.state() != QProcess::NotRunning) {
             m_program.kill();
             m_program.waitForFinished();
@@ -95,9 +96,9 @@ protected:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.remove(QStringLiteral("QT_SCALE_FACTOR"));
         env.insert(QStringLiteral("HOME"), m_account.file(QStringLiteral("home")));
-        for (const auto& [variable, sub] : { std::pair { "XDG_CONFIG_HOME", "config" }, { "XDG_STATE_HOME", "state" },
-                 { "XDG_DATA_HOME", "data" }, { "XDG_CACHE_HOME", "cache" }, { "XDG_RUNTIME_DIR", "runtime" },
-                 { "TARNWICK_PREFS_DIR", "prefs" } })
+        for (const auto& [variable, sub] :
+            { std::pair { "XDG_CONFIG_HOME", "config" }, { "XDG_STATE_HOME", "state" }, { "XDG_DATA_HOME", "data" },
+                { "XDG_CACHE_HOME", "cache" }, { "XDG_RUNTIME_DIR", "runtime" }, { "TARNWICK_PREFS_DIR", "prefs" } })
             env.insert(QString::fromLatin1(variable), m_account.file(QString::fromLatin1(sub)));
         m_program.setProcessEnvironment(env);
         m_program.setWorkingDirectory(m_account.file(QStringLiteral("home")));
@@ -131,9 +132,9 @@ protected:
     // Start Processing, and the folder typed into the real folder chooser.
     void Process(const QString& main, const QString& destination)
     {
-        ASSERT_TRUE(desk().ClickUntil(main, kStartProcessing[0], kStartProcessing[1],
-            [&] { return desk().HasWindow(kDestination); }))
-            << "Start Processing shows no folder chooser";
+        ASSERT_TRUE(desk().ClickUntil(main, kStartProcessing[0], kStartProcessing[1], [&] {
+            return desk().HasWindow(kDestination);
+        })) << "Start Processing shows no folder chooser";
         ChooseDestination(destination);
     }
 

@@ -98,7 +98,8 @@ TEST_F(ProgramEndToEnd, ADamagedAndAMissingFileReachTheErrorLog)
             return true;
         if (desk().HasWindow(kQuestion)) {
             const QString question = desk().WaitWindow(kQuestion);
-            desk().ClickUntil(question, kReadErrorSkip[0], kReadErrorSkip[1], [&] { return !desk().IsVisible(question); });
+            desk().ClickUntil(
+                question, kReadErrorSkip[0], kReadErrorSkip[1], [&] { return !desk().IsVisible(question); });
         }
         return false;
     })) << "no error log";
@@ -234,8 +235,7 @@ TEST_F(ProgramEndToEnd, AMinimisedSetupAssistantKeepsTheProgramAndComesBack)
     desk().Activate(setup);
     ASSERT_TRUE(Desktop::WaitFor([&] { return desk().IsVisible(setup) || m_program.state() == QProcess::NotRunning; }));
     ASSERT_EQ(m_program.state(), QProcess::Running) << "minimising the assistant ended the program";
-    const QString main
-        = FinishSetup(setup, [&] { return desk().ClickChanging(setup, kContinue[0], kContinue[1]); });
+    const QString main = FinishSetup(setup, [&] { return desk().ClickChanging(setup, kContinue[0], kContinue[1]); });
     ASSERT_FALSE(main.isEmpty());
     Quit(main);
 }

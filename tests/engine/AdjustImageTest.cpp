@@ -164,7 +164,8 @@ TEST(AdjustImage, SharpenBlurAndRotateKeepTheMask)
         PictureRef picture = Pattern(12, 8, true);
         AdjustImage(picture, s, true, true);
         EXPECT_TRUE(picture->HasMask());
-        EXPECT_EQ(picture->Image().size(), enable == &TWSettings::OrientationRotationAngleEnabled ? QSize(8, 12) : QSize(12, 8));
+        EXPECT_EQ(picture->Image().size(),
+            enable == &TWSettings::OrientationRotationAngleEnabled ? QSize(8, 12) : QSize(12, 8));
     }
 }
 

@@ -103,9 +103,8 @@ TEST(PreviewSourceCache, KeepsOneSourceAndNothingThatFailed)
     EXPECT_FALSE(cache.Get(FolderItem(dir.file("empty.jpg")), readByte));
     EXPECT_FALSE(cache.Get(FolderItem(dir.file("empty.jpg")), readByte));
     EXPECT_EQ(cache.Reads(), 5);
-    const auto fails = [](const QString&) -> std::optional<PreviewSourceCache::Source> {
-        throw std::runtime_error("no memory");
-    };
+    const auto fails
+        = [](const QString&) -> std::optional<PreviewSourceCache::Source> { throw std::runtime_error("no memory"); };
     EXPECT_THROW(cache.Get(b, fails), std::runtime_error);
     EXPECT_EQ(qRed(cache.Get(b, readByte)->Image->Image().pixel(0, 0)), 'b');
     EXPECT_EQ(cache.Reads(), 7);

@@ -137,7 +137,9 @@ TEST_F(PreviewSourceCacheThread, AReadStopsOnceAnotherFileIsWantedOrTheSourceIsL
             cache.Clear();
         else
             EXPECT_FALSE(cache.Get(FolderItem(dir.file("q.jpg")), readNothing));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return reading->State() == ThreadVBK::NotRunning; }, TestSupport::kHangGuardMs)) << clear;
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return reading->State() == ThreadVBK::NotRunning; }, TestSupport::kHangGuardMs))
+            << clear;
         EXPECT_FALSE(reading->got) << clear;
         held.release = true;
     }

@@ -11,8 +11,8 @@
 #include "platform/codecs/JpegWriter.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
@@ -46,8 +46,8 @@ FolderItem declaredPngAt(const TestSupport::TempDir& dir, const QString& name, i
     const QByteArray data = whole ? QByteArray((1 + 3 * qint64(width)) * height, '\0') : QByteArray(1 + 3 * 64, '\x40');
     QFile file(dir.file(name));
     file.open(QIODevice::WriteOnly);
-    file.write(QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", qCompress(data, whole ? 0 : -1).mid(4))
-        + chunk("IEND", {}));
+    file.write(QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header)
+        + chunk("IDAT", qCompress(data, whole ? 0 : -1).mid(4)) + chunk("IEND", {}));
     return FolderItem(dir.file(name));
 }
 
@@ -83,8 +83,8 @@ TEST(ThreadProcessImage, BatchRunPublishesPhasesProgressAndTimes)
     for (size_t i = 0; i < expected.size(); ++i) {
         const HandOver& h = owner.handOvers[i];
         EXPECT_EQ(h.reason, -1);
-        EXPECT_EQ(std::tuple(h.major, h.minor, h.maximum, h.value, h.showRemaining, h.remaining, h.elapsed),
-            expected[i])
+        EXPECT_EQ(
+            std::tuple(h.major, h.minor, h.maximum, h.value, h.showRemaining, h.remaining, h.elapsed), expected[i])
             << "hand-over " << i;
     }
     EXPECT_TRUE(worker->Finished());
@@ -180,7 +180,8 @@ TEST(ThreadProcessImage, FilesThatFailToLoadAreLoggedAndPublishNothing)
     auto worker = ProcessRunOwner::Batch(TWSettings(), sources, dest.path());
     ASSERT_TRUE(owner.Run(worker));
     EXPECT_EQ(worker->ErrorMessages,
-        (QStringList { "Failed to load file: " + src.file("text.png"), "Failed to load file: " + src.file("cut.jpg") }));
+        (QStringList {
+            "Failed to load file: " + src.file("text.png"), "Failed to load file: " + src.file("cut.jpg") }));
     for (const HandOver& h : owner.handOvers)
         EXPECT_FALSE(h.showRemaining) << qPrintable(h.major);
     EXPECT_TRUE(worker->Finished());
@@ -197,8 +198,7 @@ TEST(ThreadProcessImage, OutputFormatFollowsTheSettingsAndTheSource)
     };
     const Case cases[] = {
         { 0, "p.png", "p.png" }, // kept
-        { 0, "p.tif", "p.tiff" },
-        { 2, "p.png", "p.jpg" },
+        { 0, "p.tif", "p.tiff" }, { 2, "p.png", "p.jpg" },
         { 1, "a.b.c.jpg", "a.b.c.png" }, // only the last extension is replaced
         { 7, "p.png", "p.bmp" }, // through the exporter
         { -1, "p.png", "p.jpg" }, // unknown gives JPEG
@@ -383,8 +383,7 @@ TEST(ThreadProcessImage, GIFOutputKeepsTheFramesOnlyWhenAsked)
         int frames;
     };
     const Case cases[] = {
-        { 3, true, "anim.gif", 2 },
-        { 3, false, "anim.gif", 1 },
+        { 3, true, "anim.gif", 2 }, { 3, false, "anim.gif", 1 },
         { 1, true, "anim.png", 0 }, // only the first frame, as a PNG
     };
     for (const Case& c : cases) {
@@ -635,7 +634,8 @@ TEST(ThreadProcessImage, EachOutputFormatIsWrittenUnderItsOwnExtension)
         } else if (identify) {
             QProcess p;
             p.start("identify",
-                { "-format", "%m %w %h", (c.readAs.isEmpty() ? QString() : c.readAs + ":") + dest.file(c.name) + "[0]" });
+                { "-format", "%m %w %h",
+                    (c.readAs.isEmpty() ? QString() : c.readAs + ":") + dest.file(c.name) + "[0]" });
             ASSERT_TRUE(p.waitForFinished(60000));
             EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), c.identified) << c.kind;
         }
@@ -666,15 +666,19 @@ TEST(ThreadProcessImage, AJPEGOutputTooLargeForJPEGFailsWithTheEncodersSentence)
         { "tall.png", 3, 65501, [](TWSettings&) {}, false },
         { "enlarged.png", 1000, 2, percent(7000), false },
         { "halved.png", 65535, 2, percent(50), true },
-        { "cropped.png", 65535, 2, [](TWSettings& s) {
-              s.CropEnable = true;
-              s.CropRight = 99; // percent cut away
-          }, true },
+        { "cropped.png", 65535, 2,
+            [](TWSettings& s) {
+                s.CropEnable = true;
+                s.CropRight = 99; // percent cut away
+            },
+            true },
         // A turn leaves the size to the turn itself: the picture is decoded and the encoder refuses it.
-        { "turned.png", 65535, 2, [](TWSettings& s) {
-              s.OrientationRotationAngleEnabled = true;
-              s.OrientationRotationAngle = 360;
-          }, false },
+        { "turned.png", 65535, 2,
+            [](TWSettings& s) {
+                s.OrientationRotationAngleEnabled = true;
+                s.OrientationRotationAngle = 360;
+            },
+            false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -684,7 +688,8 @@ TEST(ThreadProcessImage, AJPEGOutputTooLargeForJPEGFailsWithTheEncodersSentence)
         settings.NewFormatKind = 2;
         c.settings(settings);
         ProcessRunOwner owner;
-        auto worker = ProcessRunOwner::Batch(settings, { declaredPngAt(src, c.name, c.width, c.height), jpegAt(src, "next.jpg") }, dest.path());
+        auto worker = ProcessRunOwner::Batch(
+            settings, { declaredPngAt(src, c.name, c.width, c.height), jpegAt(src, "next.jpg") }, dest.path());
         ASSERT_TRUE(owner.Run(worker));
         const QString output = QFileInfo(c.name).completeBaseName() + ".jpg";
         if (c.written) {

@@ -77,8 +77,9 @@ TEST(ThreadProcessImageThread, EachAnswerToATakenName)
         owner.answers = { Answer { c.choice, false }, Answer { c.choice, false } };
         auto worker = ProcessRunOwner::Batch(fixture.settings, fixture.sources, fixture.dest.path());
         ASSERT_TRUE(owner.Run(worker));
-        const QStringList asked = c.choice == Stop ? QStringList { fixture.question("a.png") }
-                                                   : QStringList { fixture.question("a.png"), fixture.question("b.png") };
+        const QStringList asked = c.choice == Stop
+            ? QStringList { fixture.question("a.png") }
+            : QStringList { fixture.question("a.png"), fixture.question("b.png") };
         EXPECT_EQ(owner.questions, asked) << c.choice;
         EXPECT_EQ(filesIn(fixture.dest.path()), c.files) << c.choice;
         EXPECT_EQ(worker->ErrorMessages, c.errors) << c.choice;
@@ -151,8 +152,7 @@ TEST(ThreadProcessImageThread, ReplaceKeepsTheOldFileUntilTheNewOneIsComplete)
     third.answers = { Answer { Replace, false } };
     auto folder = ProcessRunOwner::Batch(fixture.settings, { fixture.sources[2] }, fixture.dest.path());
     ASSERT_TRUE(third.Run(folder));
-    EXPECT_EQ(folder->ErrorMessages,
-        QStringList { "Skipped \"c.png\" as it the existing item could not be deleted." });
+    EXPECT_EQ(folder->ErrorMessages, QStringList { "Skipped \"c.png\" as it the existing item could not be deleted." });
     EXPECT_TRUE(QFileInfo(fixture.dest.file("c.png")).isDir());
 }
 
@@ -164,7 +164,8 @@ TEST(ThreadProcessImageThread, ReplaceNeverDestroysASourceStillToBeRead)
     ImageFixtures::WriteJpeg(dir.file("a.jpg"), ImageFixtures::Pattern(40, 30));
     ImageFixtures::WritePng(dir.file("a.png"), ImageFixtures::Pattern(16, 8));
     // A hard link of a.png under another name is the same file.
-    ASSERT_EQ(::link(QFile::encodeName(dir.file("a.png")).constData(), QFile::encodeName(dir.file("b.png")).constData()), 0);
+    ASSERT_EQ(
+        ::link(QFile::encodeName(dir.file("a.png")).constData(), QFile::encodeName(dir.file("b.png")).constData()), 0);
     ImageFixtures::WriteJpeg(dir.file("b.jpg"), ImageFixtures::Pattern(20, 20));
     TWSettings settings;
     settings.NewFormatKind = 1;

@@ -1,5 +1,5 @@
-#include "files/FolderItemExtension_TempFiles.h"
 #include "files/StagingFiles.h"
+#include "files/FolderItemExtension_TempFiles.h"
 
 #include "platform/FolderItemTestFiles.h"
 #include "support/TestSupport.h"

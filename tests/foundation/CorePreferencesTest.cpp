@@ -316,7 +316,8 @@ TEST_F(CorePreferencesTest, ChangesReachTheFileSoonAndAtOnceWhenFlushed)
 {
     Load();
     SetPrefsValue("Soon", "written");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return readFile().contains("<string>written</string>"); }, TestSupport::kHangGuardMs));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return readFile().contains("<string>written</string>"); }, TestSupport::kHangGuardMs));
 
     for (int i = 0; i <= 500; ++i)
         SetPrefsValue("Slider", i);

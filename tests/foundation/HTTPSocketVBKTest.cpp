@@ -175,7 +175,8 @@ TEST_F(HTTPSocketVBKTest, GetDeliversThePageWithItsStatusAndHeaders)
 
     server.respond = [](const TestServer::Request&) { return TestServer::reply(404, "missing"); };
     socket.Get(server.url());
-    ASSERT_TRUE(spies.waitForEnd() && QTest::qWaitFor([&] { return spies.page.count() == 2; }, TestSupport::kHangGuardMs));
+    ASSERT_TRUE(
+        spies.waitForEnd() && QTest::qWaitFor([&] { return spies.page.count() == 2; }, TestSupport::kHangGuardMs));
     EXPECT_EQ(spies.page[1][1].toInt(), 404) << "an HTTP error status is a page, not a socket error";
     EXPECT_EQ(spies.error.count(), 0);
 }
@@ -424,7 +425,8 @@ TEST_F(HTTPSocketVBKTest, CloseStopsEveryEvent)
     socket->CloseVBK();
     EXPECT_TRUE(socket->WillBeDestroyedVBK());
     EXPECT_FALSE(socket->IsConnected());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return server.closedByClient == 1; }, TestSupport::kHangGuardMs)) << "the request was ended";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.closedByClient == 1; }, TestSupport::kHangGuardMs))
+        << "the request was ended";
     // The connection is closed at both ends: whatever the socket had still pending is a posted event by now.
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();

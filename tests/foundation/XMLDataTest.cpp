@@ -231,9 +231,7 @@ TEST(XMLExtension, DeeplyNestedTextIsRefusedLikeMalformedText)
 {
     // A reply from the network may nest elements without end; building and walking such a tree would exhaust the
     // stack. Real documents (file references, presets, replies) nest a few levels.
-    const auto nested = [](int depth) {
-        return QString("<a>").repeated(depth) + QString("</a>").repeated(depth);
-    };
+    const auto nested = [](int depth) { return QString("<a>").repeated(depth) + QString("</a>").repeated(depth); };
     Capture capture;
     EXPECT_FALSE(AsXMLDataFromXMLStringVBK(nested(20000), true).Exists());
     EXPECT_EQ(capture.shown.size(), 1);

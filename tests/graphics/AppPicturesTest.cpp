@@ -1,7 +1,7 @@
 #include "graphics/AppPictures.h"
 
-#include "support/TestSupport.h"
 #include "platform/AppBundle.h"
+#include "support/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -69,7 +69,8 @@ TEST_F(AppPicturesTest, MissingOrDamagedFileGivesNilAndIsAskedAgain)
     EXPECT_FALSE(picDial2x());
 
     ASSERT_TRUE(QFile::copy(shippedPicture("picDial.png"), folder + "/picDial.png"));
-    ASSERT_TRUE(QFile::copy(shippedPicture("picDarkSwitchRightPressed.tiff"), folder + "/picDarkSwitchRightPressed.tiff"));
+    ASSERT_TRUE(
+        QFile::copy(shippedPicture("picDarkSwitchRightPressed.tiff"), folder + "/picDarkSwitchRightPressed.tiff"));
     const PictureRef dial = picDial();
     ASSERT_TRUE(dial);
     EXPECT_EQ(dial->Width(), 26);

@@ -81,9 +81,10 @@ void bmpRle8DeclaringHuge(const QString& path, bool endOfLines = false)
         palette += QByteArray(3, char(i)) + '\0';
     QByteArray data = QByteArray(endOfLines ? 2 * kHuge : 0, '\0') + QByteArray("\x00\x01", 2);
     const quint32 offset = 14 + 40 + quint32(palette.size());
-    const QByteArray info = le32(40) + le32(kHuge) + le32(kHuge) + le16(1) + le16(8) + le32(1) + le32(quint32(data.size()))
-        + le32(2835) + le32(2835) + le32(256) + le32(0);
-    WriteBytes(path, QByteArray("BM") + le32(offset + quint32(data.size())) + le32(0) + le32(offset) + info + palette + data);
+    const QByteArray info = le32(40) + le32(kHuge) + le32(kHuge) + le16(1) + le16(8) + le32(1)
+        + le32(quint32(data.size())) + le32(2835) + le32(2835) + le32(256) + le32(0);
+    WriteBytes(
+        path, QByteArray("BM") + le32(offset + quint32(data.size())) + le32(0) + le32(offset) + info + palette + data);
 }
 
 void tgaRleDeclaringHuge(const QString& path, int runs = 1)
@@ -106,8 +107,8 @@ void pngTwoRowsDeclaringHuge(const QString& path)
         uLong(rows.size()));
     packed.resize(qsizetype(packedSize));
     const QByteArray ihdr = Be32(kHuge) + Be32(kHuge) + QByteArray("\x10\x06\0\0\0", 5);
-    WriteBytes(path, QByteArray("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", packed)
-            + chunk("IEND", {}));
+    WriteBytes(
+        path, QByteArray("\x89PNG\r\n\x1A\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", packed) + chunk("IEND", {}));
 }
 
 QByteArray jpegBytes(const QString& scratch, int w, int h, const JpegOptions& o = {})
@@ -161,12 +162,12 @@ GifSpec twoFrames()
 {
     GifSpec spec;
     spec.width = spec.height = 16;
-    spec.globalPalette = {0x000000, 0xFFFFFF};
+    spec.globalPalette = { 0x000000, 0xFFFFFF };
     GifFrame f;
     f.width = f.height = 16;
     for (int i = 0; i < 256; ++i)
         f.pixels.append(char((i * 7 / 5) & 1)); // noisy, so the data is long enough to cut inside
-    spec.frames = {f, f};
+    spec.frames = { f, f };
     return spec;
 }
 
@@ -206,95 +207,95 @@ void truncatedTo(const QString& path, double fraction)
 }
 
 const BadFile kBadFiles[] = {
-    {"empty.jpg", [](const QString& p) { WriteBytes(p, {}); }, Outcome::Fails},
-    {"empty.png", [](const QString& p) { WriteBytes(p, {}); }, Outcome::Fails},
-    {"empty.tif", [](const QString& p) { WriteBytes(p, {}); }, Outcome::Fails},
-    {"empty.gif", [](const QString& p) { WriteBytes(p, {}); }, Outcome::Fails},
-    {"empty.bmp", [](const QString& p) { WriteBytes(p, {}); }, Outcome::Fails},
-    {"garbage.jpg", [](const QString& p) { WriteBytes(p, QByteArray(4000, '\x5A')); }, Outcome::Fails},
-    {"garbage.psd", [](const QString& p) { WriteBytes(p, QByteArray("8BPS") + QByteArray(4000, '\x01')); },
-        Outcome::Fails},
-    {"png-named.jpg", [](const QString& p) { WritePng(p, Pattern(8, 8)); }, Outcome::Fails},
-    {"jpeg-named.gif", [](const QString& p) { WriteJpeg(p, Pattern(8, 8)); }, Outcome::Fails},
-    {"truncated-in-header.jpg", [](const QString& p) { WriteBytes(p, jpegBytes(p, 64, 64).left(100)); },
-        Outcome::Fails},
-    {"truncated-after-sos.jpg", [](const QString& p) { WriteBytes(p, jpegCutAfterScanStart(p)); }, Outcome::Loads},
-    {"truncated-progressive.jpg",
+    { "empty.jpg", [](const QString& p) { WriteBytes(p, {}); }, Outcome::Fails },
+    { "empty.png", [](const QString& p) { WriteBytes(p, {}); }, Outcome::Fails },
+    { "empty.tif", [](const QString& p) { WriteBytes(p, {}); }, Outcome::Fails },
+    { "empty.gif", [](const QString& p) { WriteBytes(p, {}); }, Outcome::Fails },
+    { "empty.bmp", [](const QString& p) { WriteBytes(p, {}); }, Outcome::Fails },
+    { "garbage.jpg", [](const QString& p) { WriteBytes(p, QByteArray(4000, '\x5A')); }, Outcome::Fails },
+    { "garbage.psd", [](const QString& p) { WriteBytes(p, QByteArray("8BPS") + QByteArray(4000, '\x01')); },
+        Outcome::Fails },
+    { "png-named.jpg", [](const QString& p) { WritePng(p, Pattern(8, 8)); }, Outcome::Fails },
+    { "jpeg-named.gif", [](const QString& p) { WriteJpeg(p, Pattern(8, 8)); }, Outcome::Fails },
+    { "truncated-in-header.jpg", [](const QString& p) { WriteBytes(p, jpegBytes(p, 64, 64).left(100)); },
+        Outcome::Fails },
+    { "truncated-after-sos.jpg", [](const QString& p) { WriteBytes(p, jpegCutAfterScanStart(p)); }, Outcome::Loads },
+    { "truncated-progressive.jpg",
         [](const QString& p) {
             JpegOptions o;
             o.progressive = true;
             WriteBytes(p, jpegCutAfterScanStart(p, o));
         },
-        Outcome::Loads},
-    {"declares-20000x20000.jpg", [](const QString& p) { jpegDeclaring(p, 20000, 20000); }, Outcome::Fails},
-    {"declares-65000x65000.jpg", [](const QString& p) { jpegDeclaring(p, 65000, 65000); }, Outcome::Fails},
-    {"truncated-in-idat.png",
+        Outcome::Loads },
+    { "declares-20000x20000.jpg", [](const QString& p) { jpegDeclaring(p, 20000, 20000); }, Outcome::Fails },
+    { "declares-65000x65000.jpg", [](const QString& p) { jpegDeclaring(p, 65000, 65000); }, Outcome::Fails },
+    { "truncated-in-idat.png",
         [](const QString& p) {
             WritePng(p, noise(256, 256));
             truncatedTo(p, 0.5);
         },
-        Outcome::Loads},
-    {"truncated-in-header.png",
+        Outcome::Loads },
+    { "truncated-in-header.png",
         [](const QString& p) {
             WritePng(p, Pattern(8, 8));
             Truncate(p, 20);
         },
-        Outcome::Fails},
-    {"declares-60000x60000.png", [](const QString& p) { pngDeclaring(p, 60000, 60000); }, Outcome::Fails},
-    {"declares-70000x10.png", [](const QString& p) { pngDeclaring(p, 70000, 10); }, Outcome::Fails},
-    {"truncated-in-strips.tif",
+        Outcome::Fails },
+    { "declares-60000x60000.png", [](const QString& p) { pngDeclaring(p, 60000, 60000); }, Outcome::Fails },
+    { "declares-70000x10.png", [](const QString& p) { pngDeclaring(p, 70000, 10); }, Outcome::Fails },
+    { "truncated-in-strips.tif",
         [](const QString& p) {
             WriteTiff(p, Pattern(64, 64));
             truncatedTo(p, 0.5);
         },
-        Outcome::Fails},
-    {"declares-60000x60000.tif", [](const QString& p) { tiffDeclaring(p, 60000, 60000); }, Outcome::Fails},
-    {"truncated-after-first-frame.gif",
+        Outcome::Fails },
+    { "declares-60000x60000.tif", [](const QString& p) { tiffDeclaring(p, 60000, 60000); }, Outcome::Fails },
+    { "truncated-after-first-frame.gif",
         [](const QString& p) {
             WriteGif(p, twoFrames());
             truncatedTo(p, 0.8);
         },
-        Outcome::Loads},
-    {"truncated-in-first-frame.gif",
+        Outcome::Loads },
+    { "truncated-in-first-frame.gif",
         [](const QString& p) {
             WriteGif(p, twoFrames());
             truncatedTo(p, 0.3);
         },
-        Outcome::Fails},
-    {"frame-65535x65535.gif", [](const QString& p) { WriteBytes(p, HandmadeGif(65535, 65535, "\x01\x01")); },
-        Outcome::Fails},
-    {"frame-cut-short.gif", [](const QString& p) { WriteBytes(p, HandmadeGif(40, 40, "\x01\x01")); }, Outcome::Fails},
-    {"declares-60000x60000.bmp", [](const QString& p) { bmpDeclaring(p, 60000, 60000); }, Outcome::Fails},
-    {"rle-declares-15000x15000.psd", [](const QString& p) { psdDeclaringHuge(p); }, Outcome::Fails},
-    {"rle8-declares-15000x15000.bmp", [](const QString& p) { bmpRle8DeclaringHuge(p); }, Outcome::Fails},
-    {"rle-declares-15000x15000.tga", [](const QString& p) { tgaRleDeclaringHuge(p); }, Outcome::Fails},
-    {"two-rows-of-15000x15000.png", pngTwoRowsDeclaringHuge, Outcome::Fails},
-    {"frame-header-15000x15000.jpg", [](const QString& p) { jpegDeclaring(p, kHuge, kHuge); }, Outcome::Fails},
-    {"frame-15000x15000-cut-short.gif", [](const QString& p) { WriteBytes(p, HandmadeGif(kHuge, kHuge, QByteArray(3000, 1))); },
-        Outcome::Fails},
-    {"rle-flat-15000x15000.psd", [](const QString& p) { psdDeclaringHuge(p, kFlatBytes); }, Outcome::Fails},
-    {"rle8-flat-15000x15000.bmp", [](const QString& p) { bmpRle8DeclaringHuge(p, true); }, Outcome::Fails},
-    {"rle-flat-15000x15000.tga", [](const QString& p) { tgaRleDeclaringHuge(p, kFlatBytes / 2); }, Outcome::Fails},
-    {"frame-15000x15000-of-200000-pixels.gif",
-        [](const QString& p) { WriteBytes(p, HandmadeGif(kHuge, kHuge, QByteArray(200000, 1))); }, Outcome::Fails},
+        Outcome::Fails },
+    { "frame-65535x65535.gif", [](const QString& p) { WriteBytes(p, HandmadeGif(65535, 65535, "\x01\x01")); },
+        Outcome::Fails },
+    { "frame-cut-short.gif", [](const QString& p) { WriteBytes(p, HandmadeGif(40, 40, "\x01\x01")); }, Outcome::Fails },
+    { "declares-60000x60000.bmp", [](const QString& p) { bmpDeclaring(p, 60000, 60000); }, Outcome::Fails },
+    { "rle-declares-15000x15000.psd", [](const QString& p) { psdDeclaringHuge(p); }, Outcome::Fails },
+    { "rle8-declares-15000x15000.bmp", [](const QString& p) { bmpRle8DeclaringHuge(p); }, Outcome::Fails },
+    { "rle-declares-15000x15000.tga", [](const QString& p) { tgaRleDeclaringHuge(p); }, Outcome::Fails },
+    { "two-rows-of-15000x15000.png", pngTwoRowsDeclaringHuge, Outcome::Fails },
+    { "frame-header-15000x15000.jpg", [](const QString& p) { jpegDeclaring(p, kHuge, kHuge); }, Outcome::Fails },
+    { "frame-15000x15000-cut-short.gif",
+        [](const QString& p) { WriteBytes(p, HandmadeGif(kHuge, kHuge, QByteArray(3000, 1))); }, Outcome::Fails },
+    { "rle-flat-15000x15000.psd", [](const QString& p) { psdDeclaringHuge(p, kFlatBytes); }, Outcome::Fails },
+    { "rle8-flat-15000x15000.bmp", [](const QString& p) { bmpRle8DeclaringHuge(p, true); }, Outcome::Fails },
+    { "rle-flat-15000x15000.tga", [](const QString& p) { tgaRleDeclaringHuge(p, kFlatBytes / 2); }, Outcome::Fails },
+    { "frame-15000x15000-of-200000-pixels.gif",
+        [](const QString& p) { WriteBytes(p, HandmadeGif(kHuge, kHuge, QByteArray(200000, 1))); }, Outcome::Fails },
     // Damage inside the data rather than a cut: the decoders keep what decoded or refuse, never read out of bounds.
-    {"scan-overwritten.jpg",
+    { "scan-overwritten.jpg",
         [](const QString& p) {
             QByteArray bytes = jpegBytes(p, 256, 256);
             const qsizetype sos = bytes.indexOf(QByteArray("\xFF\xDA", 2));
             WriteBytes(p, patched(bytes, sos + 200, QByteArray(300, '\x3C')));
         },
-        Outcome::Loads},
-    {"idat-overwritten.png",
+        Outcome::Loads },
+    { "idat-overwritten.png",
         [](const QString& p) {
             WritePng(p, noise(128, 128));
             QByteArray bytes = ReadBytes(p);
             WriteBytes(p, patched(bytes, bytes.indexOf("IDAT") + 2000, QByteArray(500, '\x7E')));
         },
-        Outcome::Loads},
-    {"ifd-past-end.tif", [](const QString& p) { WriteBytes(p, QByteArray("II*\0", 4) + le32(0x7FFFFFF0)); },
-        Outcome::Fails},
-    {"ifd-entries-overwritten.tif",
+        Outcome::Loads },
+    { "ifd-past-end.tif", [](const QString& p) { WriteBytes(p, QByteArray("II*\0", 4) + le32(0x7FFFFFF0)); },
+        Outcome::Fails },
+    { "ifd-entries-overwritten.tif",
         [](const QString& p) {
             WriteTiff(p, noise(64, 64));
             const QByteArray bytes = ReadBytes(p);
@@ -302,11 +303,11 @@ const BadFile kBadFiles[] = {
                 | quint32(uchar(bytes[6])) << 16 | quint32(uchar(bytes[7])) << 24;
             WriteBytes(p, patched(bytes, ifd + 2, QByteArray(96, '\xA5')));
         },
-        Outcome::Fails},
-    {"lzw-code-size-15.gif",
+        Outcome::Fails },
+    { "lzw-code-size-15.gif",
         [](const QString& p) { WriteBytes(p, patched(HandmadeGif(4, 4, QByteArray(16, 1)), 29, "\x0F")); },
-        Outcome::Fails},
-    {"truncated.bmp",
+        Outcome::Fails },
+    { "truncated.bmp",
         [](const QString& p) {
             MagickSetup::Initialize();
             Magick::Image image(Magick::Geometry(64, 64), Magick::Color("red"));
@@ -314,49 +315,57 @@ const BadFile kBadFiles[] = {
             image.write(QFile::encodeName(p).toStdString());
             truncatedTo(p, 0.5);
         },
-        Outcome::Fails},
-    {"garbage.cr2", [](const QString& p) { WriteBytes(p, QByteArray("II*\0", 4) + QByteArray(4000, '\x33')); },
-        Outcome::Fails},
-    {"declares-15000x15000.dng", [](const QString& p) { WriteDng(p, kHuge, kHuge, 0); }, Outcome::Fails},
-    {"truncated-in-header.dng",
+        Outcome::Fails },
+    { "garbage.cr2", [](const QString& p) { WriteBytes(p, QByteArray("II*\0", 4) + QByteArray(4000, '\x33')); },
+        Outcome::Fails },
+    { "declares-15000x15000.dng", [](const QString& p) { WriteDng(p, kHuge, kHuge, 0); }, Outcome::Fails },
+    { "truncated-in-header.dng",
         [](const QString& p) {
             WriteDng(p, 64, 48);
             Truncate(p, 40);
         },
-        Outcome::Fails},
-    {"truncated.heic",
+        Outcome::Fails },
+    { "truncated.heic",
         [](const QString& p) {
             writeNoisyWithMagick(p, "HEIC");
             truncatedTo(p, 0.5);
         },
-        Outcome::Fails},
-    {"truncated.avif",
+        Outcome::Fails },
+    { "truncated.avif",
         [](const QString& p) {
             writeNoisyWithMagick(p, "AVIF");
             truncatedTo(p, 0.5);
         },
-        Outcome::Fails},
-    {"truncated.webp",
+        Outcome::Fails },
+    { "truncated.webp",
         [](const QString& p) {
             writeNoisyWithMagick(p, "WEBP");
             truncatedTo(p, 0.5);
         },
-        Outcome::Fails},
-    {"garbage.heic", [](const QString& p) { WriteBytes(p, QByteArray("\0\0\0\x18" "ftypheic", 12) + QByteArray(3000, '\x11')); },
-        Outcome::Fails},
-    {"readme.txt", [](const QString& p) { WriteBytes(p, "Read me first.\nNothing to see here.\n"); }, Outcome::Fails},
-    // Drawing scripts can pull in other files: refused even when, as here, the script itself is harmless.
-    {"vector-script.mvg", [](const QString& p) { WriteBytes(p, "viewbox 0 0 10 10\nfill red\nrectangle 0,0 9,9\n"); },
-        Outcome::Fails},
-    {"vector-script.svg",
+        Outcome::Fails },
+    { "garbage.heic",
         [](const QString& p) {
-            WriteBytes(p, "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'><rect width='10' "
-                          "height='10' fill='red'/></svg>");
+            WriteBytes(p,
+                QByteArray("\0\0\0\x18"
+                           "ftypheic",
+                    12)
+                    + QByteArray(3000, '\x11'));
         },
-        Outcome::Fails},
-    {"fifo.jpg", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
-        Outcome::Fails},
-    {"folder.png", [](const QString& p) { QDir().mkpath(p); }, Outcome::Fails},
+        Outcome::Fails },
+    { "readme.txt", [](const QString& p) { WriteBytes(p, "Read me first.\nNothing to see here.\n"); }, Outcome::Fails },
+    // Drawing scripts can pull in other files: refused even when, as here, the script itself is harmless.
+    { "vector-script.mvg", [](const QString& p) { WriteBytes(p, "viewbox 0 0 10 10\nfill red\nrectangle 0,0 9,9\n"); },
+        Outcome::Fails },
+    { "vector-script.svg",
+        [](const QString& p) {
+            WriteBytes(p,
+                "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'><rect width='10' "
+                "height='10' fill='red'/></svg>");
+        },
+        Outcome::Fails },
+    { "fifo.jpg", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
+        Outcome::Fails },
+    { "folder.png", [](const QString& p) { QDir().mkpath(p); }, Outcome::Fails },
 };
 
 } // namespace
@@ -370,7 +379,7 @@ TEST(FoundItemVBKBadInput, EveryBadFileFailsOrKeepsWhatDecoded)
     for (const BadFile& bad : kBadFiles) {
         const QString path = dir.file(QString::fromLatin1(bad.name));
         bad.make(path);
-        for (const FoundItemVBK::ImportOptions& options : {FoundItemVBK::ImportOptions {}, {QSize(64, 64)}}) {
+        for (const FoundItemVBK::ImportOptions& options : { FoundItemVBK::ImportOptions {}, { QSize(64, 64) } }) {
             const qint64 base = PeakMemory::Reset();
             const FoundItemVBK item(path, options);
             EXPECT_LT(PeakMemory::GrowthKiB(base), kAllowedGrowthKiB) << bad.name;
@@ -397,9 +406,10 @@ TEST(FoundItemVBKBadInput, VectorDrawingsLeaveNothingInTheTemporaryFolder)
     ASSERT_TRUE(QDir().mkpath(temporary));
     const QByteArray previous = qgetenv("MAGICK_TEMPORARY_PATH");
     qputenv("MAGICK_TEMPORARY_PATH", QFile::encodeName(temporary));
-    const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'><rect width='10' height='10' "
-                           "fill='red'/></svg>";
-    for (const char* name : {"drawing.svg", "drawing-named.png.bmp", "drawing"}) {
+    const QByteArray svg
+        = "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'><rect width='10' height='10' "
+          "fill='red'/></svg>";
+    for (const char* name : { "drawing.svg", "drawing-named.png.bmp", "drawing" }) {
         const QString path = dir.file(QString::fromLatin1(name));
         WriteBytes(path, svg);
         EXPECT_TRUE(FoundItemVBK(path).FailedToLoad) << name;
@@ -408,12 +418,13 @@ TEST(FoundItemVBKBadInput, VectorDrawingsLeaveNothingInTheTemporaryFolder)
         qunsetenv("MAGICK_TEMPORARY_PATH");
     else
         qputenv("MAGICK_TEMPORARY_PATH", previous);
-    EXPECT_TRUE(QDir(temporary).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(
+        QDir(temporary).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden).isEmpty());
 }
 
 TEST(FoundItemVBKBadInput, DevicesAreNeverRead)
 {
-    for (const char* device : {"/dev/zero", "/dev/null", "/dev/urandom"}) {
+    for (const char* device : { "/dev/zero", "/dev/null", "/dev/urandom" }) {
         EXPECT_TRUE(FoundItemVBK(QString::fromLatin1(device)).FailedToLoad) << device;
         EXPECT_FALSE(FoundItemVBK::DeclaredSize(QString::fromLatin1(device))) << device;
     }
@@ -458,7 +469,7 @@ TEST(FoundItemVBKBadInput, TheDeclaredSizeOfAFileClaimingAHugeTextChunkCostsNoth
     WritePng(png, Pattern(16, 16));
     const QByteArray claim = Be32(0x7FFF0000) + QByteArray("zTXtComment\0\0", 13) + QByteArray(27 * 1024, 'x');
     WriteBytes(png, ReadBytes(png).left(33) + claim); // the signature, IHDR, then the chunk that eats the rest
-    for (const char* name : {"ztxt-claims-2gb.png", "ztxt-claims-2gb.tga"}) {
+    for (const char* name : { "ztxt-claims-2gb.png", "ztxt-claims-2gb.tga" }) {
         const QString path = dir.file(QString::fromLatin1(name));
         if (path != png) {
             ASSERT_TRUE(QFile::copy(png, path));

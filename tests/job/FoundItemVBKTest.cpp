@@ -36,8 +36,8 @@ TEST(FoundItemVBK, PicksTheImporterAndSourceTypeByExtension)
     WriteTiff(dir.file("pic.tiff"), Pattern(8, 8));
     GifSpec gif;
     gif.width = gif.height = 2;
-    gif.globalPalette = {0xFF0000, 0x00FF00};
-    gif.frames = {GifFrame {0, 0, 2, 2, false, {}, QByteArray(4, '\0')}};
+    gif.globalPalette = { 0xFF0000, 0x00FF00 };
+    gif.frames = { GifFrame { 0, 0, 2, 2, false, {}, QByteArray(4, '\0') } };
     WriteGif(dir.file("anim.giff"), gif);
     writeWithMagick(dir.file("picture.bmp"), "BMP");
     writeWithMagick(dir.file("scan.j2k"), "J2K");
@@ -53,10 +53,16 @@ TEST(FoundItemVBK, PicksTheImporterAndSourceTypeByExtension)
         const char* typeText;
     };
     const Case cases[] = {
-        {"IMG.jpe", 2, 1, ".jpe image"}, {"PHOTO.JPG", 2, 1, "JPEG Image"}, {"pic.png", 1, 0, "PNG Image"},
-        {"pic.tiff", 4, 0, "TIFF Image"}, {"anim.giff", 3, 0, ".giff image"}, {"picture.bmp", 7, 1, "Bitmap Image"},
-        {"scan.j2k", 11, 1, ".j2k image"}, {"old.tpic", 10, 1, ".tpic image"}, {"layers.psd", 5, 1, "Photoshop Image"},
-        {"README", -1, 1, "Unknown Image"},
+        { "IMG.jpe", 2, 1, ".jpe image" },
+        { "PHOTO.JPG", 2, 1, "JPEG Image" },
+        { "pic.png", 1, 0, "PNG Image" },
+        { "pic.tiff", 4, 0, "TIFF Image" },
+        { "anim.giff", 3, 0, ".giff image" },
+        { "picture.bmp", 7, 1, "Bitmap Image" },
+        { "scan.j2k", 11, 1, ".j2k image" },
+        { "old.tpic", 10, 1, ".tpic image" },
+        { "layers.psd", 5, 1, "Photoshop Image" },
+        { "README", -1, 1, "Unknown Image" },
     };
     for (const Case& c : cases) {
         const FoundItemVBK item(dir.file(QString::fromLatin1(c.name)));
@@ -73,10 +79,20 @@ TEST(FoundItemVBK, PicksTheImporterAndSourceTypeByExtension)
 TEST(FoundItemVBK, FileExtensionToEnglishTypeTable)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {".jpg", "JPEG Image"}, {".JPEG", "JPEG Image"}, {".png", "PNG Image"}, {".tif", "TIFF Image"},
-        {".bmp", "Bitmap Image"}, {".gif", "GIF Image"}, {".psd", "Photoshop Image"}, {".raw", "RAW Image"},
-        {".tga", "Targa Image"}, {".pict", "Mac Picture"}, {".heic", ".heic image"}, {".dib", ".dib image"},
-        {".", ". image"}, {"", "Unknown Image"},
+        { ".jpg", "JPEG Image" },
+        { ".JPEG", "JPEG Image" },
+        { ".png", "PNG Image" },
+        { ".tif", "TIFF Image" },
+        { ".bmp", "Bitmap Image" },
+        { ".gif", "GIF Image" },
+        { ".psd", "Photoshop Image" },
+        { ".raw", "RAW Image" },
+        { ".tga", "Targa Image" },
+        { ".pict", "Mac Picture" },
+        { ".heic", ".heic image" },
+        { ".dib", ".dib image" },
+        { ".", ". image" },
+        { "", "Unknown Image" },
     };
     for (const auto& [extension, type] : cases)
         EXPECT_EQ(FoundItemVBK::FileExtensionToEnglishType(QString::fromLatin1(extension)), QString::fromLatin1(type))
@@ -89,7 +105,7 @@ TEST(FoundItemVBK, ResolutionTextByUnit)
     WriteJpeg(dir.file("a.jpg"), Pattern(4, 4));
     FoundItemVBK item(dir.file("a.jpg"));
     item.HorizontalResolution = 72;
-    const std::pair<int, const char*> cases[] = {{0, "72 dpi"}, {1, "72 dpi"}, {2, "72 dpcm"}, {3, ""}};
+    const std::pair<int, const char*> cases[] = { { 0, "72 dpi" }, { 1, "72 dpi" }, { 2, "72 dpcm" }, { 3, "" } };
     for (const auto& [unit, text] : cases) {
         item.ResolutionUnit = unit;
         EXPECT_EQ(item.GetEnglishResolution(), QString::fromLatin1(text)) << unit;
@@ -141,7 +157,7 @@ TEST(FoundItemVBK, ReducedImportRecordsTheSameFieldsAsAFullOne)
         o.exif = QByteArray("Exif\0\0MM\0\x2A\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0\x06\0\0\0\0\0\0", 32);
         WriteJpeg(dir.file("big.jpg"), Pattern(1600, 1000), o);
         const FoundItemVBK full(dir.file("big.jpg"));
-        const FoundItemVBK reduced(dir.file("big.jpg"), FoundItemVBK::ImportOptions {QSize(64, 64)});
+        const FoundItemVBK reduced(dir.file("big.jpg"), FoundItemVBK::ImportOptions { QSize(64, 64) });
         EXPECT_EQ(reduced.ImportedPicture->Image().size(), QSize(125, 200)) << progressive;
         EXPECT_EQ(QSize(reduced.Width, reduced.Height), QSize(1000, 1600)) << progressive;
         EXPECT_EQ(QSize(full.Width, full.Height), QSize(1000, 1600)) << progressive;
@@ -154,7 +170,7 @@ TEST(FoundItemVBK, ReducedImportRecordsTheSameFieldsAsAFullOne)
 
     WritePng(dir.file("big.png"), Pattern(1600, 1000, true));
     const FoundItemVBK fullPng(dir.file("big.png"));
-    const FoundItemVBK reducedPng(dir.file("big.png"), FoundItemVBK::ImportOptions {QSize(64, 64)});
+    const FoundItemVBK reducedPng(dir.file("big.png"), FoundItemVBK::ImportOptions { QSize(64, 64) });
     EXPECT_EQ(reducedPng.ImportedPicture->Width(), 200); // 1/8 still holds twice the 64 x 40 it is fitted to
     EXPECT_EQ(reducedPng.ImportedPicture->Height(), 125);
     EXPECT_TRUE(reducedPng.ImportedPicture->HasMask());
@@ -164,7 +180,7 @@ TEST(FoundItemVBK, ReducedImportRecordsTheSameFieldsAsAFullOne)
     t.orientation = 6; // turned after the reduction: the recorded size is the upright one
     WriteTiff(dir.file("big.tif"), Pattern(1600, 1000), t);
     const FoundItemVBK fullTiff(dir.file("big.tif"));
-    const FoundItemVBK reducedTiff(dir.file("big.tif"), FoundItemVBK::ImportOptions {QSize(64, 64)});
+    const FoundItemVBK reducedTiff(dir.file("big.tif"), FoundItemVBK::ImportOptions { QSize(64, 64) });
     EXPECT_EQ(reducedTiff.ImportedPicture->Width(), 125);
     EXPECT_EQ(reducedTiff.ImportedPicture->Height(), 200);
     EXPECT_EQ(QSize(reducedTiff.Width, reducedTiff.Height), QSize(1000, 1600));
@@ -186,14 +202,15 @@ TEST(FoundItemVBK, PngTiffAndGifImportersFillTheirFields)
     EXPECT_EQ(p.HorizontalResolution, 72.0);
 
     // TIFF units: 2 (inch) gives 1, 3 (centimetre) gives 2, 1 (none) and no tag give 0.
-    const std::pair<int, int> units[] = {{RESUNIT_INCH, 1}, {RESUNIT_CENTIMETER, 2}, {RESUNIT_NONE, 0}, {0, 0}};
+    const std::pair<int, int> units[]
+        = { { RESUNIT_INCH, 1 }, { RESUNIT_CENTIMETER, 2 }, { RESUNIT_NONE, 0 }, { 0, 0 } };
     for (const auto& [tag, unit] : units) {
         TiffOptions t;
         t.resolutionUnit = tag;
         t.xResolution = 300;
         t.yResolution = 150;
         t.orientation = ORIENTATION_BOTRIGHT;
-        t.texts = {{TIFFTAG_SOFTWARE, "tool"}};
+        t.texts = { { TIFFTAG_SOFTWARE, "tool" } };
         const QString path = dir.file(QStringLiteral("u%1.tif").arg(tag));
         WriteTiff(path, Pattern(6, 6), t);
         const FoundItemVBK item(path);
@@ -207,10 +224,10 @@ TEST(FoundItemVBK, PngTiffAndGifImportersFillTheirFields)
 
     GifSpec gif;
     gif.width = gif.height = 3;
-    gif.globalPalette = {0xFF0000, 0x00FF00};
+    gif.globalPalette = { 0xFF0000, 0x00FF00 };
     gif.loop = true;
-    GifFrame f {0, 0, 3, 3, false, {}, QByteArray(9, '\1'), true, 0, 5};
-    gif.frames = {f, f};
+    GifFrame f { 0, 0, 3, 3, false, {}, QByteArray(9, '\1'), true, 0, 5 };
+    gif.frames = { f, f };
     WriteGif(dir.file("a.gif"), gif);
     const FoundItemVBK g(dir.file("a.gif"));
     ASSERT_TRUE(g.GIFData);
@@ -231,14 +248,22 @@ TEST(FoundItemVBK, OrientationIsAppliedAtImport)
     // Where a stored pixel comes from in the upright picture, for each orientation (EXIF's row 0 / column 0 sides).
     const auto source = [&](int o, int x, int y) -> QPoint {
         switch (o) {
-        case 2: return {kW - 1 - x, y};
-        case 3: return {kW - 1 - x, kH - 1 - y};
-        case 4: return {x, kH - 1 - y};
-        case 5: return {y, x};
-        case 6: return {kW - 1 - y, x};
-        case 7: return {kW - 1 - y, kH - 1 - x};
-        case 8: return {y, kH - 1 - x};
-        default: return {x, y};
+        case 2:
+            return { kW - 1 - x, y };
+        case 3:
+            return { kW - 1 - x, kH - 1 - y };
+        case 4:
+            return { x, kH - 1 - y };
+        case 5:
+            return { y, x };
+        case 6:
+            return { kW - 1 - y, x };
+        case 7:
+            return { kW - 1 - y, kH - 1 - x };
+        case 8:
+            return { y, kH - 1 - x };
+        default:
+            return { x, y };
         }
     };
     const auto exifWith = [](int o) {
@@ -261,14 +286,15 @@ TEST(FoundItemVBK, OrientationIsAppliedAtImport)
         WriteTiff(dir.file(QStringLiteral("%1.tif").arg(o)), stored, tiff);
 
         const FoundItemVBK fromJpeg(dir.file(QStringLiteral("%1.jpg").arg(o)));
-        const FoundItemVBK thumbnail(dir.file(QStringLiteral("%1.jpg").arg(o)), {QSize(8, 8)});
+        const FoundItemVBK thumbnail(dir.file(QStringLiteral("%1.jpg").arg(o)), { QSize(8, 8) });
         const FoundItemVBK fromTiff(dir.file(QStringLiteral("%1.tif").arg(o)));
-        for (const FoundItemVBK* item : {&fromJpeg, &thumbnail, &fromTiff}) {
+        for (const FoundItemVBK* item : { &fromJpeg, &thumbnail, &fromTiff }) {
             ASSERT_FALSE(item->FailedToLoad);
             EXPECT_EQ(QSize(item->Width, item->Height), QSize(kW, kH));
             const QImage& image = item->ImportedPicture->Image();
             ASSERT_EQ(image.width() * kH, image.height() * kW) << "upright proportions";
-            const auto at = [&](double fx, double fy) { return image.pixel(int(fx * image.width()), int(fy * image.height())); };
+            const auto at
+                = [&](double fx, double fy) { return image.pixel(int(fx * image.width()), int(fy * image.height())); };
             EXPECT_GT(qRed(at(0.25, 0.25)), 200);
             EXPECT_LT(qGreen(at(0.25, 0.25)), 60);
             EXPECT_GT(qGreen(at(0.75, 0.25)), 200);
@@ -292,7 +318,7 @@ TEST(FoundItemVBK, CameraRawHeifAvifAndWebPAreRead)
     TestSupport::TempDir dir;
     WriteDng(dir.file("camera.dng"), 64, 48);
     WriteDng(dir.file("camera.NEF"), 64, 48);
-    for (const char* raw : {"camera.dng", "camera.NEF"}) {
+    for (const char* raw : { "camera.dng", "camera.NEF" }) {
         SCOPED_TRACE(raw);
         const FoundItemVBK item(dir.file(QString::fromLatin1(raw)));
         ASSERT_FALSE(item.FailedToLoad);
@@ -302,7 +328,7 @@ TEST(FoundItemVBK, CameraRawHeifAvifAndWebPAreRead)
         EXPECT_EQ(item.SourceType, -1);
         EXPECT_EQ(item.GetEnglishImageType(), raw == std::string("camera.dng") ? ".dng image" : ".NEF image");
     }
-    for (const char* format : {"HEIC", "AVIF", "WEBP"}) {
+    for (const char* format : { "HEIC", "AVIF", "WEBP" }) {
         SCOPED_TRACE(format);
         const QString path = dir.file(QStringLiteral("picture.") + QString::fromLatin1(format).toLower());
         writeWithMagick(path, format);

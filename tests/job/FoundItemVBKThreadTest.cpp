@@ -22,14 +22,13 @@ TEST(FoundItemVBKThreads, ImportsOfEveryOwnReaderRunAtOnce)
     WriteTiff(dir.file("a.tif"), Pattern(40, 30));
     GifSpec gif;
     gif.width = gif.height = 4;
-    gif.globalPalette = {0x000000, 0xFFFFFF};
+    gif.globalPalette = { 0x000000, 0xFFFFFF };
     GifFrame frame;
     frame.width = frame.height = 4;
     frame.pixels = QByteArray("\0\1\0\1\1\0\1\0\0\1\0\1\1\0\1\0", 16);
-    gif.frames = {frame};
+    gif.frames = { frame };
     WriteGif(dir.file("a.gif"), gif);
-    const std::vector<QString> files
-        = {dir.file("a.jpg"), dir.file("a.png"), dir.file("a.tif"), dir.file("a.gif")};
+    const std::vector<QString> files = { dir.file("a.jpg"), dir.file("a.png"), dir.file("a.tif"), dir.file("a.gif") };
 
     std::atomic<int> failures = 0;
     std::vector<std::thread> threads;

@@ -89,8 +89,8 @@ TEST(TWSettings, StoredNumbersAreClampedToTheirControlsRanges)
     constexpr qint32 kMin = std::numeric_limits<qint32>::min(), kMax = std::numeric_limits<qint32>::max();
     for (const ControlRangeCase& c : kRangedNumbers) {
         const std::pair<QVariant, qint32> reads[] = { { kMin, c.low }, { kMax, c.high }, { c.low - 1, c.low },
-            { c.high + 1, c.high }, { c.low, c.low }, { c.high, c.high }, { (c.low + c.high) / 2, (c.low + c.high) / 2 },
-            { 1e300, c.high }, { QString("-3000000000"), c.low } };
+            { c.high + 1, c.high }, { c.low, c.low }, { c.high, c.high },
+            { (c.low + c.high) / 2, (c.low + c.high) / 2 }, { 1e300, c.high }, { QString("-3000000000"), c.low } };
         for (const auto& [stored, expected] : reads) {
             Dictionary d;
             d.SetValue(c.key, stored);

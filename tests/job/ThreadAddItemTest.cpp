@@ -243,9 +243,11 @@ TEST(ThreadAddItem, ReducedDecodesRecordWhatAFullImportRecords)
         int height;
         std::function<void(const QString&, const QImage&)> write;
     };
-    const auto jpeg = [](const JpegOptions& o) { return [o](const QString& p, const QImage& i) { WriteJpeg(p, i, o); }; };
+    const auto jpeg
+        = [](const JpegOptions& o) { return [o](const QString& p, const QImage& i) { WriteJpeg(p, i, o); }; };
     const auto png = [](const PngOptions& o) { return [o](const QString& p, const QImage& i) { WritePng(p, i, o); }; };
-    const auto tiff = [](const TiffOptions& o) { return [o](const QString& p, const QImage& i) { WriteTiff(p, i, o); }; };
+    const auto tiff
+        = [](const TiffOptions& o) { return [o](const QString& p, const QImage& i) { WriteTiff(p, i, o); }; };
     // Quadrants in palette entries 1 to 4, the right half's lower quarter transparent (entry 0).
     const auto gifWithTransparency = [](const QString& p, const QImage& i) {
         GifSpec spec;
@@ -260,7 +262,8 @@ TEST(ThreadAddItem, ReducedDecodesRecordWhatAFullImportRecords)
         for (int y = 0; y < spec.height; ++y)
             for (int x = 0; x < spec.width; ++x) {
                 const bool right = x >= spec.width / 2, bottom = y >= spec.height / 2;
-                frame.pixels.append(char(right && y >= spec.height * 3 / 4 ? 0 : 1 + (bottom ? (right ? 3 : 2) : (right ? 1 : 0))));
+                frame.pixels.append(
+                    char(right && y >= spec.height * 3 / 4 ? 0 : 1 + (bottom ? (right ? 3 : 2) : (right ? 1 : 0))));
             }
         spec.frames = { frame };
         WriteGif(p, spec);
@@ -337,7 +340,8 @@ TEST(ThreadAddItem, ReducedDecodesRecordWhatAFullImportRecords)
             const int diff
                 = qMax(qAbs(qRed(x) - qRed(y)), qMax(qAbs(qGreen(x) - qGreen(y)), qAbs(qBlue(x) - qBlue(y))));
             EXPECT_LE(diff, 6) << c.name << " at " << p.x() << "," << p.y();
-            EXPECT_NEAR(qAlpha(got.Preview->Pic2x->ToARGB().pixel(p)), qAlpha(expected->ToARGB().pixel(p)), 6) << c.name;
+            EXPECT_NEAR(qAlpha(got.Preview->Pic2x->ToARGB().pixel(p)), qAlpha(expected->ToARGB().pixel(p)), 6)
+                << c.name;
         }
     }
 }

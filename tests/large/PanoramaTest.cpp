@@ -82,8 +82,8 @@ TEST(Panorama, GoesThroughTheBatchRunAndTheIntakeWithinItsMemory)
     const qint64 growth = PeakMemory::GrowthKiB(base);
     EXPECT_TRUE(worker->ErrorMessages.isEmpty()) << worker->ErrorMessages.join('\n').toStdString();
     EXPECT_LE(growth, pictureKiB * 5 / 2) << "peak " << growth / 1024 << " MiB";
-    std::printf("batch run of %d x %d: peak growth %lld MiB (picture %lld MiB)\n", kWidth, kHeight,
-        growth / 1024, pictureKiB / 1024);
+    std::printf("batch run of %d x %d: peak growth %lld MiB (picture %lld MiB)\n", kWidth, kHeight, growth / 1024,
+        pictureKiB / 1024);
 
     JpegImage written;
     QString reason;

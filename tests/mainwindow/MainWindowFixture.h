@@ -31,7 +31,7 @@ protected:
         LocalPreferences::InstallPreferenceHooks();
         CorePreferences::Load();
         LocalPreferences::MainPresets.clear();
-        for (const char* key : {"MainPresets", "WindowMain"})
+        for (const char* key : { "MainPresets", "WindowMain" })
             CorePreferences::SetPrefsValue(QLatin1String(key), QString());
         CorePreferences::SetPrefsValue(QStringLiteral("CurrentPresetUID"), QString());
         CorePreferences::SetPrefsValue(QStringLiteral("LivePreview"), false, true);

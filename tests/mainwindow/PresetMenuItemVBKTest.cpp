@@ -1,10 +1,10 @@
 #include "MainWindowFixture.h"
 
-#include "support/gui/GuiTestKit.h"
 #include "job/CoreEngine.h"
 #include "mainwindow/PresetMenuItemVBK.h"
 #include "mainwindow/wndSetPresetName.h"
 #include "platform/SystemBeep.h"
+#include "support/gui/GuiTestKit.h"
 #include "ui/controls/TextFieldUndo.h"
 
 #include <QApplication>
@@ -95,7 +95,7 @@ TEST_F(Presets, WithNoPresetsTheMenuOffersCreateAndTheDefaultPreset)
 {
     QMenu menu;
     PresetMenuItemVBK::CreateMenu(&menu);
-    EXPECT_EQ(describe(menu), QStringList({"Create New Preset...", "-", "Default Preset+[Load,Duplicate]"}));
+    EXPECT_EQ(describe(menu), QStringList({ "Create New Preset...", "-", "Default Preset+[Load,Duplicate]" }));
 }
 
 TEST_F(Presets, PresetsAreListedByNameAndTheCurrentOneIsChecked)
@@ -108,8 +108,8 @@ TEST_F(Presets, PresetsAreListedByNameAndTheCurrentOneIsChecked)
     PresetMenuItemVBK::CreateMenu(&menu);
     PresetMenuItemVBK::CreateMenu(&menu); // rebuilding replaces every entry
     EXPECT_EQ(describe(menu),
-        QStringList({"Create New Preset...", "-", "Default Preset[Load,Duplicate]", "-", "Apple" + kPresetCommands,
-            "Mango+" + kPresetCommands, "Zebra" + kPresetCommands}));
+        QStringList({ "Create New Preset...", "-", "Default Preset[Load,Duplicate]", "-", "Apple" + kPresetCommands,
+            "Mango+" + kPresetCommands, "Zebra" + kPresetCommands }));
 }
 
 TEST_F(Presets, LoadMakesThePresetCurrentAndReloadsTheMainWindow)
@@ -196,7 +196,7 @@ TEST_F(Presets, RefusedEntriesChangeNothing)
         QString tag;
         int beeps;
     };
-    const Refused table[] = {{"", 0}, {"Nonsense", 1}, {"Explode:Default", 1}, {"Delete:", 0}};
+    const Refused table[] = { { "", 0 }, { "Nonsense", 1 }, { "Explode:Default", 1 }, { "Delete:", 0 } };
     for (const Refused& r : table) {
         beeps = 0;
         PresetMenuItemVBK entry;
@@ -225,7 +225,8 @@ TEST_F(Presets, CreatingThroughTheNameDialogAddsADefaultPresetAndReloadsTheWindo
     ASSERT_EQ(LocalPreferences::MainPresets.size(), 2);
     const TWSettingsRef created = LocalPreferences::MainPresets.last();
     EXPECT_EQ(created->Name, "new preset");
-    EXPECT_EQ(created->NewFormatJPEGJPEGQuality, TWSettings().NewFormatJPEGJPEGQuality); // defaults, not the current preset's
+    EXPECT_EQ(
+        created->NewFormatJPEGJPEGQuality, TWSettings().NewFormatJPEGJPEGQuality); // defaults, not the current preset's
     EXPECT_EQ(CorePreferences::GetPrefsStrValue(kCurrent), created->UniqueID);
     EXPECT_EQ(window->xPresetRef, created);
     EXPECT_EQ(CorePreferences::GetPrefsDictionariesValue(QStringLiteral("MainPresets")).size(), 2);

@@ -39,7 +39,10 @@ protected:
 
     // The stored presets are cleared, so that a save shows as a stored preset again.
     static void ForgetStore() { CorePreferences::SetPrefsValue(QStringLiteral("DefaultPreset"), QString()); }
-    static bool Saved() { return CorePreferences::GetPrefsDictionaryValue(QStringLiteral("DefaultPreset")).has_value(); }
+    static bool Saved()
+    {
+        return CorePreferences::GetPrefsDictionaryValue(QStringLiteral("DefaultPreset")).has_value();
+    }
 
     QTemporaryDir dir;
     wndMain* window = nullptr;
@@ -56,27 +59,28 @@ struct Edit
 
 template <typename Accessor> Edit check(const char* control, Accessor box, bool TWSettings::*field, bool renders = true)
 {
-    return {control, [box](wndMain* w) { (w->*box)()->setChecked(true); },
-        [field](const TWSettings& p) { return QVariant(p.*field); }, true, renders};
+    return { control, [box](wndMain* w) { (w->*box)()->setChecked(true); },
+        [field](const TWSettings& p) { return QVariant(p.*field); }, true, renders };
 }
 
 template <typename Accessor> Edit slider(const char* control, Accessor s, qint32 TWSettings::*field, int value)
 {
-    return {control, [s, value](wndMain* w) { (w->*s)()->setValue(value); },
-        [field](const TWSettings& p) { return QVariant(p.*field); }, value, true};
+    return { control, [s, value](wndMain* w) { (w->*s)()->setValue(value); },
+        [field](const TWSettings& p) { return QVariant(p.*field); }, value, true };
 }
 
-template <typename Accessor> Edit number(const char* control, Accessor f, qint32 TWSettings::*field, const char* text, int value)
+template <typename Accessor>
+Edit number(const char* control, Accessor f, qint32 TWSettings::*field, const char* text, int value)
 {
-    return {control, [f, text](wndMain* w) { (w->*f)()->setText(QLatin1String(text)); },
-        [field](const TWSettings& p) { return QVariant(p.*field); }, value, true};
+    return { control, [f, text](wndMain* w) { (w->*f)()->setText(QLatin1String(text)); },
+        [field](const TWSettings& p) { return QVariant(p.*field); }, value, true };
 }
 
 template <typename Accessor>
 Edit popup(const char* control, Accessor pop, qint32 TWSettings::*field, int tag, bool renders)
 {
-    return {control, [pop, tag](wndMain* w) { SelectTag((w->*pop)(), tag); },
-        [field](const TWSettings& p) { return QVariant(p.*field); }, tag, renders};
+    return { control, [pop, tag](wndMain* w) { SelectTag((w->*pop)(), tag); },
+        [field](const TWSettings& p) { return QVariant(p.*field); }, tag, renders };
 }
 
 } // namespace
@@ -92,8 +96,8 @@ TEST_F(Binding, EveryControlWritesItsFieldSavesAndRendersAgain)
         check("chkUseWebSafeFileNames", &W::chkUseWebSafeFileNames, &TWSettings::UseWebSafeFileNames, false),
         check("chkRenameEnabled", &W::chkRenameEnabled, &TWSettings::RenameEnabled, false),
         popup("popRenamePrependage", &W::popRenamePrependage, &TWSettings::RenamePrependage, 3, false),
-        {"txtRenameFileName", [](W* w) { w->txtRenameFileName()->setText(QStringLiteral("trip ")); },
-            [](const TWSettings& p) { return QVariant(p.RenameFileName); }, QStringLiteral("trip "), false},
+        { "txtRenameFileName", [](W* w) { w->txtRenameFileName()->setText(QStringLiteral("trip ")); },
+            [](const TWSettings& p) { return QVariant(p.RenameFileName); }, QStringLiteral("trip "), false },
         popup("popRenameAppendage", &W::popRenameAppendage, &TWSettings::RenameAppendage, 7, false),
         popup("popNewImageFormat", &W::popNewImageFormat, &TWSettings::NewFormatKind, 2, true),
         slider("sldJPEGQualityUnchanged", &W::sldJPEGQualityUnchanged, &TWSettings::NewFormatUnchangedJPEGQuality, 40),
@@ -122,10 +126,10 @@ TEST_F(Binding, EveryControlWritesItsFieldSavesAndRendersAgain)
         check("chkSharpen", &W::chkSharpen, &TWSettings::SharpenEnabled),
         number("txtSharpenRadius", &W::txtSharpenRadius, &TWSettings::SharpenRadius, "4", 4),
         number("txtSharpenSigma", &W::txtSharpenSigma, &TWSettings::SharpenSigma, "2", 2),
-        {"radTransparencyMode", [](W* w) { w->radTransparencyMode(2)->setChecked(true); },
-            [](const TWSettings& p) { return QVariant(p.BackgroundMode); }, 2, true},
-        {"cvsBackgroundColor", [](W* w) { w->cvsBackgroundColor()->ThisColor(Color(0x123456)); },
-            [](const TWSettings& p) { return QVariant(p.BackgroundColor.value); }, 0x123456u, true},
+        { "radTransparencyMode", [](W* w) { w->radTransparencyMode(2)->setChecked(true); },
+            [](const TWSettings& p) { return QVariant(p.BackgroundMode); }, 2, true },
+        { "cvsBackgroundColor", [](W* w) { w->cvsBackgroundColor()->ThisColor(Color(0x123456)); },
+            [](const TWSettings& p) { return QVariant(p.BackgroundColor.value); }, 0x123456u, true },
     };
     for (const Edit& edit : table) {
         SCOPED_TRACE(edit.control);
@@ -157,7 +161,7 @@ TEST_F(Binding, LoadingSetsLabelsEnabledStatesAndTheFormatPage)
     p.HueDegreeChange = 0;
     p.BackgroundMode = 7;
     p.CropMode = 5;
-    const std::pair<int, int> formats[] = {{3, 2}, {2, 1}, {11, 1}, {0, 0}, {4, 3}, {12, 3}, {99, 0}};
+    const std::pair<int, int> formats[] = { { 3, 2 }, { 2, 1 }, { 11, 1 }, { 0, 0 }, { 4, 3 }, { 12, 3 }, { 99, 0 } };
     for (const auto& [kind, page] : formats) {
         p.NewFormatKind = kind;
         window->LoadCurrentPreset();

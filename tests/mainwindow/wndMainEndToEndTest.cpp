@@ -61,8 +61,8 @@ TEST_F(EndToEnd, DropEditPreviewAndRun)
 
     const QDir in(sources.path());
     WriteText(in.filePath(QStringLiteral("readme.txt")), "text");
-    window->cvsPreview_DropObject({WritePng(in, QStringLiteral("a.png")), WritePng(in, QStringLiteral("b.png")),
-        WritePng(in, QStringLiteral("c.png")), in.filePath(QStringLiteral("readme.txt"))});
+    window->cvsPreview_DropObject({ WritePng(in, QStringLiteral("a.png")), WritePng(in, QStringLiteral("b.png")),
+        WritePng(in, QStringLiteral("c.png")), in.filePath(QStringLiteral("readme.txt")) });
     ASSERT_TRUE(WaitForIntake(window));
     ASSERT_EQ(window->lstFiles()->ListCount(), 3);
 
@@ -81,13 +81,13 @@ TEST_F(EndToEnd, DropEditPreviewAndRun)
     EXPECT_EQ(window->cvsPreview()->ComposedImage()->Width(), 32);
 
     QFile::remove(in.filePath(QStringLiteral("c.png")));
-    panels.Answer({1, {FolderItem(outputs.path())}});
+    panels.Answer({ 1, { FolderItem(outputs.path()) } });
     window->cvsUtilityBarStart_Action(0, 0);
     ASSERT_EQ(panels.Requests().size(), 1);
     EXPECT_EQ(openWindows<wndProgress>().size(), 1);
     ASSERT_TRUE(GuiTestKit::WaitFor([] { return openWindows<wndProgress>().isEmpty(); }, TestSupport::kHangGuardMs));
 
-    for (const char* name : {"a.png", "b.png"}) {
+    for (const char* name : { "a.png", "b.png" }) {
         const QImage output(QDir(outputs.path()).filePath(QLatin1String(name)));
         ASSERT_FALSE(output.isNull()) << name;
         EXPECT_EQ(output.width(), 32);
@@ -117,10 +117,11 @@ TEST_F(EndToEnd, TheRememberedDestinationIsUsedWithoutAsking)
     EXPECT_FALSE(window->SavedDestinationFolder());
 
     for (int start = 0; start < 2; ++start) {
-        panels.Answer({1, {FolderItem(outputs.path())}});
+        panels.Answer({ 1, { FolderItem(outputs.path()) } });
         window->cvsUtilityBarStart_Action(0, 0);
         EXPECT_EQ(openWindows<wndProgress>().size(), 1);
-        ASSERT_TRUE(GuiTestKit::WaitFor([] { return openWindows<wndProgress>().isEmpty(); }, TestSupport::kHangGuardMs));
+        ASSERT_TRUE(
+            GuiTestKit::WaitFor([] { return openWindows<wndProgress>().isEmpty(); }, TestSupport::kHangGuardMs));
         for (wndErrors* log : openWindows<wndErrors>())
             Track(log);
         EXPECT_TRUE(QFile::remove(QDir(outputs.path()).filePath(QStringLiteral("a.png")))); // no name collision next

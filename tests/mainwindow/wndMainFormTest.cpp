@@ -1,21 +1,21 @@
 #include "MainWindowFixture.h"
 
 #include "mainwindow/ProgressWheel.h"
-#include "support/gui/GuiTestKit.h"
 #include "platform/Exceptions.h"
+#include "support/gui/GuiTestKit.h"
 #include "ui/controls/AlertCanvas.h"
 #include "ui/controls/CanvasColorPicker.h"
 #include "ui/controls/CustomBevelButtonVBK.h"
 #include "ui/controls/DarkSliderVBK.h"
 #include "ui/controls/DarkSwitch.h"
 #include "ui/controls/DialControl.h"
+#include "ui/controls/list/SidebarListbox.h"
 #include "ui/controls/MainPreviewVBK.h"
 #include "ui/controls/ModernSidebarButtonVBK.h"
 #include "ui/controls/PopupMenuVBK.h"
 #include "ui/controls/TextFieldUndo.h"
 #include "ui/controls/TexturedButtonVBK.h"
 #include "ui/controls/ToolbandVBK.h"
-#include "ui/controls/list/SidebarListbox.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -39,33 +39,33 @@ struct Placed
 
 // One or more controls of every container, in window coordinates at the design size.
 const Placed kDesign[] = {
-    {"cvsPreview", {0, 0, 650, 264}},
-    {"cvsBlackToolbar", {0, 264, 650, 36}},
-    {"btnActualSize", {548, 273, 91, 19}},
-    {"lblPreview", {12, 275, 42, 14}},
-    {"chkLivePreview", {66, 274, 37, 16}},
-    {"sldZoom", {258, 276, 116, 13}},
-    {"lstFiles", {0, 300, 195, 262}},
-    {"cvsPageLayout", {196, 300, 80, 24}},
-    {"cvsPageOther", {566, 300, 84, 24}},
-    {"panMain", {196, 324, 454, 227}},
-    {"cvsUtilityBar", {196, 551, 324, 49}},
-    {"cvsUtilityBarStart", {520, 551, 106, 49}},
-    {"cvsUtilityBarEndcap", {626, 551, 24, 49}},
-    {"cvsImagesAdd", {0, 562, 39, 38}},
-    {"cvsImagesRemove", {39, 562, 39, 38}},
-    {"cvsImagesSpacer", {78, 562, 117, 38}},
-    {"arwBusy", {167, 573, 16, 16}},
-    {"txtScaleWidth", {330, 368, 50, 22}},
-    {"cvsNewAngle", {406, 474, 26, 26}},
-    {"panFormatOptions", {196, 481, 454, 69}},
-    {"sldJPEGQualityUnchanged", {330, 489, 185, 23}},
-    {"chkGIFPreserveAnimation", {330, 488, 300, 20}},
-    {"txtCropBottom", {399, 430, 42, 22}},
-    {"cvsLevelsHue", {328, 442, 204, 23}},
-    {"txtSharpenSigma", {541, 430, 42, 22}},
-    {"radTransparencyMode_0", {216, 336, 418, 20}},
-    {"cvsBackgroundColor", {339, 517, 20, 20}},
+    { "cvsPreview", { 0, 0, 650, 264 } },
+    { "cvsBlackToolbar", { 0, 264, 650, 36 } },
+    { "btnActualSize", { 548, 273, 91, 19 } },
+    { "lblPreview", { 12, 275, 42, 14 } },
+    { "chkLivePreview", { 66, 274, 37, 16 } },
+    { "sldZoom", { 258, 276, 116, 13 } },
+    { "lstFiles", { 0, 300, 195, 262 } },
+    { "cvsPageLayout", { 196, 300, 80, 24 } },
+    { "cvsPageOther", { 566, 300, 84, 24 } },
+    { "panMain", { 196, 324, 454, 227 } },
+    { "cvsUtilityBar", { 196, 551, 324, 49 } },
+    { "cvsUtilityBarStart", { 520, 551, 106, 49 } },
+    { "cvsUtilityBarEndcap", { 626, 551, 24, 49 } },
+    { "cvsImagesAdd", { 0, 562, 39, 38 } },
+    { "cvsImagesRemove", { 39, 562, 39, 38 } },
+    { "cvsImagesSpacer", { 78, 562, 117, 38 } },
+    { "arwBusy", { 167, 573, 16, 16 } },
+    { "txtScaleWidth", { 330, 368, 50, 22 } },
+    { "cvsNewAngle", { 406, 474, 26, 26 } },
+    { "panFormatOptions", { 196, 481, 454, 69 } },
+    { "sldJPEGQualityUnchanged", { 330, 489, 185, 23 } },
+    { "chkGIFPreserveAnimation", { 330, 488, 300, 20 } },
+    { "txtCropBottom", { 399, 430, 42, 22 } },
+    { "cvsLevelsHue", { 328, 442, 204, 23 } },
+    { "txtSharpenSigma", { 541, 430, 42, 22 } },
+    { "radTransparencyMode_0", { 216, 336, 418, 20 } },
+    { "cvsBackgroundColor", { 339, 517, 20, 20 } },
 };
 
 QWidget* control(wndMain* window, const char* name)
@@ -132,20 +132,20 @@ TEST_F(Form, ControlsFollowTheirLocksWhenTheWindowGrows)
         QRect taller;
     };
     const Grown table[] = {
-        {"cvsPreview", {0, 0, 750, 264}, {0, 0, 650, 364}},
-        {"cvsBlackToolbar", {0, 264, 750, 36}, {0, 364, 650, 36}},
-        {"lblPreview", {12, 275, 42, 14}, {12, 375, 42, 14}},
-        {"chkLivePreview", {66, 274, 37, 16}, {66, 374, 37, 16}},
-        {"btnActualSize", {648, 273, 91, 19}, {548, 373, 91, 19}},
-        {"sldZoom", {358, 276, 116, 13}, {258, 376, 116, 13}},
-        {"lstFiles", {0, 300, 295, 262}, {0, 400, 195, 262}},
-        {"cvsPageLayout", {296, 300, 80, 24}, {196, 400, 80, 24}},
-        {"panMain", {296, 324, 454, 227}, {196, 424, 454, 227}},
-        {"txtScaleWidth", {430, 368, 50, 22}, {330, 468, 50, 22}},
-        {"cvsUtilityBar", {296, 551, 324, 49}, {196, 651, 324, 49}},
-        {"cvsImagesAdd", {0, 562, 39, 38}, {0, 662, 39, 38}},
-        {"cvsImagesSpacer", {78, 562, 217, 38}, {78, 662, 117, 38}},
-        {"arwBusy", {267, 573, 16, 16}, {167, 673, 16, 16}},
+        { "cvsPreview", { 0, 0, 750, 264 }, { 0, 0, 650, 364 } },
+        { "cvsBlackToolbar", { 0, 264, 750, 36 }, { 0, 364, 650, 36 } },
+        { "lblPreview", { 12, 275, 42, 14 }, { 12, 375, 42, 14 } },
+        { "chkLivePreview", { 66, 274, 37, 16 }, { 66, 374, 37, 16 } },
+        { "btnActualSize", { 648, 273, 91, 19 }, { 548, 373, 91, 19 } },
+        { "sldZoom", { 358, 276, 116, 13 }, { 258, 376, 116, 13 } },
+        { "lstFiles", { 0, 300, 295, 262 }, { 0, 400, 195, 262 } },
+        { "cvsPageLayout", { 296, 300, 80, 24 }, { 196, 400, 80, 24 } },
+        { "panMain", { 296, 324, 454, 227 }, { 196, 424, 454, 227 } },
+        { "txtScaleWidth", { 430, 368, 50, 22 }, { 330, 468, 50, 22 } },
+        { "cvsUtilityBar", { 296, 551, 324, 49 }, { 196, 651, 324, 49 } },
+        { "cvsImagesAdd", { 0, 562, 39, 38 }, { 0, 662, 39, 38 } },
+        { "cvsImagesSpacer", { 78, 562, 217, 38 }, { 78, 662, 117, 38 } },
+        { "arwBusy", { 267, 573, 16, 16 }, { 167, 673, 16, 16 } },
     };
     wndMain* window = NewMainWindow(false);
     GuiTestKit::ShowAndWait(window); // a hidden window lays out its content only when shown
@@ -171,13 +171,13 @@ TEST_F(Form, ControlsStartWithTheirRangesAndStates)
         bool live, enabled;
     };
     const Slider sliders[] = {
-        {window->sldJPEGQuality(), 100, 0, true, true},
-        {window->sldJPEGQualityUnchanged(), 100, 0, true, true},
-        {window->cvsSepiaLevel(), 100, 0, false, false},
-        {window->cvsLevelsBrightness(), 200, 100, false, true},
-        {window->cvsLevelsSaturation(), 200, 100, false, true},
-        {window->cvsContrastLevel(), 200, 100, false, true},
-        {window->cvsLevelsHue(), 360, 0, false, false},
+        { window->sldJPEGQuality(), 100, 0, true, true },
+        { window->sldJPEGQualityUnchanged(), 100, 0, true, true },
+        { window->cvsSepiaLevel(), 100, 0, false, false },
+        { window->cvsLevelsBrightness(), 200, 100, false, true },
+        { window->cvsLevelsSaturation(), 200, 100, false, true },
+        { window->cvsContrastLevel(), 200, 100, false, true },
+        { window->cvsLevelsHue(), 360, 0, false, false },
     };
     for (const Slider& s : sliders) {
         SCOPED_TRACE(s.slider->objectName().toStdString());
@@ -201,9 +201,9 @@ TEST_F(Form, ControlsStartWithTheirRangesAndStates)
         EXPECT_EQ(button->Value(), button == window->cvsPageLayout()) << button->objectName().toStdString();
     EXPECT_FALSE(window->cvsPageOther()->HasRightBorder());
     EXPECT_TRUE(window->cvsPageEffects()->HasRightBorder());
-    for (QWidget* disabled : std::initializer_list<QWidget*> {window->txtNewAngle(), window->cvsNewAngle(),
+    for (QWidget* disabled : std::initializer_list<QWidget*> { window->txtNewAngle(), window->cvsNewAngle(),
              window->popCropMode(), window->txtCropTop(), window->txtBlurSigma(), window->txtRenameFileName(),
-             window->popRenamePrependage(), window->popRenameAppendage(), window->cvsImagesRemove()})
+             window->popRenamePrependage(), window->popRenameAppendage(), window->cvsImagesRemove() })
         EXPECT_FALSE(disabled->isEnabled()) << disabled->objectName().toStdString();
     EXPECT_EQ(window->txtNewAngle()->text(), "0");
     for (int member = 0; member < 4; ++member)
@@ -242,11 +242,11 @@ TEST_F(Form, SizePresetsButtonShowsItsMenuArrow)
     wndMain* window = NewMainWindow();
     GuiTestKit::ShowAndWait(window);
     const QImage face = GuiTestKit::Grab(window->btnSizePresets());
-    const QColor plain = GuiTestKit::PixelAt(face, {4, 11});
+    const QColor plain = GuiTestKit::PixelAt(face, { 4, 11 });
     int marked = 0;
     for (int y = 5; y < 17; ++y) {
         for (int x = 5; x < 17; ++x)
-            marked += GuiTestKit::ColorDistance(GuiTestKit::PixelAt(face, {x, y}), plain) > 80;
+            marked += GuiTestKit::ColorDistance(GuiTestKit::PixelAt(face, { x, y }), plain) > 80;
     }
     EXPECT_GE(marked, 6) << "face colour " << plain.name().toStdString();
 }
@@ -266,11 +266,11 @@ TEST_F(Form, NumberFieldsTakeDigitsUpToTheirLimit)
         QString shown;
     };
     const Typing table[] = {
-        {window->txtScaleWidth(), "1234567", "12345"},
-        {window->txtScaleHeight(), "9a8b7", "987"},
-        {window->txtNewAngle(), "4567", "456"},
-        {window->txtCropLeft(), "12345", "1234"},
-        {window->txtRenameFileName(), "holiday 2024 (1)", "holiday 2024 (1)"},
+        { window->txtScaleWidth(), "1234567", "12345" },
+        { window->txtScaleHeight(), "9a8b7", "987" },
+        { window->txtNewAngle(), "4567", "456" },
+        { window->txtCropLeft(), "12345", "1234" },
+        { window->txtRenameFileName(), "holiday 2024 (1)", "holiday 2024 (1)" },
     };
     for (const Typing& t : table) {
         t.field->clear();
@@ -290,7 +290,7 @@ TEST_F(Form, ArrayAccessorsFindMembersByIndex)
     EXPECT_EQ(window->radTransparencyMode(2)->property("memberIndex").toInt(), 2);
     EXPECT_EQ(WindowRect(window, window->sepMain(3)), QRect(216, 444, 414, 2));
     EXPECT_NE(window->cvsAlert(0), nullptr);
-    for (int missing : {-1, 6, 28, 35})
+    for (int missing : { -1, 6, 28, 35 })
         EXPECT_THROW(window->lblInfo(missing), OutOfBoundsException) << missing;
     EXPECT_THROW(window->radTransparencyMode(4), OutOfBoundsException);
     EXPECT_THROW(window->cvsAlert(1), OutOfBoundsException);

@@ -7,10 +7,10 @@
 #include "mainwindow/ProgressWheel.h"
 #include "mainwindow/SourceRow.h"
 #include "shell/MsgBoxWindow.h"
-#include "support/TestSupport.h"
 #include "support/gui/GuiSeams.h"
-#include "ui/controls/ModernSidebarButtonVBK.h"
+#include "support/TestSupport.h"
 #include "ui/controls/list/DragItem.h"
+#include "ui/controls/ModernSidebarButtonVBK.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -47,7 +47,7 @@ TEST_F(Intake, DroppedFolderListsItsImagesAndStopsTheScheduler)
     WriteText(folder.filePath(QStringLiteral("empty.jpg")), "");
 
     wndMain* window = NewMainWindow();
-    window->cvsPreview_DropObject({dir.path(), dir.path() + QStringLiteral("/gone.png"), QString()});
+    window->cvsPreview_DropObject({ dir.path(), dir.path() + QStringLiteral("/gone.png"), QString() });
     EXPECT_EQ(window->xThreadAddItems.size(), 1); // the vanished file and the empty entry are skipped
     EXPECT_TRUE(window->arwBusy()->isVisibleTo(window));
     EXPECT_TRUE(window->tmrThreadCheckAdd()->isActive());
@@ -64,9 +64,9 @@ TEST_F(Intake, DroppedFolderListsItsImagesAndStopsTheScheduler)
     // intake hands over, so every file dropped again is a second row.
     const QString link = dir.path() + QStringLiteral("-link");
     ASSERT_TRUE(QFile::link(dir.path(), link));
-    DragItem drag({FolderItem(dir.path()), FolderItem(folder.filePath(QStringLiteral("img03.png")))}, 0, 0);
+    DragItem drag({ FolderItem(dir.path()), FolderItem(folder.filePath(QStringLiteral("img03.png"))) }, 0, 0);
     EXPECT_TRUE(window->lstFiles_DropObject(drag));
-    window->cvsPreview_DropObject({link});
+    window->cvsPreview_DropObject({ link });
     ASSERT_TRUE(WaitForIntake(window));
     const QStringList names = listedNames(window);
     EXPECT_EQ(names.size(), 13 + 13 + 1 + 13);
@@ -85,8 +85,8 @@ TEST_F(Intake, FilesThatCannotBeAddedAreToldInOneMessage)
     QDir folder(dir.path());
     WritePng(folder, QStringLiteral("good.png"));
     const QByteArray bad = QFile::encodeName(dir.path()) + "/caf\xE9.png"; // Latin-1, not UTF-8
-    ASSERT_EQ(::rename(QFile::encodeName(WritePng(folder, QStringLiteral("scratch.png"))).constData(), bad.constData()),
-        0);
+    ASSERT_EQ(
+        ::rename(QFile::encodeName(WritePng(folder, QStringLiteral("scratch.png"))).constData(), bad.constData()), 0);
     const QString shown = QFile::decodeName(bad);
     WriteText(folder.filePath(QStringLiteral("damaged.jpg")), "\xFF\xD8\xFF\xE0 cut short");
     WriteText(folder.filePath(QStringLiteral("notes.txt")), "not a picture");
@@ -163,15 +163,15 @@ TEST_F(Intake, ChoosingOffersFilesOrFoldersAndACancelAddsNothing)
     EXPECT_TRUE(panels.Requests()[0].canChooseDirectories);
     EXPECT_FALSE(panels.Requests()[0].canChooseFiles);
     EXPECT_TRUE(panels.Requests()[0].allowsMultipleSelection);
-    EXPECT_EQ(menus.Shown().value(0), (QStringList {"Choose Folder...", "Choose Files..."}));
+    EXPECT_EQ(menus.Shown().value(0), (QStringList { "Choose Folder...", "Choose Files..." }));
     EXPECT_TRUE(window->xThreadAddItems.isEmpty());
 
-    panels.Answer({1, {FolderItem(file)}});
+    panels.Answer({ 1, { FolderItem(file) } });
     EXPECT_TRUE(window->_FileChooseImages_Action());
     EXPECT_FALSE(panels.Requests()[1].canChooseDirectories);
     EXPECT_TRUE(panels.Requests()[1].canChooseFiles);
     ASSERT_TRUE(WaitForIntake(window));
-    EXPECT_EQ(listedNames(window), QStringList {"a.png"});
+    EXPECT_EQ(listedNames(window), QStringList { "a.png" });
 }
 
 TEST_F(Intake, RemovingTakesTheSelectedRowsAndTheDeleteKeysAlwaysAnswer)
@@ -190,11 +190,11 @@ TEST_F(Intake, RemovingTakesTheSelectedRowsAndTheDeleteKeysAlwaysAnswer)
     EXPECT_FALSE(window->lstFiles_KeyDown(QStringLiteral("a")));
 
     list->ListIndex(0);
-    for (int row : {2, 3})
+    for (int row : { 2, 3 })
         list->Selected(row, true);
     EXPECT_TRUE(window->cvsImagesRemove()->isEnabled());
     EXPECT_TRUE(window->lstFiles_KeyDown(QString(QChar(127))));
-    EXPECT_EQ(listedNames(window), (QStringList {names[1], names[4]}));
+    EXPECT_EQ(listedNames(window), (QStringList { names[1], names[4] }));
 
     // A removed file can be added again.
     window->AddNewItem(FolderItem(dir.filePath(names[0])));

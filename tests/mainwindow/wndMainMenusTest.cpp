@@ -3,8 +3,8 @@
 
 #include "files/FilePanel.h"
 #include "shell/menuMain.h"
-#include "support/TestSupport.h"
 #include "support/gui/GuiTestKit.h"
+#include "support/TestSupport.h"
 #include "ui/controls/list/SidebarListbox.h"
 
 #include <QAction>

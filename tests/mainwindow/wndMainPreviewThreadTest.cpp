@@ -31,7 +31,7 @@ protected:
     {
         MainWindowFixture::SetUp();
         window = NewMainWindow();
-        for (const char* name : {"a.png", "b.png", "c.png"})
+        for (const char* name : { "a.png", "b.png", "c.png" })
             window->AddNewItem(FolderItem(WritePng(QDir(dir.path()), QLatin1String(name))));
         ASSERT_TRUE(WaitForIntake(window));
         ASSERT_EQ(window->lstFiles()->ListCount(), 3);

@@ -35,11 +35,11 @@ double secondaryLinesContrast(SidebarListbox* list)
 {
     const QImage image = GuiTestKit::Grab(list->viewport());
     const int h = list->RowHeight();
-    const QColor fill = GuiTestKit::PixelAt(image, {list->Width() - 6, 5}); // inside the focus ring
+    const QColor fill = GuiTestKit::PixelAt(image, { list->Width() - 6, 5 }); // inside the focus ring
     QColor darkest = fill;
     for (int y = h / 3 + 2; y < h - 2; ++y)
         for (int x = 45; x < list->Width() - 4; ++x) {
-            const QColor c = GuiTestKit::PixelAt(image, {x, y});
+            const QColor c = GuiTestKit::PixelAt(image, { x, y });
             if (luminance(c) < luminance(darkest))
                 darkest = c;
         }

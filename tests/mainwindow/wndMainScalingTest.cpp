@@ -2,10 +2,10 @@
 
 #include "job/CoreEngine.h"
 #include "mainwindow/SizePresets.h"
-#include "ui/windows/MenuPopup.h"
 #include "ui/controls/DialControl.h"
 #include "ui/controls/PopupMenuVBK.h"
 #include "ui/controls/TextFieldUndo.h"
+#include "ui/windows/MenuPopup.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -59,8 +59,9 @@ TEST(SizePresets, MatchingSizeKeepsTheRecordedRatio)
         std::optional<int> size;
     };
     const Case cases[] = {
-        {800, 1200, 1600, 600}, {1000, 1600, 1200, 1333}, {45, 728, 90, 364}, {100, 90, 728, 12}, {0, 3, 4, 0},
-        {5, 0, 4, 0}, {7, 4, 0, std::nullopt}, {99999, 99999, 1, 99999}, // no overflow past the field's range
+        { 800, 1200, 1600, 600 }, { 1000, 1600, 1200, 1333 }, { 45, 728, 90, 364 }, { 100, 90, 728, 12 },
+        { 0, 3, 4, 0 }, { 5, 0, 4, 0 }, { 7, 4, 0, std::nullopt },
+        { 99999, 99999, 1, 99999 }, // no overflow past the field's range
     };
     for (const Case& c : cases)
         EXPECT_EQ(SizePresets::MatchingSize(c.value, c.numerator, c.denominator), c.size) << c.value;
@@ -83,19 +84,19 @@ TEST(SizePresets, UnitCaptionsAndTheTwentyEightSizes)
             lines << QStringLiteral("%1|%2x%3").arg(entry.text).arg(size->first).arg(size->second);
         }
     }
-    EXPECT_EQ(captions, (QStringList {"Full Screen (4:3)", "Widescreen (16:10)", "Web Banners/Buttons", "Web Popups",
-                            "Web Skyscrapers"}));
+    EXPECT_EQ(captions,
+        (QStringList {
+            "Full Screen (4:3)", "Widescreen (16:10)", "Web Banners/Buttons", "Web Popups", "Web Skyscrapers" }));
     EXPECT_EQ(lines,
-        (QStringList {"320x240|320x240", "640x480|640x480", "800x600|800x600", "1024x768|1024x768",
-            "1280x960|1280x960", "1400x1050|1400x1050", "1600x1200|1600x1200", "1280x800|1280x800",
-            "1440x900|1440x900", "1680x1050|1680x1050", "1920x1200|1920x1200", "Leaderboard (728x90)|728x90",
-            "Full Banner (468x60)|468x60", "Half Banner (234x60)|234x60", "Large Button (120x90)|120x90",
-            "Medium Button (120x60)|120x60", "Micro Bar (88x31)|88x31", "Micro Button (80x15)|80x15",
-            "Vertical Banner (120x240)|120x240", "Square Button (125x125)|125x125",
-            "Large Rectangle (336x280)|336x280", "Medium Rectangle (300x250)|300x250",
-            "Square Pop-up (250x250)|250x250", "Vertical Rectangle (240x400)|240x400",
-            "Rectangle (180x150)|180x150", "Thin Skyscraper (120x600)|120x600",
-            "Wide Skyscraper (160x600)|160x600", "Half-page (300x600)|300x600"}));
+        (QStringList { "320x240|320x240", "640x480|640x480", "800x600|800x600", "1024x768|1024x768",
+            "1280x960|1280x960", "1400x1050|1400x1050", "1600x1200|1600x1200", "1280x800|1280x800", "1440x900|1440x900",
+            "1680x1050|1680x1050", "1920x1200|1920x1200", "Leaderboard (728x90)|728x90", "Full Banner (468x60)|468x60",
+            "Half Banner (234x60)|234x60", "Large Button (120x90)|120x90", "Medium Button (120x60)|120x60",
+            "Micro Bar (88x31)|88x31", "Micro Button (80x15)|80x15", "Vertical Banner (120x240)|120x240",
+            "Square Button (125x125)|125x125", "Large Rectangle (336x280)|336x280",
+            "Medium Rectangle (300x250)|300x250", "Square Pop-up (250x250)|250x250",
+            "Vertical Rectangle (240x400)|240x400", "Rectangle (180x150)|180x150", "Thin Skyscraper (120x600)|120x600",
+            "Wide Skyscraper (160x600)|160x600", "Half-page (300x600)|300x600" }));
     EXPECT_EQ(SizePresets::ParseTag(QString()), std::nullopt);
 }
 
@@ -172,8 +173,8 @@ TEST_F(Rotation, FieldDialAndArrowKeysAgreeAndWrap)
         int key;
         int angle;
     };
-    const Step steps[] = {{"45", 0, 45}, {"360", 0, 0}, {"450", 0, 0}, {"", 31, 359}, {"", 30, 0}, {"10", 0, 10},
-        {"", 30, 11}};
+    const Step steps[] = { { "45", 0, 45 }, { "360", 0, 0 }, { "450", 0, 0 }, { "", 31, 359 }, { "", 30, 0 },
+        { "10", 0, 10 }, { "", 30, 11 } };
     for (const Step& step : steps) {
         if (step.text.isEmpty())
             EXPECT_TRUE(window->txtNewAngle_KeyDown(QString(QChar(step.key))));
@@ -186,7 +187,7 @@ TEST_F(Rotation, FieldDialAndArrowKeysAgreeAndWrap)
     EXPECT_FALSE(window->txtNewAngle_KeyDown(QStringLiteral("5")));
 
     // The dial turned by hand: the nearest whole degree, and 360 wraps to 0.
-    for (const auto& [turned, angle] : {std::pair(90.4, 90), std::pair(359.6, 0)}) {
+    for (const auto& [turned, angle] : { std::pair(90.4, 90), std::pair(359.6, 0) }) {
         window->cvsNewAngle()->Angle(turned);
         EXPECT_EQ(window->txtNewAngle()->text(), QString::number(angle));
         EXPECT_EQ(p.OrientationRotationAngle, angle);

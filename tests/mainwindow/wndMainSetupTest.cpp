@@ -1,11 +1,11 @@
 #include "MainWindowFixture.h"
 
-#include "support/gui/GuiTestKit.h"
 #include "job/ThreadAddItem.h"
+#include "support/gui/GuiTestKit.h"
 #include "ui/controls/CustomBevelButtonVBK.h"
 #include "ui/controls/DarkSwitch.h"
-#include "ui/controls/PopupMenuVBK.h"
 #include "ui/controls/list/SidebarListbox.h"
+#include "ui/controls/PopupMenuVBK.h"
 #include "ui/windows/WindowPlacementPrefs.h"
 
 #include <QImage>
@@ -45,9 +45,9 @@ QStringList rows(const PopupMenuVBK* popup)
 {
     QStringList texts;
     for (int row = 0; row < popup->count(); ++row)
-        texts << (popup->itemData(row).isValid() ? QStringLiteral("%1=%2").arg(popup->itemText(row)).arg(
-                                                       popup->itemData(row).toInt())
-                                                 : QStringLiteral("-"));
+        texts << (popup->itemData(row).isValid()
+                ? QStringLiteral("%1=%2").arg(popup->itemText(row)).arg(popup->itemData(row).toInt())
+                : QStringLiteral("-"));
     return texts;
 }
 
@@ -55,7 +55,7 @@ QStringList rows(const PopupMenuVBK* popup)
 
 TEST_F(WindowSetUp, OpensOnTheStoredPageLimitedToTheSixPages)
 {
-    const std::pair<std::optional<int>, int> table[] = {{3, 3}, {9, 5}, {-2, 0}, {std::nullopt, 0}, {5, 5}};
+    const std::pair<std::optional<int>, int> table[] = { { 3, 3 }, { 9, 5 }, { -2, 0 }, { std::nullopt, 0 }, { 5, 5 } };
     for (const auto& [stored, shown] : table) {
         storeLastPanel(stored);
         wndMain* window = NewMainWindow();
@@ -69,7 +69,7 @@ TEST_F(WindowSetUp, PageButtonsSwitchPagesWithExactlyOnePressed)
     wndMain* window = NewMainWindow();
     GuiTestKit::ShowAndWait(window);
     const auto buttons = window->PageButtons();
-    for (int page : {3, 3, 0, 5, 1, 4, 2, 0}) {
+    for (int page : { 3, 3, 0, 5, 1, 4, 2, 0 }) {
         CustomBevelButtonVBK* button = buttons[std::size_t(page)];
         GuiTestKit::Enter(button, button->rect().center());
         GuiTestKit::Click(button, button->rect().center());
@@ -82,14 +82,14 @@ TEST_F(WindowSetUp, PageButtonsSwitchPagesWithExactlyOnePressed)
 TEST_F(WindowSetUp, FillsThePopupsWithNoRowChosen)
 {
     wndMain* window = NewMainWindow();
-    const QStringList rename = {"None=0", "-", "Counter=1", "Index=2", "-", "Hour=3", "Minute=4", "Second=5",
-        "Time=6", "-", "Date=7", "Day=8", "Month=9", "Year=10"};
-    EXPECT_EQ(rows(window->popScalingUnits()), QStringList({"Pixels=2", "Maximum Pixels=1", "Percentage=0"}));
-    EXPECT_EQ(rows(window->popCropMode()), QStringList({"Pixels=1", "Percentage=0"}));
+    const QStringList rename = { "None=0", "-", "Counter=1", "Index=2", "-", "Hour=3", "Minute=4", "Second=5", "Time=6",
+        "-", "Date=7", "Day=8", "Month=9", "Year=10" };
+    EXPECT_EQ(rows(window->popScalingUnits()), QStringList({ "Pixels=2", "Maximum Pixels=1", "Percentage=0" }));
+    EXPECT_EQ(rows(window->popCropMode()), QStringList({ "Pixels=1", "Percentage=0" }));
     EXPECT_EQ(rows(window->popNewImageFormat()),
-        QStringList({"Unchanged=0", "GIF=3", "JPEG=2", "PNG=1", "TIFF=4", "-", "Bitmap=7", "JPEG-2000=11",
-            "MacPaint=9", "Mac Picture=6", "Photoshop=5", "QuickTime Image=12", "Silicon Graphics Image=8",
-            "Targa=10"}));
+        QStringList(
+            { "Unchanged=0", "GIF=3", "JPEG=2", "PNG=1", "TIFF=4", "-", "Bitmap=7", "JPEG-2000=11", "MacPaint=9",
+                "Mac Picture=6", "Photoshop=5", "QuickTime Image=12", "Silicon Graphics Image=8", "Targa=10" }));
     EXPECT_EQ(rows(window->popRenamePrependage()), rename);
     EXPECT_EQ(rows(window->popRenameAppendage()), rename);
     EXPECT_FALSE(window->AssigningValues());
@@ -123,8 +123,8 @@ TEST_F(WindowSetUp, ClosingStoresThePageAndTheNextWindowOpensOnIt)
     GuiTestKit::ShowAndWait(second);
     second->cvsPageLayout_Action();
     second->close();
-    EXPECT_FALSE(CorePreferences::GetPrefsDictionaryValue(QStringLiteral("WindowMain"))
-                     ->HasKey(QStringLiteral("LastPanel")));
+    EXPECT_FALSE(
+        CorePreferences::GetPrefsDictionaryValue(QStringLiteral("WindowMain"))->HasKey(QStringLiteral("LastPanel")));
 }
 
 TEST_F(WindowSetUp, PaintsTheDividerAlongTheListsRightEdge)
@@ -132,10 +132,10 @@ TEST_F(WindowSetUp, PaintsTheDividerAlongTheListsRightEdge)
     wndMain* window = NewMainWindow();
     GuiTestKit::ShowAndWait(window);
     const QColor divider(0xA6, 0xA6, 0xA6);
-    for (int wider : {0, 100}) {
+    for (int wider : { 0, 100 }) {
         window->resize(window->minimumSize() + QSize(wider, 0));
         const QImage shot = GuiTestKit::Grab(window->Content());
-        for (int y : {300, 450, 599})
+        for (int y : { 300, 450, 599 })
             EXPECT_EQ(GuiTestKit::PixelAt(shot, QPoint(195 + wider, y)), divider) << wider << "," << y;
     }
 }

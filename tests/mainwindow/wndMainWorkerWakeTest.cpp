@@ -1,10 +1,10 @@
 #include "MainWindowFixture.h"
 #include "SourceImages.h"
 
-#include "support/TestSupport.h"
 #include "support/gui/GuiTestKit.h"
-#include "ui/controls/MainPreviewVBK.h"
+#include "support/TestSupport.h"
 #include "ui/controls/list/SidebarListbox.h"
+#include "ui/controls/MainPreviewVBK.h"
 
 #include <QTimer>
 

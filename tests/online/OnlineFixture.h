@@ -1,9 +1,9 @@
 #pragma once
 
 #include "shell/ShellFixture.h"
-#include "support/LocalHttpServer.h"
 #include "support/gui/GuiSeams.h"
 #include "support/gui/GuiTestKit.h"
+#include "support/LocalHttpServer.h"
 
 #include "foundation/WebSite.h"
 #include "online/OnlineServices.h"
@@ -18,7 +18,10 @@ class RecordingPane : public SoftwareUpdatePane
 {
 public:
     void ShowChecking() override { Calls << QStringLiteral("checking"); }
-    void SetProgress(int value, int maximum) override { Calls << QStringLiteral("progress %1/%2").arg(value).arg(maximum); }
+    void SetProgress(int value, int maximum) override
+    {
+        Calls << QStringLiteral("progress %1/%2").arg(value).arg(maximum);
+    }
     void ShowLastCheck(const QString& message, const QString& dateText) override
     {
         Status = message;
@@ -67,9 +70,8 @@ protected:
     {
         const int before = Server.Connections();
         OnlineServices::ShowCheckForUpdates(userInitiated);
-        ASSERT_TRUE(GuiTestKit::WaitFor([&] {
-            return Server.Connections() > before && !OnlineServices::xUpdateChecker->IsConnected();
-        }));
+        ASSERT_TRUE(GuiTestKit::WaitFor(
+            [&] { return Server.Connections() > before && !OnlineServices::xUpdateChecker->IsConnected(); }));
         QCoreApplication::processEvents();
     }
 

@@ -32,7 +32,10 @@ struct Made
 
 const Made kWindows[] = {
     { "update available", [] { return new wndUpdateAvailable(sampleReply()); } },
-    { "web notice", [] { return new wndWebNotice({ 7, QStringLiteral("<p>News</p>") }); } },
+    { "web notice",
+        [] {
+            return new wndWebNotice({ 7, QStringLiteral("<p>News</p>") });
+        } },
     { "suggest upgrade", [] { return new wndSuggestUpgrade(); } },
 };
 

@@ -2,9 +2,9 @@
 
 #include "foundation/App.h"
 #include "online/wndUpdateAvailable.h"
+#include "prefs/ccSoftwareUpdate.h"
 #include "prefs/ShowPreferencesWindow.h"
 #include "prefs/SoftwareUpdateDriver.h"
-#include "prefs/ccSoftwareUpdate.h"
 #include "shell/ShellHooks.h"
 #include "shell/Startup.h"
 
@@ -176,7 +176,8 @@ TEST_F(UpdateCheckTest, NewerVersionsShareOneUpdateWindow)
     }
     const QList<wndUpdateAvailable*> windows = openWindows();
     ASSERT_EQ(windows.size(), 1);
-    EXPECT_TRUE(windows[0]->lblInfo->text().contains(QStringLiteral(" 99.1.0 "))) << windows[0]->lblInfo->text().toStdString();
+    EXPECT_TRUE(windows[0]->lblInfo->text().contains(QStringLiteral(" 99.1.0 ")))
+        << windows[0]->lblInfo->text().toStdString();
     windows[0]->close();
 
     // Once it is closed, the next newer version opens a window again.
@@ -201,8 +202,9 @@ TEST_F(UpdateCheckTest, RefusalsAreToldOnlyToTheUser)
     // Offline: only a check the user asked for is refused, and it says why.
     Online = false;
     OnlineServices::ShowCheckForUpdates(true);
-    EXPECT_EQ(Messages, QStringList { QStringLiteral("Cannot check for updates without an internet connection.\n\n"
-                                                     "Please connect to the internet and try again.") });
+    EXPECT_EQ(Messages,
+        QStringList { QStringLiteral("Cannot check for updates without an internet connection.\n\n"
+                                     "Please connect to the internet and try again.") });
     EXPECT_EQ(Server.Connections(), 0);
     Online = true;
 
@@ -214,16 +216,18 @@ TEST_F(UpdateCheckTest, RefusalsAreToldOnlyToTheUser)
     OnlineServices::ShowCheckForUpdates(false);
     EXPECT_TRUE(Messages.isEmpty());
     OnlineServices::ShowCheckForUpdates(true);
-    EXPECT_EQ(Messages, QStringList { Shown(QStringLiteral("Cannot check for updates while another update checking "
-                                                           "process is still active.")) });
+    EXPECT_EQ(Messages,
+        QStringList { Shown(QStringLiteral("Cannot check for updates while another update checking "
+                                           "process is still active.")) });
     EXPECT_EQ(Server.Connections(), 1);
 
     // Without the version-query socket the copy is damaged, also for the silent check.
     OnlineServices::Release();
     Messages.clear();
     OnlineServices::ShowCheckForUpdates(false);
-    EXPECT_EQ(Messages, QStringList { QStringLiteral("Cannot check for updates as this copy of Tarnwick 2 is damaged.\n\n"
-                                                     "Please redownload this product from our web site.") });
+    EXPECT_EQ(Messages,
+        QStringList { QStringLiteral("Cannot check for updates as this copy of Tarnwick 2 is damaged.\n\n"
+                                     "Please redownload this product from our web site.") });
 }
 
 TEST_F(UpdateCheckTest, UpdaterSetUpFollowsTheStartupOptions)

@@ -27,9 +27,8 @@ protected:
     {
         const int before = Server.Connections();
         OnlineServices::CheckForWebNotices();
-        ASSERT_TRUE(GuiTestKit::WaitFor([&] {
-            return Server.Connections() > before && !OnlineServices::xWebNoticeChecker->IsConnected();
-        }));
+        ASSERT_TRUE(GuiTestKit::WaitFor(
+            [&] { return Server.Connections() > before && !OnlineServices::xWebNoticeChecker->IsConnected(); }));
         QCoreApplication::processEvents();
     }
 };
@@ -44,8 +43,7 @@ TEST_F(WebNoticesTest, NoticeOpensUntilAcknowledgedOrIgnored)
     Query();
     EXPECT_EQ(Opened, QList<qint64> { 41 });
     EXPECT_TRUE(OnlineServices::LastWebNoticeCheck);
-    EXPECT_TRUE(Server.Requests()[0].target.startsWith(
-        "/webnotices.php?productsku=Tarnwick%202&shortversion="));
+    EXPECT_TRUE(Server.Requests()[0].target.startsWith("/webnotices.php?productsku=Tarnwick%202&shortversion="));
     EXPECT_TRUE(Server.Requests()[0].target.contains("&osname="));
 
     OpenNow = { 41 }; // still on screen: not opened twice

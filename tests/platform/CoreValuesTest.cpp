@@ -12,11 +12,20 @@
 
 TEST(Convert, DoubleToInt32TruncatesSaturatesAndMapsNaNToZero)
 {
-    struct Case { double in; qint32 out; };
+    struct Case
+    {
+        double in;
+        qint32 out;
+    };
     const Case cases[] = {
-        {0.0, 0}, {1.9, 1}, {-1.9, -1}, {2147483647.0, 2147483647}, {3e10, 2147483647},
-        {-3e10, std::numeric_limits<qint32>::min()}, {std::nan(""), 0},
-        {std::numeric_limits<double>::infinity(), 2147483647},
+        { 0.0, 0 },
+        { 1.9, 1 },
+        { -1.9, -1 },
+        { 2147483647.0, 2147483647 },
+        { 3e10, 2147483647 },
+        { -3e10, std::numeric_limits<qint32>::min() },
+        { std::nan(""), 0 },
+        { std::numeric_limits<double>::infinity(), 2147483647 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(Convert::DoubleToInt32(c.in), c.out) << c.in;
@@ -28,7 +37,7 @@ TEST(Dictionary, KeepsOrderAndFoldsAsciiCaseOfTextKeys)
     d.SetValue("Zeta", 1);
     d.SetValue("alpha", 2);
     d.SetValue("ZETA", 3); // same key: replaced in place
-    d.SetValue(1, "one");  // a number key is not the text "1"
+    d.SetValue(1, "one"); // a number key is not the text "1"
     d.SetValue("1", "text one");
     ASSERT_EQ(d.Count(), 4);
     EXPECT_EQ(d.Key(0).toString(), "Zeta");

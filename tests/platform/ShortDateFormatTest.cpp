@@ -12,14 +12,14 @@ TEST(ShortDateFormat, ReadsOrderSeparatorAndZerosFromPatterns)
         bool zeroDay, zeroMonth;
         const char* order;
     } cases[] = {
-        {"dd.MM.yyyy", true, ".", true, true, "dmy"},
-        {"M/d/yy", true, "/", false, false, "mdy"},
-        {"yyyy-MM-d", true, "-", false, true, "ymd"},
-        {"dd. MM. yyyy", true, ". ", true, true, "dmy"},
-        {"d MMM yyyy", false, "", false, false, ""},   // month by name
-        {"dddd d/M/yy", false, "", false, false, ""}, // week day
-        {"yyyyMMdd", false, "", false, false, ""},    // no separator
-        {"", false, "", false, false, ""},
+        { "dd.MM.yyyy", true, ".", true, true, "dmy" },
+        { "M/d/yy", true, "/", false, false, "mdy" },
+        { "yyyy-MM-d", true, "-", false, true, "ymd" },
+        { "dd. MM. yyyy", true, ". ", true, true, "dmy" },
+        { "d MMM yyyy", false, "", false, false, "" }, // month by name
+        { "dddd d/M/yy", false, "", false, false, "" }, // week day
+        { "yyyyMMdd", false, "", false, false, "" }, // no separator
+        { "", false, "", false, false, "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pattern);

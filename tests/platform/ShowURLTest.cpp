@@ -1,5 +1,5 @@
-#include "platform/AppBundle.h"
 #include "platform/ShowURL.h"
+#include "platform/AppBundle.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

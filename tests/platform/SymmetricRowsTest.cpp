@@ -1,5 +1,5 @@
-#include "platform/PixelKernels.h"
 #include "platform/SymmetricRows.h"
+#include "platform/PixelKernels.h"
 
 #include <gtest/gtest.h>
 
@@ -32,10 +32,11 @@ TEST(SymmetricRows, EqualsThePlainWeightedSum)
         for (int taps : { 1, 3, 5, 7, 9, 11, 23 })
             for (int bytes : { 5, 16, 32, 77, 256 })
                 for (bool unsharp : { false, true }) {
-                    SCOPED_TRACE(testing::Message() << "wide " << wide << ", taps " << taps << ", bytes " << bytes
-                                                    << ", unsharp " << unsharp);
+                    SCOPED_TRACE(testing::Message()
+                        << "wide " << wide << ", taps " << taps << ", bytes " << bytes << ", unsharp " << unsharp);
                     const GaussianKernel::Weights w = bell(taps);
-                    std::vector<std::vector<uchar>> data(static_cast<size_t>(taps), std::vector<uchar>(static_cast<size_t>(bytes)));
+                    std::vector<std::vector<uchar>> data(
+                        static_cast<size_t>(taps), std::vector<uchar>(static_cast<size_t>(bytes)));
                     std::vector<const uchar*> rows;
                     for (auto& row : data) {
                         for (auto& v : row)
@@ -43,9 +44,8 @@ TEST(SymmetricRows, EqualsThePlainWeightedSum)
                         rows.push_back(row.data());
                     }
                     const std::vector<uchar>& in = data[size_t(taps / 2)];
-                    const std::optional<SymmetricRows::UnsharpFixed> fixed = unsharp
-                        ? std::optional(SymmetricRows::UnsharpFixed { 6000, 1904 })
-                        : std::nullopt;
+                    const std::optional<SymmetricRows::UnsharpFixed> fixed
+                        = unsharp ? std::optional(SymmetricRows::UnsharpFixed { 6000, 1904 }) : std::nullopt;
                     std::vector<uchar> out(static_cast<size_t>(bytes));
                     SymmetricRows::Run(rows.data(), SymmetricRows::Fold(w), bytes, out.data(), in.data(), fixed, true);
                     for (int i = 0; i < bytes; ++i) {
@@ -54,10 +54,10 @@ TEST(SymmetricRows, EqualsThePlainWeightedSum)
                             acc += w[size_t(k)] * rows[size_t(k)][i];
                         int expected = PixelKernels::ToByte(acc);
                         if (unsharp)
-                            expected = i % 4 == 3 ? 255
-                                                  : std::clamp((6000 * in[size_t(i)] * 128 - 1904 * ((acc + 64) >> 7)
-                                                                   + (1 << 18)) >> 19,
-                                                      0, 255);
+                            expected = i % 4 == 3
+                                ? 255
+                                : std::clamp(
+                                    (6000 * in[size_t(i)] * 128 - 1904 * ((acc + 64) >> 7) + (1 << 18)) >> 19, 0, 255);
                         ASSERT_EQ(out[size_t(i)], expected) << "byte " << i;
                     }
                 }

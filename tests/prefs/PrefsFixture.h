@@ -1,10 +1,10 @@
 #pragma once
 
-#include "support/TestSupport.h"
 #include "foundation/CorePreferences.h"
 #include "prefs/ShowPreferencesWindow.h"
 #include "prefs/SmoothResizeMBS.h"
 #include "prefs/wndPreferences.h"
+#include "support/TestSupport.h"
 #include "ui/windows/WindowRegistry.h"
 
 #include <QFile>

@@ -3,8 +3,8 @@
 #include "support/gui/GuiTestKit.h"
 
 #include "foundation/ExtensionDate.h"
-#include "prefs/SoftwareUpdateDriver.h"
 #include "prefs/ccSoftwareUpdate.h"
+#include "prefs/SoftwareUpdateDriver.h"
 #include "shell/ShellHooks.h"
 #include "ui/windows/CheckboxVBK.h"
 
@@ -30,8 +30,9 @@ TEST_F(ccSoftwareUpdateTest, FreshLoadShowsNeverCheckedAndWritesNothing)
     pane.OpenVBK();
     pane.LoadSettings();
     EXPECT_EQ(pane.height(), 215);
-    EXPECT_EQ(pane.lblDescription()->text(), "Software Update checks for new and updated versions of Tarnwick 2 by "
-                                             "requesting information from our website.");
+    EXPECT_EQ(pane.lblDescription()->text(),
+        "Software Update checks for new and updated versions of Tarnwick 2 by "
+        "requesting information from our website.");
     EXPECT_EQ(pane.lblLastThisCheck()->text(), "Not checked.");
     EXPECT_EQ(pane.lblLastChecked()->text(), "Last Checked: Never");
     EXPECT_TRUE(pane.chkSUCheckAtStartup()->Value());

@@ -1,8 +1,8 @@
 #include "PrefsFixture.h"
 
-#include "support/gui/GuiTestKit.h"
 #include "prefs/ccDebugSettings.h"
 #include "prefs/ccSoftwareUpdate.h"
+#include "support/gui/GuiTestKit.h"
 #include "ui/windows/CheckboxVBK.h"
 #include "ui/windows/CrossToolbarVBK.h"
 #include "ui/windows/WindowMenuItems.h"
@@ -71,8 +71,8 @@ TEST_F(wndPreferencesTest, ToolbarSwitchesPanesThroughTheBlankPage)
         int height;
         const char* title;
     };
-    for (const Case& c : { Case { "btnSoftwareUpdate", 1, 215, "Software Update" }, Case { "btnDebug", 2, 441, "Debug" },
-                           Case { "btnGeneral", 0, 54, "General" } }) {
+    for (const Case& c : { Case { "btnSoftwareUpdate", 1, 215, "Software Update" },
+             Case { "btnDebug", 2, 441, "Debug" }, Case { "btnGeneral", 0, 54, "General" } }) {
         window->xToolbar()->ButtonPressed(c.item);
         EXPECT_EQ(window->windowTitle(), c.title);
         EXPECT_EQ(window->panMain()->currentIndex(), wndPreferences::kBlankPage) << c.item;

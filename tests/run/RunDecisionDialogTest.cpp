@@ -4,8 +4,8 @@
 
 #include "run/wndThreadReadError.h"
 #include "run/wndThreadSameNameError.h"
-#include "support/TestSupport.h"
 #include "support/gui/GuiTestKit.h"
+#include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -130,8 +130,8 @@ TEST_F(AskOnce, ReturnPressesTheFocusedButtonWhichStartsAsTheDefault)
         { 3, false, 2, 1 },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "reason " << c.reason << ", own source " << c.ownSource << ", tabs "
-                                          << c.tabs);
+        SCOPED_TRACE(
+            ::testing::Message() << "reason " << c.reason << ", own source " << c.ownSource << ", tabs " << c.tabs);
         answered = false;
         ownSource = c.ownSource;
         RunDecisionDialog* dialog = c.reason == 2 ? static_cast<RunDecisionDialog*>(ask<wndThreadSameNameError>(2))

@@ -4,10 +4,10 @@
 #include "files/SmartFolderItemVBK.h"
 #include "foundation/ThreadPoller.h"
 #include "job/FoundItemVBK.h"
+#include "support/gui/GuiTestKit.h"
 #include "support/ImageFixtures.h"
 #include "support/LookUpWatch.h"
 #include "support/TestSupport.h"
-#include "support/gui/GuiTestKit.h"
 
 #include <QFile>
 #include <QLabel>
@@ -121,7 +121,8 @@ TEST_F(ProgressSheet, ShowsWhatTheWorkerPublishesAtEachHandOver)
     });
     start();
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(GuiTestKit::WaitFor([&] { return reached == i && sheet->xThread->WaitsForOwner(); }, TestSupport::kHangGuardMs));
+        ASSERT_TRUE(GuiTestKit::WaitFor(
+            [&] { return reached == i && sheet->xThread->WaitsForOwner(); }, TestSupport::kHangGuardMs));
         const Status& s = steps[i];
         EXPECT_EQ(sheet->lblMessage()->text(), s.major);
         EXPECT_EQ(sheet->lblStatus()->text(), s.minor);
@@ -167,8 +168,8 @@ TEST_F(ProgressSheet, CancelDisablesItselfAndAsksTheWorkerToStopAndNothingElseCl
     GuiTestKit::ShowAndWait(sheet);
     const Qt::WindowFlags flags = sheet->windowFlags();
     EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
-    for (Qt::WindowType asked : { Qt::WindowCloseButtonHint, Qt::WindowTitleHint, Qt::WindowMinimizeButtonHint,
-             Qt::WindowMaximizeButtonHint })
+    for (Qt::WindowType asked :
+        { Qt::WindowCloseButtonHint, Qt::WindowTitleHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint })
         EXPECT_FALSE(flags.testFlag(asked)) << std::hex << asked;
     // As the window manager's close button and Alt+F4 ask.
     sheet->windowHandle()->close();

@@ -3,12 +3,12 @@
 #include "RunTestKit.h"
 
 #include "files/SmartFolderItemVBK.h"
-#include "platform/Interruption.h"
 #include "platform/codecs/PngWriter.h"
+#include "platform/Interruption.h"
 #include "run/wndThreadSameNameError.h"
+#include "support/gui/GuiTestKit.h"
 #include "support/ImageFixtures.h"
 #include "support/TestSupport.h"
-#include "support/gui/GuiTestKit.h"
 #include "ui/controls/list/SidebarListbox.h"
 
 #include <QCheckBox>
@@ -137,11 +137,14 @@ protected:
         return GuiTestKit::WaitFor([&] { return asked.isNull() || !asked->isVisible(); }, TestSupport::kHangGuardMs);
     }
 
-    bool ended() { return GuiTestKit::WaitFor([&] { return sheet.isNull(); }, TestSupport::kHangGuardMs); }
+    bool ended()
+    {
+        return GuiTestKit::WaitFor([&] { return sheet.isNull(); }, TestSupport::kHangGuardMs);
+    }
 
     WriteGate gate;
-    const wndProgress::WorkerFactory previousFactory = wndProgress::SetWorkerFactory(
-        [this] { return std::make_shared<GatedRun>(gate); });
+    const wndProgress::WorkerFactory previousFactory
+        = wndProgress::SetWorkerFactory([this] { return std::make_shared<GatedRun>(gate); });
     QWidget parent;
     TestSupport::TempDir src;
     TestSupport::TempDir dest;
@@ -171,8 +174,7 @@ TEST_F(BatchThroughSheet, EachAnswerDoesWhatItSaysAndTheLogListsEveryFailure)
     ASSERT_TRUE(answer("Stop"));
     ASSERT_TRUE(ended());
 
-    EXPECT_EQ(questions,
-        (QStringList { question("a.png"), question("b.png"), question("c.png"), question("e.png") }));
+    EXPECT_EQ(questions, (QStringList { question("a.png"), question("b.png"), question("c.png"), question("e.png") }));
     // New Name beside a; Replace put a whole PNG over b; c and e untouched; Stop left d unwritten; nothing staged.
     EXPECT_EQ(filesIn(dest.path()), (QStringList { "a.1.png", "a.png", "b.png", "c.png", "e.png" }));
     EXPECT_EQ(QImage(dest.file("a.1.png")).size(), QSize(16, 16));
@@ -186,7 +188,8 @@ TEST_F(BatchThroughSheet, EachAnswerDoesWhatItSaysAndTheLogListsEveryFailure)
     EXPECT_EQ(logs.front()->windowTitle(), "Error Log");
     EXPECT_EQ(rowsOf(*logs.front()).join('\n'),
         (QStringList { "Source file \"gone.png\" could not be found!", "Skipped \"c.png\" as it exists at destination.",
-            "Failed to load file: " + src.file("broken.png"), "Halted as file \"e.png\" as it exists at destination." })
+             "Failed to load file: " + src.file("broken.png"),
+             "Halted as file \"e.png\" as it exists at destination." })
             .join('\n'));
 }
 

@@ -1,6 +1,6 @@
+#include "setup/wndInitialSetup.h"
 #include "shell/ShellFixture.h"
 #include "support/gui/GuiSeams.h"
-#include "setup/wndInitialSetup.h"
 
 #include <QMessageBox>
 #include <QPushButton>

@@ -228,8 +228,9 @@ TEST_F(wndInitialSetupTest, ClosingAsksWhetherToQuit)
         buttonOf(box, "Resume Setup")->click();
     });
     EXPECT_FALSE(w->close());
-    EXPECT_EQ(texts, QStringList({ "If you cancel setup this software will exit.",
-                                   "Setup will resume next time this software is launched." }));
+    EXPECT_EQ(texts,
+        QStringList({ "If you cancel setup this software will exit.",
+            "Setup will resume next time this software is launched." }));
     EXPECT_EQ(nested, 0);
     EXPECT_FALSE(w->isHidden());
     EXPECT_EQ(w->CurrentIndex(), 2);
@@ -305,7 +306,8 @@ TEST_F(wndInitialSetupTest, BackgroundPaint)
 {
     wndInitialSetup* w = configured();
     const QImage image = GuiTestKit::Grab(w);
-    const auto is = [&](QPoint p, QColor c) { return GuiTestKit::ColorDistance(GuiTestKit::PixelAt(image, p), c) <= 2; };
+    const auto is
+        = [&](QPoint p, QColor c) { return GuiTestKit::ColorDistance(GuiTestKit::PixelAt(image, p), c) <= 2; };
     EXPECT_TRUE(is({ 610, 5 }, QColor(232, 232, 232)));
     EXPECT_TRUE(is({ 595, 360 }, QColor(245, 245, 245)));
     EXPECT_TRUE(is({ 400, 36 }, w->palette().color(QPalette::Dark)));

@@ -25,8 +25,8 @@ TEST_F(BusinessMenuTest, ListsTheMakersInstalledApplicationsOnceEachSortedByDisp
     QStringList launched;
     BusinessMenu::Platform& platform = BusinessMenu::CurrentPlatform();
     platform.ApplicationList = [] {
-        return QStringList { "org.other.App", "com.velbrooksw.Tarnwick", "com.velbrooksw.Zed", "com.velbrooksw.Tarnwick",
-            "com.velbrooksweird", "com.velbrooksw.Gone" };
+        return QStringList { "org.other.App", "com.velbrooksw.Tarnwick", "com.velbrooksw.Zed",
+            "com.velbrooksw.Tarnwick", "com.velbrooksweird", "com.velbrooksw.Gone" };
     };
     platform.FindApplication = [](const QString& id) -> std::optional<BusinessMenu::InstalledApplication> {
         if (id == "com.velbrooksw.Tarnwick")
@@ -49,8 +49,8 @@ TEST_F(BusinessMenuTest, ListsTheMakersInstalledApplicationsOnceEachSortedByDisp
         auto* entry = static_cast<BusinessAppMenuItemVBK*>(action);
         entries << entry->text() + (entry->isChecked() ? QStringLiteral("*") : QString()) + " " + entry->BundleUID;
     }
-    EXPECT_EQ(entries, (QStringList { "Zed com.velbrooksw.Zed", "Weird com.velbrooksweird",
-                           "Tarnwick 2* com.velbrooksw.Tarnwick" }));
+    EXPECT_EQ(entries,
+        (QStringList { "Zed com.velbrooksw.Zed", "Weird com.velbrooksweird", "Tarnwick 2* com.velbrooksw.Tarnwick" }));
     menu->actions().first()->trigger();
     EXPECT_EQ(launched, QStringList { "/apps/Zed.desktop" });
 }
@@ -73,7 +73,7 @@ TEST_F(BusinessMenuTest, TheDesktopsLauncherEntriesAndPreferenceFilesAreFound)
     QFile prefs(qEnvironmentVariable("TARNWICK_PREFS_DIR") + "/com.velbrooksw.Other.plist");
     ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
     prefs.close();
-    BusinessMenu::CurrentPlatform().Launch = [](const FolderItem&) { };
+    BusinessMenu::CurrentPlatform().Launch = [](const FolderItem&) {};
 
     const std::unique_ptr<QMenu> menu = BusinessMenu::StandardInitialize_CreateBusinessMenu();
     ASSERT_NE(menu, nullptr);

@@ -1,7 +1,7 @@
 #include "shell/CoreApplication.h"
-#include "ShellFixture.h"
 #include "graphics/ui/KeyboardAccess.h"
 #include "platform/ShowURL.h"
+#include "ShellFixture.h"
 #include "support/gui/GuiTestKit.h"
 #include "ui/controls/ButtonCanvasVBK.h"
 
@@ -24,9 +24,10 @@ TEST_F(CoreApplicationTest, ReleaseNotesOpenTheShippedPageOrSayTheyAreMissing)
     });
     CoreApplication::ShowReleaseNotes();
     ASSERT_EQ(Messages.size(), 1);
-    EXPECT_EQ(Messages[0], QStringLiteral("Failed to locate the release notes for this product.\n\nPlease redownload and "
-                                          "install this application. If the problem persists, please contact Velbrook "
-                                          "Software."));
+    EXPECT_EQ(Messages[0],
+        QStringLiteral("Failed to locate the release notes for this product.\n\nPlease redownload and "
+                       "install this application. If the problem persists, please contact Velbrook "
+                       "Software."));
     EXPECT_TRUE(opened.isEmpty());
 
     WriteResource(QStringLiteral("HTML/releasenotes.html"), "<html></html>");
@@ -65,7 +66,7 @@ TEST_F(CoreApplicationTest, DrawnButtonsTakeTheFocusUnlessTheSystemTurnsFullKeyb
         if (c.ownMode)
             CorePreferences::SetPrefsValue(QStringLiteral("AppleKeyboardUIMode"), *c.ownMode);
         ButtonCanvasVBK button;
-        QObject::connect(&button, &ButtonCanvasVBK::Action, [] { });
+        QObject::connect(&button, &ButtonCanvasVBK::Action, [] {});
         GuiTestKit::ShowAndWait(&button);
         EXPECT_EQ(button.focusPolicy(), c.focus ? Qt::StrongFocus : Qt::NoFocus)
             << c.systemMode.value_or(-1) << " / " << c.ownMode.value_or(-1);

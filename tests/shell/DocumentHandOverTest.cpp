@@ -1,7 +1,7 @@
 #include "shell/DocumentHandOver.h"
 
-#include "support/TestSupport.h"
 #include "support/gui/GuiTestKit.h"
+#include "support/TestSupport.h"
 
 #include <QDataStream>
 #include <QLocalSocket>
@@ -28,7 +28,9 @@ TEST(DocumentHandOver, PathsArriveInOrderAndBadMessagesAreDropped)
     // whose counts claim more than it holds (a list of 0xFFFFFFFF names, a name of 0x7FFFFFFF bytes).
     const QByteArray bads[] = { QByteArray("\xff\xff\xff\xff", 4), QByteArray("\0\0\0\3abc", 7),
         QByteArray("\0\0\0\x0c\xff\xff\xff\xff\0\0\0\0\0\0\0\0", 16),
-        QByteArray("\0\0\0\x0c\0\0\0\1\x7f\xff\xff\xff" "abcd", 16) };
+        QByteArray("\0\0\0\x0c\0\0\0\1\x7f\xff\xff\xff"
+                   "abcd",
+            16) };
     for (const QByteArray& bad : bads) {
         QLocalSocket raw;
         raw.connectToServer(socketPath);
@@ -40,7 +42,8 @@ TEST(DocumentHandOver, PathsArriveInOrderAndBadMessagesAreDropped)
     EXPECT_TRUE(received.isEmpty());
 
     // The sender blocks until answered, so it runs on a thread of its own while this one serves.
-    const QStringList paths { QStringLiteral("/tmp/one two.jpg"), QStringLiteral("/tmp/ü.png"), QStringLiteral("/tmp") };
+    const QStringList paths { QStringLiteral("/tmp/one two.jpg"), QStringLiteral("/tmp/ü.png"),
+        QStringLiteral("/tmp") };
     auto sent = std::async(std::launch::async, [&] { return DocumentHandOver::Send(socketPath, paths); });
     EXPECT_TRUE(GuiTestKit::WaitFor([&] { return received.size() == 3; }));
     EXPECT_TRUE(sent.get());

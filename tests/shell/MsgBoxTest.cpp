@@ -6,10 +6,10 @@
 #include "ui/windows/WindowRegistry.h"
 
 #include <QApplication>
-#include <QWindow>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -53,8 +53,8 @@ TEST_P(SplitTest, HeaderAndBodyAtFirstBlankLine)
     EXPECT_EQ(text.Body, c.body);
 }
 
-INSTANTIATE_TEST_SUITE_P(MsgBox, SplitTest, ::testing::ValuesIn(kSplitCases),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    MsgBox, SplitTest, ::testing::ValuesIn(kSplitCases), [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MsgBoxLayout, ButtonAndWindowHeightFollowTheText)
 {
@@ -209,9 +209,8 @@ TEST(MsgBoxWindow, RegistryListsEachBoxWithItsFrameAndNoneJoinsTheWindowMenu)
         }
     for (const QPointer<MsgBoxWindow>& box : open)
         box->ctnMsgBox->btnDismiss->click();
-    EXPECT_TRUE(GuiTestKit::WaitFor([&] {
-        return std::all_of(open.begin(), open.end(), [](const auto& box) { return box.isNull(); });
-    }));
+    EXPECT_TRUE(GuiTestKit::WaitFor(
+        [&] { return std::all_of(open.begin(), open.end(), [](const auto& box) { return box.isNull(); }); }));
 }
 
 } // namespace

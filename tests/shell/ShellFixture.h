@@ -1,7 +1,5 @@
 #pragma once
 
-#include "support/TestSupport.h"
-#include "support/gui/GuiSeams.h"
 #include "foundation/CorePreferences.h"
 #include "platform/AppBundle.h"
 #include "platform/Presenter.h"
@@ -10,6 +8,8 @@
 #include "shell/MsgBoxWindow.h"
 #include "shell/ShellHooks.h"
 #include "shell/Startup.h"
+#include "support/gui/GuiSeams.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QScopeGuard>
 
-
 namespace {
 
 class StartupTest : public ShellFixture
@@ -185,15 +184,18 @@ TEST_F(StartupTest, FreeSpaceBoundary)
         CorePreferences::ResetForTests();
         Messages.clear();
         Log.clear();
-        Startup::CurrentEnvironment().FreeSpace = [c] { return Startup::BootVolume { c.free, QStringLiteral("Disk") }; };
+        Startup::CurrentEnvironment().FreeSpace = [c] {
+            return Startup::BootVolume { c.free, QStringLiteral("Disk") };
+        };
         EXPECT_EQ(Startup::StandardInitialize(), c.passes) << c.free;
         if (c.passes) {
             EXPECT_TRUE(Messages.isEmpty());
             continue;
         }
-        EXPECT_EQ(Messages, QStringList { QStringLiteral("A minium of 100 MB of free hard drive space is required on "
-                                                         "the startup disk \"Disk\" to use Tarnwick 2.\n\nPlease free "
-                                                         "up disk space and try again.") });
+        EXPECT_EQ(Messages,
+            QStringList { QStringLiteral("A minium of 100 MB of free hard drive space is required on "
+                                         "the startup disk \"Disk\" to use Tarnwick 2.\n\nPlease free "
+                                         "up disk space and try again.") });
         EXPECT_TRUE(Log.contains(QStringLiteral("Failed to launch: Insufficient boot volume free disk space!")));
     }
 }
@@ -221,7 +223,8 @@ TEST_F(StartupTest, SecondStageChecksInOrder)
     }
     EXPECT_EQ(seen.size(), 3);
     EXPECT_TRUE(seen[0].startsWith(QStringLiteral("A minium of 100 MB")));
-    EXPECT_EQ(seen[1], QStringLiteral("This application was unable to find the executable file from where it was launched."));
+    EXPECT_EQ(
+        seen[1], QStringLiteral("This application was unable to find the executable file from where it was launched."));
     EXPECT_EQ(seen[2], QStringLiteral("Unable to determine build date for this application."));
     EXPECT_TRUE(Log.contains(QStringLiteral("Unable to determine build date for this application.")));
 }
@@ -253,8 +256,8 @@ TEST_F(StartupTest, StepsRunInOrderAndFinalizeEndsStartUp)
     Startup::Finalize();
     EXPECT_TRUE(Startup::ApplicationStartupHandled);
     EXPECT_EQ(calls,
-        (QStringList { "BugReporterInitialize", "CreateWebNoticeChecker", "RunInitialSetup", "ConfigureSU", "CrashLogCheck",
-            "CreateBusinessMenu", "ShowCheckForUpdates:0", "SetAutomaticChecking:1", "AskToRate",
+        (QStringList { "BugReporterInitialize", "CreateWebNoticeChecker", "RunInitialSetup", "ConfigureSU",
+            "CrashLogCheck", "CreateBusinessMenu", "ShowCheckForUpdates:0", "SetAutomaticChecking:1", "AskToRate",
             "CheckForWebNotices" }));
     EXPECT_TRUE(Messages.isEmpty());
 
@@ -295,7 +298,8 @@ TEST_F(StartupTest, TheDebugFlagIsAnnouncedInTheLogWithTheProgramsName)
         Log.clear();
         ASSERT_TRUE(Stage1());
         ASSERT_TRUE(Startup::StandardInitialize());
-        EXPECT_EQ(Log.contains(QStringLiteral("Debugging Enabled: Tarnwick 2")), debugging) << Log.join('|').toStdString();
+        EXPECT_EQ(Log.contains(QStringLiteral("Debugging Enabled: Tarnwick 2")), debugging)
+            << Log.join('|').toStdString();
     }
 }
 

@@ -2,8 +2,8 @@
 #include "platform/ShowURL.h"
 #include "shell/ApplicationMenuHandlers.h"
 #include "shell/CoreApplication.h"
-#include "shell/ShellHooks.h"
 #include "shell/menuMainItems.h"
+#include "shell/ShellHooks.h"
 #include "support/gui/GuiTestKit.h"
 #include "ui/windows/WindowVBK.h"
 
@@ -78,7 +78,14 @@ TEST_F(MenuTest, TheBarHoldsTheSixMenusWithTheirCaptionsShortcutsAndVisibility)
         menus << menu->title();
     EXPECT_EQ(menus, (QStringList { "&File", "&Edit", "View", "Presets", "Window", "Help" }));
 
-    struct Case { const char* name; const char* caption; const char* shortcut; bool autoEnable; bool visible; };
+    struct Case
+    {
+        const char* name;
+        const char* caption;
+        const char* shortcut;
+        bool autoEnable;
+        bool visible;
+    };
     const Case cases[] = {
         { "FileChooseImages", "Choose Images...", "Ctrl+O", false, true },
         { "FileClose", "Close", "Ctrl+W", false, true },
@@ -265,9 +272,8 @@ TEST_F(MenuTest, HelpItemsOpenTheirPagesAndARemovedItemIsSkipped)
     EXPECT_TRUE(Support().startsWith(QStringLiteral(TARNWICK_WEBSITE)));
 
     bool asked = false;
-    Shell::Hooks().ShowInteractiveBugReporter = [&](bool hide, int id, const QString& name) {
-        asked = hide && id == 0 && name.isEmpty();
-    };
+    Shell::Hooks().ShowInteractiveBugReporter
+        = [&](bool hide, int id, const QString& name) { asked = hide && id == 0 && name.isEmpty(); };
     menuMain::Instance().Perform("HelpReportaBug");
     EXPECT_TRUE(asked);
 }

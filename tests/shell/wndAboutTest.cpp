@@ -95,7 +95,8 @@ TEST(wndAbout, SmallFontsFollowAPixelSizedApplicationFontAndTheCopyrightKeepsBot
 
     const QLabel* copyright = about->lblCopyright;
     const QFontMetrics metrics(copyright->font());
-    const QRect needed = metrics.boundingRect(QRect(0, 0, copyright->width(), 1000), Qt::TextWordWrap, copyright->text());
+    const QRect needed
+        = metrics.boundingRect(QRect(0, 0, copyright->width(), 1000), Qt::TextWordWrap, copyright->text());
     ASSERT_GT(needed.height(), metrics.height()); // the line does wrap at this width
     EXPECT_LE(needed.height(), copyright->height());
     EXPECT_LE(copyright->heightForWidth(copyright->width()), copyright->height());

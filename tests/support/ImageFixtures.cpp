@@ -53,9 +53,11 @@ bool compressJpeg(jpeg_compress_struct* cinfo, JpegErrorManager* err, const Jpeg
     jpeg_start_compress(cinfo, TRUE);
     const JpegOptions& o = *job->options;
     if (!o.exif.isEmpty())
-        jpeg_write_marker(cinfo, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(o.exif.constData()), unsigned(o.exif.size()));
+        jpeg_write_marker(
+            cinfo, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(o.exif.constData()), unsigned(o.exif.size()));
     if (!o.xmp.isEmpty())
-        jpeg_write_marker(cinfo, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(o.xmp.constData()), unsigned(o.xmp.size()));
+        jpeg_write_marker(
+            cinfo, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(o.xmp.constData()), unsigned(o.xmp.size()));
     if (!o.icc.isEmpty())
         jpeg_write_icc_profile(cinfo, reinterpret_cast<const JOCTET*>(o.icc.constData()), unsigned(o.icc.size()));
     const int stride = job->width * job->components;
@@ -159,7 +161,8 @@ std::vector<QByteArray> pngRows(const QImage& source, const PngOptions& o, std::
                 break;
             case PNG_COLOR_TYPE_PALETTE: {
                 size_t i = 0;
-                while (i < palette.size() && !(palette[i].red == p[0] && palette[i].green == p[1] && palette[i].blue == p[2]))
+                while (i < palette.size()
+                    && !(palette[i].red == p[0] && palette[i].green == p[1] && palette[i].blue == p[2]))
                     ++i;
                 if (i == palette.size())
                     palette.push_back(png_color { p[0], p[1], p[2] });
@@ -197,7 +200,8 @@ ColorMapObject* makeMap(const std::vector<uint32_t>& colours)
         size *= 2;
     std::vector<GifColorType> entries(size_t(size), GifColorType { 0, 0, 0 });
     for (size_t i = 0; i < colours.size(); ++i)
-        entries[i] = GifColorType { GifByteType(colours[i] >> 16), GifByteType(colours[i] >> 8), GifByteType(colours[i]) };
+        entries[i]
+            = GifColorType { GifByteType(colours[i] >> 16), GifByteType(colours[i] >> 8), GifByteType(colours[i]) };
     return GifMakeMapObject(size, entries.data());
 }
 
@@ -209,7 +213,8 @@ QImage Pattern(int width, int height, bool alpha)
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const bool right = x >= width / 2, bottom = y >= height / 2;
-            QRgb c = !bottom ? (right ? qRgb(0, 255, 0) : qRgb(255, 0, 0)) : (right ? qRgb(255, 255, 255) : qRgb(0, 0, 255));
+            QRgb c = !bottom ? (right ? qRgb(0, 255, 0) : qRgb(255, 0, 0))
+                             : (right ? qRgb(255, 255, 255) : qRgb(0, 0, 255));
             if (alpha && right)
                 c = (c & 0x00FFFFFFu) | 0x80000000u;
             image.setPixel(x, y, c);
@@ -223,7 +228,11 @@ void WriteJpeg(const QString& path, const QImage& image, const JpegOptions& opti
     const QByteArray samples = samplesOf(image, options, components);
     auto file = openForWriting(path);
     const JpegJob job { file.get(), reinterpret_cast<const uchar*>(samples.constData()), image.width(), image.height(),
-        components, options.grayscale ? JCS_GRAYSCALE : options.cmyk ? JCS_CMYK : JCS_RGB, &options };
+        components,
+        options.grayscale  ? JCS_GRAYSCALE
+            : options.cmyk ? JCS_CMYK
+                           : JCS_RGB,
+        &options };
     jpeg_compress_struct cinfo {};
     JpegErrorManager err;
     cinfo.err = JpegCodec::InstallErrorManager(err);
@@ -265,7 +274,9 @@ void WriteTiff(const QString& path, const QImage& source, const TiffOptions& o)
         TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
         TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
         TIFFSetField(tif, TIFFTAG_PHOTOMETRIC,
-            o.grayscale ? PHOTOMETRIC_MINISBLACK : o.cmyk ? PHOTOMETRIC_SEPARATED : PHOTOMETRIC_RGB);
+            o.grayscale  ? PHOTOMETRIC_MINISBLACK
+                : o.cmyk ? PHOTOMETRIC_SEPARATED
+                         : PHOTOMETRIC_RGB);
         TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
         TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 4);
         if (o.alpha) {
@@ -325,7 +336,7 @@ void WriteGif(const QString& path, const GifSpec& spec)
     EGifPutScreenDesc(gif, spec.width, spec.height, 8, spec.background, global);
     GifFreeMapObject(global);
     if (spec.loop)
-        putGifExtension(gif, APPLICATION_EXT_FUNC_CODE, {QByteArray("NETSCAPE2.0"), QByteArray("\x01\x00\x00", 3)});
+        putGifExtension(gif, APPLICATION_EXT_FUNC_CODE, { QByteArray("NETSCAPE2.0"), QByteArray("\x01\x00\x00", 3) });
     for (size_t i = 0; i < spec.frames.size(); ++i) {
         const GifFrame& f = spec.frames[i];
         if (f.control) {
@@ -334,7 +345,7 @@ void WriteGif(const QString& path, const GifSpec& spec)
             gce[1] = char(f.delay & 255);
             gce[2] = char(f.delay >> 8);
             gce[3] = char(f.transparent >= 0 ? f.transparent : 0);
-            putGifExtension(gif, GRAPHICS_EXT_FUNC_CODE, {gce});
+            putGifExtension(gif, GRAPHICS_EXT_FUNC_CODE, { gce });
         }
         ColorMapObject* local = makeMap(f.localPalette);
         if (!local && gif->Image.ColorMap) {
@@ -346,7 +357,7 @@ void WriteGif(const QString& path, const GifSpec& spec)
         GifFreeMapObject(local);
         std::vector<int> order;
         if (f.interlace) {
-            for (int start : {0, 4, 2, 1})
+            for (int start : { 0, 4, 2, 1 })
                 for (int y = start; y < f.height; y += (start == 0 || start == 4) ? 8 : start == 2 ? 4 : 2)
                     order.push_back(y);
         } else {
@@ -354,9 +365,10 @@ void WriteGif(const QString& path, const GifSpec& spec)
                 order.push_back(y);
         }
         for (int y : order)
-            EGifPutLine(gif, reinterpret_cast<GifPixelType*>(const_cast<char*>(f.pixels.constData())) + y * f.width, f.width);
+            EGifPutLine(
+                gif, reinterpret_cast<GifPixelType*>(const_cast<char*>(f.pixels.constData())) + y * f.width, f.width);
         if (i == 0 && !spec.comment.isEmpty())
-            putGifExtension(gif, COMMENT_EXT_FUNC_CODE, {spec.comment});
+            putGifExtension(gif, COMMENT_EXT_FUNC_CODE, { spec.comment });
     }
     if (EGifCloseFile(gif, &error) != GIF_OK)
         fail("giflib could not write " + path);
@@ -471,17 +483,17 @@ void ImageFixtures::WriteDng(const QString& path, int width, int height, int sto
     TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, height);
     TIFFSetField(tif, TIFFTAG_MAKE, "Tarnwick");
     TIFFSetField(tif, TIFFTAG_MODEL, "Test");
-    const uint8_t version[4] = {1, 4, 0, 0};
+    const uint8_t version[4] = { 1, 4, 0, 0 };
     TIFFSetField(tif, TIFFTAG_DNGVERSION, version);
     TIFFSetField(tif, TIFFTAG_UNIQUECAMERAMODEL, "Tarnwick Test");
-    const uint16_t dims[2] = {2, 2};
+    const uint16_t dims[2] = { 2, 2 };
     TIFFSetField(tif, TIFFTAG_CFAREPEATPATTERNDIM, dims);
-    const uint8_t pattern[4] = {0, 1, 1, 2}; // R G / G B
+    const uint8_t pattern[4] = { 0, 1, 1, 2 }; // R G / G B
     TIFFSetField(tif, TIFFTAG_CFAPATTERN, 4, pattern);
-    const float matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const float matrix[9] = { 1, 0, 0, 0, 1, 0, 0, 0, 1 };
     TIFFSetField(tif, TIFFTAG_COLORMATRIX1, 9, matrix);
     TIFFSetField(tif, TIFFTAG_CALIBRATIONILLUMINANT1, 21);
-    const float neutral[3] = {1, 1, 1};
+    const float neutral[3] = { 1, 1, 1 };
     TIFFSetField(tif, TIFFTAG_ASSHOTNEUTRAL, 3, neutral);
     std::vector<uint16_t> row(static_cast<size_t>(width));
     for (int y = 0; y < (storedRows < 0 ? height : storedRows); ++y) {

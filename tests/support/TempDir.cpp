@@ -12,7 +12,7 @@ namespace TestSupport {
 
 TempDir::TempDir()
 {
-    static std::atomic<int> counter{0};
+    static std::atomic<int> counter { 0 };
     m_path = sandboxRoot() + "/t" + QString::number(counter++) + "-" + QString::number(qint64(this), 16);
     QDir().mkpath(m_path);
 }

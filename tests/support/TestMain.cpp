@@ -33,7 +33,7 @@ std::string makeSandbox()
     if (!dir)
         std::abort();
     const std::string root = dir;
-    for (const char* sub : {"config", "state", "data", "cache", "runtime", "prefs", "home"})
+    for (const char* sub : { "config", "state", "data", "cache", "runtime", "prefs", "home" })
         mkdir((root + "/" + sub).c_str(), 0700);
     setenv("HOME", (root + "/home").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);

@@ -52,7 +52,7 @@ private:
     // Delete key and by editing a name in place. A new folder is still named in place.
     void onlyMakesFolders()
     {
-        for (const char* name : {"qt_rename_action", "qt_delete_action"})
+        for (const char* name : { "qt_rename_action", "qt_delete_action" })
             if (auto* action = findChild<QAction*>(QLatin1String(name))) {
                 action->disconnect(this);
                 action->setVisible(false);
@@ -130,9 +130,8 @@ void setTypes(QFileDialog& dialog, const QStringList& extensions, const Request&
     const QStringList wanted = patterns(extensions);
     if (wanted.isEmpty())
         return;
-    QStringList filters = { QStringLiteral("%1 (%2)")
-            .arg(request.typesName.isEmpty() ? QStringLiteral("Allowed files") : request.typesName,
-                wanted.join(' ')) };
+    QStringList filters = { QStringLiteral("%1 (%2)").arg(
+        request.typesName.isEmpty() ? QStringLiteral("Allowed files") : request.typesName, wanted.join(' ')) };
     if (request.allowsOtherFileTypes)
         filters.append(QStringLiteral("All Files (*)"));
     dialog.setNameFilters(filters);

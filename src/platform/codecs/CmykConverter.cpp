@@ -9,7 +9,9 @@
 
 namespace {
 
-void silentErrors(cmsContext, cmsUInt32Number, const char*) { }
+void silentErrors(cmsContext, cmsUInt32Number, const char*)
+{
+}
 
 } // namespace
 

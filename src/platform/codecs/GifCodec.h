@@ -15,8 +15,8 @@ QString Reason(int errorCode);
 // first row for which row returns false, and then returns false.
 template <typename RowFn> bool ForEachStoredRow(int height, bool interlaced, RowFn&& row)
 {
-    static constexpr int kStart[] = {0, 4, 2, 1};
-    static constexpr int kStep[] = {8, 8, 4, 2};
+    static constexpr int kStart[] = { 0, 4, 2, 1 };
+    static constexpr int kStep[] = { 8, 8, 4, 2 };
     for (int pass = 0; pass < (interlaced ? 4 : 1); ++pass)
         for (int y = interlaced ? kStart[pass] : 0; y < height; y += interlaced ? kStep[pass] : 1)
             if (!row(y))

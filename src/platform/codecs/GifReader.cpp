@@ -42,7 +42,11 @@ enum class Step { Done, Broken, TooLarge, CannotHold };
 class Reader
 {
 public:
-    Reader(GifFileType* gif, std::FILE* file) : m_gif(gif), m_file(file) { }
+    Reader(GifFileType* gif, std::FILE* file)
+        : m_gif(gif)
+        , m_file(file)
+    {
+    }
 
     GIFRef Run(QString& reason);
 

@@ -1,9 +1,9 @@
 #include "platform/codecs/GifThumbnail.h"
 
-#include "platform/Exceptions.h"
-#include "platform/Interruption.h"
 #include "platform/codecs/ReaderPixels.h"
 #include "platform/codecs/RowReducer.h"
+#include "platform/Exceptions.h"
+#include "platform/Interruption.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Picture.h"
 #include "platform/codecs/GifModel.h"
+#include "platform/Picture.h"
 
 #include <QSize>
 

@@ -22,7 +22,9 @@ void jpegEmitMessage(j_common_ptr cinfo, int level)
         manager->endOfFile = true;
 }
 
-void jpegOutputMessage(j_common_ptr) { }
+void jpegOutputMessage(j_common_ptr)
+{
+}
 
 } // namespace
 

@@ -53,8 +53,8 @@ JpegCoefficientArrays::Array* JpegCoefficientArrays::Find(jvirt_barray_ptr array
     return nullptr;
 }
 
-jvirt_barray_ptr JpegCoefficientArrays::Request(j_common_ptr cinfo, int poolId, boolean preZero,
-    JDIMENSION blocksPerRow, JDIMENSION rows, JDIMENSION maxAccess)
+jvirt_barray_ptr JpegCoefficientArrays::Request(
+    j_common_ptr cinfo, int poolId, boolean preZero, JDIMENSION blocksPerRow, JDIMENSION rows, JDIMENSION maxAccess)
 {
     JpegCoefficientArrays& self = Of(cinfo);
     const qint64 bytes = qint64(blocksPerRow) * rows * kBlockBytes;
@@ -78,8 +78,8 @@ bool JpegCoefficientArrays::Allocate(j_common_ptr cinfo, Array& array)
     if (!array.buffer)
         return false;
     // The row pointers are small: the library's pool holds them.
-    array.rowPointers = static_cast<JBLOCKARRAY>(
-        m_library.alloc_large(cinfo, JPOOL_IMAGE, size_t(array.rows) * sizeof(JBLOCKROW)));
+    array.rowPointers
+        = static_cast<JBLOCKARRAY>(m_library.alloc_large(cinfo, JPOOL_IMAGE, size_t(array.rows) * sizeof(JBLOCKROW)));
     auto* blocks = reinterpret_cast<JBLOCKROW>(array.buffer->Data());
     for (JDIMENSION row = 0; row < array.rows; ++row)
         array.rowPointers[row] = blocks + size_t(row) * array.blocksPerRow;

@@ -142,7 +142,8 @@ void takeMarkers(const jpeg_decompress_struct& cinfo, JpegImage& out)
     for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next) {
         if (m->marker != JPEG_APP0 + 1)
             continue;
-        const auto bytes = [m] { return QByteArray(reinterpret_cast<const char*>(m->data), qsizetype(m->data_length)); };
+        const auto bytes
+            = [m] { return QByteArray(reinterpret_cast<const char*>(m->data), qsizetype(m->data_length)); };
         if (out.Exif.isEmpty() && startsWith(m, kExif, sizeof kExif)) // "Exif" and two NULs
             out.Exif = bytes();
         else if (out.Xmp.isEmpty() && startsWith(m, kXmp, sizeof kXmp)) // the namespace and its NUL
@@ -174,7 +175,9 @@ bool decode(Decoder& d, std::FILE* file, JpegImage& out, QString& reason, QSize 
     if (headerOnly)
         return true;
     if (!Picture::WithinBudget(cinfo.image_width, cinfo.image_height)) {
-        reason = QStringLiteral("%1 x %2 pixels exceeds the picture budget").arg(cinfo.image_width).arg(cinfo.image_height);
+        reason = QStringLiteral("%1 x %2 pixels exceeds the picture budget")
+                     .arg(cinfo.image_width)
+                     .arg(cinfo.image_height);
         return false;
     }
     const qint64 fileBytes = ReaderFile::Size(file);
@@ -184,7 +187,9 @@ bool decode(Decoder& d, std::FILE* file, JpegImage& out, QString& reason, QSize 
             && ReaderLimits::CanHoldLarge(fileBytes, declared)
         : ReaderLimits::CanHold(fileBytes, declared, ReaderLimits::kJpegHuffmanPixelsPerByte);
     if (!canHold) {
-        reason = QStringLiteral("The file is far too small for %1 x %2 pixels").arg(cinfo.image_width).arg(cinfo.image_height);
+        reason = QStringLiteral("The file is far too small for %1 x %2 pixels")
+                     .arg(cinfo.image_width)
+                     .arg(cinfo.image_height);
         return false;
     }
     JOCTET* icc = nullptr;

@@ -29,7 +29,8 @@ namespace JpegReader {
 // budget is refused from its header. A file damaged after decoding began keeps the rows that decoded. With a box,
 // the picture is decoded at 1/2, 1/4 or 1/8 of its size when it still covers the box twice over (the other fields
 // are those of a full read); at 1/8 a progressive file is read only up to its DC scans, so its pixels may differ
-// from a full read's by a few levels, and damage in later scans goes unseen. False with the library's reason when no picture comes out.
+// from a full read's by a few levels, and damage in later scans goes unseen. False with the library's reason when no
+// picture comes out.
 bool Read(const QString& path, JpegImage& out, QString& reason, QSize reduceFor = {});
 // The header's fields without the picture or the profile, whatever size it declares: the markers before the first
 // scan only.

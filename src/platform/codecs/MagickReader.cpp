@@ -1,11 +1,11 @@
 #include "platform/codecs/MagickReader.h"
 
-#include "platform/Exceptions.h"
-#include "platform/Interruption.h"
-#include "platform/MagickSetup.h"
 #include "platform/codecs/ReaderFile.h"
 #include "platform/codecs/ReaderLimits.h"
 #include "platform/codecs/ReaderPixels.h"
+#include "platform/Exceptions.h"
+#include "platform/Interruption.h"
+#include "platform/MagickSetup.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -27,9 +27,9 @@ constexpr qint64 kMaxFileBytes = qint64(2) << 30;
 // ImageMagick policy as well.
 bool refusedFormat(const std::string& magick)
 {
-    static const std::set<std::string> refusedCoders = {"CAPTION", "LABEL", "PANGO", "TEXT", "TXT"};
+    static const std::set<std::string> refusedCoders = { "CAPTION", "LABEL", "PANGO", "TEXT", "TXT" };
     static const std::set<std::string> refusedModules
-        = {"SVG", "MVG", "MSL", "DNG", "VIDEO", "MPEG", "HTML", "X", "SHOW", "WIN", "PS", "PDF", "EPS", "XPS", "GS"};
+        = { "SVG", "MVG", "MSL", "DNG", "VIDEO", "MPEG", "HTML", "X", "SHOW", "WIN", "PS", "PDF", "EPS", "XPS", "GS" };
     if (magick.empty() || refusedCoders.count(magick) > 0)
         return true;
     MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
@@ -122,7 +122,8 @@ PictureRef Read(const QString& path, QString& reason)
         const qint64 declared = qint64(probe.columns()) * qint64(probe.rows());
         if (!ReaderLimits::CanHold(fileBytes, declared, ReaderLimits::kOtherPixelsPerByte)
             || !ReaderLimits::CanHoldLarge(fileBytes, declared)) {
-            reason = QStringLiteral("The file is far too small for %1 x %2 pixels").arg(probe.columns()).arg(probe.rows());
+            reason
+                = QStringLiteral("The file is far too small for %1 x %2 pixels").arg(probe.columns()).arg(probe.rows());
             return nullptr;
         }
         Magick::Image image;

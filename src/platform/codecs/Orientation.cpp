@@ -2,8 +2,8 @@
 
 #include "platform/Exceptions.h"
 
-#include <QTransform>
 #include <QtEndian>
+#include <QTransform>
 
 #include <optional>
 
@@ -61,14 +61,29 @@ QImage transformed(const QImage& image, int orientation)
         return image;
     QImage result;
     switch (orientation) {
-    case 2: result = image.mirrored(true, false); break;
-    case 3: result = image.mirrored(true, true); break;
-    case 4: result = image.mirrored(false, true); break;
-    case 5: result = image.transformed(QTransform().rotate(90)).mirrored(true, false); break;
-    case 6: result = image.transformed(QTransform().rotate(90)); break;
-    case 7: result = image.transformed(QTransform().rotate(270)).mirrored(true, false); break;
-    case 8: result = image.transformed(QTransform().rotate(270)); break;
-    default: return image;
+    case 2:
+        result = image.mirrored(true, false);
+        break;
+    case 3:
+        result = image.mirrored(true, true);
+        break;
+    case 4:
+        result = image.mirrored(false, true);
+        break;
+    case 5:
+        result = image.transformed(QTransform().rotate(90)).mirrored(true, false);
+        break;
+    case 6:
+        result = image.transformed(QTransform().rotate(90));
+        break;
+    case 7:
+        result = image.transformed(QTransform().rotate(270)).mirrored(true, false);
+        break;
+    case 8:
+        result = image.transformed(QTransform().rotate(270));
+        break;
+    default:
+        return image;
     }
     if (result.isNull())
         throw OutOfMemoryException(QStringLiteral("Could not turn the picture upright"));

@@ -11,7 +11,9 @@ void OnError(png_structp png, png_const_charp message)
     png_longjmp(png, 1);
 }
 
-void OnWarning(png_structp, png_const_charp) { }
+void OnWarning(png_structp, png_const_charp)
+{
+}
 
 QString Reason(const PngErrorState& state)
 {

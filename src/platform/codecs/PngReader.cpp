@@ -1,12 +1,12 @@
 #include "platform/codecs/PngReader.h"
 
-#include "platform/Exceptions.h"
-#include "platform/Interruption.h"
 #include "platform/codecs/PngCodec.h"
 #include "platform/codecs/ReaderFile.h"
 #include "platform/codecs/ReaderLimits.h"
 #include "platform/codecs/ReaderPixels.h"
 #include "platform/codecs/RowReducer.h"
+#include "platform/Exceptions.h"
+#include "platform/Interruption.h"
 
 #include <algorithm>
 #include <csetjmp>

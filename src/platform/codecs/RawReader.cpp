@@ -1,9 +1,9 @@
 #include "platform/codecs/RawReader.h"
 
-#include "platform/Exceptions.h"
-#include "platform/Interruption.h"
 #include "platform/codecs/ReaderFile.h"
 #include "platform/codecs/ReaderLimits.h"
+#include "platform/Exceptions.h"
+#include "platform/Interruption.h"
 
 #include <libraw/libraw.h>
 
@@ -75,8 +75,10 @@ PictureRef Read(const QString& path, QString& reason)
         reason = QStringLiteral("%1 x %2 pixels exceeds the picture budget").arg(width).arg(height);
         return nullptr;
     }
-    if (!ReaderLimits::CanHold(bytes.size(), qint64(sizes.raw_width) * sizes.raw_height, ReaderLimits::kOtherPixelsPerByte)) {
-        reason = QStringLiteral("The file is far too small for %1 x %2 pixels").arg(sizes.raw_width).arg(sizes.raw_height);
+    if (!ReaderLimits::CanHold(
+            bytes.size(), qint64(sizes.raw_width) * sizes.raw_height, ReaderLimits::kOtherPixelsPerByte)) {
+        reason
+            = QStringLiteral("The file is far too small for %1 x %2 pixels").arg(sizes.raw_width).arg(sizes.raw_height);
         return nullptr;
     }
     if ((code = raw->unpack()) != LIBRAW_SUCCESS || (code = raw->dcraw_process()) != LIBRAW_SUCCESS) {

@@ -16,7 +16,9 @@ int OpenRegular(const QString& path, QString& reason)
 {
     const QByteArray name = QFile::encodeName(path);
     // Looked at before it is opened: opening a device can have effects of its own.
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(name.constData(), &st) != 0) {
         reason = QString::fromLocal8Bit(std::strerror(errno));
         return -1;
@@ -55,7 +57,9 @@ FilePtr OpenStream(const QString& path, QString& reason)
 
 qint64 Size(std::FILE* file)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return ::fstat(::fileno(file), &st) == 0 ? qint64(st.st_size) : -1;
 }
 

@@ -1,12 +1,12 @@
 #include "platform/codecs/TiffReader.h"
 
-#include "platform/Exceptions.h"
-#include "platform/Interruption.h"
 #include "platform/codecs/CmykConverter.h"
 #include "platform/codecs/ReaderFile.h"
 #include "platform/codecs/ReaderPixels.h"
 #include "platform/codecs/RowReducer.h"
 #include "platform/codecs/TiffCodec.h"
+#include "platform/Exceptions.h"
+#include "platform/Interruption.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -264,7 +264,8 @@ bool readTiff(const QString& path, TiffImage& out, QString& reason, QSize reduce
     TiffErrorState err;
     TiffCodec::OptionsPtr options = TiffCodec::MakeOptions(err, kMaxSingleAlloc);
     // "m": no memory mapping, so a file cut short while it is read gives an error instead of a bus error.
-    TiffPtr tif(options ? TIFFFdOpenExt(fd, QFileInfo(path).fileName().toUtf8().constData(), "rm", options.get()) : nullptr);
+    TiffPtr tif(
+        options ? TIFFFdOpenExt(fd, QFileInfo(path).fileName().toUtf8().constData(), "rm", options.get()) : nullptr);
     if (!tif) {
         ::close(fd);
         reason = TiffCodec::Reason(err);

@@ -79,7 +79,10 @@ void TiffWriter::SetResolution(double horizontal, double vertical, int unit)
         return;
     TIFFSetField(tiff, TIFFTAG_XRESOLUTION, horizontal);
     TIFFSetField(tiff, TIFFTAG_YRESOLUTION, vertical);
-    TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, unit == 1 ? RESUNIT_INCH : unit == 2 ? RESUNIT_CENTIMETER : RESUNIT_NONE);
+    TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT,
+        unit == 1       ? RESUNIT_INCH
+            : unit == 2 ? RESUNIT_CENTIMETER
+                        : RESUNIT_NONE);
 }
 
 void TiffWriter::SetTags(const TiffTags& tags)

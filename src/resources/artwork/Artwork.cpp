@@ -23,7 +23,7 @@ void alert(QPainter& p, double s)
 {
     p.setPen(QPen(Hex(0x9A6A00), s / 16));
     p.setBrush(Hex(0xFFC531));
-    p.drawPolygon(QPolygonF({QPointF(s / 2, s * 0.06), QPointF(s * 0.96, s * 0.92), QPointF(s * 0.04, s * 0.92)}));
+    p.drawPolygon(QPolygonF({ QPointF(s / 2, s * 0.06), QPointF(s * 0.96, s * 0.92), QPointF(s * 0.04, s * 0.92) }));
     p.setPen(Qt::NoPen);
     p.setBrush(Hex(0x202020));
     p.drawRect(QRectF(s * 0.45, s * 0.32, s * 0.1, s * 0.34));
@@ -99,16 +99,16 @@ void softwareUpdate(QPainter& p)
     VerticalGradient(p, QRectF(2, 2, 28, 28), Hex(0x63B3F6), Hex(0x2169C7), 14);
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
-    p.drawPolygon(QPolygonF({QPointF(16, 25), QPointF(8, 15), QPointF(13, 15), QPointF(13, 7), QPointF(19, 7),
-        QPointF(19, 15), QPointF(24, 15)}));
+    p.drawPolygon(QPolygonF({ QPointF(16, 25), QPointF(8, 15), QPointF(13, 15), QPointF(13, 7), QPointF(19, 7),
+        QPointF(19, 15), QPointF(24, 15) }));
 }
 
 void bug(QPainter& p, double s)
 {
     VerticalGradient(p, QRectF(s * 0.06, s * 0.06, s * 0.88, s * 0.88), Hex(0xF4F4F4), Hex(0xD6D6D6), s * 0.18);
     p.setPen(QPen(Hex(0x2B2B2B), s / 32));
-    for (int side : {-1, 1})
-        for (double y : {0.45, 0.58, 0.71})
+    for (int side : { -1, 1 })
+        for (double y : { 0.45, 0.58, 0.71 })
             p.drawLine(QPointF(s / 2, s * y), QPointF(s / 2 + side * s * 0.3, s * (y - 0.05)));
     p.setPen(Qt::NoPen);
     p.setBrush(Hex(0xC8362B));
@@ -140,8 +140,8 @@ void placeholder(QPainter& p, bool processing)
         Photo(p, QRectF(72, 22, 56, 46), -6);
         p.setPen(Qt::NoPen);
         p.setBrush(Hex(0xB4B4B4));
-        p.drawPolygon(QPolygonF({QPointF(100, 102), QPointF(86, 86), QPointF(95, 86), QPointF(95, 74),
-            QPointF(105, 74), QPointF(105, 86), QPointF(114, 86)}));
+        p.drawPolygon(QPolygonF({ QPointF(100, 102), QPointF(86, 86), QPointF(95, 86), QPointF(95, 74),
+            QPointF(105, 74), QPointF(105, 86), QPointF(114, 86) }));
         return;
     }
     for (int i = 0; i < 8; ++i) {
@@ -176,72 +176,70 @@ void grip(QPainter& p)
 const std::vector<Artwork>& table()
 {
     static const std::vector<Artwork> artworks = {
-        {"picBorderlessResizer", {9, 9}, grip},
-        {"picReportABug", {64, 64}, [](QPainter& p) { bug(p, 64); }},
-        {"picResizeWidget", {6, 6},
-            [](QPainter& p) {
-                VerticalGradient(p, QRectF(0, 0, 6, 6), Hex(0x3A3A3A), Hex(0x6A6A6A), 3);
-            }},
-        {"picSmile128", {128, 128}, [](QPainter& p) { smile(p, 128); }},
-        {"picToolbarDebug", {32, 32}, [](QPainter& p) { bug(p, 32); }},
-        {"picTypeAlert", {16, 16}, [](QPainter& p) { alert(p, 16); }},
-        {"picFlatCheckboxOff", {14, 14}, [](QPainter& p) { checkbox(p, 0xFFFFFF, 0x9A9A9A, false, {}); }},
-        {"picFlatCheckboxOn", {14, 14}, [](QPainter& p) { checkbox(p, 0x3A7BE0, 0x2A5FB0, true, Qt::white); }},
-        {"imgDarkCheckboxCheckedNormal", {14, 14},
-            [](QPainter& p) { checkbox(p, 0x4A4A4A, 0x1A1A1A, true, Hex(0xE5E5E5)); }},
-        {"imgDarkCheckboxUnCheckedNormal", {14, 14}, [](QPainter& p) { checkbox(p, 0x4A4A4A, 0x1A1A1A, false, {}); }},
-        {"picSetupActive", {16, 16}, [](QPainter& p) { setupMarker(p, 0x3A7BE0, false); }},
-        {"picSetupFinished", {16, 16}, [](QPainter& p) { setupMarker(p, 0x3FA34D, true); }},
-        {"picSetupFinishedNot", {16, 16}, [](QPainter& p) { setupMarker(p, 0xC4C4C4, false); }},
-        {"picDarkSliderKnobDisabled", {13, 13}, [](QPainter& p) { sliderKnob(p, 0x5A5A5A, 0x4A4A4A); }},
-        {"picDarkSliderKnobPressed", {13, 13}, [](QPainter& p) { sliderKnob(p, 0xA8A8A8, 0x8A8A8A); }},
-        {"picDarkSliderKnobRegular", {13, 13}, [](QPainter& p) { sliderKnob(p, 0xE8E8E8, 0xB8B8B8); }},
-        {"picDarkSliderTrackLeft", {3, 11}, [](QPainter& p) { sliderTrack(p, 3, -1, 0x8E8E8E); }},
-        {"picDarkSliderTrackLeftDisabled", {3, 11}, [](QPainter& p) { sliderTrack(p, 3, -1, 0x4E4E4E); }},
-        {"picDarkSliderTrackMid", {1, 11}, [](QPainter& p) { sliderTrack(p, 1, 0, 0x8E8E8E); }},
-        {"picDarkSliderTrackMidDisabled", {1, 11}, [](QPainter& p) { sliderTrack(p, 1, 0, 0x4E4E4E); }},
-        {"picDarkSliderTrackRight", {3, 11}, [](QPainter& p) { sliderTrack(p, 3, 1, 0x8E8E8E); }},
-        {"picDarkSliderTrackRightDisabled", {3, 11}, [](QPainter& p) { sliderTrack(p, 3, 1, 0x4E4E4E); }},
-        {"picDarkSwitchLeftDisabled", {37, 16}, [](QPainter& p) { switchFace(p, false, 0x333333, 0x5C5C5C, 0); }},
-        {"picDarkSwitchLeftNormal", {37, 16}, [](QPainter& p) { switchFace(p, false, 0x4A4A4A, 0xE4E4E4, 0); }},
-        {"picDarkSwitchLeftPressed", {37, 16}, [](QPainter& p) { switchFace(p, false, 0x3A3A3A, 0xB0B0B0, 0); }},
-        {"picDarkSwitchRightDisabled", {37, 16},
-            [](QPainter& p) { switchFace(p, true, 0, 0x5C5C5C, 0x2F3F58); }},
-        {"picDarkSwitchRightNormal", {37, 16}, [](QPainter& p) { switchFace(p, true, 0, 0xF0F0F0, 0x3A7BE0); }},
-        {"picDarkSwitchRightPressed", {37, 16}, [](QPainter& p) { switchFace(p, true, 0, 0xB8B8B8, 0x2A5FB0); }},
-        {"picDial", {26, 26},
+        { "picBorderlessResizer", { 9, 9 }, grip },
+        { "picReportABug", { 64, 64 }, [](QPainter& p) { bug(p, 64); } },
+        { "picResizeWidget", { 6, 6 },
+            [](QPainter& p) { VerticalGradient(p, QRectF(0, 0, 6, 6), Hex(0x3A3A3A), Hex(0x6A6A6A), 3); } },
+        { "picSmile128", { 128, 128 }, [](QPainter& p) { smile(p, 128); } },
+        { "picToolbarDebug", { 32, 32 }, [](QPainter& p) { bug(p, 32); } },
+        { "picTypeAlert", { 16, 16 }, [](QPainter& p) { alert(p, 16); } },
+        { "picFlatCheckboxOff", { 14, 14 }, [](QPainter& p) { checkbox(p, 0xFFFFFF, 0x9A9A9A, false, {}); } },
+        { "picFlatCheckboxOn", { 14, 14 }, [](QPainter& p) { checkbox(p, 0x3A7BE0, 0x2A5FB0, true, Qt::white); } },
+        { "imgDarkCheckboxCheckedNormal", { 14, 14 },
+            [](QPainter& p) { checkbox(p, 0x4A4A4A, 0x1A1A1A, true, Hex(0xE5E5E5)); } },
+        { "imgDarkCheckboxUnCheckedNormal", { 14, 14 },
+            [](QPainter& p) { checkbox(p, 0x4A4A4A, 0x1A1A1A, false, {}); } },
+        { "picSetupActive", { 16, 16 }, [](QPainter& p) { setupMarker(p, 0x3A7BE0, false); } },
+        { "picSetupFinished", { 16, 16 }, [](QPainter& p) { setupMarker(p, 0x3FA34D, true); } },
+        { "picSetupFinishedNot", { 16, 16 }, [](QPainter& p) { setupMarker(p, 0xC4C4C4, false); } },
+        { "picDarkSliderKnobDisabled", { 13, 13 }, [](QPainter& p) { sliderKnob(p, 0x5A5A5A, 0x4A4A4A); } },
+        { "picDarkSliderKnobPressed", { 13, 13 }, [](QPainter& p) { sliderKnob(p, 0xA8A8A8, 0x8A8A8A); } },
+        { "picDarkSliderKnobRegular", { 13, 13 }, [](QPainter& p) { sliderKnob(p, 0xE8E8E8, 0xB8B8B8); } },
+        { "picDarkSliderTrackLeft", { 3, 11 }, [](QPainter& p) { sliderTrack(p, 3, -1, 0x8E8E8E); } },
+        { "picDarkSliderTrackLeftDisabled", { 3, 11 }, [](QPainter& p) { sliderTrack(p, 3, -1, 0x4E4E4E); } },
+        { "picDarkSliderTrackMid", { 1, 11 }, [](QPainter& p) { sliderTrack(p, 1, 0, 0x8E8E8E); } },
+        { "picDarkSliderTrackMidDisabled", { 1, 11 }, [](QPainter& p) { sliderTrack(p, 1, 0, 0x4E4E4E); } },
+        { "picDarkSliderTrackRight", { 3, 11 }, [](QPainter& p) { sliderTrack(p, 3, 1, 0x8E8E8E); } },
+        { "picDarkSliderTrackRightDisabled", { 3, 11 }, [](QPainter& p) { sliderTrack(p, 3, 1, 0x4E4E4E); } },
+        { "picDarkSwitchLeftDisabled", { 37, 16 }, [](QPainter& p) { switchFace(p, false, 0x333333, 0x5C5C5C, 0); } },
+        { "picDarkSwitchLeftNormal", { 37, 16 }, [](QPainter& p) { switchFace(p, false, 0x4A4A4A, 0xE4E4E4, 0); } },
+        { "picDarkSwitchLeftPressed", { 37, 16 }, [](QPainter& p) { switchFace(p, false, 0x3A3A3A, 0xB0B0B0, 0); } },
+        { "picDarkSwitchRightDisabled", { 37, 16 }, [](QPainter& p) { switchFace(p, true, 0, 0x5C5C5C, 0x2F3F58); } },
+        { "picDarkSwitchRightNormal", { 37, 16 }, [](QPainter& p) { switchFace(p, true, 0, 0xF0F0F0, 0x3A7BE0); } },
+        { "picDarkSwitchRightPressed", { 37, 16 }, [](QPainter& p) { switchFace(p, true, 0, 0xB8B8B8, 0x2A5FB0); } },
+        { "picDial", { 26, 26 },
             [](QPainter& p) {
                 VerticalGradient(p, QRectF(1, 1, 24, 24), Hex(0xF2F2F2), Hex(0xB8B8B8), 12);
                 Ring(p, QRectF(0, 0, 26, 26), Hex(0x5A5A5A), 1);
-            }},
-        {"imgDropImagesHere", {200, 120}, [](QPainter& p) { placeholder(p, false); }},
-        {"imgProcessing", {200, 120}, [](QPainter& p) { placeholder(p, true); }},
-        {"picAppIcon", {64, 64}, [](QPainter& p) { appIcon(p, 64); }},
-        {"picAppIcon_384x384", {384, 384}, [](QPainter& p) { appIcon(p, 384); }},
-        {"picImageSizeBigger", {13, 13}, [](QPainter& p) { magnifier(p, true); }},
-        {"picImageSizeSmaller", {13, 13}, [](QPainter& p) { magnifier(p, false); }},
-        {"picModernSidebarAdd", {16, 16},
+            } },
+        { "imgDropImagesHere", { 200, 120 }, [](QPainter& p) { placeholder(p, false); } },
+        { "imgProcessing", { 200, 120 }, [](QPainter& p) { placeholder(p, true); } },
+        { "picAppIcon", { 64, 64 }, [](QPainter& p) { appIcon(p, 64); } },
+        { "picAppIcon_384x384", { 384, 384 }, [](QPainter& p) { appIcon(p, 384); } },
+        { "picImageSizeBigger", { 13, 13 }, [](QPainter& p) { magnifier(p, true); } },
+        { "picImageSizeSmaller", { 13, 13 }, [](QPainter& p) { magnifier(p, false); } },
+        { "picModernSidebarAdd", { 16, 16 },
             [](QPainter& p) {
                 p.setPen(Qt::NoPen);
                 p.setBrush(Hex(0x4F5B6B));
                 p.drawRect(QRectF(7, 2, 2, 12));
                 p.drawRect(QRectF(2, 7, 12, 2));
-            }},
-        {"picModernSidebarTrash", {16, 16},
+            } },
+        { "picModernSidebarTrash", { 16, 16 },
             [](QPainter& p) {
                 p.setPen(Qt::NoPen);
                 p.setBrush(Hex(0x4F5B6B));
                 p.drawRect(QRectF(2, 3, 12, 2));
                 p.drawRect(QRectF(6, 1, 4, 2));
                 p.drawRoundedRect(QRectF(3.5, 6, 9, 9), 1.5, 1.5);
-            }},
-        {"picToolbandPlay", {20, 20},
+            } },
+        { "picToolbandPlay", { 20, 20 },
             [](QPainter& p) {
                 VerticalGradient(p, QRectF(0, 0, 20, 20), Hex(0x4FA55A), Hex(0x2B7A36), 10);
                 PlayTriangle(p, QRectF(7.5, 5.5, 7.5, 9), Qt::white);
-            }},
-        {"picToolbarGeneral", {32, 32}, toolbarGear},
-        {"picToolbarSoftwareUpdate", {32, 32}, softwareUpdate},
+            } },
+        { "picToolbarGeneral", { 32, 32 }, toolbarGear },
+        { "picToolbarSoftwareUpdate", { 32, 32 }, softwareUpdate },
     };
     return artworks;
 }

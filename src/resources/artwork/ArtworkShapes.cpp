@@ -58,8 +58,8 @@ void Check(QPainter& p, const QRectF& r, const QColor& colour, double width)
 {
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    const QPolygonF mark({QPointF(r.left(), r.top() + r.height() * 0.55),
-        QPointF(r.left() + r.width() * 0.38, r.bottom()), QPointF(r.right(), r.top())});
+    const QPolygonF mark({ QPointF(r.left(), r.top() + r.height() * 0.55),
+        QPointF(r.left() + r.width() * 0.38, r.bottom()), QPointF(r.right(), r.top()) });
     p.drawPolyline(mark);
 }
 
@@ -67,7 +67,7 @@ void PlayTriangle(QPainter& p, const QRectF& r, const QColor& colour)
 {
     p.setPen(Qt::NoPen);
     p.setBrush(colour);
-    p.drawPolygon(QPolygonF({r.topLeft(), QPointF(r.right(), r.center().y()), r.bottomLeft()}));
+    p.drawPolygon(QPolygonF({ r.topLeft(), QPointF(r.right(), r.center().y()), r.bottomLeft() }));
 }
 
 } // namespace ArtworkShapes

@@ -5,8 +5,8 @@
 // names a picture that has no artwork or a file cannot be written.
 #include "Artwork.h"
 
-#include "platform/Picture.h"
 #include "platform/codecs/TiffWriter.h"
+#include "platform/Picture.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,7 +55,7 @@ bool writePicture(const QString& fileName, const QString& folder)
 
 bool writeIcons(const QString& themeFolder)
 {
-    for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
+    for (int size : { 16, 24, 32, 48, 64, 128, 256, 512 }) {
         const QString folder = QStringLiteral("%1/%2x%2/apps").arg(themeFolder).arg(size);
         QDir().mkpath(folder);
         const QImage icon = render(QSize(size, size), 1, [size](QPainter& p) { DrawAppIcon(p, size); });

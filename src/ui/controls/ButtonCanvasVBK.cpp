@@ -10,13 +10,34 @@ ButtonCanvasVBK::ButtonCanvasVBK(QWidget* parent)
 {
 }
 
-void ButtonCanvasVBK::Caption(const QString& caption) { setAndInvalidate(mCaption, caption, true); }
-void ButtonCanvasVBK::TextFont(const QString& font) { setAndInvalidate(mTextFont, font); }
-void ButtonCanvasVBK::TextSize(double size) { setAndInvalidate(mTextSize, size); }
-void ButtonCanvasVBK::TextColor(Color colour) { setAndInvalidate(mTextColor, colour); }
-void ButtonCanvasVBK::TextColorBevel(Color colour) { setAndInvalidate(mTextColorBevel, colour); }
-void ButtonCanvasVBK::TextColorDisabled(Color colour) { setAndInvalidate(mTextColorDisabled, colour); }
-void ButtonCanvasVBK::BoxOffset(int offset) { setAndInvalidate(mBoxOffset, offset, true); }
+void ButtonCanvasVBK::Caption(const QString& caption)
+{
+    setAndInvalidate(mCaption, caption, true);
+}
+void ButtonCanvasVBK::TextFont(const QString& font)
+{
+    setAndInvalidate(mTextFont, font);
+}
+void ButtonCanvasVBK::TextSize(double size)
+{
+    setAndInvalidate(mTextSize, size);
+}
+void ButtonCanvasVBK::TextColor(Color colour)
+{
+    setAndInvalidate(mTextColor, colour);
+}
+void ButtonCanvasVBK::TextColorBevel(Color colour)
+{
+    setAndInvalidate(mTextColorBevel, colour);
+}
+void ButtonCanvasVBK::TextColorDisabled(Color colour)
+{
+    setAndInvalidate(mTextColorDisabled, colour);
+}
+void ButtonCanvasVBK::BoxOffset(int offset)
+{
+    setAndInvalidate(mBoxOffset, offset, true);
+}
 
 void ButtonCanvasVBK::Push()
 {

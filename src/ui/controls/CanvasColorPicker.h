@@ -32,7 +32,7 @@ public:
     static void SetPicker(Picker picker);
 
     // The dark ring around the colour.
-    static constexpr Color DarkBevelColor{0x4D4D4D};
+    static constexpr Color DarkBevelColor { 0x4D4D4D };
 
 signals:
     void ColorChanged();

@@ -57,16 +57,26 @@ bool CanvasVBK::IsActive() const
 QString CanvasVBK::KeyString(const QKeyEvent* event)
 {
     switch (event->key()) {
-    case Qt::Key_Enter: return QString(QChar(3));
-    case Qt::Key_Return: return QString(QChar(13));
-    case Qt::Key_Space: return QString(QChar(32));
-    case Qt::Key_Left: return QString(QChar(28));
-    case Qt::Key_Right: return QString(QChar(29));
-    case Qt::Key_Up: return QString(QChar(30));
-    case Qt::Key_Down: return QString(QChar(31));
-    case Qt::Key_Backspace: return QString(QChar(8));
-    case Qt::Key_Tab: return QString(QChar(9));
-    default: return event->text();
+    case Qt::Key_Enter:
+        return QString(QChar(3));
+    case Qt::Key_Return:
+        return QString(QChar(13));
+    case Qt::Key_Space:
+        return QString(QChar(32));
+    case Qt::Key_Left:
+        return QString(QChar(28));
+    case Qt::Key_Right:
+        return QString(QChar(29));
+    case Qt::Key_Up:
+        return QString(QChar(30));
+    case Qt::Key_Down:
+        return QString(QChar(31));
+    case Qt::Key_Backspace:
+        return QString(QChar(8));
+    case Qt::Key_Tab:
+        return QString(QChar(9));
+    default:
+        return event->text();
     }
 }
 

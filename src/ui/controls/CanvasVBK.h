@@ -67,14 +67,12 @@ protected:
     bool CheckMouseWithin(int x, int y) const;
 
     // A drawn property's assignment: stores the value and asks for a deferred redraw.
-    template <typename T, typename V>
-    void setAndInvalidate(T& field, V&& value, bool eraseBackground)
+    template <typename T, typename V> void setAndInvalidate(T& field, V&& value, bool eraseBackground)
     {
         field = std::forward<V>(value);
         Invalidate(eraseBackground);
     }
-    template <typename T, typename V>
-    void setAndInvalidate(T& field, V&& value)
+    template <typename T, typename V> void setAndInvalidate(T& field, V&& value)
     {
         setAndInvalidate(field, std::forward<V>(value), EraseBackground);
     }

@@ -50,7 +50,7 @@ int ComboBoxUndo::SelLength() const
 
 void ComboBoxUndo::ResetHistory()
 {
-    undoString = QStringList{Text()};
+    undoString = QStringList { Text() };
 }
 
 void ComboBoxUndo::ForceCheckTextChanged()
@@ -177,7 +177,7 @@ bool ComboBoxUndo::event(QEvent* e)
 {
     if (e->type() == QEvent::Show)
         m_shown = true;
-    if (TextControlSupport::ClaimShortcut(e, {QKeySequence::Undo, QKeySequence::Redo}))
+    if (TextControlSupport::ClaimShortcut(e, { QKeySequence::Undo, QKeySequence::Redo }))
         return true;
     return QComboBox::event(e);
 }

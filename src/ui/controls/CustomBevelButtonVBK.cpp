@@ -13,10 +13,10 @@ struct Glass
 
 // [Value][pressed]
 constexpr Glass kGlass[2][2] = {
-    {{Color(0xFFFFFF), Color(0xF1F1F1), Color(0xE7E7E7), Color(0xF6F6F6), Color(0xA6A6A6)},
-        {Color(0xD9D9D9), Color(0xCDCDCD), Color(0xC4C4C4), Color(0xD1D1D1), Color(0x8E8E8E)}},
-    {{Color(0x7CA2E2), Color(0x3E7BDA), Color(0x3071DC), Color(0x71AAE1), Color(0x1D4592)},
-        {Color(0x536C96), Color(0x274E8C), Color(0x1F4A8F), Color(0x4A7094), Color(0x0E2145)}},
+    { { Color(0xFFFFFF), Color(0xF1F1F1), Color(0xE7E7E7), Color(0xF6F6F6), Color(0xA6A6A6) },
+        { Color(0xD9D9D9), Color(0xCDCDCD), Color(0xC4C4C4), Color(0xD1D1D1), Color(0x8E8E8E) } },
+    { { Color(0x7CA2E2), Color(0x3E7BDA), Color(0x3071DC), Color(0x71AAE1), Color(0x1D4592) },
+        { Color(0x536C96), Color(0x274E8C), Color(0x1F4A8F), Color(0x4A7094), Color(0x0E2145) } },
 };
 
 } // namespace
@@ -26,7 +26,10 @@ CustomBevelButtonVBK::CustomBevelButtonVBK(QWidget* parent)
 {
 }
 
-void CustomBevelButtonVBK::Caption(const QString& caption) { setAndInvalidate(mCaption, caption, false); }
+void CustomBevelButtonVBK::Caption(const QString& caption)
+{
+    setAndInvalidate(mCaption, caption, false);
+}
 
 void CustomBevelButtonVBK::onPaint(Graphics& g)
 {
@@ -53,8 +56,8 @@ void CustomBevelButtonVBK::onPaint(Graphics& g)
     g.state.TextFont = QStringLiteral("System");
     g.state.TextSize = float(GlobalMethods::Win32FixFontSize(g.state.TextFont, 0));
     g.state.ForeColor = IsActive() && isEnabled()
-                            ? Color(0x000000)
-                            : Color::FromQColor(palette().color(QPalette::Disabled, QPalette::WindowText));
+        ? Color(0x000000)
+        : Color::FromQColor(palette().color(QPalette::Disabled, QPalette::WindowText));
     const int x = Convert::DoubleToInt32((w - g.StringWidth(mCaption)) / 2.0);
     const int y = Convert::DoubleToInt32((h - g.TextHeight()) / 2.0 + g.TextAscent());
     g.DrawString(mCaption, x, y, w - 8, true);

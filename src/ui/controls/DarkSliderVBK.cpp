@@ -17,15 +17,15 @@ struct Piece
     PictureVBK pair() const { return PictureVBK(pic(), pic2x()); }
 };
 
-constexpr Piece kLeft{picDarkSliderTrackLeft, picDarkSliderTrackLeft2x};
-constexpr Piece kMid{picDarkSliderTrackMid, picDarkSliderTrackMid2x};
-constexpr Piece kRight{picDarkSliderTrackRight, picDarkSliderTrackRight2x};
-constexpr Piece kLeftDisabled{picDarkSliderTrackLeftDisabled, picDarkSliderTrackLeftDisabled2x};
-constexpr Piece kMidDisabled{picDarkSliderTrackMidDisabled, picDarkSliderTrackMidDisabled2x};
-constexpr Piece kRightDisabled{picDarkSliderTrackRightDisabled, picDarkSliderTrackRightDisabled2x};
-constexpr Piece kKnob{picDarkSliderKnobRegular, picDarkSliderKnobRegular2x};
-constexpr Piece kKnobPressed{picDarkSliderKnobPressed, picDarkSliderKnobPressed2x};
-constexpr Piece kKnobDisabled{picDarkSliderKnobDisabled, picDarkSliderKnobDisabled2x};
+constexpr Piece kLeft { picDarkSliderTrackLeft, picDarkSliderTrackLeft2x };
+constexpr Piece kMid { picDarkSliderTrackMid, picDarkSliderTrackMid2x };
+constexpr Piece kRight { picDarkSliderTrackRight, picDarkSliderTrackRight2x };
+constexpr Piece kLeftDisabled { picDarkSliderTrackLeftDisabled, picDarkSliderTrackLeftDisabled2x };
+constexpr Piece kMidDisabled { picDarkSliderTrackMidDisabled, picDarkSliderTrackMidDisabled2x };
+constexpr Piece kRightDisabled { picDarkSliderTrackRightDisabled, picDarkSliderTrackRightDisabled2x };
+constexpr Piece kKnob { picDarkSliderKnobRegular, picDarkSliderKnobRegular2x };
+constexpr Piece kKnobPressed { picDarkSliderKnobPressed, picDarkSliderKnobPressed2x };
+constexpr Piece kKnobDisabled { picDarkSliderKnobDisabled, picDarkSliderKnobDisabled2x };
 
 int widthOf(const PictureVBK& pair)
 {
@@ -37,8 +37,8 @@ int widthOf(const PictureVBK& pair)
 DarkSliderVBK::DarkSliderVBK(QWidget* parent)
     : CanvasVBK(parent)
 {
-    for (const Piece& piece : {kLeft, kMid, kRight, kLeftDisabled, kMidDisabled, kRightDisabled, kKnob, kKnobPressed,
-             kKnobDisabled}) { // loaded now, so that painting reads no file
+    for (const Piece& piece : { kLeft, kMid, kRight, kLeftDisabled, kMidDisabled, kRightDisabled, kKnob, kKnobPressed,
+             kKnobDisabled }) { // loaded now, so that painting reads no file
         piece.pic();
         piece.pic2x();
     }
@@ -56,8 +56,14 @@ void DarkSliderVBK::onOpen()
     acceptButtonFocus();
 }
 
-void DarkSliderVBK::Maximum(int value) { setAndInvalidate(mMaximum, value); }
-void DarkSliderVBK::Minimum(int value) { setAndInvalidate(mMinimum, value); }
+void DarkSliderVBK::Maximum(int value)
+{
+    setAndInvalidate(mMaximum, value);
+}
+void DarkSliderVBK::Minimum(int value)
+{
+    setAndInvalidate(mMinimum, value);
+}
 
 int DarkSliderVBK::XYToValue(int x, int) const
 {

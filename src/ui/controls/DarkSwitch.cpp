@@ -12,20 +12,20 @@ struct Look
     Accessor left, left2x, right, right2x;
 };
 
-constexpr Look kNormal{picDarkSwitchLeftNormal, picDarkSwitchLeftNormal2x, picDarkSwitchRightNormal,
-    picDarkSwitchRightNormal2x};
-constexpr Look kPressed{picDarkSwitchLeftPressed, picDarkSwitchLeftPressed2x, picDarkSwitchRightPressed,
-    picDarkSwitchRightPressed2x};
-constexpr Look kDisabled{picDarkSwitchLeftDisabled, picDarkSwitchLeftDisabled2x, picDarkSwitchRightDisabled,
-    picDarkSwitchRightDisabled2x};
+constexpr Look kNormal { picDarkSwitchLeftNormal, picDarkSwitchLeftNormal2x, picDarkSwitchRightNormal,
+    picDarkSwitchRightNormal2x };
+constexpr Look kPressed { picDarkSwitchLeftPressed, picDarkSwitchLeftPressed2x, picDarkSwitchRightPressed,
+    picDarkSwitchRightPressed2x };
+constexpr Look kDisabled { picDarkSwitchLeftDisabled, picDarkSwitchLeftDisabled2x, picDarkSwitchRightDisabled,
+    picDarkSwitchRightDisabled2x };
 
 } // namespace
 
 DarkSwitch::DarkSwitch(QWidget* parent)
     : CanvasVBK(parent)
 {
-    for (const Look& look : {kNormal, kPressed, kDisabled}) // loaded now, so that painting reads no file
-        for (Accessor accessor : {look.left, look.left2x, look.right, look.right2x})
+    for (const Look& look : { kNormal, kPressed, kDisabled }) // loaded now, so that painting reads no file
+        for (Accessor accessor : { look.left, look.left2x, look.right, look.right2x })
             accessor();
 }
 

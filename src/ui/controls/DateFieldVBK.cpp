@@ -68,7 +68,7 @@ void DateFieldVBK::readFormat()
     m_formatDateSep = QStringLiteral("/");
     m_formatLeadingZeroDay = false;
     m_formatLeadingZeroMonth = false;
-    m_formatDateOrder = {Month, Day, Year};
+    m_formatDateOrder = { Month, Day, Year };
 }
 
 QString DateFieldVBK::segmentText(int frame) const
@@ -99,7 +99,7 @@ void DateFieldVBK::UpdateDateDisplay(int selectFrame)
         const int frame = m_formatDateOrder[i];
         const QString t = segmentText(frame);
         if (frame != None)
-            m_positions[frame] = {offset, int(t.size())};
+            m_positions[frame] = { offset, int(t.size()) };
         texts << t;
         offset += int(t.size()) + (i < 2 ? int(m_formatDateSep.size()) : 0);
     }
@@ -124,7 +124,7 @@ void DateFieldVBK::UpdateDateDisplay(int selectFrame)
 
 DateFieldVBK::Segment DateFieldVBK::segment(int frame) const
 {
-    return frame >= Year && frame <= Day ? m_positions[frame] : Segment{};
+    return frame >= Year && frame <= Day ? m_positions[frame] : Segment {};
 }
 
 int DateFieldVBK::placeOf(int frame) const
@@ -137,7 +137,7 @@ int DateFieldVBK::placeOf(int frame) const
 
 int DateFieldVBK::frameAt(int position) const
 {
-    for (int frame : {Day, Month, Year}) {
+    for (int frame : { Day, Month, Year }) {
         const Segment s = m_positions[frame];
         if (s.start <= position && position <= s.start + s.length)
             return frame;
@@ -189,7 +189,7 @@ bool DateFieldVBK::dateFollowsText()
         const QStringList parts = text().split(m_formatDateSep);
         if (m_formatDateSep.isEmpty() || parts.size() != 3)
             return false;
-        int value[4] = {-1, -1, -1, -1};
+        int value[4] = { -1, -1, -1, -1 };
         for (int i = 0; i < 3; ++i) {
             bool ok = false;
             const int n = parts.at(i).toInt(&ok);

@@ -63,7 +63,7 @@ private:
     void step(int delta);
 
     std::optional<CivilDate> m_currentDate;
-    std::array<int, 3> m_formatDateOrder{0, 0, 0};
+    std::array<int, 3> m_formatDateOrder { 0, 0, 0 };
     QString m_formatDateSep;
     bool m_formatLeadingZeroDay = false;
     bool m_formatLeadingZeroMonth = false;

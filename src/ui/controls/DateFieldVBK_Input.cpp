@@ -161,9 +161,7 @@ void DateFieldVBK::step(int delta)
     if (!m_currentDate || m_lastFrameType < Year || m_lastFrameType > Day)
         return;
     CivilDate& d = *m_currentDate;
-    const auto wrap = [](int value, int low, int high) {
-        return value > high ? low : value < low ? high : value;
-    };
+    const auto wrap = [](int value, int low, int high) { return value > high ? low : value < low ? high : value; };
     switch (m_lastFrameType) {
     case Year:
         d = withLimitedDay(d, wrap(d.Year() + delta, 0, 9999), d.Month());

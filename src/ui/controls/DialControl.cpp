@@ -63,7 +63,7 @@ bool DialControl::ActiveQIRT() const
 
 DialControl::DCPoint DialControl::ZeroPoint() const
 {
-    return {truncated(width() / 2.0), truncated(height() / 2.0)};
+    return { truncated(width() / 2.0), truncated(height() / 2.0) };
 }
 
 std::optional<double> DialControl::AngleFromPoint(DCPoint c, int x, int y)

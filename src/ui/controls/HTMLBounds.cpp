@@ -258,7 +258,8 @@ private:
 
 bool endsBlock(const Tag& tag)
 {
-    static const QRegularExpression block(QStringLiteral("^(br|p|div|li|tr|h[1-6]|table|ul|ol|dl|dt|dd|blockquote|pre)$"));
+    static const QRegularExpression block(
+        QStringLiteral("^(br|p|div|li|tr|h[1-6]|table|ul|ol|dl|dt|dd|blockquote|pre)$"));
     return (tag.closing || tag.name.text == QLatin1String("br") || tag.name.text == QLatin1String("p"))
         && block.match(tag.name.text).hasMatch();
 }
@@ -304,7 +305,8 @@ QString PlainText(const QString& html)
                 return true;
             });
     // Only character references are left to decode: every "<" started a tag.
-    QString text = QTextDocumentFragment::fromHtml(QStringLiteral("<pre>") + out + QStringLiteral("</pre>")).toPlainText();
+    QString text
+        = QTextDocumentFragment::fromHtml(QStringLiteral("<pre>") + out + QStringLiteral("</pre>")).toPlainText();
     static const QRegularExpression blankLines(QStringLiteral("\\n{3,}"));
     return text.replace(blankLines, QStringLiteral("\n\n")).trimmed();
 }

@@ -24,8 +24,8 @@ QString PopupMenuVBK::List(int row) const
     return itemData(row, kRowTextRole).toString();
 }
 
-void PopupMenuVBK::AddRowWithTagVBK(const QString& text, const QVariant& tag, const PictureVBK* icon,
-    bool escapeAmpersand)
+void PopupMenuVBK::AddRowWithTagVBK(
+    const QString& text, const QVariant& tag, const PictureVBK* icon, bool escapeAmpersand)
 {
     QString rowText = text;
     if (escapeAmpersand)
@@ -67,8 +67,7 @@ int PopupMenuVBK::findRow(const QVariant& value, bool byTag) const
     return -1;
 }
 
-void PopupMenuVBK::SetPopupSelectionVBK(const QVariant& value, bool byTag, const QVariant& fallback,
-    bool fallbackByTag)
+void PopupMenuVBK::SetPopupSelectionVBK(const QVariant& value, bool byTag, const QVariant& fallback, bool fallbackByTag)
 {
     int row = findRow(value, byTag);
     if (row < 0) {

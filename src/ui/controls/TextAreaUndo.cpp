@@ -77,10 +77,10 @@ void TextAreaUndo::ResetHistory()
 {
     if (m_multiLine || DisableUndo)
         return;
-    UndoString = QStringList{Text()};
-    UndoStringBinary = QStringList{Styled() ? toHtml() : QString()};
+    UndoString = QStringList { Text() };
+    UndoStringBinary = QStringList { Styled() ? toHtml() : QString() };
     UndoStringParagraphAlignments
-        = QStringList{UniversalExtension::JoinIntegerArrayVBK(ParaghraphAlignments(), QStringLiteral(","))};
+        = QStringList { UniversalExtension::JoinIntegerArrayVBK(ParaghraphAlignments(), QStringLiteral(",")) };
 }
 
 bool TextAreaUndo::canUndo() const
@@ -189,7 +189,8 @@ void TextAreaUndo::handleTextChange()
 
 void TextAreaUndo::mousePressEvent(QMouseEvent* e)
 {
-    m_pressTaken = TextControlSupport::MouseDownVBK(LastMouseDownTicks, MouseDown, DoubleClick, e->position().toPoint());
+    m_pressTaken
+        = TextControlSupport::MouseDownVBK(LastMouseDownTicks, MouseDown, DoubleClick, e->position().toPoint());
     if (!m_pressTaken)
         QTextEdit::mousePressEvent(e);
 }
@@ -197,7 +198,8 @@ void TextAreaUndo::mousePressEvent(QMouseEvent* e)
 void TextAreaUndo::mouseDoubleClickEvent(QMouseEvent* e)
 {
     // The second press of a pair is a press like any other: the tick rule decides what it is.
-    m_pressTaken = TextControlSupport::MouseDownVBK(LastMouseDownTicks, MouseDown, DoubleClick, e->position().toPoint());
+    m_pressTaken
+        = TextControlSupport::MouseDownVBK(LastMouseDownTicks, MouseDown, DoubleClick, e->position().toPoint());
     if (!m_pressTaken)
         QTextEdit::mouseDoubleClickEvent(e);
 }

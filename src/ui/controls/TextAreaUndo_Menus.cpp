@@ -132,8 +132,9 @@ void TextAreaUndo::contextMenuEvent(QContextMenuEvent* e)
 bool TextAreaUndo::event(QEvent* e)
 {
     // The standard editing shortcuts are the control's commands, also when the menu bar holds them.
-    if (TextControlSupport::ClaimShortcut(e, {QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut,
-                                                 QKeySequence::Paste, QKeySequence::SelectAll}))
+    if (TextControlSupport::ClaimShortcut(e,
+            { QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut, QKeySequence::Paste,
+                QKeySequence::SelectAll }))
         return true;
     return QTextEdit::event(e);
 }
@@ -145,8 +146,8 @@ void TextAreaUndo::keyPressEvent(QKeyEvent* e)
     {
         QKeySequence::StandardKey key;
         const QString& item;
-    } shortcuts[] = {{QKeySequence::Undo, EditUndo}, {QKeySequence::Cut, EditCut}, {QKeySequence::Paste, EditPaste},
-        {QKeySequence::SelectAll, EditSelectAll}};
+    } shortcuts[] = { { QKeySequence::Undo, EditUndo }, { QKeySequence::Cut, EditCut },
+        { QKeySequence::Paste, EditPaste }, { QKeySequence::SelectAll, EditSelectAll } };
     for (const auto& s : shortcuts) {
         if (e->matches(s.key)) {
             MenuItemAction(s.item);

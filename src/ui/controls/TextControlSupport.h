@@ -48,8 +48,8 @@ void ReplaceThroughSelection(const std::function<QString()>& text,
 void StartSpeaking(const QString& selected, const QString& text);
 void StopSpeaking();
 
-// Shows a contextual menu at a global position; the chosen item is triggered and returned (nil when none). Tests replace the
-// handler so that no menu ever blocks; the handler returns the previous one.
+// Shows a contextual menu at a global position; the chosen item is triggered and returned (nil when none). Tests
+// replace the handler so that no menu ever blocks; the handler returns the previous one.
 using PopUpHandler = std::function<QAction*(QMenu& menu, QPoint globalPos)>;
 QAction* PopUp(QMenu& menu, QPoint globalPos);
 PopUpHandler SetPopUpHandler(PopUpHandler handler);

@@ -57,7 +57,7 @@ void TextFieldUndo::showEvent(QShowEvent* e)
 
 void TextFieldUndo::ResetHistory()
 {
-    m_undoString = QStringList{text()};
+    m_undoString = QStringList { text() };
 }
 
 int TextFieldUndo::SelStart() const
@@ -193,7 +193,7 @@ bool TextFieldUndo::EditUndoAction()
 bool TextFieldUndo::event(QEvent* e)
 {
     // Undo and redo are ours even when the menu bar holds their shortcuts.
-    if (TextControlSupport::ClaimShortcut(e, {QKeySequence::Undo, QKeySequence::Redo}))
+    if (TextControlSupport::ClaimShortcut(e, { QKeySequence::Undo, QKeySequence::Redo }))
         return true;
     return QLineEdit::event(e);
 }
@@ -205,8 +205,8 @@ void TextFieldUndo::keyPressEvent(QKeyEvent* e)
     {
         QKeySequence::StandardKey key;
         const QString& item;
-    } shortcuts[] = {{QKeySequence::Undo, EditUndo}, {QKeySequence::SelectAll, EditSelectAll},
-        {QKeySequence::Cut, EditCut}, {QKeySequence::Paste, EditPaste}};
+    } shortcuts[] = { { QKeySequence::Undo, EditUndo }, { QKeySequence::SelectAll, EditSelectAll },
+        { QKeySequence::Cut, EditCut }, { QKeySequence::Paste, EditPaste } };
     for (const auto& s : shortcuts) {
         if (e->matches(s.key) && MenuItemAction(s.item)) {
             e->accept();

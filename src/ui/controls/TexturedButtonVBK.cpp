@@ -12,13 +12,34 @@ TexturedButtonVBK::TexturedButtonVBK(QWidget* parent)
 {
 }
 
-void TexturedButtonVBK::Caption(const QString& caption) { setAndInvalidate(mCaption, caption); }
-void TexturedButtonVBK::DrawPressed(bool on) { setAndInvalidate(mDrawPressed, on); }
-void TexturedButtonVBK::TextBold(bool on) { setAndInvalidate(mTextBold, on); }
-void TexturedButtonVBK::TextItalic(bool on) { setAndInvalidate(mTextItalic, on); }
-void TexturedButtonVBK::TextUnderline(bool on) { setAndInvalidate(mTextUnderline, on); }
-void TexturedButtonVBK::DarkButton(bool on) { setAndInvalidate(mDarkButton, on); }
-void TexturedButtonVBK::OnDarkBackground(bool on) { setAndInvalidate(mOnDarkBackground, on); }
+void TexturedButtonVBK::Caption(const QString& caption)
+{
+    setAndInvalidate(mCaption, caption);
+}
+void TexturedButtonVBK::DrawPressed(bool on)
+{
+    setAndInvalidate(mDrawPressed, on);
+}
+void TexturedButtonVBK::TextBold(bool on)
+{
+    setAndInvalidate(mTextBold, on);
+}
+void TexturedButtonVBK::TextItalic(bool on)
+{
+    setAndInvalidate(mTextItalic, on);
+}
+void TexturedButtonVBK::TextUnderline(bool on)
+{
+    setAndInvalidate(mTextUnderline, on);
+}
+void TexturedButtonVBK::DarkButton(bool on)
+{
+    setAndInvalidate(mDarkButton, on);
+}
+void TexturedButtonVBK::OnDarkBackground(bool on)
+{
+    setAndInvalidate(mOnDarkBackground, on);
+}
 
 void TexturedButtonVBK::Push()
 {
@@ -118,8 +139,8 @@ void TexturedButtonVBK::drawDarkBody(Graphics& g, int h, bool pressed)
     g.state.ForeColor = Color(pressed ? 0x131313 : 0x626262);
     g.DrawLine(2, 1, w - 3, 1);
     const int half = h / 2;
-    ExtensionGraphics::PaintGradientVBK(g, 0, half - 2, 2, Color(pressed ? 0x161616 : 0x444444),
-        Color(pressed ? 0x151515 : 0x2B2B2B), 1, w - 2, false);
+    ExtensionGraphics::PaintGradientVBK(
+        g, 0, half - 2, 2, Color(pressed ? 0x161616 : 0x444444), Color(pressed ? 0x151515 : 0x2B2B2B), 1, w - 2, false);
     ExtensionGraphics::PaintGradientVBK(g, 0, h - half - 4, half, Color(pressed ? 0x131313 : 0x222222),
         Color(pressed ? 0x1C1C1C : 0x2A2A2A), 1, w - 2, false);
     g.state.ForeColor = Color(0x2F2F2F);

@@ -11,11 +11,26 @@ UtilityButtonBar::UtilityButtonBar(QWidget* parent)
     picBorderlessResizer2x();
 }
 
-void UtilityButtonBar::Caption(const QString& caption) { setAndInvalidate(mCaption, caption, false); }
-void UtilityButtonBar::TextBold(bool on) { setAndInvalidate(mTextBold, on, false); }
-void UtilityButtonBar::TextItalic(bool on) { setAndInvalidate(mTextItalic, on, false); }
-void UtilityButtonBar::TextUnderline(bool on) { setAndInvalidate(mTextUnderline, on, false); }
-void UtilityButtonBar::Icon(PictureVBKRef pair) { setAndInvalidate(mIcon, std::move(pair), false); }
+void UtilityButtonBar::Caption(const QString& caption)
+{
+    setAndInvalidate(mCaption, caption, false);
+}
+void UtilityButtonBar::TextBold(bool on)
+{
+    setAndInvalidate(mTextBold, on, false);
+}
+void UtilityButtonBar::TextItalic(bool on)
+{
+    setAndInvalidate(mTextItalic, on, false);
+}
+void UtilityButtonBar::TextUnderline(bool on)
+{
+    setAndInvalidate(mTextUnderline, on, false);
+}
+void UtilityButtonBar::Icon(PictureVBKRef pair)
+{
+    setAndInvalidate(mIcon, std::move(pair), false);
+}
 
 void UtilityButtonBar::DrawPressed(bool on)
 {
@@ -97,7 +112,7 @@ void UtilityButtonBar::onPaint(Graphics& g)
     if (pIcon && !pIcon->Pic)
         pIcon = nullptr; // a pair without members has nothing to draw or to measure
     pIconDisabled = pIcon ? std::make_shared<PictureVBK>(ExtensionGraphics::MakeDisabledVBK(pIcon->Pic, 0),
-                                ExtensionGraphics::MakeDisabledVBK(pIcon->Pic2x, 0))
+                        ExtensionGraphics::MakeDisabledVBK(pIcon->Pic2x, 0))
                           : nullptr;
     const int w = g.Width(), h = g.Height();
     if (w < 1 || h < 1)
@@ -112,22 +127,22 @@ void UtilityButtonBar::onPaint(Graphics& g)
 
     const bool pressed = (MouseIsWithin && MouseIsDown) || mDrawPressed;
     const int top = HasTopBorder ? 1 : 0;
-    ExtensionGraphics::PaintGradientVBK(g, 0, 9, top, Color(pressed ? 0xC5C5C5 : 0xFEFEFE),
-        Color(pressed ? 0xC1C1C1 : 0xF6F6F6), -1, -1, false);
+    ExtensionGraphics::PaintGradientVBK(
+        g, 0, 9, top, Color(pressed ? 0xC5C5C5 : 0xFEFEFE), Color(pressed ? 0xC1C1C1 : 0xF6F6F6), -1, -1, false);
     const Color rest(pressed ? 0xBABABA : 0xEBEBEB);
     ExtensionGraphics::PaintGradientVBK(g, 0, h - top - 11, top + 10, rest, rest, -1, -1, false);
 
     if (IsPopupButton) {
         const int midY = h / 2 - 1, arrowX = w - 14;
         g.state.ForeColor = Color(0x000000);
-        g.FillPolygon(QPolygon({QPoint(arrowX, midY), QPoint(arrowX + 6, midY), QPoint(arrowX + 3, midY + 3)}));
+        g.FillPolygon(QPolygon({ QPoint(arrowX, midY), QPoint(arrowX + 6, midY), QPoint(arrowX + 3, midY + 3) }));
     }
 
     const bool live = IsActive() && isEnabled();
-    g.state.ForeColor = Color::FromQColor(palette().color(live ? QPalette::Active : QPalette::Disabled,
-        QPalette::WindowText));
-    const int baseline = Convert::DoubleToInt32(
-        (h + (textShift > 0 ? textShift : 0) - g.TextHeight()) / 2.0 + g.TextAscent());
+    g.state.ForeColor
+        = Color::FromQColor(palette().color(live ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    const int baseline
+        = Convert::DoubleToInt32((h + (textShift > 0 ? textShift : 0) - g.TextHeight()) / 2.0 + g.TextAscent());
 
     int iconRight = 0;
     if (const PictureVBK* shown = live ? pIcon.get() : pIconDisabled.get()) {
@@ -175,6 +190,7 @@ void UtilityButtonBar::drawCaption(Graphics& g, int iconRight, int baseline)
             g.DrawString(mCaption, x, baseline, width, true);
         return;
     }
-    const double x = (HasLeftBorder ? 1 : 0) - (HasRightBorder ? 1 : 0) + (w - g.StringWidth(mCaption)) / 2.0 + iconRight;
+    const double x
+        = (HasLeftBorder ? 1 : 0) - (HasRightBorder ? 1 : 0) + (w - g.StringWidth(mCaption)) / 2.0 + iconRight;
     g.DrawString(mCaption, Convert::DoubleToInt32(x), baseline);
 }

@@ -31,7 +31,8 @@ public:
     // The owner's events; an unset one is not handled. Action's item is nullptr when no description carries the
     // pressed identifier. CreateMenuForItem fills the menu it is given (or puts another in its place); a menu left
     // empty-handed (nullptr) counts as dismissed.
-    struct Events {
+    struct Events
+    {
         std::function<void(CrossToolbarItemVBK* item)> Action;
         std::function<void(CrossToolbarItemVBK* item, QAction* hitItem)> DropDownMenuAction;
         std::function<void()> RequestToolbarDetails;

@@ -6,7 +6,8 @@ class QWidget;
 
 // The one place where a window is waited on: a sheet shown with ShowModalWithin and a window shown with ShowModal
 // return only when the window has closed. The default runner spins a local event loop until the window is hidden
-// (not merely minimised) or destroyed; tests install a runner that answers at once, so no test ever blocks. Main thread.
+// (not merely minimised) or destroyed; tests install a runner that answers at once, so no test ever blocks. Main
+// thread.
 namespace ModalSession {
 
 enum class Kind { Sheet, Application };

@@ -83,7 +83,7 @@ void NSToolbarVBK::AddItemVBK(CrossToolbarVBK* crossToolbar, const CrossToolbarI
         break;
     case CrossToolbarItemVBK::Separator:
         item = new NSToolbarItemVBK(GlobalMethods::IsAtLeastOS(0x1070) ? NSToolbarItemVBK::SpaceItemIdentifier
-                                                                        : NSToolbarItemVBK::SeparatorItemIdentifier,
+                                                                       : NSToolbarItemVBK::SeparatorItemIdentifier,
             this);
         break;
     case CrossToolbarItemVBK::Space:

@@ -19,8 +19,12 @@ class NSToolbarVBK : public QToolBar
 
 public:
     // Display mode codes: system default, icon and label, icon only, label only.
-    enum DisplayMode { DisplayModeDefault = 0, DisplayModeIconAndLabel = 1, DisplayModeIconOnly = 2,
-        DisplayModeLabelOnly = 3 };
+    enum DisplayMode {
+        DisplayModeDefault = 0,
+        DisplayModeIconAndLabel = 1,
+        DisplayModeIconOnly = 2,
+        DisplayModeLabelOnly = 3
+    };
     // Size mode codes: system default, regular, small.
     enum SizeMode { SizeModeDefault = 0, SizeModeRegular = 1, SizeModeSmall = 2 };
 

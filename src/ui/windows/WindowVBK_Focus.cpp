@@ -5,9 +5,8 @@ namespace {
 // What Tab may stop on in the window: as the toolkit decides, and inside the window's area.
 bool takesTab(const QWidget* window, const QWidget* control)
 {
-    return control != window && control->window() == window && control->isVisibleTo(window)
-        && control->isEnabled() && (control->focusPolicy() & Qt::TabFocus) == Qt::TabFocus
-        && !control->focusProxy()
+    return control != window && control->window() == window && control->isVisibleTo(window) && control->isEnabled()
+        && (control->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !control->focusProxy()
         && QRect(control->mapTo(window, QPoint(0, 0)), control->size()).intersects(window->rect());
 }
 

@@ -1,5 +1,4 @@
 // Every reader and writer stops part-way when its thread's check says so, and leaves no file and no hold behind.
-#include "platform/Interruption.h"
 #include "platform/codecs/ExporterWriter.h"
 #include "platform/codecs/GifReader.h"
 #include "platform/codecs/GifThumbnail.h"
@@ -12,6 +11,7 @@
 #include "platform/codecs/RawReader.h"
 #include "platform/codecs/TiffReader.h"
 #include "platform/codecs/TiffWriter.h"
+#include "platform/Interruption.h"
 #include "support/ImageFixtures.h"
 #include "support/TestSupport.h"
 
@@ -79,7 +79,8 @@ void expectRead(bool ok, const QString& reason)
         throw std::runtime_error(reason.toStdString());
 }
 
-template <class Image> void readInto(bool (*read)(const QString&, Image&, QString&, QSize), const QString& path, QSize box)
+template <class Image>
+void readInto(bool (*read)(const QString&, Image&, QString&, QSize), const QString& path, QSize box)
 {
     Image out;
     QString reason;
@@ -114,7 +115,9 @@ const CodecCase kCases[] = {
             expectRead(GifReader::Read(in.file("in.gif"), reason) != nullptr, reason);
         } },
     { "GifThumbnail",
-        [](const Inputs& in) { expectRead(GifThumbnail::FirstFrameReduced(*in.gifModel, kThumbnailBox) != nullptr, {}); } },
+        [](const Inputs& in) {
+            expectRead(GifThumbnail::FirstFrameReduced(*in.gifModel, kThumbnailBox) != nullptr, {});
+        } },
     { "MagickRead", [](const Inputs& in) { readPicture(MagickReader::Read, in.file("in.bmp")); } },
     { "RawRead", [](const Inputs& in) { readPicture(RawReader::Read, in.file("in.dng")); } },
     { "JpegWrite",

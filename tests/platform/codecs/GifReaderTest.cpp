@@ -25,7 +25,7 @@ GifSpec animation()
     GifSpec spec;
     spec.width = 6;
     spec.height = 8;
-    spec.globalPalette = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+    spec.globalPalette = { 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF };
     spec.background = 3;
     spec.loop = true;
     spec.comment = "made by a test";
@@ -38,13 +38,13 @@ GifSpec animation()
     second.left = 2;
     second.top = 1;
     second.interlace = true;
-    second.localPalette = {0x112233, 0x445566};
+    second.localPalette = { 0x112233, 0x445566 };
     for (int y = 0; y < 6; ++y)
         second.pixels[y * 4] = char(y % 2); // the rows alternate, so a wrong row order shows
     second.control = true;
     second.delay = 10;
     const GifFrame third = frame(6, 8, 1);
-    spec.frames = {first, second, third};
+    spec.frames = { first, second, third };
     return spec;
 }
 
@@ -68,8 +68,8 @@ TEST(GifReader, KeepsTheScreenAndEveryBlockInFileOrder)
     EXPECT_EQ(gif->Screen->BackgroundColor, 3);
 
     // intro and marker of each block: 33/255 loop, 33/249, 44, 33/254 comment, 33/249, 44, 44
-    const std::vector<std::pair<int, int>> expected = {
-        {33, 255}, {33, 249}, {44, 0}, {33, 254}, {33, 249}, {44, 0}, {44, 0}};
+    const std::vector<std::pair<int, int>> expected
+        = { { 33, 255 }, { 33, 249 }, { 44, 0 }, { 33, 254 }, { 33, 249 }, { 44, 0 }, { 44, 0 } };
     ASSERT_EQ(gif->Count(), int(expected.size()));
     for (int i = 0; i < gif->Count(); ++i) {
         EXPECT_EQ(gif->Block(i)->Intro, expected[size_t(i)].first) << i;

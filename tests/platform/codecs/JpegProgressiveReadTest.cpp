@@ -3,8 +3,8 @@
 #include "support/ImageFixtures.h"
 #include "support/TestSupport.h"
 
-#include "platform/LargeBuffer.h"
 #include "platform/codecs/JpegReader.h"
+#include "platform/LargeBuffer.h"
 
 #include <QFile>
 
@@ -49,7 +49,8 @@ LargestDifference largestDifference(const QImage& a, const QImage& b)
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            const int diff = std::max({ qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q)), qAbs(qBlue(p) - qBlue(q)) });
+            const int diff
+                = std::max({ qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q)), qAbs(qBlue(p) - qBlue(q)) });
             if (diff > d.largest)
                 d = { diff, QPoint(x, y) };
         }
@@ -89,9 +90,14 @@ TEST(JpegProgressiveRead, GivesThePixelsOfTheSameCoefficientsInOneScan)
         bool flat;
     };
     const Case cases[] = {
-        {1200, 900, false, false, false}, {1200, 900, false, false, true}, {1203, 901, false, false, false},
-        {1200, 900, true, false, false}, {2100, 1000, false, true, false}, {2100, 1000, false, true, true},
-        {300, 200, false, false, false}, {17, 9, false, false, false},
+        { 1200, 900, false, false, false },
+        { 1200, 900, false, false, true },
+        { 1203, 901, false, false, false },
+        { 1200, 900, true, false, false },
+        { 2100, 1000, false, true, false },
+        { 2100, 1000, false, true, true },
+        { 300, 200, false, false, false },
+        { 17, 9, false, false, false },
     };
     const LargeBuffer::Reuse reuse;
     TestSupport::TempDir dir;
@@ -110,8 +116,7 @@ TEST(JpegProgressiveRead, GivesThePixelsOfTheSameCoefficientsInOneScan)
         EXPECT_FALSE(actual.Damaged) << c.width;
         const LargestDifference d = largestDifference(actual.Image->Image(), expected.Image->Image());
         EXPECT_EQ(d.largest, 0) << c.width << " x " << c.height << " arithmetic " << c.arithmetic << " flat " << c.flat
-                                << " first at "
-                                << d.at.x() << "," << d.at.y();
+                                << " first at " << d.at.x() << "," << d.at.y();
     }
 }
 

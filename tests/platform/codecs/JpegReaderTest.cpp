@@ -84,12 +84,12 @@ TEST(JpegReader, DecodesColourModelsToRgbInStoredOrder)
     arithmeticProgressive.arithmetic = true;
     arithmeticProgressive.progressive = true;
     const Case cases[] = {
-        {"baseline", {}, qRgb(255, 0, 0), qRgb(0, 0, 255)},
-        {"progressive", progressive, qRgb(255, 0, 0), qRgb(0, 0, 255)},
-        {"arithmetic", arithmetic, qRgb(255, 0, 0), qRgb(0, 0, 255)},
-        {"arithmetic-progressive", arithmeticProgressive, qRgb(255, 0, 0), qRgb(0, 0, 255)},
-        {"grey", grey, qRgb(87, 87, 87), qRgb(39, 39, 39)},
-        {"cmyk", cmyk, qRgb(255, 0, 0), qRgb(0, 0, 255)},
+        { "baseline", {}, qRgb(255, 0, 0), qRgb(0, 0, 255) },
+        { "progressive", progressive, qRgb(255, 0, 0), qRgb(0, 0, 255) },
+        { "arithmetic", arithmetic, qRgb(255, 0, 0), qRgb(0, 0, 255) },
+        { "arithmetic-progressive", arithmeticProgressive, qRgb(255, 0, 0), qRgb(0, 0, 255) },
+        { "grey", grey, qRgb(87, 87, 87), qRgb(39, 39, 39) },
+        { "cmyk", cmyk, qRgb(255, 0, 0), qRgb(0, 0, 255) },
     };
     TestSupport::TempDir dir;
     for (const Case& c : cases) {
@@ -168,8 +168,12 @@ TEST(JpegReader, ReductionNeverGoesBelowTwiceTheFittedSize)
         int width, height, box, denominator;
     };
     const Case cases[] = {
-        {4000, 3000, 64, 8}, {1024, 1024, 64, 8}, {1023, 1023, 64, 4}, {100, 100, 64, 1}, {8000, 100, 64, 8},
-        {300, 300, 0, 1},
+        { 4000, 3000, 64, 8 },
+        { 1024, 1024, 64, 8 },
+        { 1023, 1023, 64, 4 },
+        { 100, 100, 64, 1 },
+        { 8000, 100, 64, 8 },
+        { 300, 300, 0, 1 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(JpegReader::ReductionFor(c.width, c.height, QSize(c.box, c.box)), c.denominator) << c.width;

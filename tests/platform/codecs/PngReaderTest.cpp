@@ -39,9 +39,11 @@ TEST(PngReader, ReportsHeaderValuesAndPassCount)
     palette.colorType = PNG_COLOR_TYPE_PALETTE;
     palette.transparentIndex0 = true;
     const Case cases[] = {
-        {"rgba", {}, 1, true, qRgb(255, 0, 0)}, {"rgb", rgb, 1, false, qRgb(255, 0, 0)},
-        {"adam7", adam7, 7, true, qRgb(255, 0, 0)}, {"grey16", grey16, 1, false, qRgb(87, 87, 87)},
-        {"palette-trns", palette, 1, true, qRgb(255, 0, 0)},
+        { "rgba", {}, 1, true, qRgb(255, 0, 0) },
+        { "rgb", rgb, 1, false, qRgb(255, 0, 0) },
+        { "adam7", adam7, 7, true, qRgb(255, 0, 0) },
+        { "grey16", grey16, 1, false, qRgb(87, 87, 87) },
+        { "palette-trns", palette, 1, true, qRgb(255, 0, 0) },
     };
     TestSupport::TempDir dir;
     for (const Case& c : cases) {

@@ -26,9 +26,9 @@ TEST(TiffReader, ReadsTheDescriptiveTagsProfileAndXmp)
 {
     TestSupport::TempDir dir;
     TiffOptions o;
-    o.texts = {{TIFFTAG_COPYRIGHT, "(c) Someone"}, {TIFFTAG_DATETIME, "2024:01:02 03:04:05"},
-        {TIFFTAG_DOCUMENTNAME, "doc"}, {TIFFTAG_HOSTCOMPUTER, "host"}, {TIFFTAG_IMAGEDESCRIPTION, "desc"},
-        {TIFFTAG_MODEL, "model"}, {TIFFTAG_PAGENAME, "page"}, {TIFFTAG_SOFTWARE, "soft"}};
+    o.texts = { { TIFFTAG_COPYRIGHT, "(c) Someone" }, { TIFFTAG_DATETIME, "2024:01:02 03:04:05" },
+        { TIFFTAG_DOCUMENTNAME, "doc" }, { TIFFTAG_HOSTCOMPUTER, "host" }, { TIFFTAG_IMAGEDESCRIPTION, "desc" },
+        { TIFFTAG_MODEL, "model" }, { TIFFTAG_PAGENAME, "page" }, { TIFFTAG_SOFTWARE, "soft" } };
     o.resolutionUnit = RESUNIT_CENTIMETER;
     o.xResolution = 118.0f;
     o.yResolution = 59.0f;
@@ -75,7 +75,7 @@ TEST(TiffReader, AbsentTagsReadAsEmptyOrZero)
 TEST(TiffReader, KeepsStoredRowOrderWhateverTheOrientation)
 {
     TestSupport::TempDir dir;
-    for (int orientation : {ORIENTATION_TOPLEFT, ORIENTATION_BOTRIGHT, ORIENTATION_BOTLEFT, ORIENTATION_LEFTBOT}) {
+    for (int orientation : { ORIENTATION_TOPLEFT, ORIENTATION_BOTRIGHT, ORIENTATION_BOTLEFT, ORIENTATION_LEFTBOT }) {
         TiffOptions o;
         o.orientation = orientation;
         const QString path = dir.file(QStringLiteral("o%1.tif").arg(orientation));

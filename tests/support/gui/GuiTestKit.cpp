@@ -7,15 +7,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDropEvent>
+#include <QEnterEvent>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QStyle>
-#include <QEnterEvent>
-#include <QDropEvent>
-#include <QEvent>
-#include <QMimeData>
 #include <QTest>
 #include <QUrl>
 #include <QWidget>
@@ -41,8 +41,8 @@ QColor PixelAt(const QImage& image, QPoint logical)
 
 int ColorDistance(const QColor& a, const QColor& b)
 {
-    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue()),
-                     std::abs(a.alpha() - b.alpha())});
+    return std::max({ std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue()),
+        std::abs(a.alpha() - b.alpha()) });
 }
 
 ::testing::AssertionResult PixelIs(const QImage& image, QPoint logical, const QColor& expected, int tolerance)
@@ -50,10 +50,12 @@ int ColorDistance(const QColor& a, const QColor& b)
     const QColor found = PixelAt(image, logical);
     if (found.isValid() && ColorDistance(found, expected) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "pixel (" << logical.x() << "," << logical.y() << ") at ratio " << image.devicePixelRatio() << " is "
-           << (found.isValid() ? found.name(QColor::HexArgb).toStdString() : std::string("outside the image"))
-           << ", expected " << expected.name(QColor::HexArgb).toStdString() << " within " << tolerance;
+    return ::testing::AssertionFailure() << "pixel (" << logical.x() << "," << logical.y() << ") at ratio "
+                                         << image.devicePixelRatio() << " is "
+                                         << (found.isValid() ? found.name(QColor::HexArgb).toStdString()
+                                                             : std::string("outside the image"))
+                                         << ", expected " << expected.name(QColor::HexArgb).toStdString() << " within "
+                                         << tolerance;
 }
 
 namespace {
@@ -62,9 +64,9 @@ namespace {
 bool isControl(const QWidget* w)
 {
     return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLabel*>(w)
-           || qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSlider*>(w)
-           || qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QComboBox*>(w)
-           || qobject_cast<const QProgressBar*>(w);
+        || qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSlider*>(w)
+        || qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QComboBox*>(w)
+        || qobject_cast<const QProgressBar*>(w);
 }
 
 // A control of the window's own, not a part inside another control (a combo box's field, a list's scroll bar).
@@ -87,7 +89,7 @@ int textWidth(const QWidget* w, const QString& text)
         return advance;
     const QStyle* style = w->style();
     return style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w)
-           + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w) + advance;
+        + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w) + advance;
 }
 
 bool textFits(const QWidget* w)
@@ -168,7 +170,7 @@ void Move(QWidget* widget, QPoint to)
 {
     // QTest::mouseMove does not carry the held button on every platform; send the event directly.
     QMouseEvent event(QEvent::MouseMove, to, widget->mapToGlobal(to), Qt::NoButton,
-                      QApplication::mouseButtons() | Qt::LeftButton, Qt::NoModifier);
+        QApplication::mouseButtons() | Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
 }
 

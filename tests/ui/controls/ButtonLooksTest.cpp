@@ -20,21 +20,26 @@ TEST_F(BevelTest, GlassRowsOnOffAndPressed)
     button.resize(80, 24);
     button.HasBottomBorder(true);
     button.HasRightBorder(true);
-    struct Row { int y; unsigned rgb; };
+    struct Row
+    {
+        int y;
+        unsigned rgb;
+    };
     auto check = [&](std::initializer_list<Row> rows) {
         const QImage image = Grab(&button);
         for (const Row& r : rows)
-            EXPECT_TRUE(PixelIs(image, {10, r.y}, QColor(QRgb(r.rgb)), 1)) << "row " << r.y;
+            EXPECT_TRUE(PixelIs(image, { 10, r.y }, QColor(QRgb(r.rgb)), 1)) << "row " << r.y;
         return image;
     };
-    const QImage off = check({{0, 0xFFFFFF}, {10, 0xF2F2F2}, {11, 0xE7E7E7}, {22, 0xF4F4F4}, {23, 0xA6A6A6}});
-    EXPECT_TRUE(PixelIs(off, {79, 5}, QColor(0xA6A6A6)));
+    const QImage off
+        = check({ { 0, 0xFFFFFF }, { 10, 0xF2F2F2 }, { 11, 0xE7E7E7 }, { 22, 0xF4F4F4 }, { 23, 0xA6A6A6 } });
+    EXPECT_TRUE(PixelIs(off, { 79, 5 }, QColor(0xA6A6A6)));
     button.Value(true);
-    check({{0, 0x7CA2E2}, {11, 0x3071DC}, {23, 0x1D4592}});
+    check({ { 0, 0x7CA2E2 }, { 11, 0x3071DC }, { 23, 0x1D4592 } });
     button.Value(false);
     Enter(&button);
     Press(&button, 10, 10);
-    check({{0, 0xD9D9D9}, {23, 0x8E8E8E}});
+    check({ { 0, 0xD9D9D9 }, { 23, 0x8E8E8E } });
 }
 
 TEST_F(BevelTest, ActionOnlyWhenThePointerIsStillOverItAtTheRelease)
@@ -60,8 +65,11 @@ using TexturedTest = ControlFixture;
 
 TEST_F(TexturedTest, SizeIsChosenOnceFromTheFirstHeight)
 {
-    struct Case { int placed, kept; };
-    for (const Case& c : {Case{30, 23}, Case{22, 19}, Case{18, 18}, Case{20, 19}}) {
+    struct Case
+    {
+        int placed, kept;
+    };
+    for (const Case& c : { Case { 30, 23 }, Case { 22, 19 }, Case { 18, 18 }, Case { 20, 19 } }) {
         TexturedButtonVBK button;
         button.resize(100, c.placed);
         Grab(&button);
@@ -77,15 +85,19 @@ TEST_F(TexturedTest, DarkBodyRows)
     TexturedButtonVBK button;
     button.resize(100, 19);
     button.DarkButton(true);
-    struct Row { int y; unsigned rgb; };
+    struct Row
+    {
+        int y;
+        unsigned rgb;
+    };
     const QImage image = Grab(&button);
-    for (const Row& r : {Row{1, 0x626262}, Row{2, 0x444444}, Row{9, 0x222222}, Row{15, 0x2A2A2A}, Row{16, 0x2F2F2F},
-             Row{17, 0x000000}})
-        EXPECT_TRUE(PixelIs(image, {50, r.y}, QColor(QRgb(r.rgb)), 1)) << "row " << r.y;
+    for (const Row& r : { Row { 1, 0x626262 }, Row { 2, 0x444444 }, Row { 9, 0x222222 }, Row { 15, 0x2A2A2A },
+             Row { 16, 0x2F2F2F }, Row { 17, 0x000000 } })
+        EXPECT_TRUE(PixelIs(image, { 50, r.y }, QColor(QRgb(r.rgb)), 1)) << "row " << r.y;
     button.DrawPressed(true);
     const QImage pressed = Grab(&button);
-    EXPECT_TRUE(PixelIs(pressed, {50, 1}, QColor(0x131313)));
-    EXPECT_TRUE(PixelIs(pressed, {50, 2}, QColor(0x161616)));
+    EXPECT_TRUE(PixelIs(pressed, { 50, 1 }, QColor(0x131313)));
+    EXPECT_TRUE(PixelIs(pressed, { 50, 2 }, QColor(0x161616)));
 }
 
 TEST_F(TexturedTest, KeysPushAndACaptionThatDoesNotFitIsShortened)
@@ -93,10 +105,10 @@ TEST_F(TexturedTest, KeysPushAndACaptionThatDoesNotFitIsShortened)
     TexturedButtonVBK button;
     button.resize(60, 19);
     QSignalSpy action(&button, &TexturedButtonVBK::Action);
-    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_A})
+    for (Qt::Key key : { Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_A })
         QTest::keyClick(&button, key);
     ASSERT_EQ(action.count(), 3);
-    EXPECT_EQ(action[0], QVariantList({0, 0}));
+    EXPECT_EQ(action[0], QVariantList({ 0, 0 }));
 
     // Dark look, enabled: caption pixels in &hE5E5E5 on the black body stay within x 8 .. W - 8 even for a long
     // caption.
@@ -106,7 +118,7 @@ TEST_F(TexturedTest, KeysPushAndACaptionThatDoesNotFitIsShortened)
     int leftmost = 1000, rightmost = -1;
     for (int x = 0; x < 60; ++x)
         for (int y = 4; y < 15; ++y)
-            if (GuiTestKit::ColorDistance(GuiTestKit::PixelAt(image, {x, y}), QColor(0xE5E5E5)) < 40) {
+            if (GuiTestKit::ColorDistance(GuiTestKit::PixelAt(image, { x, y }), QColor(0xE5E5E5)) < 40) {
                 leftmost = std::min(leftmost, x);
                 rightmost = std::max(rightmost, x);
             }
@@ -120,7 +132,7 @@ TEST_F(TexturedTest, KeysPushAndACaptionThatDoesNotFitIsShortened)
     narrow.Caption("W");
     const QImage none = Grab(&narrow);
     for (int x = 0; x < 16; ++x)
-        EXPECT_GT(GuiTestKit::ColorDistance(GuiTestKit::PixelAt(none, {x, 9}), QColor(0xE5E5E5)), 40);
+        EXPECT_GT(GuiTestKit::ColorDistance(GuiTestKit::PixelAt(none, { x, 9 }), QColor(0xE5E5E5)), 40);
 }
 
 } // namespace

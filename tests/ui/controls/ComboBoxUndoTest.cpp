@@ -1,6 +1,6 @@
-#include "TextControlFixtures.h"
-#include "support/gui/GuiTestKit.h"
 #include "ui/controls/ComboBoxUndo.h"
+#include "support/gui/GuiTestKit.h"
+#include "TextControlFixtures.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -35,7 +35,7 @@ struct Window
     void contextPick(const QString& pick)
     {
         picker.Pick = pick;
-        QTest::mouseClick(combo->lineEdit(), Qt::RightButton, Qt::NoModifier, {5, 5});
+        QTest::mouseClick(combo->lineEdit(), Qt::RightButton, Qt::NoModifier, { 5, 5 });
     }
     ContextMenuPicker picker;
     QWidget window;
@@ -75,7 +75,7 @@ TEST(ComboBoxUndo, ACaseOnlyChangeIsNoChange)
 {
     ComboBoxUndo combo;
     combo.Text("abc");
-    EXPECT_EQ(combo.UndoHistory(), QStringList{"abc"});
+    EXPECT_EQ(combo.UndoHistory(), QStringList { "abc" });
     ShowAndWait(&combo);
     EventRecorder events;
     combo.TextChanged = events.Recorder("TextChanged");
@@ -83,7 +83,7 @@ TEST(ComboBoxUndo, ACaseOnlyChangeIsNoChange)
     events.Clear();
     combo.ForceCheckTextChanged();
     EXPECT_TRUE(events.Events().isEmpty());
-    EXPECT_EQ(combo.UndoHistory(), QStringList{"abc"});
+    EXPECT_EQ(combo.UndoHistory(), QStringList { "abc" });
 }
 
 TEST(ComboBoxUndo, CutCopyPasteDeleteWorkOnHeadAndTail)
@@ -95,10 +95,10 @@ TEST(ComboBoxUndo, CutCopyPasteDeleteWorkOnHeadAndTail)
         QString text, clipboardAfter;
         int caret;
     } cases[] = {
-        {"Cut", 2, 3, "abf", "cde", 2},
-        {"Paste", 2, 3, "abXYZf", "XYZ", 5},
-        {"Delete", 2, 3, "abf", "XYZ", 2},
-        {"Copy", 2, 3, "abcdef", "cde", -1},
+        { "Cut", 2, 3, "abf", "cde", 2 },
+        { "Paste", 2, 3, "abXYZf", "XYZ", 5 },
+        { "Delete", 2, 3, "abf", "XYZ", 2 },
+        { "Copy", 2, 3, "abcdef", "cde", -1 },
     };
     for (const auto& c : cases) {
         Window w("abcdef");
@@ -129,7 +129,7 @@ TEST(ComboBoxUndo, SelectAllAndSpeechEnabling)
     w.contextPick("Start Speaking");
     w.combo->lineEdit()->setCursorPosition(0);
     w.contextPick("Start Speaking");
-    EXPECT_EQ(speech.Spoken, (QStringList{"two words|interrupt", "two words here|interrupt"}));
+    EXPECT_EQ(speech.Spoken, (QStringList { "two words|interrupt", "two words here|interrupt" }));
 }
 
 TEST(ComboBoxUndo, AContextualClickTakesTheFocusFirst)
@@ -141,7 +141,7 @@ TEST(ComboBoxUndo, AContextualClickTakesTheFocusFirst)
         focusedWhenShown = w.combo->lineEdit()->hasFocus();
         return nullptr;
     });
-    QTest::mouseClick(w.combo->lineEdit(), Qt::RightButton, Qt::NoModifier, {5, 5});
+    QTest::mouseClick(w.combo->lineEdit(), Qt::RightButton, Qt::NoModifier, { 5, 5 });
     TextControlSupport::SetPopUpHandler(previous);
     EXPECT_TRUE(focusedWhenShown);
 }

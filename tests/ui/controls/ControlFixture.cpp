@@ -5,8 +5,8 @@
 #include "graphics/ui/WindowActivity.h"
 #include "platform/AppBundle.h"
 #include "platform/Clock.h"
-#include "platform/Picture.h"
 #include "platform/codecs/TiffWriter.h"
+#include "platform/Picture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,11 +36,10 @@ void ControlFixture::TearDown()
 
 void ControlFixture::SolidPicture(const QString& name, QSize size, Color colour1x, Color colour2x, const QString& ext)
 {
-    for (int scale : {1, 2}) {
+    for (int scale : { 1, 2 }) {
         QImage image(size * scale, QImage::Format_RGB32);
         image.fill((scale == 1 ? colour1x : colour2x).ToQColor());
-        const QString path =
-            m_bundle.file("Resources/Pictures/" + name + (scale == 2 ? "@2x." : ".") + ext);
+        const QString path = m_bundle.file("Resources/Pictures/" + name + (scale == 2 ? "@2x." : ".") + ext);
         if (ext == "png") {
             ASSERT_TRUE(image.save(path, "PNG"));
         } else {

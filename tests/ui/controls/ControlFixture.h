@@ -1,7 +1,7 @@
 #pragma once
 
-#include "support/TestSupport.h"
 #include "platform/Color.h"
+#include "support/TestSupport.h"
 
 #include <QMouseEvent>
 #include <QSize>

@@ -22,9 +22,9 @@ protected:
         ControlFixture::SetUp();
         // Six looks, each with its own 1x and 2x colour.
         unsigned rgb = 0x100000;
-        for (const char* name : {"picDarkSwitchLeftNormal", "picDarkSwitchLeftPressed", "picDarkSwitchLeftDisabled",
-                 "picDarkSwitchRightNormal", "picDarkSwitchRightPressed", "picDarkSwitchRightDisabled"}) {
-            SolidPicture(name, {37, 16}, Color(rgb), Color(rgb + 0x80), "tiff");
+        for (const char* name : { "picDarkSwitchLeftNormal", "picDarkSwitchLeftPressed", "picDarkSwitchLeftDisabled",
+                 "picDarkSwitchRightNormal", "picDarkSwitchRightPressed", "picDarkSwitchRightDisabled" }) {
+            SolidPicture(name, { 37, 16 }, Color(rgb), Color(rgb + 0x80), "tiff");
             colours[name] = ForScale(Color(rgb), Color(rgb + 0x80)).ToQColor();
             rgb += 0x200000;
         }
@@ -67,16 +67,16 @@ TEST_F(DarkSwitchTest, PictureFollowsPressPointerAndActivation)
     sw.resize(60, 30);
     sw.open();
     EXPECT_EQ(sw.size(), QSize(37, 16));
-    EXPECT_TRUE(PixelIs(Grab(&sw), {18, 8}, colours["picDarkSwitchLeftNormal"]));
+    EXPECT_TRUE(PixelIs(Grab(&sw), { 18, 8 }, colours["picDarkSwitchLeftNormal"]));
     Enter(&sw);
     Press(&sw, 18, 8);
-    EXPECT_TRUE(PixelIs(Grab(&sw), {18, 8}, colours["picDarkSwitchLeftPressed"]));
+    EXPECT_TRUE(PixelIs(Grab(&sw), { 18, 8 }, colours["picDarkSwitchLeftPressed"]));
     Drag(&sw, 50, 8);
-    EXPECT_TRUE(PixelIs(Grab(&sw), {18, 8}, colours["picDarkSwitchLeftNormal"]));
+    EXPECT_TRUE(PixelIs(Grab(&sw), { 18, 8 }, colours["picDarkSwitchLeftNormal"]));
     Release(&sw, 50, 8);
-    EXPECT_TRUE(PixelIs(Grab(&sw), {18, 8}, colours["picDarkSwitchRightNormal"]));
+    EXPECT_TRUE(PixelIs(Grab(&sw), { 18, 8 }, colours["picDarkSwitchRightNormal"]));
     active = false;
-    EXPECT_TRUE(PixelIs(Grab(&sw), {18, 8}, colours["picDarkSwitchRightDisabled"]));
+    EXPECT_TRUE(PixelIs(Grab(&sw), { 18, 8 }, colours["picDarkSwitchRightDisabled"]));
 }
 
 using IconCanvasTest = ControlFixture;
@@ -84,13 +84,13 @@ using IconCanvasTest = ControlFixture;
 TEST_F(IconCanvasTest, IconsKeepTheirSizeAndDrawTheMemberOfTheScale)
 {
     const Color red(0xFF0000), blue(0x0000FF), green(0x00FF00);
-    SolidPicture("picTypeAlert", {16, 16}, red, blue);
+    SolidPicture("picTypeAlert", { 16, 16 }, red, blue);
     AlertCanvas alert;
     alert.resize(40, 40);
     QSignalSpy alertPaint(&alert, &CanvasVBK::Paint);
     alert.open();
     EXPECT_EQ(alert.size(), QSize(16, 16));
-    EXPECT_TRUE(PixelIs(Grab(&alert), {15, 15}, ForScale(red, blue).ToQColor()));
+    EXPECT_TRUE(PixelIs(Grab(&alert), { 15, 15 }, ForScale(red, blue).ToQColor()));
     EXPECT_EQ(alertPaint.count(), 0);
 
     // Without the program's picture, the desktop's icon of the application; the owner paints over it.
@@ -105,11 +105,11 @@ TEST_F(IconCanvasTest, IconsKeepTheirSizeAndDrawTheMemberOfTheScale)
         g.FillRect(0, 0, 1, 1);
     });
     QImage image = Grab(&icon);
-    EXPECT_TRUE(PixelIs(image, {63, 63}, green.ToQColor()));
-    EXPECT_TRUE(PixelIs(image, {0, 0}, Qt::black));
+    EXPECT_TRUE(PixelIs(image, { 63, 63 }, green.ToQColor()));
+    EXPECT_TRUE(PixelIs(image, { 0, 0 }, Qt::black));
 
-    SolidPicture("picAppIcon", {64, 64}, red, blue);
-    EXPECT_TRUE(PixelIs(Grab(&icon), {63, 63}, ForScale(red, blue).ToQColor()));
+    SolidPicture("picAppIcon", { 64, 64 }, red, blue);
+    EXPECT_TRUE(PixelIs(Grab(&icon), { 63, 63 }, ForScale(red, blue).ToQColor()));
     QApplication::setWindowIcon(QIcon());
 }
 

@@ -1,7 +1,7 @@
+#include "ui/controls/DateFieldVBK.h"
+#include "platform/ShortDateFormat.h"
 #include "support/gui/GuiTestKit.h"
 #include "TextControlFixtures.h"
-#include "platform/ShortDateFormat.h"
-#include "ui/controls/DateFieldVBK.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -13,7 +13,7 @@ namespace {
 
 ShortDateFormat format(const QString& separator, bool zeros, const QString& order)
 {
-    return {true, separator, zeros, zeros, order};
+    return { true, separator, zeros, zeros, order };
 }
 
 // A window holding the date field between two other fields, with the system's date settings given by the test.
@@ -50,7 +50,7 @@ public:
     {
         for (int x = 0; x < field.width(); ++x)
             if (field.cursorPositionAt(QPoint(x, field.height() / 2)) == position)
-                return {x, field.height() / 2};
+                return { x, field.height() / 2 };
         ADD_FAILURE() << "no point for position " << position;
         return {};
     }
@@ -100,14 +100,13 @@ TEST(DateFieldVBK, TypedDigitsFollowTheEntryRules)
         const char* typed;
         const char* shown;
     } cases[] = {
-        {{2014, 3, 6}, 1, "15", "3/15/2014"}, // 61 is too large: 1 alone, then 15
-        {{2014, 3, 6}, 1, "0", "3/1/2014"},   // 60 too large, 0 alone becomes 1
-        {{2014, 3, 6}, 0, "0", "1/6/2014"},
-        {{2014, 1, 31}, 0, "4", "4/30/2014"}, // the day is limited to the new month
-        {{2014, 3, 6}, 2, "1", "3/6/2041"},
-        {{2014, 3, 6}, 2, "15", "3/6/2015"},
-        {{2012, 2, 29}, 2, "3", "2/28/2023"},
-        {{2014, 3, 6}, 1, "x\b-", "3/6/2014"}, // letters, separators and Backspace change nothing
+        { { 2014, 3, 6 }, 1, "15", "3/15/2014" }, // 61 is too large: 1 alone, then 15
+        { { 2014, 3, 6 }, 1, "0", "3/1/2014" }, // 60 too large, 0 alone becomes 1
+        { { 2014, 3, 6 }, 0, "0", "1/6/2014" },
+        { { 2014, 1, 31 }, 0, "4", "4/30/2014" }, // the day is limited to the new month
+        { { 2014, 3, 6 }, 2, "1", "3/6/2041" }, { { 2014, 3, 6 }, 2, "15", "3/6/2015" },
+        { { 2012, 2, 29 }, 2, "3", "2/28/2023" },
+        { { 2014, 3, 6 }, 1, "x\b-", "3/6/2014" }, // letters, separators and Backspace change nothing
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -130,7 +129,7 @@ TEST(DateFieldVBK, DateChangedFollowsEachDigitAfterTheText)
     DateWindow w(CivilDate(2014, 3, 6, 3600));
     w.selectPlace(1);
     Type(&w.field, "15");
-    EXPECT_EQ(w.events.Events(), (QStringList{"DateChanged 3/1/2014", "DateChanged 3/15/2014"}));
+    EXPECT_EQ(w.events.Events(), (QStringList { "DateChanged 3/1/2014", "DateChanged 3/15/2014" }));
     EXPECT_EQ(w.current(), CivilDate(2014, 3, 15, 3600)); // the time of day stays
 }
 
@@ -143,18 +142,23 @@ TEST(DateFieldVBK, UpAndDownWrapAndLimitTheDay)
         Qt::Key key;
         CivilDate expected;
     } cases[] = {
-        {{2014, 1, 31}, 1, Qt::Key_Up, {2014, 1, 1}},
-        {{2012, 3, 1}, 1, Qt::Key_Down, {2012, 3, 31}},
-        {{2014, 1, 31}, 0, Qt::Key_Up, {2014, 2, 28}},
-        {{2012, 1, 31}, 0, Qt::Key_Up, {2012, 2, 29}},
-        {{2014, 12, 5}, 0, Qt::Key_Up, {2014, 1, 5}},
-        {{2014, 1, 5}, 0, Qt::Key_Down, {2014, 12, 5}},
-        {{9999, 5, 5}, 2, Qt::Key_Up, {0, 5, 5}},
-        {{0, 5, 5}, 2, Qt::Key_Down, {9999, 5, 5}},
-        {{2012, 2, 29}, 2, Qt::Key_Up, {2013, 2, 28}},
+        { { 2014, 1, 31 }, 1, Qt::Key_Up, { 2014, 1, 1 } },
+        { { 2012, 3, 1 }, 1, Qt::Key_Down, { 2012, 3, 31 } },
+        { { 2014, 1, 31 }, 0, Qt::Key_Up, { 2014, 2, 28 } },
+        { { 2012, 1, 31 }, 0, Qt::Key_Up, { 2012, 2, 29 } },
+        { { 2014, 12, 5 }, 0, Qt::Key_Up, { 2014, 1, 5 } },
+        { { 2014, 1, 5 }, 0, Qt::Key_Down, { 2014, 12, 5 } },
+        { { 9999, 5, 5 }, 2, Qt::Key_Up, { 0, 5, 5 } },
+        { { 0, 5, 5 }, 2, Qt::Key_Down, { 9999, 5, 5 } },
+        { { 2012, 2, 29 }, 2, Qt::Key_Up, { 2013, 2, 28 } },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(QString("%1-%2-%3 place %4").arg(c.start.Year()).arg(c.start.Month()).arg(c.start.Day()).arg(c.place).toStdString());
+        SCOPED_TRACE(QString("%1-%2-%3 place %4")
+                         .arg(c.start.Year())
+                         .arg(c.start.Month())
+                         .arg(c.start.Day())
+                         .arg(c.place)
+                         .toStdString());
         DateWindow w(c.start);
         w.selectPlace(c.place);
         const QString before = w.field.text();
@@ -162,7 +166,7 @@ TEST(DateFieldVBK, UpAndDownWrapAndLimitTheDay)
         Key(&w.field, c.key);
         EXPECT_EQ(w.current(), c.expected);
         // DateChanged comes before the text is rebuilt; the stepped segment stays selected.
-        EXPECT_EQ(w.events.Events(), QStringList{"DateChanged " + before});
+        EXPECT_EQ(w.events.Events(), QStringList { "DateChanged " + before });
         EXPECT_EQ(w.field.selectedText(), w.field.text().split('/').value(c.place));
     }
 }
@@ -215,7 +219,7 @@ TEST(DateFieldVBK, EditCommandsChangeNothing)
     DateWindow w(CivilDate(2014, 3, 6));
     QApplication::clipboard()->setText("12/12/2012");
     using namespace EditMenuItems;
-    for (const QString& item : {EditCut, EditPaste, EditSelectAll, EditClear})
+    for (const QString& item : { EditCut, EditPaste, EditSelectAll, EditClear })
         EXPECT_TRUE(w.field.MenuItemAction(item)) << item.toStdString();
     Key(&w.field, Qt::Key_V, Qt::ControlModifier);
     Key(&w.field, Qt::Key_X, Qt::ControlModifier);
@@ -232,7 +236,7 @@ TEST(DateFieldVBK, NoDateShowsEmptyAndIgnoresTypingButPassesTab)
     DateWindow w(CivilDate(2014, 3, 6));
     w.field.SetCurrentDate(w.current());
     w.field.SetCurrentDate(std::nullopt);
-    EXPECT_EQ(w.events.Events(), (QStringList{"DateChanged 3/6/2014", "DateChanged 3/6/2014"}));
+    EXPECT_EQ(w.events.Events(), (QStringList { "DateChanged 3/6/2014", "DateChanged 3/6/2014" }));
     EXPECT_EQ(w.field.text(), "");
     EXPECT_FALSE(w.field.GetCurrentDate());
     w.field.Up();
@@ -254,7 +258,7 @@ TEST(DateFieldVBK, UndoBringsBackTheEarlierDateNotJustItsText)
     Key(&w.field, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(w.field.text(), "3/6/2014");
     EXPECT_EQ(w.current().Day(), 6);
-    EXPECT_EQ(w.events.Events(), QStringList{"DateChanged 3/6/2014"});
+    EXPECT_EQ(w.events.Events(), QStringList { "DateChanged 3/6/2014" });
     EXPECT_EQ(w.field.selectedText(), "6");
     // Undo after clearing the date brings the date back; the history never reaches the text from before Open.
     w.field.SetCurrentDate(std::nullopt);

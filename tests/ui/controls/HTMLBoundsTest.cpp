@@ -157,8 +157,8 @@ TEST(HTMLBounds, TheViewerShowsADeepPageAsItsText)
     EXPECT_TRUE(viewer.toPlainText().startsWith("Faster previews"));
 
     // A page too long is shown as its text too.
-    viewer.LoadTemporaryPageVBK("<table><tr><td>cell</td></tr></table>"
-        + repeated("<p>news</p>\n", int(HTMLBounds::kMaxLength / 12)));
+    viewer.LoadTemporaryPageVBK(
+        "<table><tr><td>cell</td></tr></table>" + repeated("<p>news</p>\n", int(HTMLBounds::kMaxLength / 12)));
     EXPECT_TRUE(viewer.document()->rootFrame()->childFrames().isEmpty());
     EXPECT_TRUE(viewer.toPlainText().startsWith("cell\n"));
 }

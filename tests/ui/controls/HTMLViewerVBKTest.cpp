@@ -1,8 +1,8 @@
+#include "ui/controls/HTMLViewerVBK.h"
 #include "platform/FolderItemFaults.h"
 #include "platform/Presenter.h"
 #include "platform/SystemLog.h"
 #include "support/gui/GuiTestKit.h"
-#include "ui/controls/HTMLViewerVBK.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -65,7 +65,7 @@ TEST(HTMLViewerVBK, AFileGoneIsSkippedAndOneThatCannotGoIsLogged)
     QFile::remove(pages[1].NativePath());
     QDir().mkpath(pages[1].NativePath() + "/inside");
     viewer.reset();
-    EXPECT_EQ(log.Lines, QStringList{"Failed to delete temporary HTML file at: " + pages[1].AbsolutePath()});
+    EXPECT_EQ(log.Lines, QStringList { "Failed to delete temporary HTML file at: " + pages[1].AbsolutePath() });
     EXPECT_FALSE(pages[2].Exists());
     QDir(pages[1].NativePath()).removeRecursively();
 }
@@ -82,8 +82,11 @@ TEST(HTMLViewerVBK, ScriptsAndOutsideResourcesLoadNothing)
     HTMLViewerVBK viewer;
     GuiTestKit::ShowAndWait(&viewer);
     viewer.LoadTemporaryPageVBK("<html><head><script>document.write('ran')</script>"
-                                "<link rel=stylesheet href='file://" + secret.fileName() + "'></head><body>"
-                                "<img src='" + remote + "a.png'><img src='/etc/hostname'><p>text</p></body></html>");
+                                "<link rel=stylesheet href='file://"
+        + secret.fileName()
+        + "'></head><body>"
+          "<img src='"
+        + remote + "a.png'><img src='/etc/hostname'><p>text</p></body></html>");
     GuiTestKit::Grab(&viewer);
     QCoreApplication::processEvents();
     EXPECT_FALSE(server.hasPendingConnections());
@@ -109,8 +112,9 @@ TEST(HTMLViewerVBK, WithoutATemporaryItemThePageStaysAsItWas)
     else
         qputenv("TMPDIR", oldTmp);
     Presenter::SetHandler(previous);
-    EXPECT_EQ(shown, QStringList{"Could not load temporary HTML page because a temporary item could not be allocated "
-                                 "on the startup disk."});
+    EXPECT_EQ(shown,
+        QStringList { "Could not load temporary HTML page because a temporary item could not be allocated "
+                      "on the startup disk." });
     EXPECT_EQ(viewer.toPlainText(), "before");
     EXPECT_TRUE(viewer.TemporaryPages().empty());
 }
@@ -122,9 +126,8 @@ TEST(HTMLViewerVBK, AFailedWriteShowsOnlyTheWritersMessageAndLeavesNoFile)
         shown << r.message;
         return 0;
     });
-    auto previousHook = FolderItemFaults::SetHook([](FolderItemFaults::Step step, const QString&) {
-        return step == FolderItemFaults::Step::Write ? ENOSPC : 0;
-    });
+    auto previousHook = FolderItemFaults::SetHook(
+        [](FolderItemFaults::Step step, const QString&) { return step == FolderItemFaults::Step::Write ? ENOSPC : 0; });
     // A temporary folder of this test's own, so that what is left in it is this page's.
     QTemporaryDir tmp;
     const QByteArray oldTmp = qgetenv("TMPDIR");

@@ -1,6 +1,6 @@
+#include "ui/controls/PopupMenuVBK.h"
 #include "graphics/PictureVBK.h"
 #include "support/gui/GuiTestKit.h"
-#include "ui/controls/PopupMenuVBK.h"
 
 #include <QPixmap>
 
@@ -34,19 +34,21 @@ TEST_P(PopupMenuVBKSelection, SelectsTheFirstMatchOrTheFallback)
     EXPECT_EQ(menu.ListIndex(), c.expected);
 }
 
-static const QList<QPair<QString, QVariant>> kNumbered = {{"Zero", 0}, {"One", 1}, {"Two", 2}};
+static const QList<QPair<QString, QVariant>> kNumbered = { { "Zero", 0 }, { "One", 1 }, { "Two", 2 } };
 
 INSTANTIATE_TEST_SUITE_P(Table, PopupMenuVBKSelection,
-    ::testing::Values(SelectionCase{"NumericTextFindsNumericTag", kNumbered, QString("2"), true, 0, true, 2},
-        SelectionCase{"NumericValueAgainstTextTagsComparesAsZero", {{"A", "alpha"}, {"B", "3"}}, 0, true, -2, false, 0},
-        SelectionCase{"TextTagsCompareExactly", {{"A", "alpha"}, {"B", "beta"}}, QString("beta"), true, -2, false, 1},
-        SelectionCase{"ByTextIgnoresCase", {{"JPEG", 0}, {"PNG", 1}}, QString("png"), false, -2, false, 1},
-        SelectionCase{"NoMatchFallbackIndexMinusTwo", kNumbered, 9, true, -2, false, -1},
-        SelectionCase{"NoMatchFallbackIndexZero", kNumbered, 9, true, 0, false, 0},
-        SelectionCase{"NoMatchFallbackByTag", kNumbered, 9, true, 1, true, 1},
-        SelectionCase{"FallbackByTagMatchesNothing", kNumbered, 9, true, 7, true, -1},
-        SelectionCase{"SameTagTwiceFirstWins", {{"A", 5}, {"B", 5}}, 5, true, -2, false, 0},
-        SelectionCase{"EmptyMenuGoesToFallback", {}, 1, true, -2, false, -1}),
+    ::testing::Values(SelectionCase { "NumericTextFindsNumericTag", kNumbered, QString("2"), true, 0, true, 2 },
+        SelectionCase {
+            "NumericValueAgainstTextTagsComparesAsZero", { { "A", "alpha" }, { "B", "3" } }, 0, true, -2, false, 0 },
+        SelectionCase {
+            "TextTagsCompareExactly", { { "A", "alpha" }, { "B", "beta" } }, QString("beta"), true, -2, false, 1 },
+        SelectionCase { "ByTextIgnoresCase", { { "JPEG", 0 }, { "PNG", 1 } }, QString("png"), false, -2, false, 1 },
+        SelectionCase { "NoMatchFallbackIndexMinusTwo", kNumbered, 9, true, -2, false, -1 },
+        SelectionCase { "NoMatchFallbackIndexZero", kNumbered, 9, true, 0, false, 0 },
+        SelectionCase { "NoMatchFallbackByTag", kNumbered, 9, true, 1, true, 1 },
+        SelectionCase { "FallbackByTagMatchesNothing", kNumbered, 9, true, 7, true, -1 },
+        SelectionCase { "SameTagTwiceFirstWins", { { "A", 5 }, { "B", 5 } }, 5, true, -2, false, 0 },
+        SelectionCase { "EmptyMenuGoesToFallback", {}, 1, true, -2, false, -1 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PopupMenuVBK, AmpersandsAreDoubledOnlyWhenAsked)

@@ -50,7 +50,7 @@ TEST_F(ColorWellTest, ColorChangedCountsAndThePickerPrompt)
     EXPECT_TRUE(prompts.isEmpty());
     Press(&well, 5, 5);
     Release(&well, 20, 20);
-    EXPECT_EQ(prompts, QStringList({"Choose the  color"}));
+    EXPECT_EQ(prompts, QStringList({ "Choose the  color" }));
     EXPECT_EQ(changed.count(), 2);
     EXPECT_EQ(well.ThisColor(), Color(0x00FF00));
     answer.reset();
@@ -64,12 +64,12 @@ TEST_F(ColorWellTest, DiscStrokeAndInactiveRing)
     CanvasColorPicker well;
     well.resize(20, 20);
     QImage image = Grab(&well);
-    EXPECT_TRUE(PixelIs(image, {10, 10}, QColor(0xFF0000))) << "no colour: the red stroke";
-    EXPECT_TRUE(PixelIs(image, {10, 3}, CanvasColorPicker::DarkBevelColor.ToQColor()));
+    EXPECT_TRUE(PixelIs(image, { 10, 10 }, QColor(0xFF0000))) << "no colour: the red stroke";
+    EXPECT_TRUE(PixelIs(image, { 10, 3 }, CanvasColorPicker::DarkBevelColor.ToQColor()));
     well.ThisColor(Color(0x00FF00));
-    EXPECT_TRUE(PixelIs(Grab(&well), {10, 10}, QColor(0x00FF00)));
+    EXPECT_TRUE(PixelIs(Grab(&well), { 10, 10 }, QColor(0x00FF00)));
     active = false;
-    EXPECT_TRUE(PixelIs(Grab(&well), {10, 10}, CanvasColorPicker::DarkBevelColor.ToQColor()));
+    EXPECT_TRUE(PixelIs(Grab(&well), { 10, 10 }, CanvasColorPicker::DarkBevelColor.ToQColor()));
 }
 
 using PreviewTest = ControlFixture;
@@ -79,8 +79,8 @@ TEST_F(PreviewTest, DarkGroundRedrawsAndDrops)
     MainPreviewVBK preview;
     preview.resize(50, 40);
     QImage image = Grab(&preview);
-    EXPECT_TRUE(PixelIs(image, {0, 0}, QColor(0x3A3A3A)));
-    EXPECT_TRUE(PixelIs(image, {49, 39}, QColor(0x3A3A3A)));
+    EXPECT_TRUE(PixelIs(image, { 0, 0 }, QColor(0x3A3A3A)));
+    EXPECT_TRUE(PixelIs(image, { 49, 39 }, QColor(0x3A3A3A)));
 
     GuiTestKit::ShowAndWait(&preview);
     int paints = 0;
@@ -92,8 +92,8 @@ TEST_F(PreviewTest, DarkGroundRedrawsAndDrops)
 
     QStringList dropped;
     QObject::connect(&preview, &MainPreviewVBK::DropObject, [&](const QStringList& paths) { dropped = paths; });
-    EXPECT_TRUE(GuiTestKit::DropFiles(&preview, QPoint(5, 5), {"/tmp/a b.png", "/tmp/c.jpg"}));
-    EXPECT_EQ(dropped, QStringList({"/tmp/a b.png", "/tmp/c.jpg"}));
+    EXPECT_TRUE(GuiTestKit::DropFiles(&preview, QPoint(5, 5), { "/tmp/a b.png", "/tmp/c.jpg" }));
+    EXPECT_EQ(dropped, QStringList({ "/tmp/a b.png", "/tmp/c.jpg" }));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-#include "TextControlFixtures.h"
-#include "support/gui/GuiTestKit.h"
 #include "ui/controls/TextAreaUndo.h"
+#include "support/gui/GuiTestKit.h"
+#include "TextControlFixtures.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -29,7 +29,7 @@ struct Area
 void contextClick(QWidget* w)
 {
     QWidget* viewport = static_cast<QAbstractScrollArea*>(w)->viewport();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, {5, 5}, viewport->mapToGlobal(QPoint(5, 5)));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, { 5, 5 }, viewport->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(viewport, &event);
 }
 
@@ -91,7 +91,7 @@ TEST(TextAreaUndo, SingleLineDropsOneTrailingLineEndingBeforeItsTextChange)
     a.area.Text("abc\r\n");
     EXPECT_EQ(a.area.Text(), "abc");
     EXPECT_EQ(a.area.SelStart(), 3);
-    EXPECT_EQ(events.Events(), (QStringList{"TextChange", "Action", "TextChange"}));
+    EXPECT_EQ(events.Events(), (QStringList { "TextChange", "Action", "TextChange" }));
 
     Area multi(true, false);
     multi.area.TextChange = events.Recorder("Multi");
@@ -109,15 +109,15 @@ TEST(TextAreaUndo, OwnerThatTakesThePressGetsNoDoubleClickAndNoCaret)
     a.area.DoubleClick = [&](int, int) { events.Record("DoubleClick"); };
     a.area.MouseDown = [](int, int) { return true; };
     ticks.Set(100);
-    Click(a.area.viewport(), {3, 5});
+    Click(a.area.viewport(), { 3, 5 });
     ticks.Set(110);
-    Click(a.area.viewport(), {3, 5});
+    Click(a.area.viewport(), { 3, 5 });
     EXPECT_EQ(events.Count("DoubleClick"), 0);
     EXPECT_EQ(a.area.LastMouseDownTicks, 110);
     EXPECT_EQ(a.area.SelStart(), 9);
     a.area.MouseDown = nullptr;
     ticks.Set(170);
-    Click(a.area.viewport(), {3, 5});
+    Click(a.area.viewport(), { 3, 5 });
     EXPECT_EQ(events.Count("DoubleClick"), 1);
     EXPECT_EQ(a.area.LastMouseDownTicks, -1);
 }
@@ -126,15 +126,15 @@ TEST(TextAreaUndo, OwnerThatTakesThePressGetsNoDoubleClickAndNoCaret)
 TEST(TextAreaUndo, TheFirstPressIsNeverADoubleClick)
 {
     FakeTicks ticks;
-    for (const double first : {1.0, 60.0}) {
+    for (const double first : { 1.0, 60.0 }) {
         Area a(true, false, "text");
         EventRecorder events;
         a.area.DoubleClick = [&](int, int) { events.Record("DoubleClick"); };
         ticks.Set(first);
-        Click(a.area.viewport(), {3, 5});
+        Click(a.area.viewport(), { 3, 5 });
         EXPECT_EQ(events.Count("DoubleClick"), 0) << "first press at tick " << first;
         ticks.Set(first + 30);
-        Click(a.area.viewport(), {3, 5});
+        Click(a.area.viewport(), { 3, 5 });
         EXPECT_EQ(events.Count("DoubleClick"), 1) << "second press at tick " << first + 30;
     }
 }
@@ -145,11 +145,11 @@ TEST(TextAreaUndo, ParagraphAlignmentsApplyToAsManyParagraphsAsGiven)
     EXPECT_TRUE(area.ParaghraphAlignments().isEmpty()); // not styled
     area.Styled(true);
     area.Text("1\n2\n3\n4\n5");
-    area.ParaghraphAlignments({2, 3, 2});
-    EXPECT_EQ(area.ParaghraphAlignments(), (QList<qint32>{2, 3, 2, 0, 0}));
+    area.ParaghraphAlignments({ 2, 3, 2 });
+    EXPECT_EQ(area.ParaghraphAlignments(), (QList<qint32> { 2, 3, 2, 0, 0 }));
     area.Text("a\nb\nc");
-    area.ParaghraphAlignments({1, 2, 3, 2, 2});
-    EXPECT_EQ(area.ParaghraphAlignments(), (QList<qint32>{1, 2, 3}));
+    area.ParaghraphAlignments({ 1, 2, 3, 2, 2 });
+    EXPECT_EQ(area.ParaghraphAlignments(), (QList<qint32> { 1, 2, 3 }));
 }
 
 TEST(TextAreaUndo, MenuEnablingTable)
@@ -163,10 +163,10 @@ TEST(TextAreaUndo, MenuEnablingTable)
         bool readOnly;
         bool selectAll, startSpeaking;
     } cases[] = {
-        {"", 0, 0, false, false, false},
-        {"hello", 0, 5, false, false, true},
-        {"hello", 0, 4, false, true, true},
-        {"hello", 0, 0, true, true, true},
+        { "", 0, 0, false, false, false },
+        { "hello", 0, 5, false, false, true },
+        { "hello", 0, 4, false, true, true },
+        { "hello", 0, 0, true, true, true },
     };
     for (const auto& c : cases) {
         Area a(true, c.readOnly, c.text);
@@ -189,14 +189,14 @@ TEST(TextAreaUndo, ContextualMenuItemsAndOrder)
     a.area.SetSelection(0, 3);
     contextClick(&a.area);
     EXPECT_EQ(picker.Items,
-        (QStringList{"Undo (disabled)", "-", "Cut", "Copy", "Paste", "Delete", "-", "Select All", "-", "Speech",
-            "Speech>Start Speaking", "Speech>Stop Speaking"}));
+        (QStringList { "Undo (disabled)", "-", "Cut", "Copy", "Paste", "Delete", "-", "Select All", "-", "Speech",
+            "Speech>Start Speaking", "Speech>Stop Speaking" }));
 
     a.area.DisableUndo = true;
     a.area.SetSelection(0, 0);
     contextClick(&a.area);
     EXPECT_EQ(picker.Items.mid(0, 6),
-        (QStringList{"-", "Cut (disabled)", "Copy (disabled)", "Paste", "Delete (disabled)", "-"}));
+        (QStringList { "-", "Cut (disabled)", "Copy (disabled)", "Paste", "Delete (disabled)", "-" }));
 }
 
 TEST(TextAreaUndo, ContextualCommandsOnAReadOnlySingleLineArea)
@@ -238,8 +238,7 @@ TEST(TextAreaUndo, SpeechSpeaksTheSelectionOrTheWholeText)
     a.area.SetSelection(0, 0);
     a.area.MenuItemAction(EditMenuItems::SpeechStartSpeaking);
     a.area.MenuItemAction(EditMenuItems::SpeechStopSpeaking);
-    EXPECT_EQ(speech.Spoken,
-        (QStringList{"two words|interrupt", "say these two words|interrupt", " |interrupt"}));
+    EXPECT_EQ(speech.Spoken, (QStringList { "two words|interrupt", "say these two words|interrupt", " |interrupt" }));
 }
 
 TEST(TextAreaUndo, SingleLineReturnRaisesActionAndModesFilterKeys)
@@ -268,7 +267,7 @@ TEST(TextAreaUndo, FocusLossCollapsesTheSelectionUnlessKeptAndValidates)
     area.Modes.CurrencyField = true;
     area.Text("12.50");
     ShowAndWait(&window);
-    for (bool keep : {false, true}) {
+    for (bool keep : { false, true }) {
         area.KeepSelectionOnLosingFocus(keep);
         area.setFocus();
         WaitFor([&] { return area.HasFocus; });

@@ -19,8 +19,8 @@ public:
     FakeMenuBar()
     {
         using namespace EditMenuItems;
-        for (const QString& name : {EditUndo, EditCut, EditCopy, EditPaste, EditClear, EditSelectAll,
-                 SpeechStartSpeaking, SpeechStopSpeaking}) {
+        for (const QString& name : { EditUndo, EditCut, EditCopy, EditPaste, EditClear, EditSelectAll,
+                 SpeechStartSpeaking, SpeechStopSpeaking }) {
             auto action = std::make_unique<QAction>(name);
             action->setObjectName(name);
             action->setEnabled(false);
@@ -53,9 +53,8 @@ class SpeechRecorder
 public:
     SpeechRecorder()
     {
-        m_previous = Speech::SetBackend([this](const QString& text, bool interrupt) {
-            Spoken << text + (interrupt ? "|interrupt" : "");
-        });
+        m_previous = Speech::SetBackend(
+            [this](const QString& text, bool interrupt) { Spoken << text + (interrupt ? "|interrupt" : ""); });
     }
     ~SpeechRecorder() { Speech::SetBackend(m_previous); }
     QStringList Spoken;

@@ -1,6 +1,6 @@
-#include "TextControlFixtures.h"
-#include "support/gui/GuiTestKit.h"
 #include "ui/controls/TextFieldUndo.h"
+#include "support/gui/GuiTestKit.h"
+#include "TextControlFixtures.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -29,7 +29,7 @@ TEST(TextFieldUndo, CtrlZStepsBackThroughTypedAndCodeChanges)
     OpenField f("start");
     f.field.setText("by code");
     Type(&f.field, "!");
-    EXPECT_EQ(f.field.UndoHistory(), (QStringList{"start", "by code", "by code!"}));
+    EXPECT_EQ(f.field.UndoHistory(), (QStringList { "start", "by code", "by code!" }));
     Key(&f.field, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(f.field.text(), "by code");
     EXPECT_EQ(f.field.cursorPosition(), 7);
@@ -74,8 +74,8 @@ TEST(TextFieldUndo, UndoRaisesTextChangeRecordsNothingAndNeverRunsOnReadOnly)
     f.field.setReadOnly(false);
     f.field.MenuItemAction(EditMenuItems::EditUndo);
     EXPECT_EQ(f.field.text(), "a");
-    EXPECT_EQ(events.Events(), QStringList{"TextChange"});
-    EXPECT_EQ(f.field.UndoHistory(), QStringList{"a"});
+    EXPECT_EQ(events.Events(), QStringList { "TextChange" });
+    EXPECT_EQ(f.field.UndoHistory(), QStringList { "a" });
 }
 
 TEST(TextFieldUndo, TrailingLineBreakIsRemovedWithOneActionAndBothTextsRecorded)
@@ -88,8 +88,8 @@ TEST(TextFieldUndo, TrailingLineBreakIsRemovedWithOneActionAndBothTextsRecorded)
     f.field.paste();
     EXPECT_EQ(f.field.text(), "abc");
     EXPECT_EQ(f.field.cursorPosition(), 3);
-    EXPECT_EQ(events.Events(), (QStringList{"TextChange", "Action", "TextChange"}));
-    EXPECT_EQ(f.field.UndoHistory(), (QStringList{"", "abc\r\n", "abc"}));
+    EXPECT_EQ(events.Events(), (QStringList { "TextChange", "Action", "TextChange" }));
+    EXPECT_EQ(f.field.UndoHistory(), (QStringList { "", "abc\r\n", "abc" }));
 }
 
 TEST(TextFieldUndo, MenuEnablingFollowsTheFieldsRules)
@@ -141,7 +141,7 @@ TEST(TextFieldUndo, SpeaksTheSelectionOrTheWholeText)
     f.field.setCursorPosition(0);
     f.field.MenuItemAction(EditMenuItems::SpeechStartSpeaking);
     f.field.MenuItemAction(EditMenuItems::SpeechStopSpeaking);
-    EXPECT_EQ(speech.Spoken, (QStringList{"two|interrupt", "one two three|interrupt", " |interrupt"}));
+    EXPECT_EQ(speech.Spoken, (QStringList { "two|interrupt", "one two three|interrupt", " |interrupt" }));
 }
 
 struct KeyCase
@@ -169,32 +169,31 @@ TEST_P(TextFieldUndoKeys, FilterTypedKeys)
     EXPECT_EQ(f.field.text(), c.expected);
 }
 
-static FieldInputModes modes(bool currency, bool number, bool negative = false, bool decimal = false,
-    bool empty = false)
+static FieldInputModes modes(
+    bool currency, bool number, bool negative = false, bool decimal = false, bool empty = false)
 {
-    return FieldInputModes{currency, number, negative, decimal, empty};
+    return FieldInputModes { currency, number, negative, decimal, empty };
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, TextFieldUndoKeys,
-    ::testing::Values(
-        KeyCase{"CurrencyAcceptsDigitsAndOnePoint", modes(true, false), "", 0,
-            {{Qt::Key_1, "1"}, {Qt::Key_2, "2"}, {Qt::Key_Period, "."}, {Qt::Key_5, "5"}, {Qt::Key_Period, "."},
-                {Qt::Key_0, "0"}},
-            "12.50"},
-        KeyCase{"CurrencyRefusesLettersSignCommaSpace", modes(true, false), "7", 1,
-            {{Qt::Key_A, "a"}, {Qt::Key_Minus, "-"}, {Qt::Key_Comma, ","}, {Qt::Key_Space, " "}}, "7"},
-        KeyCase{"CurrencyPassesBackspaceAndArrows", modes(true, false), "12", 2,
-            {{Qt::Key_Left, ""}, {Qt::Key_Backspace, ""}}, "2"},
-        KeyCase{"NumberRefusesPointSignAndDelete", modes(false, true), "12", 1,
-            {{Qt::Key_Period, "."}, {Qt::Key_Minus, "-"}, {Qt::Key_Delete, ""}, {Qt::Key_3, "3"}}, "132"},
-        KeyCase{"NumberSignOnlyAtStart", modes(false, true, true, true), "5", 1,
-            {{Qt::Key_Minus, "-"}, {Qt::Key_Home, ""}, {Qt::Key_Minus, "-"}, {Qt::Key_End, ""},
-                {Qt::Key_Period, "."}, {Qt::Key_Period, "."}, {Qt::Key_2, "2"}},
-            "-5.2"},
-        KeyCase{"BothModesTakeTheCurrencyRules", modes(true, true, true, false), "", 0,
-            {{Qt::Key_Minus, "-"}, {Qt::Key_Period, "."}, {Qt::Key_1, "1"}}, ".1"},
-        KeyCase{"NoModeTakesEverything", modes(false, false), "", 0, {{Qt::Key_A, "a"}, {Qt::Key_Minus, "-"}},
-            "a-"}),
+    ::testing::Values(KeyCase { "CurrencyAcceptsDigitsAndOnePoint", modes(true, false), "", 0,
+                          { { Qt::Key_1, "1" }, { Qt::Key_2, "2" }, { Qt::Key_Period, "." }, { Qt::Key_5, "5" },
+                              { Qt::Key_Period, "." }, { Qt::Key_0, "0" } },
+                          "12.50" },
+        KeyCase { "CurrencyRefusesLettersSignCommaSpace", modes(true, false), "7", 1,
+            { { Qt::Key_A, "a" }, { Qt::Key_Minus, "-" }, { Qt::Key_Comma, "," }, { Qt::Key_Space, " " } }, "7" },
+        KeyCase { "CurrencyPassesBackspaceAndArrows", modes(true, false), "12", 2,
+            { { Qt::Key_Left, "" }, { Qt::Key_Backspace, "" } }, "2" },
+        KeyCase { "NumberRefusesPointSignAndDelete", modes(false, true), "12", 1,
+            { { Qt::Key_Period, "." }, { Qt::Key_Minus, "-" }, { Qt::Key_Delete, "" }, { Qt::Key_3, "3" } }, "132" },
+        KeyCase { "NumberSignOnlyAtStart", modes(false, true, true, true), "5", 1,
+            { { Qt::Key_Minus, "-" }, { Qt::Key_Home, "" }, { Qt::Key_Minus, "-" }, { Qt::Key_End, "" },
+                { Qt::Key_Period, "." }, { Qt::Key_Period, "." }, { Qt::Key_2, "2" } },
+            "-5.2" },
+        KeyCase { "BothModesTakeTheCurrencyRules", modes(true, true, true, false), "", 0,
+            { { Qt::Key_Minus, "-" }, { Qt::Key_Period, "." }, { Qt::Key_1, "1" } }, ".1" },
+        KeyCase { "NoModeTakesEverything", modes(false, false), "", 0, { { Qt::Key_A, "a" }, { Qt::Key_Minus, "-" } },
+            "a-" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextFieldUndo, ValidationOnFocusLoss)
@@ -204,22 +203,22 @@ TEST(TextFieldUndo, ValidationOnFocusLoss)
         FieldInputModes modes;
         QString text, expected;
     } cases[] = {
-        {modes(true, false), "12.5", "12.50"},
-        {modes(true, false), "7", "7.00"},
-        {modes(true, false), "", "0.00"},
-        {modes(true, false), "abc", "0.00"},
-        {modes(true, false), "-12.5", "-12.50"}, // a pasted negative amount keeps its sign
-        {modes(false, true), "-3.7", "3"},
-        {modes(false, true, true), "-3.7", "-4"},
-        {modes(false, true, false, true), "-3.7", "3.7"},
-        {modes(false, true, true, true), "-3.7", "-3.7"},
-        {modes(false, true, true, true), "3.14159", "3.14"},
-        {modes(false, true, true, true), "4.10", "4.1"},
-        {modes(false, true, true, true), "4.004", "4"},
-        {modes(false, true), "", "0"},
-        {modes(false, true), "0", "0"},
-        {modes(false, true), "-0.4", "0"},
-        {modes(false, true, false, false, true), "", ""},
+        { modes(true, false), "12.5", "12.50" },
+        { modes(true, false), "7", "7.00" },
+        { modes(true, false), "", "0.00" },
+        { modes(true, false), "abc", "0.00" },
+        { modes(true, false), "-12.5", "-12.50" }, // a pasted negative amount keeps its sign
+        { modes(false, true), "-3.7", "3" },
+        { modes(false, true, true), "-3.7", "-4" },
+        { modes(false, true, false, true), "-3.7", "3.7" },
+        { modes(false, true, true, true), "-3.7", "-3.7" },
+        { modes(false, true, true, true), "3.14159", "3.14" },
+        { modes(false, true, true, true), "4.10", "4.1" },
+        { modes(false, true, true, true), "4.004", "4" },
+        { modes(false, true), "", "0" },
+        { modes(false, true), "0", "0" },
+        { modes(false, true), "-0.4", "0" },
+        { modes(false, true, false, false, true), "", "" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.modes.ValidatedText(c.text), c.expected) << c.text.toStdString();
@@ -240,7 +239,7 @@ TEST(TextFieldUndo, ValidationOnFocusLoss)
     WaitFor([&] { return !field.HasFocus; });
     EXPECT_EQ(field.text(), "3");
     EXPECT_FALSE(field.hasSelectedText());
-    EXPECT_EQ(events.Events(), QStringList{"LostFocus"});
+    EXPECT_EQ(events.Events(), QStringList { "LostFocus" });
 }
 
 TEST(TextFieldUndo, OwnerKeyDownAndEnterCapture)
@@ -250,14 +249,14 @@ TEST(TextFieldUndo, OwnerKeyDownAndEnterCapture)
     f.field.Action = events.Recorder("Action");
     f.field.CaptureEnterKey = true;
     Key(&f.field, Qt::Key_Return);
-    EXPECT_EQ(events.Events(), QStringList{"Action"});
+    EXPECT_EQ(events.Events(), QStringList { "Action" });
     f.field.KeyDown = [&](const QString& key) {
         events.Record("KeyDown:" + QString::number(key.at(0).unicode()));
         return true;
     };
     Key(&f.field, Qt::Key_Return);
     Type(&f.field, "x");
-    EXPECT_EQ(events.Events(), (QStringList{"Action", "KeyDown:13", "KeyDown:120"}));
+    EXPECT_EQ(events.Events(), (QStringList { "Action", "KeyDown:13", "KeyDown:120" }));
     EXPECT_EQ(f.field.text(), "");
 }
 
@@ -267,16 +266,16 @@ TEST(TextFieldUndo, DoublePressWithinSixtyTicks)
     OpenField f("text");
     EventRecorder events;
     f.field.DoubleClick = [&](int, int) { events.Record("DoubleClick"); };
-    const double times[] = {100, 160, 161, 222, 223};
+    const double times[] = { 100, 160, 161, 222, 223 };
     for (double t : times) {
         ticks.Set(t);
-        Click(&f.field, {5, 5});
+        Click(&f.field, { 5, 5 });
     }
     // 160 pairs with 100; 161 follows a double press; 222 is 61 after 161; 223 pairs with 222.
     EXPECT_EQ(events.Count("DoubleClick"), 2);
     f.field.MouseDown = [](int, int) { return true; };
     ticks.Set(224);
-    Click(&f.field, {5, 5});
+    Click(&f.field, { 5, 5 });
     EXPECT_EQ(events.Count("DoubleClick"), 2);
 }
 
@@ -290,19 +289,19 @@ TEST(TextFieldUndo, AddressModeOpensOnACtrlPress)
     TextFieldUndo field;
     field.URLField = true;
     ShowAndWait(&field);
-    Click(&field, {5, 5}, Qt::ControlModifier); // empty: an ordinary press
+    Click(&field, { 5, 5 }, Qt::ControlModifier); // empty: an ordinary press
     field.setText("me@example.com");
-    QTest::mousePress(&field, Qt::LeftButton, Qt::ControlModifier, {5, 5});
+    QTest::mousePress(&field, Qt::LeftButton, Qt::ControlModifier, { 5, 5 });
     EXPECT_EQ(field.palette().color(QPalette::Text), QColor(0xFF0000));
-    QTest::mouseRelease(&field, Qt::LeftButton, Qt::ControlModifier, {5, 5});
+    QTest::mouseRelease(&field, Qt::LeftButton, Qt::ControlModifier, { 5, 5 });
     EXPECT_EQ(field.palette().color(QPalette::Text), QColor(0x0000FF));
     field.setText("example.com/a b");
-    Click(&field, {5, 5}, Qt::ControlModifier);
-    EXPECT_EQ(opened, (QStringList{"mailto:me%40example.com", "http://example.com/a b"}));
+    Click(&field, { 5, 5 }, Qt::ControlModifier);
+    EXPECT_EQ(opened, (QStringList { "mailto:me%40example.com", "http://example.com/a b" }));
     // Text that names another scheme goes through the program's opener too, which opens none of them.
-    for (const char* text : {"file:///etc/passwd", "javascript://x/%0Aalert(1)", "smb://server/share"}) {
+    for (const char* text : { "file:///etc/passwd", "javascript://x/%0Aalert(1)", "smb://server/share" }) {
         field.setText(text);
-        Click(&field, {5, 5}, Qt::ControlModifier);
+        Click(&field, { 5, 5 }, Qt::ControlModifier);
     }
     EXPECT_EQ(opened.size(), 2);
     TextFieldUndo::SetURLOpener(previous);
@@ -313,8 +312,8 @@ TEST(TextFieldUndo, StyleReplaceAllReplacesEachOriginalOccurrenceOnce)
     const struct
     {
         QString text, find, replacement, expected;
-    } cases[] = {{"aaa", "a", "aa", "aaaaaa"}, {"banana", "A", "aa", "baanaanaa"}, {"abc", "", "x", "abc"},
-        {"abc", "z", "x", "abc"}};
+    } cases[] = { { "aaa", "a", "aa", "aaaaaa" }, { "banana", "A", "aa", "baanaanaa" }, { "abc", "", "x", "abc" },
+        { "abc", "z", "x", "abc" } };
     for (const auto& c : cases) {
         TextFieldUndo field;
         field.setText(c.text);
@@ -336,7 +335,7 @@ TEST(TextFieldUndo, ContextMenuUndoIsTheFieldsOwn)
     OpenField f("one");
     f.field.setText("two");
     picker.Pick = f.field.createStandardContextMenu()->actions().first()->text();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, {5, 5}, f.field.mapToGlobal(QPoint(5, 5)));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, { 5, 5 }, f.field.mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(&f.field, &event);
     EXPECT_EQ(f.field.text(), "one");
     EXPECT_FALSE(picker.Items.join(",").contains("Redo"));

@@ -20,8 +20,8 @@ TEST(UndoReset, AWindowAndAPaneResetTheirOwnControls)
     auto* paneField = new TextFieldUndo(pane);
     ShowAndWait(&window);
 
-    for (TextFieldUndo* f : {field, paneField})
-        for (const char* text : {"one", "two"})
+    for (TextFieldUndo* f : { field, paneField })
+        for (const char* text : { "one", "two" })
             f->setText(text);
     combo->Text("changed");
     EventRecorder events;
@@ -29,12 +29,12 @@ TEST(UndoReset, AWindowAndAPaneResetTheirOwnControls)
     ASSERT_GT(field->UndoHistory().size(), 1);
 
     window.ResetUndo();
-    EXPECT_EQ(field->UndoHistory(), QStringList{"two"});
+    EXPECT_EQ(field->UndoHistory(), QStringList { "two" });
     // The combo box checks its text after the reset: the change since construction is a snapshot and an event.
-    EXPECT_EQ(combo->UndoHistory(), (QStringList{"changed", "changed"}));
+    EXPECT_EQ(combo->UndoHistory(), (QStringList { "changed", "changed" }));
     EXPECT_EQ(events.Count("TextChanged"), 1);
     EXPECT_GT(paneField->UndoHistory().size(), 1);
 
     pane->ResetUndo();
-    EXPECT_EQ(paneField->UndoHistory(), QStringList{"two"});
+    EXPECT_EQ(paneField->UndoHistory(), QStringList { "two" });
 }

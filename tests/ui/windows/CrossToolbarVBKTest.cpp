@@ -22,8 +22,8 @@ namespace {
 
 CrossToolbarItemVBKRef item(const QString& identifier, int style, const QString& caption = {}, bool enabled = true)
 {
-    return std::make_shared<CrossToolbarItemVBK>(identifier, caption.isEmpty() ? identifier : caption,
-        QVariant(identifier), nullptr, style, enabled, false);
+    return std::make_shared<CrossToolbarItemVBK>(
+        identifier, caption.isEmpty() ? identifier : caption, QVariant(identifier), nullptr, style, enabled, false);
 }
 
 PictureVBKRef twoColourIcon()
@@ -88,7 +88,13 @@ TEST(CrossToolbarVBK, BeforeBuildingEveryNativeOperationIsInertAndAPressCarriesN
 
 TEST(CrossToolbarVBK, DisplayAndSizeCodesReadBackUnchanged)
 {
-    struct Case { int display; int size; Qt::ToolButtonStyle style; int icon; };
+    struct Case
+    {
+        int display;
+        int size;
+        Qt::ToolButtonStyle style;
+        int icon;
+    };
     const Case cases[] = {
         { 0, 0, Qt::ToolButtonTextUnderIcon, 32 },
         { 1, 1, Qt::ToolButtonTextUnderIcon, 32 },
@@ -121,7 +127,8 @@ TEST(CrossToolbarVBK, DelegateListsFollowTheDescriptions)
         NSToolbarItemVBK::SpaceItemIdentifier };
     EXPECT_EQ(native.Event_toolbarAllowedItemIdentifiers(), allowed);
     EXPECT_EQ(native.Event_toolbarDefaultItemIdentifiers(), allowed);
-    EXPECT_EQ(native.Event_toolbarSelectableItemIdentifiers(), (QStringList { QStringLiteral("A"), QStringLiteral("B") }));
+    EXPECT_EQ(
+        native.Event_toolbarSelectableItemIdentifiers(), (QStringList { QStringLiteral("A"), QStringLiteral("B") }));
     EXPECT_EQ(native.Event_itemForItemIdentifier(QStringLiteral("none"), true), nullptr);
     EXPECT_EQ(native.Event_itemForItemIdentifier(NSToolbarItemVBK::SpaceItemIdentifier, false), native.xItems[1]);
     // Spaces carry no label and report no clicks.
@@ -133,8 +140,8 @@ TEST(CrossToolbarVBK, DelegateListsFollowTheDescriptions)
 TEST(CrossToolbarVBK, ToggleItemsAreExclusiveAndAClickRaisesOneAction)
 {
     ToolbarWindow w;
-    w.build({ item(QStringLiteral("A"), 2, QStringLiteral("General")), item(QStringLiteral("B"), 2, QStringLiteral("Update")),
-        item(QStringLiteral("P"), 0, QStringLiteral("Push")) });
+    w.build({ item(QStringLiteral("A"), 2, QStringLiteral("General")),
+        item(QStringLiteral("B"), 2, QStringLiteral("Update")), item(QStringLiteral("P"), 0, QStringLiteral("Push")) });
     ShowAndWait(&w.window);
     w.toolbar->SetButtonPushed(QStringLiteral("A"), true);
     EXPECT_EQ(w.toolbar->xMacToolbar->selectedItemIdentifier(), QStringLiteral("A"));
@@ -164,7 +171,8 @@ TEST(CrossToolbarVBK, PressedIdentifierFindsTheLastButtonOrTheFirstDropDown)
     w.toolbar->ButtonPressed(QStringLiteral("M"));
     popups.Choose({});
     w.toolbar->ButtonPressed(QStringLiteral("M"));
-    EXPECT_EQ(w.events.Events(), (QStringList { QStringLiteral("Action:last"), QStringLiteral("DropDown:menu:menu entry") }));
+    EXPECT_EQ(
+        w.events.Events(), (QStringList { QStringLiteral("Action:last"), QStringLiteral("DropDown:menu:menu entry") }));
     EXPECT_EQ(menus, 2);
     // An owner that takes the menu away: as if dismissed, nothing raised and nothing popped.
     w.toolbar->On.CreateMenuForItem = [](CrossToolbarItemVBK*, std::unique_ptr<QMenu>& menu) { menu.reset(); };
@@ -176,7 +184,8 @@ TEST(CrossToolbarVBK, PressedIdentifierFindsTheLastButtonOrTheFirstDropDown)
 TEST(CrossToolbarVBK, CaptionAndEnabledChangeEveryNativeItemButNotTheDescriptions)
 {
     ToolbarWindow w;
-    w.build({ item(QStringLiteral("A"), 0, QStringLiteral("Save & Close")), item(QStringLiteral("A"), 0, QStringLiteral("Save & Close")) });
+    w.build({ item(QStringLiteral("A"), 0, QStringLiteral("Save & Close")),
+        item(QStringLiteral("A"), 0, QStringLiteral("Save & Close")) });
     NSToolbarItemVBK* first = w.toolbar->xMacToolbar->xItems[0];
     NSToolbarItemVBK* second = w.toolbar->xMacToolbar->xItems[1];
     EXPECT_EQ(first->label(), QStringLiteral("Save & Close"));
@@ -260,8 +269,8 @@ TEST(CrossToolbarVBK, CreateToolbarClosesAGivenFrameworkToolbarAndNeedsAWindow)
     EXPECT_FALSE(w.toolbar->Visible());
 
     CrossToolbarVBK orphan(nullptr);
-    EXPECT_THROW(orphan.CreateToolbar(nullptr, QStringLiteral("id"), false, false, 0, 0, true,
-                     { item(QStringLiteral("A"), 0) }),
+    EXPECT_THROW(
+        orphan.CreateToolbar(nullptr, QStringLiteral("id"), false, false, 0, 0, true, { item(QStringLiteral("A"), 0) }),
         NilObjectException);
     EXPECT_EQ(orphan.xItems.size(), 1);
     EXPECT_EQ(orphan.xMacToolbar, nullptr);
@@ -312,7 +321,11 @@ TEST(NSToolbarVBK, ScalingPicksTheIconMember)
 TEST(FwToolbarVBK, ButtonsDoubleAmpersandsMapStylesAndReportTheirName)
 {
     FwToolbarVBK toolbar;
-    struct Case { int style; int built; };
+    struct Case
+    {
+        int style;
+        int built;
+    };
     const Case cases[] = { { 0, 0 }, { 1, 5 }, { 2, 2 }, { 3, 3 }, { 4, 4 }, { 6, 6 } };
     for (const Case& c : cases) {
         CrossToolbarItemVBK description(QStringLiteral("id%1").arg(c.style), QStringLiteral("A & B"), QVariant(c.style),
@@ -325,7 +338,8 @@ TEST(FwToolbarVBK, ButtonsDoubleAmpersandsMapStylesAndReportTheirName)
         EXPECT_EQ(button->text(), QStringLiteral("A && B"));
         EXPECT_EQ(button->data(), QVariant(c.style));
     }
-    struct Recorder : ButtonInterfaceVBK {
+    struct Recorder : ButtonInterfaceVBK
+    {
         QStringList pressed;
         void ButtonPressed(const QString& identifier) override { pressed << identifier; }
         void DropDownMenuAction(QAction*, QAction* hit) override { pressed << hit->text(); }

@@ -28,7 +28,7 @@ TEST(GuiTestKit, PixelsAreReadInLogicalCoordinatesAtAnyScale)
     GuiTestKit::ShowAndWait(&widget);
     const QImage image = GuiTestKit::Grab(&widget);
     EXPECT_EQ(image.width(), qRound(40 * image.devicePixelRatio()));
-    EXPECT_TRUE(GuiTestKit::PixelIs(image, {19, 5}, Qt::red));
-    EXPECT_TRUE(GuiTestKit::PixelIs(image, {20, 5}, Qt::blue));
-    EXPECT_FALSE(GuiTestKit::PixelIs(image, {39, 9}, Qt::red));
+    EXPECT_TRUE(GuiTestKit::PixelIs(image, { 19, 5 }, Qt::red));
+    EXPECT_TRUE(GuiTestKit::PixelIs(image, { 20, 5 }, Qt::blue));
+    EXPECT_FALSE(GuiTestKit::PixelIs(image, { 39, 9 }, Qt::red));
 }

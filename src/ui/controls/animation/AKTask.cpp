@@ -13,7 +13,9 @@ AKTask::AKTask()
     mIdentifier = value;
 }
 
-AKTask::AKTask(NoIdentifier) { }
+AKTask::AKTask(NoIdentifier)
+{
+}
 
 AKTask::~AKTask() = default;
 

@@ -11,7 +11,12 @@ class DragItem
 {
 public:
     DragItem() = default;
-    DragItem(QList<::FolderItem> files, int x, int y) : X(x), Y(y), m_files(std::move(files)) { }
+    DragItem(QList<::FolderItem> files, int x, int y)
+        : X(x)
+        , Y(y)
+        , m_files(std::move(files))
+    {
+    }
 
     QString Text;
     int X = 0;

@@ -23,8 +23,8 @@ PictureRef loadFromResources(const QString& name)
     if (file.endsWith(QLatin1String("2x")))
         file = file.chopped(2) + QStringLiteral("@2x");
     const FolderItem item = AppBundle::BundleFolder().IsNil()
-                                ? FolderItem()
-                                : AppBundle(AppBundle::BundleFolder()).ResourcesFolder().Child(QStringLiteral("Pictures"));
+        ? FolderItem()
+        : AppBundle(AppBundle::BundleFolder()).ResourcesFolder().Child(QStringLiteral("Pictures"));
     if (item.IsNil())
         return nullptr;
     QImage image(item.Child(file + QStringLiteral(".png")).NativePath());
@@ -36,7 +36,8 @@ PictureRef loadFromResources(const QString& name)
 
 Color DarkHighlightColor()
 {
-    return g_dark ? *g_dark : Color::FromQColor(QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight));
+    return g_dark ? *g_dark
+                  : Color::FromQColor(QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight));
 }
 
 Color InactiveHighlightColor()

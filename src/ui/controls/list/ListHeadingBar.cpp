@@ -7,7 +7,8 @@
 #include <QPolygon>
 
 ListHeadingBar::ListHeadingBar(ListboxBase& list)
-    : QWidget(&list), m_list(list)
+    : QWidget(&list)
+    , m_list(list)
 {
 }
 
@@ -29,16 +30,17 @@ void ListHeadingBar::paintEvent(QPaintEvent* event)
         const int textRight = sorted ? w - 20 : w - 6;
         painter.setPen(QColor(0x202020));
         painter.drawText(QRect(left + 6, 0, std::max(0, textRight - 6), h - 1), Qt::AlignVCenter | Qt::AlignLeft,
-                         painter.fontMetrics().elidedText(m_list.Heading(column), Qt::ElideRight,
-                                                          std::max(0, textRight - 6)));
+            painter.fontMetrics().elidedText(m_list.Heading(column), Qt::ElideRight, std::max(0, textRight - 6)));
         if (sorted) {
             const int mid = h / 2;
             const bool up = m_list.ColumnSortDirection(column) == 1;
             QPolygon triangle;
             if (up)
-                triangle << QPoint(left + w - 17, mid + 3) << QPoint(left + w - 9, mid + 3) << QPoint(left + w - 13, mid - 3);
+                triangle << QPoint(left + w - 17, mid + 3) << QPoint(left + w - 9, mid + 3)
+                         << QPoint(left + w - 13, mid - 3);
             else
-                triangle << QPoint(left + w - 17, mid - 3) << QPoint(left + w - 9, mid - 3) << QPoint(left + w - 13, mid + 3);
+                triangle << QPoint(left + w - 17, mid - 3) << QPoint(left + w - 9, mid - 3)
+                         << QPoint(left + w - 13, mid + 3);
             painter.setPen(Qt::NoPen);
             painter.setBrush(QColor(0x606060));
             painter.drawPolygon(triangle);

@@ -12,7 +12,7 @@ struct ListCell
     QString text;
     QVariant tag;
     int alignmentOffset = 0;
-    qint8 cellType = 0;  // 0 default, 1 normal, 2 check box, 3 text field, 4 text area
+    qint8 cellType = 0; // 0 default, 1 normal, 2 check box, 3 text field, 4 text area
     qint8 alignment = 0; // 0 default (the column's), 1 left, 2 centre, 3 right, 4 decimal
     bool check = false;
     bool bold = false;

@@ -215,7 +215,7 @@ void ListboxBase::CellTag(int row, int column, const QVariant& tag)
     cell(row, column).tag = tag;
 }
 
-#define LISTBOX_CELL_FIELD(Name, Type, field)                                                                           \
+#define LISTBOX_CELL_FIELD(Name, Type, field)                                                                          \
     Type ListboxBase::Name(int row, int column) const                                                                  \
     {                                                                                                                  \
         const ListCell* c = findCell(row, column);                                                                     \
@@ -418,7 +418,7 @@ void ListboxBase::layoutColumns()
     updateHeading();
 }
 
-#define LISTBOX_COLUMN_FIELD(Name, Type, field)                                                                         \
+#define LISTBOX_COLUMN_FIELD(Name, Type, field)                                                                        \
     Type ListboxBase::Name(int column) const                                                                           \
     {                                                                                                                  \
         return m_columns.At(column).field;                                                                             \
@@ -507,7 +507,8 @@ void ListboxBase::Sort()
             const int mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
             int i = lo, j = mid, k = lo;
             while (i < mid && j < hi)
-                buffer[size_t(k++)] = less(order[size_t(j)], order[size_t(i)]) ? order[size_t(j++)] : order[size_t(i++)];
+                buffer[size_t(k++)]
+                    = less(order[size_t(j)], order[size_t(i)]) ? order[size_t(j++)] : order[size_t(i++)];
             while (i < mid)
                 buffer[size_t(k++)] = order[size_t(i++)];
             while (j < hi)
@@ -583,7 +584,7 @@ void ListboxBase::updateScrollRange()
     const int oldHMaximum = hbar->maximum();
     {
         const QSignalBlocker block(bar);
-        bar->setRange(0, std::max({0, ListCount() - fullRows, m_scrollRow}));
+        bar->setRange(0, std::max({ 0, ListCount() - fullRows, m_scrollRow }));
         bar->setPageStep(fullRows);
         bar->setValue(m_scrollRow);
         int total = 0;

@@ -22,7 +22,8 @@ class InputEventScope
 {
 public:
     InputEventScope(bool& flag, Qt::KeyboardModifiers& store, Qt::KeyboardModifiers modifiers)
-        : m_flag(flag), m_saved(flag)
+        : m_flag(flag)
+        , m_saved(flag)
     {
         m_flag = true;
         store = modifiers;
@@ -47,7 +48,6 @@ QList<FolderItem> droppedFiles(const QMimeData* data)
 
 // --- Default answers of the framework's events ---------------------------------------------------------------------
 
-
 bool ListboxBase::Event_CellTextPaint(Graphics& g, int row, int column, int x, int y)
 {
     Q_UNUSED(x);
@@ -60,9 +60,6 @@ bool ListboxBase::Event_CellTextPaint(Graphics& g, int row, int column, int x, i
     return true;
 }
 
-
-
-
 bool ListboxBase::Event_MouseWheel(int x, int y, int deltaX, int deltaY)
 {
     Q_UNUSED(x);
@@ -71,10 +68,6 @@ bool ListboxBase::Event_MouseWheel(int x, int y, int deltaX, int deltaY)
     ScrollPositionX(m_scrollX + deltaX);
     return true;
 }
-
-
-
-
 
 void ListboxBase::MouseCursor(Qt::CursorShape shape)
 {
@@ -178,10 +171,18 @@ void ListboxBase::keyPressEvent(QKeyEvent* event)
     }
     const int page = std::max(1, Height() / std::max(1, RowHeight()));
     switch (event->key()) {
-    case Qt::Key_Home: ScrollPosition(0); break;
-    case Qt::Key_End: ScrollPosition(ListCount() - page); break;
-    case Qt::Key_PageUp: ScrollPosition(m_scrollRow - page); break;
-    case Qt::Key_PageDown: ScrollPosition(std::min(m_scrollRow + page, std::max(0, ListCount() - page))); break;
+    case Qt::Key_Home:
+        ScrollPosition(0);
+        break;
+    case Qt::Key_End:
+        ScrollPosition(ListCount() - page);
+        break;
+    case Qt::Key_PageUp:
+        ScrollPosition(m_scrollRow - page);
+        break;
+    case Qt::Key_PageDown:
+        ScrollPosition(std::min(m_scrollRow + page, std::max(0, ListCount() - page)));
+        break;
     default:
         if (event->matches(QKeySequence::SelectAll) && m_selectionType == 1) {
             SelectAll();
@@ -269,7 +270,7 @@ void ListboxBase::selectByClick(int row, Qt::KeyboardModifiers modifiers)
             changed = true;
         }
     } else if (m_selectionType == 1 && (modifiers & Qt::ShiftModifier) && m_anchorRow >= 0
-               && m_anchorRow < ListCount()) {
+        && m_anchorRow < ListCount()) {
         for (int i = 0; i < ListCount(); ++i)
             Selected(i, (i >= std::min(row, m_anchorRow) && i <= std::max(row, m_anchorRow)));
         changed = true;
@@ -336,8 +337,7 @@ void ListboxBase::mouseReleaseEvent(QMouseEvent* event)
         return;
     }
     // A click on a row of a kept multiple selection selects that row alone once it is clear no drag follows.
-    if (m_framePress && m_enableDrag && m_pressRow >= 0 && m_pressRow == RowFromXY(at.x(), at.y())
-        && m_selCount > 1)
+    if (m_framePress && m_enableDrag && m_pressRow >= 0 && m_pressRow == RowFromXY(at.x(), at.y()) && m_selCount > 1)
         selectByClick(m_pressRow, Qt::NoModifier);
     m_framePress = false;
 }
@@ -373,11 +373,18 @@ void ListboxBase::focusOutEvent(QFocusEvent* event)
 bool ListboxBase::viewportEvent(QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::Enter: Event_MouseEnter(); break;
-    case QEvent::Leave: Event_MouseExit(); break;
+    case QEvent::Enter:
+        Event_MouseEnter();
+        break;
+    case QEvent::Leave:
+        Event_MouseExit();
+        break;
     case QEvent::WindowActivate:
-    case QEvent::WindowDeactivate: viewport()->update(); break;
-    default: break;
+    case QEvent::WindowDeactivate:
+        viewport()->update();
+        break;
+    default:
+        break;
     }
     return QAbstractScrollArea::viewportEvent(event);
 }

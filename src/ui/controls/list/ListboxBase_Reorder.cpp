@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-
 int ListboxBase::reorderTargetAt(int y) const
 {
     // The gap between rows nearest the pointer, then where the dragged row ends up once it is taken out.

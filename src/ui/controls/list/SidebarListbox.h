@@ -37,13 +37,14 @@ public:
     void ListIndex(int row);
 
     // --- Rows (SidebarListbox_Rows.cpp) ---------------------------------------------------------------------
-    void AddRowSmartVBK(const QString& text, bool isHeader, const QVariant& tag, PictureVBKRef picture, int column0Offset);
-    void AddFolderSmartVBK(const QString& text, bool isHeader, const QVariant& tag, PictureVBKRef picture,
-                           int column0Offset);
+    void AddRowSmartVBK(
+        const QString& text, bool isHeader, const QVariant& tag, PictureVBKRef picture, int column0Offset);
+    void AddFolderSmartVBK(
+        const QString& text, bool isHeader, const QVariant& tag, PictureVBKRef picture, int column0Offset);
     void InsertRowSmartVBK(int row, const QString& text, bool isHeader, const QVariant& tag, PictureVBKRef picture,
-                           int column0Offset, bool isEntireListHeader);
-    void InsertFolder(int row, const QString& text, bool isHeader, const QVariant& tag, PictureVBKRef picture,
-                      int column0Offset);
+        int column0Offset, bool isEntireListHeader);
+    void InsertFolder(
+        int row, const QString& text, bool isHeader, const QVariant& tag, PictureVBKRef picture, int column0Offset);
     void AddRow(const QStringList& texts) override;
     void AddFolder(const QString& text) override;
     void InsertRow(int row, const QString& text, int column0Offset) override;
@@ -157,7 +158,7 @@ protected:
 
 private:
     void attachRowData(int row, bool isHeader, PictureVBKRef picture, int rowType, const QVariant& tag,
-                       bool isEntireListHeader, int column0Offset);
+        bool isEntireListHeader, int column0Offset);
     // The first row past `from`, going by `step` (1 or -1), that is no header; -1 when there is none.
     int nextRowNotHeader(int from, int step);
     void moveUp();

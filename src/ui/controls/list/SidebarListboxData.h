@@ -37,7 +37,11 @@ public:
 class SidebarListboxCellData
 {
 public:
-    SidebarListboxCellData(const QVariant& tag, bool hasCheckbox) : HasCheckbox(hasCheckbox), Tag(tag) { }
+    SidebarListboxCellData(const QVariant& tag, bool hasCheckbox)
+        : HasCheckbox(hasCheckbox)
+        , Tag(tag)
+    {
+    }
     SidebarListboxCellData() = default;
 
     bool HasCheckbox = false;

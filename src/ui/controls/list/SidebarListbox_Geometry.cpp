@@ -125,9 +125,10 @@ PictureVBKRef SidebarListbox::GetCheckboxImage(bool checked) const
     const bool dark = m_backgroundStyle == 4 || m_backgroundStyle == 5;
     QString name;
     if (dark)
-        name = checked ? QStringLiteral("imgDarkCheckboxCheckedNormal") : QStringLiteral("imgDarkCheckboxUnCheckedNormal");
+        name = checked ? QStringLiteral("imgDarkCheckboxCheckedNormal")
+                       : QStringLiteral("imgDarkCheckboxUnCheckedNormal");
     else
         name = checked ? QStringLiteral("picFlatCheckboxOn") : QStringLiteral("picFlatCheckboxOff");
-    return std::make_shared<PictureVBK>(ListAppearance::Resource(name),
-                                        ListAppearance::Resource(name + QStringLiteral("2x")));
+    return std::make_shared<PictureVBK>(
+        ListAppearance::Resource(name), ListAppearance::Resource(name + QStringLiteral("2x")));
 }

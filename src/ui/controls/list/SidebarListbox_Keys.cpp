@@ -204,7 +204,7 @@ int SidebarListbox::SelEndIndex() const
 
 void SidebarListbox::SetListboxSelection(const QVariant& tag, const QVariant& fallbackTag, int fallbackRow)
 {
-    for (const QVariant& wanted : {tag, fallbackTag}) {
+    for (const QVariant& wanted : { tag, fallbackTag }) {
         for (int row = 0; row < ListCount(); ++row) {
             if (RowTag(row) == wanted) {
                 ListIndex(row);

@@ -24,25 +24,25 @@ struct HeaderLook
 
 // Indexed [sorted][pressed].
 const HeaderLook kStripedHeader[2][2] = {
-    {{Color(0xFFFFFF), Color(0xF1F1F1), Color(0xE7E7E7), Color(0xF6F6F6), Color(0xC1C1C1), Color(0xC1C1C1),
-      Color(0xAFAFAF), Color(0xAFAFAF), false, Color(0xA6A6A6), Color()},
-     {Color(0xD9D9D9), Color(0xCDCDCD), Color(0xC4C4C4), Color(0xD1D1D1), Color(0xD9D9D9), Color(0xCDCDCD),
-      Color(0xC4C4C4), Color(0xD1D1D1), false, Color(0x8E8E8E), Color()}},
-    {{Color(0x7CA2E2), Color(0x3E7BDA), Color(0x3071DC), Color(0x71AAE1), Color(0x415DB8), Color(0x415DB8),
-      Color(0x415DB8), Color(0x415DB8), true, Color(0x1D4592), Color(0x285AAC)},
-     {Color(0x536C96), Color(0x274E8C), Color(0x1F4A8F), Color(0x4A7094), Color(0x25366B), Color(0x25366B),
-      Color(0x25366B), Color(0x25366B), true, Color(0x0E2145), Color(0x16325E)}},
+    { { Color(0xFFFFFF), Color(0xF1F1F1), Color(0xE7E7E7), Color(0xF6F6F6), Color(0xC1C1C1), Color(0xC1C1C1),
+          Color(0xAFAFAF), Color(0xAFAFAF), false, Color(0xA6A6A6), Color() },
+        { Color(0xD9D9D9), Color(0xCDCDCD), Color(0xC4C4C4), Color(0xD1D1D1), Color(0xD9D9D9), Color(0xCDCDCD),
+            Color(0xC4C4C4), Color(0xD1D1D1), false, Color(0x8E8E8E), Color() } },
+    { { Color(0x7CA2E2), Color(0x3E7BDA), Color(0x3071DC), Color(0x71AAE1), Color(0x415DB8), Color(0x415DB8),
+          Color(0x415DB8), Color(0x415DB8), true, Color(0x1D4592), Color(0x285AAC) },
+        { Color(0x536C96), Color(0x274E8C), Color(0x1F4A8F), Color(0x4A7094), Color(0x25366B), Color(0x25366B),
+            Color(0x25366B), Color(0x25366B), true, Color(0x0E2145), Color(0x16325E) } },
 };
 
 const HeaderLook kDarkHeader[2][2] = {
-    {{Color(0x3A3A3A), Color(0x2A2A2A), Color(0x232323), Color(0x252525), Color(0x484848), Color(0x393939),
-      Color(0x313131), Color(0x333333), false, Color(0x202020), Color()},
-     {Color(0x272727), Color(0x1D1D1D), Color(0x181818), Color(0x1A1A1A), Color(0x272727), Color(0x1D1D1D),
-      Color(0x181818), Color(0x1A1A1A), false, Color(0x171717), Color()}},
-    {{Color(0x608ED0), Color(0x3875C9), Color(0x2568C5), Color(0x4A7FD0), Color(0x719BD5), Color(0x4C84D1),
-      Color(0x3978CB), Color(0x5C8ED4), true, Color(0x1D529D), Color(0x184585)},
-     {Color(0x3E5C84), Color(0x264C80), Color(0x19437E), Color(0x305383), Color(0x496488), Color(0x325685),
-      Color(0x264E82), Color(0x3C5C86), true, Color(0x143564), Color(0x0F274A)}},
+    { { Color(0x3A3A3A), Color(0x2A2A2A), Color(0x232323), Color(0x252525), Color(0x484848), Color(0x393939),
+          Color(0x313131), Color(0x333333), false, Color(0x202020), Color() },
+        { Color(0x272727), Color(0x1D1D1D), Color(0x181818), Color(0x1A1A1A), Color(0x272727), Color(0x1D1D1D),
+            Color(0x181818), Color(0x1A1A1A), false, Color(0x171717), Color() } },
+    { { Color(0x608ED0), Color(0x3875C9), Color(0x2568C5), Color(0x4A7FD0), Color(0x719BD5), Color(0x4C84D1),
+          Color(0x3978CB), Color(0x5C8ED4), true, Color(0x1D529D), Color(0x184585) },
+        { Color(0x3E5C84), Color(0x264C80), Color(0x19437E), Color(0x305383), Color(0x496488), Color(0x325685),
+            Color(0x264E82), Color(0x3C5C86), true, Color(0x143564), Color(0x0F274A) } },
 };
 
 void fillCell(Graphics& g, Color colour)
@@ -69,7 +69,7 @@ void drawRowGrid(Graphics& g, int rowHeight, int columnWidth, Color light, Color
 bool SidebarListbox::listHeaderPressed(int row, int column, QPoint at) const
 {
     return CurrentlyPressingHeader && (QGuiApplication::mouseButtons() & Qt::LeftButton)
-           && ColumnFromXY(at.x(), at.y(), false) == column && RowFromXY(at.x(), at.y()) == row;
+        && ColumnFromXY(at.x(), at.y(), false) == column && RowFromXY(at.x(), at.y()) == row;
 }
 
 // Two half-height bands, edge columns of the same bands, a bottom line and, in the sorted column, a triangle.
@@ -97,8 +97,8 @@ void SidebarListbox::paintColumnHeader(Graphics& g, int column, bool pressed, bo
     const int below = Convert::DoubleToInt32(h / 2.0 + 3);
     const int above = Convert::DoubleToInt32(h / 2.0 - 3);
     const bool up = ColumnSortDirection(column) == 1;
-    const QPolygon triangle({QPoint(W - 17, up ? below : above), QPoint(W - 9, up ? below : above),
-                             QPoint(W - 13, up ? above : below)});
+    const QPolygon triangle(
+        { QPoint(W - 17, up ? below : above), QPoint(W - 9, up ? below : above), QPoint(W - 13, up ? above : below) });
     g.state.ForeColor = look.triangle;
     if (QPainter* painter = CellPainter()) {
         painter->save();
@@ -115,7 +115,8 @@ void SidebarListbox::PaintBackground_Default(Graphics& g, int row, int column)
     if (!RowInBounds(row) || VisualRowIsEntireListHeaderVBK(row) || RowIsHeader(row))
         return;
     if (Selected(row))
-        fillCell(g, Active() && HasFocus ? ListAppearance::DarkHighlightColor() : ListAppearance::InactiveHighlightColor());
+        fillCell(
+            g, Active() && HasFocus ? ListAppearance::DarkHighlightColor() : ListAppearance::InactiveHighlightColor());
     else
         fillCell(g, Color(0xFFFFFF));
 }
@@ -168,7 +169,7 @@ void SidebarListbox::PaintBackground_Dudivari(Graphics& g, int row, int column, 
         g.state.ForeColor = active ? Color(0x142B50) : Color(0x2E2E2E);
         g.DrawLine(0, H - 1, W - 1, H - 1);
         PaintGradientNewVBK(g, false, -1, 1, W + 2, h - 2, active ? Color(0x3167C2) : Color(0x737373),
-                            active ? Color(0x1C4284) : Color(0x4B4B4B), 0);
+            active ? Color(0x1C4284) : Color(0x4B4B4B), 0);
         return;
     }
     // The capsule is drawn at twice its size and shown at half: a smooth outline at both scales. A cell too
@@ -210,8 +211,8 @@ void SidebarListbox::PaintGradient(Graphics& g, Color lineColor, Color topColor,
         const double down = H ? double(i) / H : 0.0;
         const double up = H ? double(H - i) / H : 1.0;
         g.state.ForeColor = Color::RGB(Convert::DoubleToInt32(down * bottomColor.Red() + up * topColor.Red()),
-                                       Convert::DoubleToInt32(down * bottomColor.Green() + up * topColor.Green()),
-                                       Convert::DoubleToInt32(down * bottomColor.Blue() + up * topColor.Blue()));
+            Convert::DoubleToInt32(down * bottomColor.Green() + up * topColor.Green()),
+            Convert::DoubleToInt32(down * bottomColor.Blue() + up * topColor.Blue()));
         g.DrawLine(-1, i, W + 1, i);
     }
     g.state.ForeColor = lineColor;
@@ -234,14 +235,15 @@ void SidebarListbox::PaintBackground_Striped(Graphics& g, int row, int column, b
         else
             PaintGradient(g, Color(0x7E7E7E), Color(0x979797), Color(0x666666));
     } else if (selected) {
-        fillCell(g, Active() && HasFocus ? ListAppearance::DarkHighlightColor() : ListAppearance::InactiveHighlightColor());
+        fillCell(
+            g, Active() && HasFocus ? ListAppearance::DarkHighlightColor() : ListAppearance::InactiveHighlightColor());
     } else {
         fillCell(g, odd ? OddRowColor : EvenRowColor);
     }
     if (!m_showGridLines || selected || (inBounds && RowIsHeader(row)))
         return;
     drawRowGrid(g, RowHeight(), ColumnWidthActual(column), odd ? Color(0xFEFEFE) : Color(0xF5F7FB),
-                odd ? Color(0xE8E9E8) : Color(0xE2E5E9));
+        odd ? Color(0xE8E9E8) : Color(0xE2E5E9));
 }
 
 void SidebarListbox::PaintBackground_SourcesList(Graphics& g, int row, int column)

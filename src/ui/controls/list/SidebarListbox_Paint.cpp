@@ -25,13 +25,27 @@ bool SidebarListbox::Event_CellBackgroundPaint(Graphics& g, int row, int column)
     if (column == 0 && row == ScrollPosition())
         UpdateScrollbar();
     switch (m_backgroundStyle) {
-    case 1: PaintBackground_Striped(g, row, column, false); break;
-    case 2: PaintBackground_SourcesList(g, row, column); break;
-    case 3: PaintBackground_Dark(g, row, column); break;
-    case 4: PaintBackground_Dudivari(g, row, column, false); break;
-    case 5: PaintBackground_Dudivari(g, row, column, true); break;
-    case 6: PaintBackground_Striped(g, row, column, true); break;
-    default: PaintBackground_Default(g, row, column); break;
+    case 1:
+        PaintBackground_Striped(g, row, column, false);
+        break;
+    case 2:
+        PaintBackground_SourcesList(g, row, column);
+        break;
+    case 3:
+        PaintBackground_Dark(g, row, column);
+        break;
+    case 4:
+        PaintBackground_Dudivari(g, row, column, false);
+        break;
+    case 5:
+        PaintBackground_Dudivari(g, row, column, true);
+        break;
+    case 6:
+        PaintBackground_Striped(g, row, column, true);
+        break;
+    default:
+        PaintBackground_Default(g, row, column);
+        break;
     }
     const int lastColumn = ColumnCount() - 1;
     if (m_hasRightBorder && column == lastColumn) {
@@ -45,14 +59,16 @@ bool SidebarListbox::Event_CellBackgroundPaint(Graphics& g, int row, int column)
         if (CellHasCheckboxVBK(row, column)) {
             const PictureVBKRef box = GetCheckboxImage(CellCheck(row, column));
             if (const int w = ListAppearance::PairWidth(box.get())) {
-                ExtensionGraphics::DrawPictureVBK(g, box.get(), x, half(RowHeight() - ListAppearance::PairHeight(box.get())), scale);
+                ExtensionGraphics::DrawPictureVBK(
+                    g, box.get(), x, half(RowHeight() - ListAppearance::PairHeight(box.get())), scale);
                 x += w + 4;
             }
         }
         const PictureVBKRef icon = RowPictureRetina(row, true);
         const int iconColumn = CustomRowPictureColumn == -1 ? 0 : CustomRowPictureColumn;
         if (icon && column == iconColumn) {
-            ExtensionGraphics::DrawPictureVBK(g, icon.get(), x, half(RowHeight() - ListAppearance::PairHeight(icon.get())), scale);
+            ExtensionGraphics::DrawPictureVBK(
+                g, icon.get(), x, half(RowHeight() - ListAppearance::PairHeight(icon.get())), scale);
             x += ListAppearance::PairWidth(icon.get()) + 4;
         }
         if (RowShowCount(row) && column == lastColumn)
@@ -80,8 +96,8 @@ bool SidebarListbox::Event_CellBackgroundPaint(Graphics& g, int row, int column)
 void SidebarListbox::paintCountBadge(Graphics& g, int row, int x, int& rightPad)
 {
     const QVariant value = RowCountBoxValue(row);
-    const QString text = NumberText::IsNumeric(value) ? NumberText::Str(NumberText::Val(NumberText::CStr(value)))
-                                                      : value.toString();
+    const QString text
+        = NumberText::IsNumeric(value) ? NumberText::Str(NumberText::Val(NumberText::CStr(value))) : value.toString();
     g.state.TextFont = QStringLiteral("SmallSystem");
     g.state.TextSize = float(GlobalMethods::Win32FixFontSize(g.state.TextFont, 0));
     g.state.Bold = true;
@@ -103,8 +119,8 @@ void SidebarListbox::paintCountBadge(Graphics& g, int row, int x, int& rightPad)
         painter->setRenderHint(QPainter::Antialiasing, true);
         painter->setPen(Qt::NoPen);
         painter->setBrush(fill.ToQColor());
-        painter->drawRoundedRect(QRectF(g.Width() - need - 4, half(RowHeight() - boxH), boxW, boxH), boxH / 2.0,
-                                 boxH / 2.0);
+        painter->drawRoundedRect(
+            QRectF(g.Width() - need - 4, half(RowHeight() - boxH), boxW, boxH), boxH / 2.0, boxH / 2.0);
         painter->restore();
     }
     g.state.ForeColor = ink;
@@ -148,9 +164,9 @@ void SidebarListbox::PaintCellText(Graphics& g, int row, int column, bool header
     } else if (align == 4) {
         width = 0;
     }
-    const int y = text.isEmpty() ? Convert::DoubleToInt32((RowHeight() - g.TextAscent()) / 2.0 + g.TextAscent())
-                                 : Convert::DoubleToInt32((RowHeight() - g.StringHeight(text, 1000000)) / 2.0
-                                                          + g.TextAscent());
+    const int y = text.isEmpty()
+        ? Convert::DoubleToInt32((RowHeight() - g.TextAscent()) / 2.0 + g.TextAscent())
+        : Convert::DoubleToInt32((RowHeight() - g.StringHeight(text, 1000000)) / 2.0 + g.TextAscent());
     if (!headerSelected && On.CellTextPaint && On.CellTextPaint(g, row, column, x, y))
         return;
     if (width <= 0)

@@ -4,24 +4,24 @@
 #include "platform/Exceptions.h"
 
 void SidebarListbox::attachRowData(int row, bool isHeader, PictureVBKRef picture, int rowType, const QVariant& tag,
-                                   bool isEntireListHeader, int column0Offset)
+    bool isEntireListHeader, int column0Offset)
 {
-    PrivateRowData(row, std::make_shared<SidebarListboxData>(isHeader, std::move(picture), rowType, tag,
-                                                             isEntireListHeader));
+    PrivateRowData(
+        row, std::make_shared<SidebarListboxData>(isHeader, std::move(picture), rowType, tag, isEntireListHeader));
     CellAlignmentOffset(row, 0, column0Offset);
 }
 
-void SidebarListbox::AddRowSmartVBK(const QString& text, bool isHeader, const QVariant& tag, PictureVBKRef picture,
-                                    int column0Offset)
+void SidebarListbox::AddRowSmartVBK(
+    const QString& text, bool isHeader, const QVariant& tag, PictureVBKRef picture, int column0Offset)
 {
-    ListboxBase::AddRow(QStringList{text});
+    ListboxBase::AddRow(QStringList { text });
     attachRowData(LastIndex(), isHeader, std::move(picture), 0, tag, false, column0Offset);
     UpdateScrollbar();
     InvalidateCell(LastIndex(), -1);
 }
 
-void SidebarListbox::AddFolderSmartVBK(const QString& text, bool isHeader, const QVariant& tag, PictureVBKRef picture,
-                                       int column0Offset)
+void SidebarListbox::AddFolderSmartVBK(
+    const QString& text, bool isHeader, const QVariant& tag, PictureVBKRef picture, int column0Offset)
 {
     ListboxBase::AddFolder(text);
     attachRowData(LastIndex(), isHeader, std::move(picture), 1, tag, false, column0Offset);
@@ -30,7 +30,7 @@ void SidebarListbox::AddFolderSmartVBK(const QString& text, bool isHeader, const
 }
 
 void SidebarListbox::InsertRowSmartVBK(int row, const QString& text, bool isHeader, const QVariant& tag,
-                                       PictureVBKRef picture, int column0Offset, bool isEntireListHeader)
+    PictureVBKRef picture, int column0Offset, bool isEntireListHeader)
 {
     ListboxBase::InsertRow(row, text, 0);
     attachRowData(row, isHeader, std::move(picture), 0, tag, isEntireListHeader, column0Offset);
@@ -38,8 +38,8 @@ void SidebarListbox::InsertRowSmartVBK(int row, const QString& text, bool isHead
     InvalidateCell(LastIndex(), -1);
 }
 
-void SidebarListbox::InsertFolder(int row, const QString& text, bool isHeader, const QVariant& tag,
-                                  PictureVBKRef picture, int column0Offset)
+void SidebarListbox::InsertFolder(
+    int row, const QString& text, bool isHeader, const QVariant& tag, PictureVBKRef picture, int column0Offset)
 {
     ListboxBase::InsertFolder(row, text, 0);
     attachRowData(row, isHeader, std::move(picture), 1, tag, false, column0Offset);
@@ -51,7 +51,7 @@ void SidebarListbox::AddRow(const QStringList& texts)
     // No texts, no row: the data of the last existing row is left alone.
     if (texts.isEmpty())
         return;
-    ListboxBase::AddRow(QStringList{texts.first()});
+    ListboxBase::AddRow(QStringList { texts.first() });
     const int row = LastIndex();
     for (int i = 1; i < texts.size(); ++i)
         Cell(row, i, texts[i]);
@@ -80,7 +80,7 @@ void SidebarListbox::AddRowWithColumnsVBK(const QStringList& texts)
 {
     if (texts.isEmpty())
         return;
-    AddRow(QStringList{texts.first()});
+    AddRow(QStringList { texts.first() });
     const int row = LastIndex();
     for (int column = 1; column < texts.size() && column <= 64; ++column)
         Cell(row, column, texts[column]);
@@ -91,10 +91,10 @@ void SidebarListbox::AddRowWithCellTagsVBK(const QString& text, const QVariantLi
     AddRowWithRowTagAndCellTagsVBK(text, QVariant(), tags);
 }
 
-void SidebarListbox::AddRowWithRowTagAndCellTagsVBK(const QString& text, const QVariant& rowTag,
-                                                     const QVariantList& cellTags)
+void SidebarListbox::AddRowWithRowTagAndCellTagsVBK(
+    const QString& text, const QVariant& rowTag, const QVariantList& cellTags)
 {
-    AddRow(QStringList{text});
+    AddRow(QStringList { text });
     if (!rowTag.isNull())
         RowTag(LastIndex(), rowTag);
     for (int i = 0; i < cellTags.size(); ++i)

@@ -1,8 +1,8 @@
 #include "AnimationFixture.h"
 
-#include "support/gui/GuiTestKit.h"
 #include "foundation/ThreadVBK.h"
 #include "platform/Exceptions.h"
+#include "support/gui/GuiTestKit.h"
 #include "ui/controls/animation/AKMoveTask.h"
 #include "ui/controls/animation/AKTimer.h"
 
@@ -52,7 +52,8 @@ TEST_F(AKCoreTest, FramesFall40MillisecondsApartAndTheTimerGoesWhenIdle)
     AKCore::Tick();
     for (int i = 0; i < 17; ++i)
         tickAfter(10);
-    EXPECT_EQ(log, (Log { "A start", "A frame@0", "A frame@40", "A frame@80", "A frame@120", "A frame@160", "A last" }));
+    EXPECT_EQ(
+        log, (Log { "A start", "A frame@0", "A frame@40", "A frame@80", "A frame@120", "A frame@160", "A last" }));
     EXPECT_TRUE(AKCore::Tasks().empty());
     EXPECT_EQ(AKCore::AnimTimer(), nullptr);
 }

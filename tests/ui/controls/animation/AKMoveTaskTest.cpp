@@ -18,8 +18,14 @@ QRect toQRect(const AKRect& r)
 TEST(AKRectTest, StringValueInBothByteOrders)
 {
     const AKRect rect { 1, -2, 0x01020304, 300 };
-    const QByteArray little = QByteArray::fromHex("01000000" "feffffff" "04030201" "2c010000");
-    const QByteArray big = QByteArray::fromHex("00000001" "fffffffe" "01020304" "0000012c");
+    const QByteArray little = QByteArray::fromHex("01000000"
+                                                  "feffffff"
+                                                  "04030201"
+                                                  "2c010000");
+    const QByteArray big = QByteArray::fromHex("00000001"
+                                               "fffffffe"
+                                               "01020304"
+                                               "0000012c");
     EXPECT_EQ(rect.StringValue(true), little);
     EXPECT_EQ(rect.StringValue(false), big);
 

@@ -70,7 +70,7 @@ inline std::unique_ptr<TestList> MakeList(int rows, int rowHeight = 20, QSize si
     list->DefaultRowHeight(rowHeight);
     list->SelectionType(1);
     for (int i = 0; i < rows; ++i)
-        list->AddRow({QStringLiteral("row %1").arg(i)});
+        list->AddRow({ QStringLiteral("row %1").arg(i) });
     return list;
 }
 

@@ -16,15 +16,15 @@ TEST(SidebarListboxGeometry, FittedWidthsKeepTheDisclosureRoomBeyondTheMaximum)
         int expected;
     };
     const Case cases[] = {
-        {false, QString(), true, 80},
-        {true, QString(), true, 93},
-        {false, QStringLiteral("90%"), false, 80},
-        {false, QStringLiteral("*"), false, 80},
+        { false, QString(), true, 80 },
+        { true, QString(), true, 93 },
+        { false, QStringLiteral("90%"), false, 80 },
+        { false, QStringLiteral("*"), false, 80 },
     };
     for (const Case& c : cases) {
         auto list = MakeList(0, 20, QSize(300, 100));
         list->Hierarchical(c.hierarchical);
-        list->AddRow({QString(40, QLatin1Char('W'))});
+        list->AddRow({ QString(40, QLatin1Char('W')) });
         list->ColumnMaxWidthActual(0, 80);
         if (!c.widths.isEmpty())
             list->ColumnWidths(c.widths);

@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         list = MakeList(0, 20, QSize(200, 200));
-        const char* names[] = {"Header", "brown", "Bronze", "brook", "broad"};
+        const char* names[] = { "Header", "brown", "Bronze", "brook", "broad" };
         for (int i = 0; i < 5; ++i)
             list->AddRowSmartVBK(QString::fromLatin1(names[i]), i == 0 || i == 3, i, nullptr, 0);
         list->On.Change = [this] { events << QStringLiteral("Change:%1").arg(list->ListIndex()); };
@@ -48,8 +48,13 @@ protected:
 
 TEST_F(KeysTest, ArrowsStepOverHeaderRows)
 {
-    struct Case { int selected; char16_t key; int expected; };
-    const Case cases[] = {{4, 30, 2}, {1, 30, 1}, {2, 31, 4}, {4, 31, 4}};
+    struct Case
+    {
+        int selected;
+        char16_t key;
+        int expected;
+    };
+    const Case cases[] = { { 4, 30, 2 }, { 1, 30, 1 }, { 2, 31, 4 }, { 4, 31, 4 } };
     for (const Case& c : cases) {
         list->ListIndex(c.selected);
         EXPECT_TRUE(key(c.key));
@@ -60,12 +65,12 @@ TEST_F(KeysTest, ArrowsStepOverHeaderRows)
 // With nothing selected, Down selects the first row and Up the last (header rows never); an empty list stays as it is.
 TEST_F(KeysTest, WithNothingSelectedTheArrowsSelectTheFirstOrLastRow)
 {
-    for (const auto& [code, expected] : {std::pair<char16_t, int>{31, 1}, {30, 4}}) {
+    for (const auto& [code, expected] : { std::pair<char16_t, int> { 31, 1 }, { 30, 4 } }) {
         list->ListIndex(-1);
         events.clear();
         EXPECT_TRUE(key(code));
         EXPECT_EQ(list->ListIndex(), expected) << "key " << int(code);
-        EXPECT_EQ(events, QStringList{QStringLiteral("Change:%1").arg(expected)});
+        EXPECT_EQ(events, QStringList { QStringLiteral("Change:%1").arg(expected) });
     }
     auto empty = MakeList(0, 20, QSize(200, 100));
     bool changed = false;
@@ -87,10 +92,21 @@ TEST_F(KeysTest, HomeEndAndPageKeysMoveTheSelection)
     GuiTestKit::ShowAndWait(rows.get());
     rows->setFocus();
     ASSERT_EQ(rows->VisibleRowCountVBK(), 5);
-    struct Case { int selected; Qt::Key key; int expected; };
+    struct Case
+    {
+        int selected;
+        Qt::Key key;
+        int expected;
+    };
     const Case cases[] = {
-        {7, Qt::Key_Home, 0}, {7, Qt::Key_End, 19}, {7, Qt::Key_PageDown, 12}, {17, Qt::Key_PageDown, 19},
-        {7, Qt::Key_PageUp, 2}, {2, Qt::Key_PageUp, 0}, {-1, Qt::Key_PageDown, 0}, {-1, Qt::Key_PageUp, 19},
+        { 7, Qt::Key_Home, 0 },
+        { 7, Qt::Key_End, 19 },
+        { 7, Qt::Key_PageDown, 12 },
+        { 17, Qt::Key_PageDown, 19 },
+        { 7, Qt::Key_PageUp, 2 },
+        { 2, Qt::Key_PageUp, 0 },
+        { -1, Qt::Key_PageDown, 0 },
+        { -1, Qt::Key_PageUp, 19 },
     };
     for (const Case& c : cases) {
         rows->ListIndex(c.selected);
@@ -165,7 +181,7 @@ TEST_F(KeysTest, OwnerSeesOtherKeysFirst)
     EXPECT_TRUE(key(u'a'));
     EXPECT_TRUE(key(30));
     EXPECT_TRUE(key(29)); // a row is selected: expansion, not the owner
-    EXPECT_EQ(seen, QStringList({"a"}));
+    EXPECT_EQ(seen, QStringList({ "a" }));
     list->ListIndex(-1);
     EXPECT_FALSE(key(28));
     EXPECT_EQ(seen.size(), 2);
@@ -189,7 +205,7 @@ TEST_F(KeysTest, TypeAheadFindsOrdinaryRowsByPrefix)
     EXPECT_EQ(list->ListIndex(), -1);
 
     ticks += 100; // a new buffer
-    for (char16_t c : {u'b', u'r', u'o', u'a'}) {
+    for (char16_t c : { u'b', u'r', u'o', u'a' }) {
         key(c);
         ticks += 5;
     }
@@ -216,10 +232,15 @@ TEST_F(KeysTest, SearchedColumnFollowsTheSortedAndDefaultColumns)
     auto three = MakeList(0);
     three->ColumnCount(3);
     three->SearchOnKeydown = true;
-    three->AddRow({"a0", "b1", "c2"});
-    three->AddRow({"c0", "a1", "b2"});
-    struct Case { int defaultColumn; char16_t key; int expected; };
-    for (const Case& c : {Case{7, u'b', 1}, Case{-1, u'c', 1}, Case{1, u'a', 1}}) {
+    three->AddRow({ "a0", "b1", "c2" });
+    three->AddRow({ "c0", "a1", "b2" });
+    struct Case
+    {
+        int defaultColumn;
+        char16_t key;
+        int expected;
+    };
+    for (const Case& c : { Case { 7, u'b', 1 }, Case { -1, u'c', 1 }, Case { 1, u'a', 1 } }) {
         three->DefaultSearchColumn = c.defaultColumn;
         ticks += 100;
         EXPECT_TRUE(three->Event_KeyDown(QString(QChar(c.key))));
@@ -236,8 +257,8 @@ TEST_F(KeysTest, ChangeDropsHeaderRowsAndListIndexRefusesThem)
     list->ListboxBase::Cell(0, 0); // the base stays silent
     EXPECT_TRUE(events.isEmpty());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, QPoint(10, 4 * 20 + 5));
-    EXPECT_EQ(selection(), (std::vector<int>{2, 4}));
-    EXPECT_EQ(events, QStringList({"Change:2"}));
+    EXPECT_EQ(selection(), (std::vector<int> { 2, 4 }));
+    EXPECT_EQ(events, QStringList({ "Change:2" }));
     EXPECT_EQ(list->LastListIndex(), 2);
 
     events.clear();
@@ -245,7 +266,7 @@ TEST_F(KeysTest, ChangeDropsHeaderRowsAndListIndexRefusesThem)
     list->ListIndex(5);
     EXPECT_TRUE(events.isEmpty());
     list->ListIndex(-1);
-    EXPECT_EQ(events, QStringList({"Change:-1"}));
+    EXPECT_EQ(events, QStringList({ "Change:-1" }));
 }
 
 TEST_F(KeysTest, SelectionByTagAndByPoint)
@@ -260,13 +281,13 @@ TEST_F(KeysTest, SelectionByTagAndByPoint)
     auto rowY = [](int row) { return row * 20 + 5; };
     list->SetSelectionFromXY(5, rowY(3)); // header
     list->SetSelectionFromXY(5, rowY(9)); // below the rows
-    EXPECT_EQ(selection(), std::vector<int>{1});
+    EXPECT_EQ(selection(), std::vector<int> { 1 });
     modifiers = Qt::ShiftModifier;
     list->SetSelectionFromXY(5, rowY(4));
-    EXPECT_EQ(selection(), (std::vector<int>{1, 2, 4}));
+    EXPECT_EQ(selection(), (std::vector<int> { 1, 2, 4 }));
     modifiers = Qt::ControlModifier;
     list->SetSelectionFromXY(5, rowY(2));
-    EXPECT_EQ(selection(), (std::vector<int>{1, 4}));
+    EXPECT_EQ(selection(), (std::vector<int> { 1, 4 }));
     EXPECT_EQ(list->SelEndIndex(), 4);
 }
 
@@ -286,10 +307,10 @@ TEST_F(KeysTest, RealKeyEventsReachTheListAndTabLeavesIt)
     GuiTestKit::Key(list.get(), Qt::Key_Up);
     EXPECT_EQ(list->ListIndex(), 2);
     GuiTestKit::Key(list.get(), Qt::Key_Down, Qt::ShiftModifier);
-    EXPECT_EQ(selection(), (std::vector<int>{2, 4}));
+    EXPECT_EQ(selection(), (std::vector<int> { 2, 4 }));
     list->SearchOnKeydown = true;
     GuiTestKit::Key(list.get(), Qt::Key_Tab);
-    EXPECT_EQ(selection(), (std::vector<int>{2, 4})) << "Tab moves the focus, it is no search key";
+    EXPECT_EQ(selection(), (std::vector<int> { 2, 4 })) << "Tab moves the focus, it is no search key";
     list->setParent(nullptr);
 }
 
@@ -298,7 +319,7 @@ TEST_F(KeysTest, RealKeyEventsReachTheListAndTabLeavesIt)
 TEST_F(KeysTest, KeyboardSelectionScrollsIntoView)
 {
     ListboxBase::SetModifierSource({});
-    for (const bool search : {false, true}) {
+    for (const bool search : { false, true }) {
         SCOPED_TRACE(search ? "search on" : "search off");
         auto rows = MakeList(20, 20, QSize(200, 100));
         rows->setFrameShape(QFrame::NoFrame);

@@ -29,11 +29,11 @@ TEST(SidebarListboxMouse, ClickShiftClickAndControlClickSelect)
     list->On.Change = [&] { ++changes; };
     QWidget* view = list->viewport();
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, rowPoint(2));
-    EXPECT_EQ(selection(*list), std::vector<int>{2});
+    EXPECT_EQ(selection(*list), std::vector<int> { 2 });
     QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, rowPoint(5));
-    EXPECT_EQ(selection(*list), (std::vector<int>{2, 3, 4, 5}));
+    EXPECT_EQ(selection(*list), (std::vector<int> { 2, 3, 4, 5 }));
     QTest::mouseClick(view, Qt::LeftButton, Qt::ControlModifier, rowPoint(3));
-    EXPECT_EQ(selection(*list), (std::vector<int>{2, 4, 5}));
+    EXPECT_EQ(selection(*list), (std::vector<int> { 2, 4, 5 }));
     EXPECT_EQ(changes, 3);
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(10, 195)); // below the last row
     EXPECT_EQ(list->SelCount(), 0);
@@ -54,9 +54,9 @@ TEST(SidebarListboxMouse, OwnerTakenPressDragsTheSelection)
     QWidget* view = list->viewport();
     QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, rowPoint(1));
     GuiTestKit::Move(view, rowPoint(4));
-    EXPECT_EQ(selection(*list), std::vector<int>{4});
+    EXPECT_EQ(selection(*list), std::vector<int> { 4 });
     QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, rowPoint(4));
-    EXPECT_EQ(events, QStringList({"down:1", "up"}));
+    EXPECT_EQ(events, QStringList({ "down:1", "up" }));
 }
 
 TEST(SidebarListboxMouse, ColumnEdgesAreGrabbedWithinTwoPixels)
@@ -66,8 +66,12 @@ TEST(SidebarListboxMouse, ColumnEdgesAreGrabbedWithinTwoPixels)
     list->ColumnWidths(QStringLiteral("100,80"));
     list->ColumnsResizable(true);
     list->ColumnsResizableFromRows(true);
-    struct Case { int x; bool grabbed; };
-    for (const Case& c : {Case{97, false}, Case{98, true}, Case{99, true}, Case{100, true}}) {
+    struct Case
+    {
+        int x;
+        bool grabbed;
+    };
+    for (const Case& c : { Case { 97, false }, Case { 98, true }, Case { 99, true }, Case { 100, true } }) {
         EXPECT_EQ(list->Event_MouseDown(c.x, 5), c.grabbed) << "x " << c.x;
         list->Event_MouseUp(c.x, 5);
     }
@@ -104,7 +108,7 @@ TEST(SidebarListboxMouse, CheckBoxClickTogglesWithinItsSlack)
     EXPECT_TRUE(list->CellCheck(0, 0));
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(indent + 19, 10));
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(indent + 5, 1)); // above the box
-    EXPECT_EQ(events, QStringList({"action", "click", "click"}));
+    EXPECT_EQ(events, QStringList({ "action", "click", "click" }));
     ListAppearance::SetResourceSource({});
 }
 
@@ -143,7 +147,7 @@ TEST(SidebarListboxMouse, DraggedRowsBecomeTabbedLines)
     auto list = MakeList(0);
     list->ColumnCount(2);
     for (int i = 0; i < 4; ++i)
-        list->AddRow({QStringLiteral("a%1").arg(i), QStringLiteral("b%1").arg(i)});
+        list->AddRow({ QStringLiteral("a%1").arg(i), QStringLiteral("b%1").arg(i) });
     list->Heading(0, "A");
     list->Heading(1, "B");
     list->HasHeading(true);
@@ -174,11 +178,11 @@ TEST(SidebarListboxMouse, ReorderAcrossAHeaderRowIsRefused)
 
 TEST(SidebarListboxMouse, SortComparesNumbersAndKeepsTheListHeaderFirst)
 {
-    for (int direction : {1, -1}) {
+    for (int direction : { 1, -1 }) {
         auto list = MakeList(0);
         // A mixed column has no consistent order; the sort must still finish inside the rows.
-        for (const char* text : {"header", "10", "1a", "b", "9", "0.5", "100", "zz"})
-            list->AddRow({QString::fromLatin1(text)});
+        for (const char* text : { "header", "10", "1a", "b", "9", "0.5", "100", "zz" })
+            list->AddRow({ QString::fromLatin1(text) });
         list->ActualRowIsEntireListHeaderVBK(0, true);
         list->ColumnSortDirection(0, direction);
         list->SortedColumn(0);
@@ -186,13 +190,13 @@ TEST(SidebarListboxMouse, SortComparesNumbersAndKeepsTheListHeaderFirst)
         EXPECT_EQ(list->ListCount(), 8);
     }
     auto numbers = MakeList(0);
-    for (const char* text : {"10", "9", "100"})
-        numbers->AddRow({QString::fromLatin1(text)});
+    for (const char* text : { "10", "9", "100" })
+        numbers->AddRow({ QString::fromLatin1(text) });
     numbers->SortedColumn(0);
     EXPECT_EQ(numbers->Cell(0, 0) + numbers->Cell(1, 0) + numbers->Cell(2, 0), QStringLiteral("910100"));
     int result = 0;
-    numbers->AddRow({"letters"});
-    numbers->AddRow({"5"});
+    numbers->AddRow({ "letters" });
+    numbers->AddRow({ "5" });
     ASSERT_TRUE(numbers->Event_CompareRows(3, 4, 0, result));
     EXPECT_EQ(result, -1);
     numbers->CompareRowsCellTag = true;
@@ -213,6 +217,6 @@ TEST(SidebarListboxMouse, DroppedFilesReachTheOwnersDropObject)
         while (item.NextItem());
         return true;
     };
-    EXPECT_TRUE(GuiTestKit::DropFiles(list->viewport(), QPoint(10, 10), {"/tmp/a.jpg", "/tmp/b c.png"}));
-    EXPECT_EQ(dropped, QStringList({"/tmp/a.jpg", "/tmp/b c.png"}));
+    EXPECT_TRUE(GuiTestKit::DropFiles(list->viewport(), QPoint(10, 10), { "/tmp/a.jpg", "/tmp/b c.png" }));
+    EXPECT_EQ(dropped, QStringList({ "/tmp/a.jpg", "/tmp/b c.png" }));
 }

@@ -37,30 +37,30 @@ TEST(SidebarListboxPaint, StripedRowsAlternateBelowTheLastRowAndSelectionFollows
     auto list = shownList(1, 3, 20);
     list->ListIndex(1);
     QImage image = GuiTestKit::Grab(list.get());
-    EXPECT_TRUE(PixelIs(image, {150, 10}, rgb(0xEDF1F5)));
-    EXPECT_TRUE(PixelIs(image, {150, 30}, kDark));
-    EXPECT_TRUE(PixelIs(image, {150, 50}, rgb(0xEDF1F5)));
-    EXPECT_TRUE(PixelIs(image, {150, 70}, rgb(0xF9F9F9))) << "past the last row";
-    EXPECT_TRUE(PixelIs(image, {150, 90}, rgb(0xEDF1F5)));
+    EXPECT_TRUE(PixelIs(image, { 150, 10 }, rgb(0xEDF1F5)));
+    EXPECT_TRUE(PixelIs(image, { 150, 30 }, kDark));
+    EXPECT_TRUE(PixelIs(image, { 150, 50 }, rgb(0xEDF1F5)));
+    EXPECT_TRUE(PixelIs(image, { 150, 70 }, rgb(0xF9F9F9))) << "past the last row";
+    EXPECT_TRUE(PixelIs(image, { 150, 90 }, rgb(0xEDF1F5)));
 
     list->clearFocus();
     image = GuiTestKit::Grab(list.get());
-    EXPECT_TRUE(PixelIs(image, {150, 30}, kInactive));
+    EXPECT_TRUE(PixelIs(image, { 150, 30 }, kInactive));
 
     // A header row: the blue-grey gradient under its top line, never the selection.
     list->RowIsHeader(2, true);
     image = GuiTestKit::Grab(list.get());
-    EXPECT_TRUE(PixelIs(image, {150, 40}, rgb(0x68788C)));
-    EXPECT_TRUE(PixelIs(image, {150, 50}, rgb(0x62768C), 1)) << "half way from 8192A5 to 435A73";
+    EXPECT_TRUE(PixelIs(image, { 150, 40 }, rgb(0x68788C)));
+    EXPECT_TRUE(PixelIs(image, { 150, 50 }, rgb(0x62768C), 1)) << "half way from 8192A5 to 435A73";
 
     // Grid lines on unselected rows: a light top, a dark bottom, light and dark lines at the right end.
     list->ShowGridLines(true);
     image = GuiTestKit::Grab(list.get());
-    EXPECT_TRUE(PixelIs(image, {150, 0}, rgb(0xF5F7FB)));
-    EXPECT_TRUE(PixelIs(image, {150, 19}, rgb(0xE2E5E9)));
-    EXPECT_TRUE(PixelIs(image, {199, 10}, rgb(0xF5F7FB)));
-    EXPECT_TRUE(PixelIs(image, {198, 10}, rgb(0xE2E5E9)));
-    EXPECT_TRUE(PixelIs(image, {150, 20}, kInactive)) << "a selected row has no grid lines";
+    EXPECT_TRUE(PixelIs(image, { 150, 0 }, rgb(0xF5F7FB)));
+    EXPECT_TRUE(PixelIs(image, { 150, 19 }, rgb(0xE2E5E9)));
+    EXPECT_TRUE(PixelIs(image, { 199, 10 }, rgb(0xF5F7FB)));
+    EXPECT_TRUE(PixelIs(image, { 198, 10 }, rgb(0xE2E5E9)));
+    EXPECT_TRUE(PixelIs(image, { 150, 20 }, kInactive)) << "a selected row has no grid lines";
 }
 
 TEST(SidebarListboxPaint, SourceListGroundSelectionGradientAndDropTarget)
@@ -69,21 +69,21 @@ TEST(SidebarListboxPaint, SourceListGroundSelectionGradientAndDropTarget)
     list->ListIndex(0);
     list->clearFocus(); // the top line, without the focus ring over it
     QImage image = GuiTestKit::Grab(list.get());
-    EXPECT_TRUE(PixelIs(image, {150, 0}, rgb(0xA1B1C9)));
-    EXPECT_TRUE(PixelIs(image, {150, 23}, QColor(152, 170, 198), 1));
-    EXPECT_TRUE(PixelIs(image, {150, 45}, QColor(129, 151, 183), 1));
-    EXPECT_TRUE(PixelIs(image, {150, 60}, rgb(0xCCD3DD)));
-    EXPECT_TRUE(PixelIs(image, {150, 150}, rgb(0xCCD3DD))) << "below the last row";
+    EXPECT_TRUE(PixelIs(image, { 150, 0 }, rgb(0xA1B1C9)));
+    EXPECT_TRUE(PixelIs(image, { 150, 23 }, QColor(152, 170, 198), 1));
+    EXPECT_TRUE(PixelIs(image, { 150, 45 }, QColor(129, 151, 183), 1));
+    EXPECT_TRUE(PixelIs(image, { 150, 60 }, rgb(0xCCD3DD)));
+    EXPECT_TRUE(PixelIs(image, { 150, 150 }, rgb(0xCCD3DD))) << "below the last row";
 
     list->SetHighlightRow(1);
     image = GuiTestKit::Grab(list.get());
-    EXPECT_TRUE(PixelIs(image, {100, 47}, rgb(0x4D73D4)));
-    EXPECT_TRUE(PixelIs(image, {100, 69}, rgb(0xCFDFF3)));
+    EXPECT_TRUE(PixelIs(image, { 100, 47 }, rgb(0x4D73D4)));
+    EXPECT_TRUE(PixelIs(image, { 100, 69 }, rgb(0xCFDFF3)));
 
     list->setEnabled(false);
     image = GuiTestKit::Grab(list.get());
-    EXPECT_TRUE(PixelIs(image, {150, 0}, rgb(0xA8A8A8)));
-    EXPECT_TRUE(PixelIs(image, {150, 150}, rgb(0xE8E8E8)));
+    EXPECT_TRUE(PixelIs(image, { 150, 0 }, rgb(0xA8A8A8)));
+    EXPECT_TRUE(PixelIs(image, { 150, 150 }, rgb(0xE8E8E8)));
 }
 
 TEST(SidebarListboxPaint, CheckBoxIconAndOwnerDrawingHaveTheirPlaces)
@@ -104,14 +104,14 @@ TEST(SidebarListboxPaint, CheckBoxIconAndOwnerDrawingHaveTheirPlaces)
     };
     const QImage image = GuiTestKit::Grab(list.get());
     // Check box at x 4, centred: (46 - 14) / 2 = 16; icon after it at 4 + 14 + 4 = 22, from y 7.
-    EXPECT_TRUE(PixelIs(image, {4, 16}, QColor(0, 200, 0)));
-    EXPECT_TRUE(PixelIs(image, {17, 29}, QColor(0, 200, 0)));
-    EXPECT_TRUE(PixelIs(image, {3, 16}, rgb(0xCCD3DD)));
-    EXPECT_TRUE(PixelIs(image, {22, 7}, QColor(Qt::magenta)));
-    EXPECT_TRUE(PixelIs(image, {53, 38}, QColor(Qt::magenta)));
-    EXPECT_TRUE(PixelIs(image, {54, 38}, rgb(0xCCD3DD)));
+    EXPECT_TRUE(PixelIs(image, { 4, 16 }, QColor(0, 200, 0)));
+    EXPECT_TRUE(PixelIs(image, { 17, 29 }, QColor(0, 200, 0)));
+    EXPECT_TRUE(PixelIs(image, { 3, 16 }, rgb(0xCCD3DD)));
+    EXPECT_TRUE(PixelIs(image, { 22, 7 }, QColor(Qt::magenta)));
+    EXPECT_TRUE(PixelIs(image, { 53, 38 }, QColor(Qt::magenta)));
+    EXPECT_TRUE(PixelIs(image, { 54, 38 }, rgb(0xCCD3DD)));
     EXPECT_EQ(list->AbsoluteCellTextIndentVBK(0, 0), 4 + 18 + 36);
-    EXPECT_TRUE(PixelIs(image, {5, 3 * 46 + 5}, rgb(0x102030)));
+    EXPECT_TRUE(PixelIs(image, { 5, 3 * 46 + 5 }, rgb(0x102030)));
     ListAppearance::SetResourceSource({});
 }
 
@@ -134,7 +134,7 @@ TEST(SidebarListboxPaint, IndentsFollowLevelStyleAndAlignment)
     EXPECT_EQ(list->AbsoluteCellIndentVBK(1, 1), 24);
     list->ColumnAlignment(1, 3);
     EXPECT_EQ(list->AbsoluteCellTextIndentVBK(1, 1), 4);
-    for (int index : {-1, 2})
+    for (int index : { -1, 2 })
         EXPECT_EQ(list->AbsoluteCellTextIndentVBK(index, 0), 0);
     list->ColumnWidths(QStringLiteral("30,120"));
     EXPECT_EQ(list->GetActualColumnWidths(50), QStringLiteral("50,120"));

@@ -72,7 +72,7 @@ TEST(SidebarListboxRows, RowDataIsMadeOnDemandAndTheAddsSetIt)
 {
     TestList list;
     list.ColumnCount(2);
-    list.ListboxBase::AddRow({QStringLiteral("base")});
+    list.ListboxBase::AddRow({ QStringLiteral("base") });
     EXPECT_FALSE(list.ListboxBase::RowTag(0).isValid());
     EXPECT_FALSE(list.RowTag(0).isValid());
     EXPECT_FALSE(list.RowIsHeader(0));
@@ -118,10 +118,10 @@ TEST(SidebarListboxRows, CompositeAddsFillTheirColumnsAndTags)
     list.AddRowWithColumnsVBK(seventy);
     EXPECT_EQ(list.Cell(0, 64), QStringLiteral("64"));
     EXPECT_EQ(list.Cell(0, 65), QString());
-    list.AddRowWithRowTagAndCellTagsVBK(QStringLiteral("t"), QStringLiteral("row"), {1, 2, 3, 4});
+    list.AddRowWithRowTagAndCellTagsVBK(QStringLiteral("t"), QStringLiteral("row"), { 1, 2, 3, 4 });
     EXPECT_EQ(list.RowTag(1).toString(), QStringLiteral("row"));
     EXPECT_EQ(list.CellTag(1, 3).toInt(), 4);
-    list.AddRowWithCellTagsVBK(QStringLiteral("u"), {9});
+    list.AddRowWithCellTagsVBK(QStringLiteral("u"), { 9 });
     EXPECT_EQ(list.CellTag(2, 0).toInt(), 9);
 }
 
@@ -168,7 +168,7 @@ TEST(SidebarListboxRows, CheckAssignmentAlwaysRaisesCellAction)
     list->On.CellAction = [&](int row, int column) { actions << QStringLiteral("%1,%2").arg(row).arg(column); };
     list->CellCheck(0, 0, false);
     list->CellCheck(0, 0, true);
-    EXPECT_EQ(actions, QStringList({"0,0", "0,0"}));
+    EXPECT_EQ(actions, QStringList({ "0,0", "0,0" }));
     EXPECT_TRUE(list->CellCheck(0, 0));
 }
 
@@ -227,7 +227,7 @@ TEST(SidebarListboxRows, StickyHeaderRepaintsTheOldAndNewTopRowsOnce)
     list->recordInvalidations = true;
     list->UpdateScrollbar();
     using Calls = std::vector<std::pair<int, int>>;
-    EXPECT_EQ(list->invalidations, (Calls{{0, -1}, {5, -1}}));
+    EXPECT_EQ(list->invalidations, (Calls { { 0, -1 }, { 5, -1 } }));
     list->invalidations.clear();
     list->UpdateScrollbar();
     EXPECT_TRUE(list->invalidations.empty());
