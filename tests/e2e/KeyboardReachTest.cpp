@@ -23,19 +23,6 @@ protected:
         EXPECT_FALSE(setup.isEmpty()) << "no setup assistant";
         return FinishSetup(setup, [&] { return desk().KeyChanging(setup, QStringLiteral("Return")); });
     }
-
-    // One photo through Choose Images..., its path typed; the rows keep the order they were added in.
-    void AddByPanel(const QString& main, const QString& photo)
-    {
-        desk().Activate(main);
-        desk().Key(QStringLiteral("ctrl+o"));
-        const QString panel = desk().WaitWindow(kChooseImages);
-        ASSERT_FALSE(panel.isEmpty()) << "Choose Images... shows no panel";
-        desk().Activate(panel);
-        desk().Type(photo);
-        ASSERT_TRUE(desk().KeyUntil(QStringLiteral("Return"), [&] { return !desk().HasWindow(kChooseImages); }));
-        ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photo is never added";
-    }
 };
 
 // Tab to the Format page's button, Space, Tab to the new format, "png" typed: the run writes PNG.

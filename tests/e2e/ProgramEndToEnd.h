@@ -157,6 +157,49 @@ protected:
         ASSERT_TRUE(desk().KeyUntil(QStringLiteral("Return"), [&] { return !desk().HasWindow(kDestination); }));
     }
 
+    // A run long enough to be under way when a person acts on it: many large photos given on the command line, all
+    // listed, Start Processing into out/, the progress sheet up.
+    struct LongRun
+    {
+        static constexpr int kCount = 120;
+        QSize size { 1600, 1200 };
+        QStringList names;
+        QString main;
+        QString out;
+        QString sheet;
+    };
+    void StartLongRun(LongRun& run)
+    {
+        QStringList photos;
+        for (int index = 0; index < LongRun::kCount; ++index) {
+            const QString name = QStringLiteral("photo-%1.jpg").arg(index, 3, 10, QLatin1Char('0'));
+            photos << MakePhoto(name, QColor::fromHsv(index * 3, 200, 160), run.size);
+            run.names << name;
+        }
+        run.main = StartFirstTime(photos);
+        ASSERT_FALSE(run.main.isEmpty());
+        ASSERT_TRUE(desk().WaitStill(run.main, kBusyWheel)) << "the photos are never all added";
+        run.out = m_account.file(QStringLiteral("out"));
+        QDir().mkpath(run.out);
+        ASSERT_NO_FATAL_FAILURE(Process(run.main, run.out));
+        run.sheet = desk().WaitWindow(kProgress);
+        ASSERT_FALSE(run.sheet.isEmpty()) << "no progress sheet";
+    }
+
+    // One photo through Choose Images..., its path typed, and the intake done with it.
+    void AddByPanel(const QString& main, const QString& photo)
+    {
+        desk().Activate(main);
+        desk().Key(QStringLiteral("ctrl+o"));
+        const QString panel = desk().WaitWindow(kChooseImages);
+        ASSERT_FALSE(panel.isEmpty()) << "Choose Images... shows no panel";
+        desk().Activate(panel);
+        desk().Type(photo);
+        // A first Return may only take the completion the panel offers.
+        ASSERT_TRUE(desk().KeyUntil(QStringLiteral("Return"), [&] { return !desk().HasWindow(kChooseImages); }));
+        ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photo is never added";
+    }
+
     void Quit(const QString& main)
     {
         desk().Activate(main);

@@ -129,14 +129,7 @@ TEST_F(ProgramEndToEnd, ChooseImagesAddsAFileAndPreferencesOpen)
     ASSERT_FALSE(main.isEmpty());
     const QString photo = MakePhoto(QStringLiteral("chosen.jpg"), Qt::darkCyan);
 
-    desk().Activate(main);
-    desk().Key(QStringLiteral("ctrl+o"));
-    const QString panel = desk().WaitWindow(kChooseImages);
-    ASSERT_FALSE(panel.isEmpty()) << "Choose Images... shows no panel";
-    desk().Activate(panel);
-    desk().Type(photo);
-    // A first Return may only take the completion the panel offers.
-    ASSERT_TRUE(desk().KeyUntil(QStringLiteral("Return"), [&] { return !desk().HasWindow(kChooseImages); }));
+    ASSERT_NO_FATAL_FAILURE(AddByPanel(main, photo));
 
     const QString out = m_account.file(QStringLiteral("out"));
     QDir().mkpath(out);
@@ -193,35 +186,21 @@ TEST_F(ProgramEndToEnd, TheWholeJobIsDoneWithTheKeyboardAlone)
 TEST_F(ProgramEndToEnd, ARunGoesOnWhenItsSheetIsAskedToClose)
 {
     // Many large photos, so that the run still goes on when the close arrives.
-    constexpr int kCount = 120;
-    const QSize size(1600, 1200);
-    QStringList photos;
-    QStringList expected;
-    for (int index = 0; index < kCount; ++index) {
-        const QString name = QStringLiteral("photo-%1.jpg").arg(index, 3, 10, QLatin1Char('0'));
-        photos << MakePhoto(name, QColor::fromHsv(index * 3, 200, 160), size);
-        expected << name;
-    }
-    const QString main = StartFirstTime(photos);
-    ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never all added";
-    const QString out = m_account.file(QStringLiteral("out"));
-    QDir().mkpath(out);
-
-    ASSERT_NO_FATAL_FAILURE(Process(main, out));
-    const QString sheet = desk().WaitWindow(kProgress);
-    ASSERT_FALSE(sheet.isEmpty()) << "no progress sheet";
+    LongRun run;
+    ASSERT_NO_FATAL_FAILURE(StartLongRun(run));
+    const QString& sheet = run.sheet;
+    const QString& out = run.out;
     // What a person presses, and a close sent straight to the window as a desktop with a close button would.
     desk().Activate(sheet);
     desk().Key(QStringLiteral("alt+F4"));
     desk().Close(sheet);
     const qsizetype doneAtClose = entries(out).size();
-    EXPECT_LT(doneAtClose, kCount) << "the run ended before the close was sent";
+    EXPECT_LT(doneAtClose, LongRun::kCount) << "the run ended before the close was sent";
 
     ASSERT_TRUE(Desktop::WaitFor([&] { return !desk().HasWindow(kProgress); }));
-    EXPECT_EQ(entries(out), expected) << "the run stopped at " << entries(out).size() << " of " << kCount;
-    expectWholePhotos(out, entries(out), size);
-    Quit(main);
+    EXPECT_EQ(entries(out), run.names) << "the run stopped at " << entries(out).size() << " of " << LongRun::kCount;
+    expectWholePhotos(out, entries(out), run.size);
+    Quit(run.main);
 }
 
 TEST_F(ProgramEndToEnd, AMinimisedSetupAssistantKeepsTheProgramAndComesBack)

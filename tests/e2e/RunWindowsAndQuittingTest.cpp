@@ -165,33 +165,22 @@ protected:
     // A long run (many large photos) under way, then `quit` given the main window and the progress sheet.
     void QuitDuringARun(const std::function<void(const QString& main, const QString& sheet)>& quit)
     {
-        constexpr int kCount = 120;
-        const QSize size(1600, 1200);
-        QStringList photos;
-        for (int index = 0; index < kCount; ++index)
-            photos << MakePhoto(QStringLiteral("photo-%1.jpg").arg(index, 3, 10, QLatin1Char('0')),
-                QColor::fromHsv(index * 3, 200, 160), size);
-        const QString main = StartFirstTime(photos);
-        ASSERT_FALSE(main.isEmpty());
-        ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never all added";
-        const QString out = m_account.file(QStringLiteral("out"));
-        QDir().mkpath(out);
-        ASSERT_NO_FATAL_FAILURE(Process(main, out));
-        const QString sheet = desk().WaitWindow(kProgress);
-        ASSERT_FALSE(sheet.isEmpty()) << "no progress sheet";
+        LongRun run;
+        ASSERT_NO_FATAL_FAILURE(StartLongRun(run));
+        const QString& out = run.out;
         ASSERT_TRUE(Desktop::WaitFor([&] { return !entries(out).isEmpty(); })) << "the run writes nothing";
 
-        quit(main, sheet);
+        quit(run.main, run.sheet);
         const bool ended = m_program.waitForFinished(120000);
         const QStringList written = entries(out);
         ASSERT_TRUE(ended) << "the program does not quit; the destination holds " << written.size();
         EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(m_program.exitCode(), 0);
-        EXPECT_LT(written.size(), kCount) << "the run was not stopped";
+        EXPECT_LT(written.size(), LongRun::kCount) << "the run was not stopped";
         const QRegularExpression output(QStringLiteral("^photo-\\d{3}\\.jpg$"));
         for (const QString& name : written)
             EXPECT_TRUE(output.match(name).hasMatch()) << "left in the destination: " << name.toStdString();
-        expectWholePhotos(out, written, size);
+        expectWholePhotos(out, written, run.size);
     }
 };
 
