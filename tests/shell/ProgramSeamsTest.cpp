@@ -1,138 +1,220 @@
-#include "support/TestSupport.h"
+#include "online/OnlineFixture.h"
 
-#include "files/FileIcons.h"
 #include "files/FilePanel.h"
 #include "graphics/ExtensionGraphics.h"
-#include "graphics/ui/FileDialogBackend.h"
-#include "graphics/ui/KeyboardAccess.h"
-#include "online/SoftwareUpdatePane.h"
-#include "online/VelbrookUpdates.h"
-#include "online/WebNotices.h"
-#include "platform/FolderItemFaults.h"
+#include "job/CoreEngine.h"
+#include "job/LocalPreferences.h"
+#include "mainwindow/wndMain.h"
+#include "online/wndUpdateAvailable.h"
+#include "online/wndWebNotice.h"
 #include "platform/Presenter.h"
-#include "platform/ShortDateFormat.h"
-#include "platform/ShowURL.h"
-#include "platform/SystemBeep.h"
-#include "platform/SystemLog.h"
-#include "run/wndProgress.h"
-#include "shell/CoreApplication.h"
-#include "shell/PlainMessageBox.h"
+#include "shell/menuMain.h"
+#include "shell/menuMainItems.h"
 #include "shell/ProgramSeams.h"
 #include "shell/ShellHooks.h"
-#include "ui/controls/TextControlSupport.h"
-#include "ui/controls/TextFieldUndo.h"
+#include "support/gui/GuiSeams.h"
+#include "support/gui/GuiTestKit.h"
+#include "ui/controls/list/SidebarListbox.h"
 #include "ui/windows/ColorChooser.h"
-#include "ui/windows/ControlHeightChecks.h"
 #include "ui/windows/MenuPopup.h"
-#include "ui/windows/ModalSession.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QImage>
+#include <QMenu>
 #include <QTimer>
+
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Each check takes the seam's part out through its setter, looks at it and puts it back.
-
-// The part is the given real function.
-template <typename Fn, typename Real> bool holds(Fn (*set)(Fn), Real* real)
+// The visible top-level windows with this title.
+QList<QWidget*> shownTitled(const QString& title)
 {
-    Fn current = set(Fn());
-    const auto* target = current.template target<Real*>();
-    const bool same = target && *target == real;
-    set(std::move(current));
-    return same;
+    QList<QWidget*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget->windowTitle() == title)
+            windows << widget;
+    return windows;
 }
 
-// The seam is empty, which makes it use the desktop's own part (the toolkit's dialog, event loop, menu...).
-template <typename Fn> bool keepsDesktopPart(Fn (*set)(Fn))
+void closeAllWindows()
 {
-    Fn current = set(Fn());
-    const bool empty = !current;
-    set(std::move(current));
-    return empty;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        widget->close();
+    QApplication::processEvents();
 }
 
-// Some part is installed (the real part is a closure over a window class, so it cannot be compared).
-template <typename Fn> bool filled(Fn (*set)(Fn))
+// The program as main() wires it over a clean shell: preferences and the preset store loaded, the maker's site on a
+// local server, and every seam holding the program's own part. Modal windows are recorded by title and closed.
+class ProgramSeamsTest : public OnlineFixture
 {
-    return !keepsDesktopPart(set);
-}
+protected:
+    void SetUp() override
+    {
+        OnlineFixture::SetUp();
+        // Loaded again, as main() loads it, with the preset store.
+        CorePreferences::ResetForTests();
+        LocalPreferences::InstallPreferenceHooks();
+        CorePreferences::Load();
+        InstallProgramSeams();
+        m_modal.emplace([this](QWidget* window, ModalSession::Kind) {
+            ModalTitles << window->windowTitle();
+            window->close();
+        });
+    }
 
-struct SeamCase
-{
-    const char* name;
-    std::function<bool()> real;
-};
+    void TearDown() override
+    {
+        m_modal.reset();
+        closeAllWindows();
+        OnlineFixture::TearDown();
+    }
 
-bool shellHooksFilled()
-{
-    const ShellHooks& h = Shell::Hooks();
-    // OpenWindows is left empty on purpose: its default, the window list, is the program's.
-    return h.BugReporterInitialize && h.CrashLogCheck && h.HandleCrash && h.RunInitialSetup && h.ShowPreferencesWindow
-        && h.ShowSuggestUpgrade && h.CreateWebNoticeChecker && h.ConfigureSU && h.ShowCheckForUpdates
-        && h.SetAutomaticChecking && h.AskToRate && h.CheckForWebNotices && h.HideOnlineHelpItems
-        && h.CreateBusinessMenu && h.CreatePresetsMenu && h.ShowInteractiveBugReporter && h.NewMainWindow
-        && h.IsMainWindow && h.AddNewItem;
-}
+    QStringList ModalTitles;
 
-bool noticeWindowsFilled()
-{
-    WebNotices::NoticeWindows current = WebNotices::SetNoticeWindows({});
-    const bool both = current.Open && current.IsOpen;
-    WebNotices::SetNoticeWindows(std::move(current));
-    return both;
-}
-
-// Seams whose setter has no previous value to answer (the clock, the list's modifier and picture sources, the
-// activity source, the exit routines) fall back to their real part by themselves and are not listed.
-const SeamCase kSeams[] = {
-    { "file panels", [] { return holds(&FilePanel::SetBackend, &FileDialogBackend::Run); } },
-    { "message boxes", [] { return holds(&Presenter::SetHandler, &PlainMessageBox); } },
-    { "beep", [] { return holds(&SystemBeep::SetHandler, &QApplication::beep); } },
-    { "keyboard access", [] { return holds(&KeyboardAccess::SetSource, &CoreApplication::ButtonsAcceptFocus); } },
-    { "file icons", [] { return holds(&ExtensionGraphics::SetIconSource, &FolderItemExtension::IconVBK); } },
-    { "update window", [] { return filled(&VelbrookUpdates::SetUpdateWindowOpener); } },
-    { "notice windows", noticeWindowsFilled },
-    { "shell entry points", shellHooksFilled },
-    { "modal sessions", [] { return keepsDesktopPart(&ModalSession::SetRunner); } },
-    { "pop-up menus", [] { return keepsDesktopPart(&MenuPopup::SetRunner); } },
-    { "text pop-up menus", [] { return keepsDesktopPart(&TextControlSupport::SetPopUpHandler); } },
-    { "colour picker", [] { return keepsDesktopPart(&ColorChooser::SetRunner); } },
-    { "URL opener", [] { return keepsDesktopPart(&SetShowURLOpener); } },
-    { "URL field opener", [] { return keepsDesktopPart(&TextFieldUndo::SetURLOpener); } },
-    { "update panes", [] { return keepsDesktopPart(&SoftwareUpdatePanes::SetProvider); } },
-    { "batch worker", [] { return keepsDesktopPart(&wndProgress::SetWorkerFactory); } },
-    { "Option key", [] { return keepsDesktopPart(&ControlHeightChecks::SetOptionKeyProbe); } },
-    { "short date format", [] { return keepsDesktopPart(&ShortDateFormat::SetSource); } },
-    { "system log", [] { return keepsDesktopPart(&SystemLog::SetSink); } },
-    { "file faults", [] { return keepsDesktopPart(&FolderItemFaults::SetHook); } },
+private:
+    std::optional<GuiTestKit::ModalSessions> m_modal;
 };
 
 } // namespace
 
-TEST(ProgramSeams, EverySeamHoldsItsRealPartAfterTheWiring)
+TEST_F(ProgramSeamsTest, TheShellsEntryPointsOpenTheProgramsWindows)
 {
-    InstallProgramSeams();
-    for (const SeamCase& seam : kSeams)
-        EXPECT_TRUE(seam.real()) << seam.name;
+    struct Case
+    {
+        const char* entry;
+        std::function<void()> open;
+        QString title;
+        bool modal;
+    };
+    const Case cases[] = {
+        { "Preferences...", [] { Shell::Hooks().ShowPreferencesWindow(true); }, QStringLiteral("General"), false },
+        { "Report a Bug...", [] { Shell::Hooks().ShowInteractiveBugReporter(false, 0, {}); },
+            QStringLiteral("Report a Bug"), false },
+        { "a new main window", [] { Shell::Hooks().NewMainWindow()->show(); }, QStringLiteral("Tarnwick"), false },
+        { "first start", [] { Shell::Hooks().RunInitialSetup(); }, QStringLiteral("Tarnwick 2 Setup"), true },
+        { "an error nothing caught",
+            [] { Shell::Hooks().HandleCrash(std::make_exception_ptr(std::runtime_error("unexpected"))); },
+            QStringLiteral("Tarnwick 2 Crash Report"), true },
+    };
+    for (const Case& c : cases) {
+        ModalTitles.clear();
+        c.open();
+        // A modal window closed at once may ask a question of its own after it.
+        if (c.modal)
+            EXPECT_EQ(ModalTitles.value(0), c.title) << c.entry;
+        else
+            EXPECT_TRUE(GuiTestKit::WaitFor([&] { return shownTitled(c.title).size() == 1; })) << c.entry;
+        closeAllWindows();
+    }
 }
 
-// The program's panels are the toolkit's file dialogs, shown and waited on: a folder request is answered by the
-// person at the dialog, not cancelled before anyone sees it.
-TEST(ProgramSeams, AFolderRequestShowsTheToolkitDialog)
+// What the shell hands to a main window (a second launch's files, a file dropped on the program) is listed there.
+TEST_F(ProgramSeamsTest, AFileHandedToAMainWindowIsListed)
+{
+    const TestSupport::TempDir folder;
+    const QString photo = folder.file(QStringLiteral("harbour.png"));
+    QImage(8, 8, QImage::Format_RGB32).save(photo);
+
+    QWidget* window = Shell::Hooks().NewMainWindow();
+    auto* main = qobject_cast<wndMain*>(window);
+    ASSERT_NE(main, nullptr);
+    window->show();
+    QWidget other;
+    EXPECT_TRUE(Shell::Hooks().IsMainWindow(window));
+    EXPECT_FALSE(Shell::Hooks().IsMainWindow(&other));
+
+    Shell::Hooks().AddNewItem(window, FolderItem(photo));
+    ASSERT_TRUE(GuiTestKit::WaitFor([&] { return main->lstFiles()->ListCount() == 1; }));
+    EXPECT_EQ(main->lstFiles()->Cell(0, 0), QStringLiteral("harbour.png"));
+}
+
+TEST_F(ProgramSeamsTest, UpdatesAndNoticesOpenTheirWindowsOnce)
+{
+    Shell::Hooks().CreateWebNoticeChecker();
+    Server.Reply("<?xml version=\"1.0\"?><notices><latestnotice><UUID>41</UUID><message>&lt;p&gt;News&lt;/p&gt;"
+                 "</message></latestnotice></notices>");
+    for (int query = 0; query < 2; ++query) {
+        const int before = Server.Connections();
+        Shell::Hooks().CheckForWebNotices();
+        ASSERT_TRUE(GuiTestKit::WaitFor(
+            [&] { return Server.Connections() > before && !OnlineServices::xWebNoticeChecker->IsConnected(); }));
+        QApplication::processEvents();
+        // The second reply names the notice still on screen: it is not opened twice.
+        EXPECT_EQ(shownTitled(QStringLiteral("News")).size(), 1) << "query " << query;
+    }
+    EXPECT_NE(wndWebNotice::FindOpen(41), nullptr);
+
+    Shell::Hooks().ConfigureSU();
+    Server.Reply("<?xml version=\"1.0\"?><versions><Tarnwick2><version>99.0.0</version><minimumSystemVersion>10.6"
+                 "</minimumSystemVersion><linuxpath>https://tarnwick.example/get</linuxpath><releasenotes>"
+                 "&lt;p&gt;Faster&lt;/p&gt;</releasenotes></Tarnwick2></versions>");
+    Shell::Hooks().ShowCheckForUpdates(true);
+    EXPECT_TRUE(GuiTestKit::WaitFor([] { return shownTitled(QStringLiteral("Software Update")).size() == 1; }));
+}
+
+// The menu bar's parts: the Presets menu built from the store, the online Help items hidden.
+TEST_F(ProgramSeamsTest, TheMenusAreBuiltFromTheProgram)
+{
+    QMenu presets;
+    Shell::Hooks().CreatePresetsMenu(&presets);
+    QStringList texts;
+    for (const QAction* action : presets.actions())
+        texts << action->text();
+    EXPECT_TRUE(texts.contains(CoreEngine::GetCurrentPreset()->Name)) << texts.join(u'|').toStdString();
+
+    menuMain::Instance();
+    Shell::Hooks().HideOnlineHelpItems();
+    EXPECT_FALSE(HelpHelp()->isVisible());
+}
+
+// Where nobody can see a message box (this screenless platform), its text goes to the log and OK answers it.
+TEST_F(ProgramSeamsTest, AMessageWithNoScreenGoesToTheLog)
+{
+    EXPECT_EQ(Presenter::Show({ QStringLiteral("The address could not be opened."), QStringLiteral("Copy it."),
+                  { QStringLiteral("OK") }, Presenter::Icon::Caution }),
+        0);
+    EXPECT_TRUE(Log.contains(QStringLiteral("The address could not be opened. Copy it.")))
+        << Log.join(u'\n').toStdString();
+}
+
+TEST_F(ProgramSeamsTest, AFileShowsItsTypesIcon)
+{
+    const TestSupport::TempDir folder;
+    const QString photo = folder.file(QStringLiteral("icon.png"));
+    QImage(8, 8, QImage::Format_RGB32).save(photo);
+    const FolderItem file(photo);
+    EXPECT_NE(ExtensionGraphics::IconRetinaVBK(&file, 32, nullptr, false, 0), nullptr);
+}
+
+// The panels, menus and colour picker the program pops up are the toolkit's own, shown and answered by the person
+// at them, not dismissed before anyone sees them.
+TEST(ProgramSeams, TheToolkitsOwnDialogsAreShownAndAnswered)
 {
     InstallProgramSeams();
     const TestSupport::TempDir folder;
-    QString shownTitle;
+    QStringList shown;
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&] {
-        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-            shownTitle = dialog->windowTitle();
+        QWidget* front
+            = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<QFileDialog*>(front)) {
+            shown << dialog->windowTitle();
             dialog->selectFile(folder.path());
             QMetaObject::invokeMethod(dialog, "accept");
+        } else if (auto* picker = qobject_cast<QColorDialog*>(front)) {
+            shown << picker->windowTitle();
+            picker->setCurrentColor(Qt::red);
+            QMetaObject::invokeMethod(picker, "accept");
+        } else if (auto* menu = qobject_cast<QMenu*>(front)) {
+            shown << menu->title();
+            menu->setActiveAction(menu->actions().value(1));
+            GuiTestKit::Key(menu, Qt::Key_Return);
         }
     });
     answer.start(10);
@@ -144,9 +226,18 @@ TEST(ProgramSeams, AFolderRequestShowsTheToolkitDialog)
     request.title = QStringLiteral("Choose a Folder");
     request.directoryURL = QUrl::fromLocalFile(folder.path()).toString();
     const FilePanel::Result result = FilePanel::Run(request);
-
-    EXPECT_EQ(shownTitle, QStringLiteral("Choose a Folder"));
     ASSERT_EQ(result.code, 1);
     ASSERT_EQ(result.files.size(), 1);
     EXPECT_EQ(result.files.first().NativePath(), folder.path());
+
+    EXPECT_EQ(ColorChooser::Choose(Qt::blue, QStringLiteral("Background Color")), QColor(Qt::red));
+
+    QMenu menu(QStringLiteral("Units"));
+    menu.addAction(QStringLiteral("Pixels"));
+    QAction* percent = menu.addAction(QStringLiteral("Percent"));
+    EXPECT_EQ(MenuPopup::Exec(&menu, QPoint(40, 40)), percent);
+
+    EXPECT_EQ(shown,
+        (QStringList {
+            QStringLiteral("Choose a Folder"), QStringLiteral("Background Color"), QStringLiteral("Units") }));
 }
