@@ -1,5 +1,7 @@
 #include "Desktop.h"
 
+#include "support/TestSupport.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -317,4 +319,17 @@ void Desktop::SaveScreen(const QString& path)
 {
     QProcess::execute(QStringLiteral("import"),
         { QStringLiteral("-display"), m_display, QStringLiteral("-window"), QStringLiteral("root"), path });
+}
+
+QString Desktop::Clipboard() const
+{
+    QProcess xclip;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    xclip.setProcessEnvironment(env);
+    xclip.start(
+        QStringLiteral("xclip"), { QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard") });
+    if (!xclip.waitForFinished(TestSupport::kHangGuardMs) || xclip.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(xclip.readAllStandardOutput());
 }

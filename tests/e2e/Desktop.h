@@ -55,6 +55,9 @@ public:
     // Presses the keys until `done` holds (a first Return may only close a completion list).
     bool KeyUntil(const QString& keys, const std::function<bool()>& done);
 
+    // The display's clipboard as another program reads it; empty while nobody holds it.
+    QString Clipboard() const;
+
     QImage Shot(const QString& window);
     // Saves a picture of the whole screen beside the test's output, for a look when a step fails.
     void SaveScreen(const QString& path);

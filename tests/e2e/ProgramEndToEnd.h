@@ -100,6 +100,8 @@ protected:
             { std::pair { "XDG_CONFIG_HOME", "config" }, { "XDG_STATE_HOME", "state" }, { "XDG_DATA_HOME", "data" },
                 { "XDG_CACHE_HOME", "cache" }, { "XDG_RUNTIME_DIR", "runtime" }, { "TARNWICK_PREFS_DIR", "prefs" } })
             env.insert(QString::fromLatin1(variable), m_account.file(QString::fromLatin1(sub)));
+        if (!ProgramSearchPath.isEmpty())
+            env.insert(QStringLiteral("PATH"), ProgramSearchPath);
         m_program.setProcessEnvironment(env);
         m_program.setWorkingDirectory(m_account.file(QStringLiteral("home")));
         m_program.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -210,6 +212,8 @@ protected:
     }
 
     TestSupport::TempDir m_account;
+    // The program's PATH when not empty: a machine without a browser or other helper.
+    QString ProgramSearchPath;
     QProcess m_program;
     static inline Desktop* s_desktop = nullptr;
 };

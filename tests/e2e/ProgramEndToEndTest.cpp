@@ -55,20 +55,6 @@ TEST_F(ProgramEndToEnd, PhotosFromTheCommandLineAreProcessedAndARepeatedRunAsksA
     EXPECT_TRUE(prefs.readAll().contains("CompletedInitialSetup"));
 }
 
-// The clipboard of the test's display as another program reads it; empty while nobody holds it.
-static QString clipboardOf(const Desktop& desktop)
-{
-    QProcess xclip;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), desktop.Display());
-    xclip.setProcessEnvironment(env);
-    xclip.start(
-        QStringLiteral("xclip"), { QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard") });
-    if (!xclip.waitForFinished(TestSupport::kHangGuardMs) || xclip.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(xclip.readAllStandardOutput());
-}
-
 TEST_F(ProgramEndToEnd, ADamagedAndAMissingFileReachTheErrorLog)
 {
     const QString good = MakePhoto(QStringLiteral("good.jpg"), Qt::darkBlue);
@@ -116,7 +102,7 @@ TEST_F(ProgramEndToEnd, ADamagedAndAMissingFileReachTheErrorLog)
     QString copied;
     EXPECT_TRUE(desk().KeyUntil(QStringLiteral("ctrl+c"),
         [&] {
-            copied = clipboardOf(desk());
+            copied = desk().Clipboard();
             return std::ranges::all_of(logged, [&](const QString& line) { return copied.split(u'\n').contains(line); });
         }))
         << "the error log copies: " << copied.toStdString();

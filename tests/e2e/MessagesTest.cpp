@@ -1,0 +1,42 @@
+// The program's plain message boxes, as a person meets them on the screen.
+#include "ProgramEndToEnd.h"
+
+using namespace E2E;
+
+namespace {
+
+// The setup assistant's link to the support page, in the assistant's own coordinates.
+constexpr int kSupportLink[] = { 230, 282 };
+// A message box has no title of its own: the desktop names it after the program.
+const QString kMessage = QStringLiteral("^Tarnwick 2$");
+
+} // namespace
+
+// On a machine where nothing can open a web address, the link says so and shows the address to copy, and the
+// assistant goes on once the message is answered.
+TEST_F(ProgramEndToEnd, ALinkNothingCanOpenIsToldWithItsAddress)
+{
+    ProgramSearchPath = m_account.file(QStringLiteral("no-programs"));
+    QDir().mkpath(ProgramSearchPath);
+    Start({});
+    const QString setup = desk().WaitWindow(kSetup);
+    ASSERT_FALSE(setup.isEmpty()) << "no setup assistant";
+    ASSERT_TRUE(desk().ClickUntil(setup, kSupportLink[0], kSupportLink[1], [&] { return desk().HasWindow(kMessage); }))
+        << "the support link shows nothing";
+
+    const QString message = desk().WaitWindow(kMessage);
+    desk().Activate(message);
+    QString copied;
+    EXPECT_TRUE(desk().KeyUntil(QStringLiteral("ctrl+c"),
+        [&] {
+            copied = desk().Clipboard();
+            return copied.contains(QStringLiteral("The address could not be opened."))
+                && copied.contains(QStringLiteral("/support/"));
+        }))
+        << "the message copies: " << copied.toStdString();
+
+    ASSERT_TRUE(desk().KeyUntil(QStringLiteral("Return"), [&] { return !desk().HasWindow(kMessage); }));
+    EXPECT_TRUE(desk().IsVisible(setup));
+    EXPECT_FALSE(FinishSetup(setup, [&] { return desk().ClickChanging(setup, kContinue[0], kContinue[1]); }).isEmpty());
+    EXPECT_EQ(m_program.state(), QProcess::Running);
+}
