@@ -322,7 +322,8 @@ void wndMainForm::SetKeyboardOrder()
             m_chkAutoLevel, m_chkInvert },
         { m_cvsSepiaLevel, m_chkApplySepia, m_chkBlurWithRadius, m_txtBlurRadius, m_chkSharpen, m_txtSharpenRadius,
             m_txtSharpenSigma, m_txtBlurSigma },
-        { m_radTransparencyMode[0], m_radTransparencyMode[1], m_radTransparencyMode[2], m_radTransparencyMode[3] },
+        { m_radTransparencyMode[0], m_radTransparencyMode[1], m_radTransparencyMode[2], m_radTransparencyMode[3],
+            m_cvsBackgroundColor },
         { m_cvsUtilityBarStart, m_chkLivePreview, m_sldZoom, m_btnFitWithinView, m_btnActualSize },
     };
     // The toolkit links only controls that take the focus, and a drawn control decides that when it opens, later:

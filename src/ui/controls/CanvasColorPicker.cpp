@@ -1,33 +1,10 @@
 #include "ui/controls/CanvasColorPicker.h"
 
-#include <QColorDialog>
-
-namespace {
-
-std::optional<Color> systemPicker(QWidget* parent, const QString& prompt, Color initial)
-{
-    const QColor chosen = QColorDialog::getColor(initial.ToQColor(), parent, prompt);
-    if (!chosen.isValid())
-        return std::nullopt;
-    return Color::RGB(chosen.red(), chosen.green(), chosen.blue());
-}
-
-CanvasColorPicker::Picker& picker()
-{
-    static CanvasColorPicker::Picker current = systemPicker;
-    return current;
-}
-
-} // namespace
+#include "ui/windows/ColorChooser.h"
 
 CanvasColorPicker::CanvasColorPicker(QWidget* parent)
     : CanvasVBK(parent)
 {
-}
-
-void CanvasColorPicker::SetPicker(Picker replacement)
-{
-    picker() = replacement ? std::move(replacement) : Picker(systemPicker);
 }
 
 void CanvasColorPicker::ThisColor(Color colour)
@@ -48,11 +25,26 @@ void CanvasColorPicker::HasColor(bool has)
 void CanvasColorPicker::PickColor()
 {
     const QString prompt = QStringLiteral("Choose the ") + ColorName + QStringLiteral(" color");
-    const std::optional<Color> chosen = picker()(this, prompt, mThiscolor);
+    const std::optional<QColor> chosen = ColorChooser::Choose(mThiscolor.ToQColor(), prompt, this);
     if (!chosen)
         return;
-    ThisColor(*chosen);
+    ThisColor(Color::RGB(chosen->red(), chosen->green(), chosen->blue()));
     Invalidate(EraseBackground);
+}
+
+void CanvasColorPicker::onOpen()
+{
+    if (AllowPicking)
+        acceptButtonFocus();
+    CanvasVBK::onOpen();
+}
+
+bool CanvasColorPicker::onKeyDown(const QString& key)
+{
+    if (!AllowPicking || !isEnabled() || !IsPressKey(key))
+        return false;
+    PickColor();
+    return true;
 }
 
 bool CanvasColorPicker::onMouseDown(int, int)

@@ -2,12 +2,10 @@
 
 #include "ui/controls/CanvasVBK.h"
 
-#include <functional>
-#include <optional>
-
 // A small round colour well: the colour as a disc inside a dark ring, or a red stroke when it holds none; with
-// picking allowed, a click opens the colour picker. Every ThisColor assignment raises ColorChanged twice (once
-// through HasColor), and HasColor raises it on every assignment.
+// picking allowed, a click opens the colour picker, and so do Space and Return where buttons take the focus. Every
+// ThisColor assignment raises ColorChanged twice (once through HasColor), and HasColor raises it on every
+// assignment.
 class CanvasColorPicker : public CanvasVBK
 {
     Q_OBJECT
@@ -24,12 +22,9 @@ public:
     bool AlwaysColored = false;
     bool AllowPicking = false;
 
-    // Opens the modal colour picker with "Choose the <ColorName> color"; a confirmed colour becomes ThisColor.
+    // Opens the modal colour picker (ColorChooser) with "Choose the <ColorName> color"; a confirmed colour becomes
+    // ThisColor.
     void PickColor();
-
-    // The modal colour picker: the chosen colour, or none when the user cancels. Tests put in their own.
-    using Picker = std::function<std::optional<Color>(QWidget* parent, const QString& prompt, Color initial)>;
-    static void SetPicker(Picker picker);
 
     // The dark ring around the colour.
     static constexpr Color DarkBevelColor { 0x4D4D4D };
@@ -38,7 +33,9 @@ signals:
     void ColorChanged();
 
 protected:
+    void onOpen() override;
     void onPaint(Graphics& g) override;
+    bool onKeyDown(const QString& key) override;
     bool onMouseDown(int x, int y) override;
     void onMouseUp(int x, int y) override;
 

@@ -1,7 +1,9 @@
 #include "ControlFixture.h"
 
 #include "graphics/ui/KeyboardAccess.h"
+#include "support/gui/GuiSeams.h"
 #include "support/gui/GuiTestKit.h"
+#include "ui/controls/CanvasColorPicker.h"
 #include "ui/controls/CustomBevelButtonVBK.h"
 #include "ui/controls/DarkSliderVBK.h"
 #include "ui/controls/DarkSwitch.h"
@@ -94,6 +96,7 @@ TEST_F(DrawnButtonFocusTest, DrawnSettingControlsTakeTheFocusAndAnswerTheirKeys)
         std::function<QString(CanvasVBK*)> state;
         QString expected;
     };
+    const GuiTestKit::ColorPicker picks(QColor(0x00FF00));
     const Case cases[] = {
         { "page button", QSize(80, 24), [](QWidget* host) { return new CustomBevelButtonVBK(host); },
             { Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_A },
@@ -112,6 +115,19 @@ TEST_F(DrawnButtonFocusTest, DrawnSettingControlsTakeTheFocusAndAnswerTheirKeys)
         { "dial", QSize(26, 26), [](QWidget* host) { return new DialControl(host); },
             { Qt::Key_Left, Qt::Key_Left, Qt::Key_Up, Qt::Key_Down, Qt::Key_Right },
             [](CanvasVBK* c) { return QString::number(static_cast<DialControl*>(c)->Angle()); }, "359" },
+        { "colour well", QSize(20, 20),
+            [](QWidget* host) {
+                auto* well = new CanvasColorPicker(host);
+                well->AllowPicking = true;
+                return well;
+            },
+            { Qt::Key_Space, Qt::Key_Return, Qt::Key_A },
+            [&picks](CanvasVBK* c) {
+                return QStringLiteral("%1 picks, %2")
+                    .arg(picks.Requests())
+                    .arg(static_cast<CanvasColorPicker*>(c)->ThisColor().ToQColor().name());
+            },
+            QStringLiteral("2 picks, #00ff00") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,14 +147,18 @@ TEST_F(DrawnButtonFocusTest, DrawnSettingControlsTakeTheFocusAndAnswerTheirKeys)
     }
 }
 
-// A piece of the band that nobody listens to is no stop for Tab.
-TEST_F(DrawnButtonFocusTest, ABandPieceWithoutAnActionTakesNoFocus)
+// A piece of the band that nobody listens to, or a colour well that only shows a colour, is no stop for Tab.
+TEST_F(DrawnButtonFocusTest, ADrawnControlWithoutAnActionTakesNoFocus)
 {
     KeyboardAccess::SetSource([] { return true; });
     ToolbandVBK band;
     band.resize(100, 49);
     ShowAndWait(&band);
     EXPECT_EQ(band.focusPolicy(), Qt::NoFocus);
+    CanvasColorPicker well;
+    well.resize(20, 20);
+    ShowAndWait(&well);
+    EXPECT_EQ(well.focusPolicy(), Qt::NoFocus);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "support/gui/GuiTestKit.h"
 #include "ui/controls/CanvasColorPicker.h"
 #include "ui/controls/MainPreviewVBK.h"
+#include "ui/windows/ColorChooser.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -17,7 +18,7 @@ class ColorWellTest : public ControlFixture
 protected:
     void TearDown() override
     {
-        CanvasColorPicker::SetPicker({});
+        ColorChooser::SetRunner({});
         ControlFixture::TearDown();
     }
 };
@@ -35,8 +36,8 @@ TEST_F(ColorWellTest, ColorChangedCountsAndThePickerPrompt)
     EXPECT_EQ(changed.count(), 1);
 
     QStringList prompts;
-    std::optional<Color> answer = Color(0x00FF00);
-    CanvasColorPicker::SetPicker([&](QWidget*, const QString& prompt, Color) {
+    std::optional<QColor> answer = QColor(0x00FF00);
+    ColorChooser::SetRunner([&](const QColor&, const QString& prompt, QWidget*) {
         prompts << prompt;
         return answer;
     });
