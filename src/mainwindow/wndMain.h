@@ -1,12 +1,10 @@
 #pragma once
 
 #include "graphics/PictureVBK.h"
-#include "job/TWSettings.h"
-#include "mainwindow/GuardScope.h"
-#include "mainwindow/wndMainForm.h"
 #include "mainwindow/wndMainIntakeState.h"
 #include "mainwindow/wndMainLocateState.h"
 #include "mainwindow/wndMainMenuItems.h"
+#include "mainwindow/wndMainPresetBinding.h"
 #include "mainwindow/wndMainPreviewState.h"
 #include "mainwindow/wndMainRunState.h"
 #include "platform/FolderItem.h"
@@ -15,7 +13,6 @@
 #include <QList>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 
 class DragItem;
@@ -24,9 +21,10 @@ class SmartFolderItemVBK;
 
 // The main window: the source list, the live preview, the six settings pages of the current preset and the start
 // of a run. Built hidden with every control and its handlers; ConfigureControls runs once before it is shown. The
-// state of each concern is a base of its own: the intake, the preview, the run hand-over and the rows' look-ups.
+// settings pages bound to the preset are a base of their own, as is the state of each other concern: the intake, the
+// preview, the run hand-over and the rows' look-ups.
 class wndMain : public WindowVBK,
-                public wndMainForm,
+                public wndMainPresetBinding,
                 public wndMainMenuItems,
                 public wndMainIntakeState,
                 public wndMainPreviewState,
@@ -38,13 +36,6 @@ public:
     wndMain();
     ~wndMain() override;
 
-    // The current preset that the pages show and edit: the store's own record.
-    TWSettingsRef xPresetRef;
-
-    bool AssigningValues() const { return assigning_values; }
-    int AspectSourceWidth() const { return dAspectSourceWidth; }
-    int AspectSourceHeight() const { return dAspectSourceHeight; }
-
     // The window's content area: the controls' coordinate space, 650 x 600 at the design size.
     QWidget* Content() const { return m_contentArea; }
 
@@ -52,11 +43,10 @@ public:
     static QList<wndMain*> VisibleMainWindows();
 
     void ConfigureControls();
-    void LoadCurrentPreset();
     void RemoveSelectedImages();
     void AddNewItem(const FolderItem& item);
     void KillPreviewThread();
-    void RecreatePreview(bool force);
+    void RecreatePreview(bool force) override;
     void PickAddImages(bool folders);
     bool _FileChooseImages_Action();
 
@@ -99,58 +89,6 @@ public:
     void cvsPageColor_Action();
     void cvsPageEffects_Action();
     void cvsPageOther_Action();
-    // Layout page.
-    void popScalingUnits_Change();
-    void chkScaleWidth_Action();
-    void txtScaleWidth_TextChange();
-    void btnSizePresets_Action();
-    void chkScaleHeight_Action();
-    void txtScaleHeight_TextChange();
-    void chkAspectLock_Action();
-    void chkChangeAngle_Action();
-    void txtNewAngle_TextChange();
-    bool txtNewAngle_KeyDown(const QString& key);
-    void cvsNewAngle_Change();
-    void chkFlipHorizontal_Action();
-    void chkFlipVertical_Action();
-    // Format page.
-    void chkUseWebSafeFileNames_Action();
-    void chkRenameEnabled_Action();
-    void popRenamePrependage_Change();
-    void txtRenameFileName_TextChange();
-    void popRenameAppendage_Change();
-    void popNewImageFormat_Change();
-    void sldJPEGQualityUnchanged_ValueChanged();
-    void chkGIFPreserveAnimationUnchanged_Action();
-    void sldJPEGQuality_ValueChanged();
-    void chkGIFPreserveAnimation_Action();
-    // Crop page.
-    void chkCrop_Action();
-    void popCropMode_Change();
-    void txtCropTop_TextChange();
-    void txtCropLeft_TextChange();
-    void txtCropRight_TextChange();
-    void txtCropBottom_TextChange();
-    // Color page.
-    void cvsLevelsBrightness_ValueChanged();
-    void cvsContrastLevel_ValueChanged();
-    void cvsLevelsSaturation_ValueChanged();
-    void chkChangeLevels_Action();
-    void cvsLevelsHue_ValueChanged();
-    void chkAutoLevel_Action();
-    void chkInvert_Action();
-    // Effects page.
-    void chkApplySepia_Action();
-    void cvsSepiaLevel_ValueChanged();
-    void chkBlurWithRadius_Action();
-    void txtBlurRadius_TextChange();
-    void txtBlurSigma_TextChange();
-    void chkSharpen_Action();
-    void txtSharpenRadius_TextChange();
-    void txtSharpenSigma_TextChange();
-    // Other page.
-    void radTransparencyMode_Action(int index);
-    void cvsBackgroundColor_ColorChanged();
 
 protected:
     // The window's part of the menu-enable pass, after the base has enabled the window commands.
@@ -166,22 +104,14 @@ private:
     void FillPopupMenus();
     void TakeFoundItems(ThreadAddItem& worker);
     void TellFilesNotAdded();
-    void ShowValueLabels();
     void Process();
     void TellNoFiles();
     // The progress sheet over the rows listed now.
     void StartRun(const FolderItem& destination);
-    void ScaleSideEdited(bool widthEdited);
-    void ChooseSize(int width, int height);
-    void EditPreset(const std::function<void(TWSettings&)>& write, bool changesPicture = true);
     // The files of painted rows are looked up again on a worker after the paint (see wndMain_Rows.cpp).
     void LocateAfterPaint(const std::shared_ptr<SmartFolderItemVBK>& file);
     void LocatePaintedFiles();
     const QImage& ShownPreviewImage(const PictureRef& composed);
-
-    bool assigning_values = false;
-    int dAspectSourceWidth = 0;
-    int dAspectSourceHeight = 0;
 
     QWidget* m_contentArea = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "mainwindow/wndMain.h"
+#include "mainwindow/wndMainPresetBinding.h"
 
 #include "job/CoreEngine.h"
 #include "job/LocalPreferences.h"
@@ -42,7 +42,7 @@ void enable(std::initializer_list<QWidget*> controls, bool on)
 
 // Fills every control from the current preset. The controls raise their change events as they are assigned, so the
 // handlers set the labels, enabled states and the format page; the guard keeps them from writing back.
-void wndMain::LoadCurrentPreset()
+void wndMainPresetBinding::LoadCurrentPreset()
 {
     xPresetRef = CoreEngine::GetCurrentPreset();
     GuardScope guard(assigning_values);
@@ -102,7 +102,7 @@ void wndMain::LoadCurrentPreset()
 }
 
 // A slider assigned the value it already has raises nothing, so its label would keep the form's text.
-void wndMain::ShowValueLabels()
+void wndMainPresetBinding::ShowValueLabels()
 {
     lblJPEGQuality()->setText(percentText(sldJPEGQuality()->value()));
     lblJPEGQualityUnchanged()->setText(percentText(sldJPEGQualityUnchanged()->value()));
@@ -115,7 +115,7 @@ void wndMain::ShowValueLabels()
 
 // The edit rule: unless the window is filling its controls, write the one field, save the store and, for a field
 // that changes the picture, ask for a new preview.
-void wndMain::EditPreset(const std::function<void(TWSettings&)>& write, bool changesPicture)
+void wndMainPresetBinding::EditPreset(const std::function<void(TWSettings&)>& write, bool changesPicture)
 {
     if (assigning_values || !xPresetRef)
         return;
@@ -125,29 +125,29 @@ void wndMain::EditPreset(const std::function<void(TWSettings&)>& write, bool cha
         RecreatePreview(false);
 }
 
-void wndMain::chkFlipHorizontal_Action()
+void wndMainPresetBinding::chkFlipHorizontal_Action()
 {
     EditPreset([this](TWSettings& p) { p.OrientationFlipHoriz = chkFlipHorizontal()->isChecked(); });
 }
 
-void wndMain::chkFlipVertical_Action()
+void wndMainPresetBinding::chkFlipVertical_Action()
 {
     EditPreset([this](TWSettings& p) { p.OrientationFlipVert = chkFlipVertical()->isChecked(); });
 }
 
-void wndMain::chkUseWebSafeFileNames_Action()
+void wndMainPresetBinding::chkUseWebSafeFileNames_Action()
 {
     EditPreset([this](TWSettings& p) { p.UseWebSafeFileNames = chkUseWebSafeFileNames()->isChecked(); }, false);
 }
 
-void wndMain::chkRenameEnabled_Action()
+void wndMainPresetBinding::chkRenameEnabled_Action()
 {
     const bool on = chkRenameEnabled()->isChecked();
     enable({ popRenamePrependage(), txtRenameFileName(), popRenameAppendage() }, on);
     EditPreset([on](TWSettings& p) { p.RenameEnabled = on; }, false);
 }
 
-void wndMain::popRenamePrependage_Change()
+void wndMainPresetBinding::popRenamePrependage_Change()
 {
     if (popRenamePrependage()->ListIndex() < 0)
         return;
@@ -158,12 +158,12 @@ void wndMain::popRenamePrependage_Change()
         false);
 }
 
-void wndMain::txtRenameFileName_TextChange()
+void wndMainPresetBinding::txtRenameFileName_TextChange()
 {
     EditPreset([this](TWSettings& p) { p.RenameFileName = txtRenameFileName()->text(); }, false);
 }
 
-void wndMain::popRenameAppendage_Change()
+void wndMainPresetBinding::popRenameAppendage_Change()
 {
     if (popRenameAppendage()->ListIndex() < 0)
         return;
@@ -174,7 +174,7 @@ void wndMain::popRenameAppendage_Change()
         false);
 }
 
-void wndMain::popNewImageFormat_Change()
+void wndMainPresetBinding::popNewImageFormat_Change()
 {
     const int row = popNewImageFormat()->ListIndex();
     if (row < 0)
@@ -185,159 +185,159 @@ void wndMain::popNewImageFormat_Change()
     EditPreset([kind](TWSettings& p) { p.NewFormatKind = kind; });
 }
 
-void wndMain::sldJPEGQualityUnchanged_ValueChanged()
+void wndMainPresetBinding::sldJPEGQualityUnchanged_ValueChanged()
 {
     const int value = sldJPEGQualityUnchanged()->value();
     lblJPEGQualityUnchanged()->setText(percentText(value));
     EditPreset([value](TWSettings& p) { p.NewFormatUnchangedJPEGQuality = value; });
 }
 
-void wndMain::chkGIFPreserveAnimationUnchanged_Action()
+void wndMainPresetBinding::chkGIFPreserveAnimationUnchanged_Action()
 {
     EditPreset(
         [this](TWSettings& p) { p.NewFormatUnchangedGIFAnimations = chkGIFPreserveAnimationUnchanged()->isChecked(); });
 }
 
-void wndMain::sldJPEGQuality_ValueChanged()
+void wndMainPresetBinding::sldJPEGQuality_ValueChanged()
 {
     const int value = sldJPEGQuality()->value();
     lblJPEGQuality()->setText(percentText(value));
     EditPreset([value](TWSettings& p) { p.NewFormatJPEGJPEGQuality = value; });
 }
 
-void wndMain::chkGIFPreserveAnimation_Action()
+void wndMainPresetBinding::chkGIFPreserveAnimation_Action()
 {
     EditPreset([this](TWSettings& p) { p.NewFormatGIFGIFAnimations = chkGIFPreserveAnimation()->isChecked(); });
 }
 
-void wndMain::chkCrop_Action()
+void wndMainPresetBinding::chkCrop_Action()
 {
     const bool on = chkCrop()->isChecked();
     enable({ txtCropBottom(), txtCropLeft(), txtCropTop(), txtCropRight(), popCropMode() }, on);
     EditPreset([on](TWSettings& p) { p.CropEnable = on; });
 }
 
-void wndMain::popCropMode_Change()
+void wndMainPresetBinding::popCropMode_Change()
 {
     if (popCropMode()->ListIndex() < 0)
         return;
     EditPreset([this](TWSettings& p) { p.CropMode = popCropMode()->RowTag(popCropMode()->ListIndex()).toInt(); });
 }
 
-void wndMain::txtCropTop_TextChange()
+void wndMainPresetBinding::txtCropTop_TextChange()
 {
     EditPreset([this](TWSettings& p) { p.CropTop = FieldNumber(txtCropTop()); });
 }
 
-void wndMain::txtCropLeft_TextChange()
+void wndMainPresetBinding::txtCropLeft_TextChange()
 {
     EditPreset([this](TWSettings& p) { p.CropLeft = FieldNumber(txtCropLeft()); });
 }
 
-void wndMain::txtCropRight_TextChange()
+void wndMainPresetBinding::txtCropRight_TextChange()
 {
     EditPreset([this](TWSettings& p) { p.CropRight = FieldNumber(txtCropRight()); });
 }
 
-void wndMain::txtCropBottom_TextChange()
+void wndMainPresetBinding::txtCropBottom_TextChange()
 {
     EditPreset([this](TWSettings& p) { p.CropBottom = FieldNumber(txtCropBottom()); });
 }
 
-void wndMain::cvsLevelsBrightness_ValueChanged()
+void wndMainPresetBinding::cvsLevelsBrightness_ValueChanged()
 {
     const int value = cvsLevelsBrightness()->value();
     lblLevelsBrightness()->setText(percentText(value));
     EditPreset([value](TWSettings& p) { p.BrightnessPercentage = value; });
 }
 
-void wndMain::cvsContrastLevel_ValueChanged()
+void wndMainPresetBinding::cvsContrastLevel_ValueChanged()
 {
     const int value = cvsContrastLevel()->value();
     lblContrastPercent()->setText(percentText(value));
     EditPreset([value](TWSettings& p) { p.ContrastPercentage = value; });
 }
 
-void wndMain::cvsLevelsSaturation_ValueChanged()
+void wndMainPresetBinding::cvsLevelsSaturation_ValueChanged()
 {
     const int value = cvsLevelsSaturation()->value();
     lblLevelsSaturation()->setText(percentText(value));
     EditPreset([value](TWSettings& p) { p.SaturationPercentage = value; });
 }
 
-void wndMain::chkChangeLevels_Action()
+void wndMainPresetBinding::chkChangeLevels_Action()
 {
     const bool on = chkChangeLevels()->isChecked();
     cvsLevelsHue()->setEnabled(on);
     EditPreset([on](TWSettings& p) { p.HueDegreeChangeEnabled = on; });
 }
 
-void wndMain::cvsLevelsHue_ValueChanged()
+void wndMainPresetBinding::cvsLevelsHue_ValueChanged()
 {
     const int value = cvsLevelsHue()->value();
     lblLevelsHue()->setText(hueText(value));
     EditPreset([value](TWSettings& p) { p.HueDegreeChange = value; });
 }
 
-void wndMain::chkAutoLevel_Action()
+void wndMainPresetBinding::chkAutoLevel_Action()
 {
     EditPreset([this](TWSettings& p) { p.AutoLevelEnabled = chkAutoLevel()->isChecked(); });
 }
 
-void wndMain::chkInvert_Action()
+void wndMainPresetBinding::chkInvert_Action()
 {
     EditPreset([this](TWSettings& p) { p.ColorInvert = chkInvert()->isChecked(); });
 }
 
-void wndMain::chkApplySepia_Action()
+void wndMainPresetBinding::chkApplySepia_Action()
 {
     const bool on = chkApplySepia()->isChecked();
     cvsSepiaLevel()->setEnabled(on);
     EditPreset([on](TWSettings& p) { p.SepiaEnabled = on; });
 }
 
-void wndMain::cvsSepiaLevel_ValueChanged()
+void wndMainPresetBinding::cvsSepiaLevel_ValueChanged()
 {
     const int value = cvsSepiaLevel()->value();
     lblSepiaBrightness()->setText(percentText(value));
     EditPreset([value](TWSettings& p) { p.SepiaPercentage = value; });
 }
 
-void wndMain::chkBlurWithRadius_Action()
+void wndMainPresetBinding::chkBlurWithRadius_Action()
 {
     const bool on = chkBlurWithRadius()->isChecked();
     enable({ txtBlurRadius(), txtBlurSigma() }, on);
     EditPreset([on](TWSettings& p) { p.BlurEnabled = on; });
 }
 
-void wndMain::txtBlurRadius_TextChange()
+void wndMainPresetBinding::txtBlurRadius_TextChange()
 {
     EditPreset([this](TWSettings& p) { p.BlurRadius = FieldNumber(txtBlurRadius()); });
 }
 
-void wndMain::txtBlurSigma_TextChange()
+void wndMainPresetBinding::txtBlurSigma_TextChange()
 {
     EditPreset([this](TWSettings& p) { p.BlurSigma = FieldNumber(txtBlurSigma()); });
 }
 
-void wndMain::chkSharpen_Action()
+void wndMainPresetBinding::chkSharpen_Action()
 {
     const bool on = chkSharpen()->isChecked();
     enable({ txtSharpenRadius(), txtSharpenSigma() }, on);
     EditPreset([on](TWSettings& p) { p.SharpenEnabled = on; });
 }
 
-void wndMain::txtSharpenRadius_TextChange()
+void wndMainPresetBinding::txtSharpenRadius_TextChange()
 {
     EditPreset([this](TWSettings& p) { p.SharpenRadius = FieldNumber(txtSharpenRadius()); });
 }
 
-void wndMain::txtSharpenSigma_TextChange()
+void wndMainPresetBinding::txtSharpenSigma_TextChange()
 {
     EditPreset([this](TWSettings& p) { p.SharpenSigma = FieldNumber(txtSharpenSigma()); });
 }
 
-void wndMain::radTransparencyMode_Action(int)
+void wndMainPresetBinding::radTransparencyMode_Action(int)
 {
     EditPreset([this](TWSettings& p) {
         for (int member = 0; member < 4; ++member)
@@ -348,7 +348,7 @@ void wndMain::radTransparencyMode_Action(int)
     });
 }
 
-void wndMain::cvsBackgroundColor_ColorChanged()
+void wndMainPresetBinding::cvsBackgroundColor_ColorChanged()
 {
     EditPreset([this](TWSettings& p) { p.BackgroundColor = cvsBackgroundColor()->ThisColor(); });
 }

@@ -1,4 +1,4 @@
-#include "mainwindow/wndMain.h"
+#include "mainwindow/wndMainPresetBinding.h"
 
 #include "job/LocalPreferences.h"
 #include "mainwindow/FieldNumber.h"
@@ -11,7 +11,7 @@
 #include <cmath>
 
 // Enabling follows the box also while the controls are filled, so a loaded preset leaves them right.
-void wndMain::chkChangeAngle_Action()
+void wndMainPresetBinding::chkChangeAngle_Action()
 {
     const bool on = chkChangeAngle()->isChecked();
     txtNewAngle()->setEnabled(on);
@@ -19,7 +19,7 @@ void wndMain::chkChangeAngle_Action()
     EditPreset([on](TWSettings& p) { p.OrientationRotationAngleEnabled = on; });
 }
 
-void wndMain::txtNewAngle_TextChange()
+void wndMainPresetBinding::txtNewAngle_TextChange()
 {
     if (assigning_values || !xPresetRef)
         return;
@@ -38,7 +38,7 @@ void wndMain::txtNewAngle_TextChange()
 }
 
 // Up and down step the angle by one degree, wrapping between 359 and 0.
-bool wndMain::txtNewAngle_KeyDown(const QString& key)
+bool wndMainPresetBinding::txtNewAngle_KeyDown(const QString& key)
 {
     const int code = key.isEmpty() ? 0 : key.at(0).unicode();
     if (code != 30 && code != 31)
@@ -52,7 +52,7 @@ bool wndMain::txtNewAngle_KeyDown(const QString& key)
     return true;
 }
 
-void wndMain::cvsNewAngle_Change()
+void wndMainPresetBinding::cvsNewAngle_Change()
 {
     if (assigning_values)
         return;

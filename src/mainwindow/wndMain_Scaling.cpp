@@ -1,4 +1,4 @@
-#include "mainwindow/wndMain.h"
+#include "mainwindow/wndMainPresetBinding.h"
 
 #include "job/LocalPreferences.h"
 #include "mainwindow/FieldNumber.h"
@@ -13,19 +13,19 @@
 #include <QMenu>
 #include <QToolButton>
 
-void wndMain::txtScaleWidth_TextChange()
+void wndMainPresetBinding::txtScaleWidth_TextChange()
 {
     ScaleSideEdited(true);
 }
 
-void wndMain::txtScaleHeight_TextChange()
+void wndMainPresetBinding::txtScaleHeight_TextChange()
 {
     ScaleSideEdited(false);
 }
 
 // One size field edited: with the lock on, the other side follows the recorded ratio (never the other field, so
 // editing back and forth does not drift). Without a ratio to keep, the other side is left alone.
-void wndMain::ScaleSideEdited(bool widthEdited)
+void wndMainPresetBinding::ScaleSideEdited(bool widthEdited)
 {
     if (assigning_values || !xPresetRef)
         return;
@@ -46,17 +46,17 @@ void wndMain::ScaleSideEdited(bool widthEdited)
     RecreatePreview(false);
 }
 
-void wndMain::chkScaleWidth_Action()
+void wndMainPresetBinding::chkScaleWidth_Action()
 {
     EditPreset([this](TWSettings& p) { p.ScaleWidthEnabled = chkScaleWidth()->isChecked(); });
 }
 
-void wndMain::chkScaleHeight_Action()
+void wndMainPresetBinding::chkScaleHeight_Action()
 {
     EditPreset([this](TWSettings& p) { p.ScaleHeightEnabled = chkScaleHeight()->isChecked(); });
 }
 
-void wndMain::popScalingUnits_Change()
+void wndMainPresetBinding::popScalingUnits_Change()
 {
     const int row = popScalingUnits()->ListIndex();
     if (row < 0)
@@ -69,7 +69,7 @@ void wndMain::popScalingUnits_Change()
     EditPreset([mode](TWSettings& p) { p.ScaleMode = mode; });
 }
 
-void wndMain::chkAspectLock_Action()
+void wndMainPresetBinding::chkAspectLock_Action()
 {
     if (assigning_values || !xPresetRef)
         return;
@@ -82,7 +82,7 @@ void wndMain::chkAspectLock_Action()
     LocalPreferences::Save_Presets();
 }
 
-void wndMain::btnSizePresets_Action()
+void wndMainPresetBinding::btnSizePresets_Action()
 {
     btnSizePresets()->setChecked(false);
     QMenu root;
@@ -100,7 +100,7 @@ void wndMain::btnSizePresets_Action()
 }
 
 // A chosen size: exact pixels, both fields, and the ratio the lock keeps from now on; one save, one preview.
-void wndMain::ChooseSize(int width, int height)
+void wndMainPresetBinding::ChooseSize(int width, int height)
 {
     {
         GuardScope guard(assigning_values);
