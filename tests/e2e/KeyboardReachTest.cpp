@@ -9,6 +9,19 @@ namespace {
 const QRect kFormatPageButton(276, 322, 80, 24);
 const QRect kNewFormatMenu(326, 475, 193, 28);
 const QRect kImageList(0, 322, 195, 262);
+const QRect kOtherPageButton(562, 322, 88, 24);
+const QRect kBackgroundWell(331, 529, 32, 32);
+const QString kColourPicker = QStringLiteral("^Choose the +color$");
+
+// How many pixels of the area are pure red.
+int redPixels(const QImage& shot, const QRect& area)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += shot.pixelColor(x, y) == QColor(Qt::red);
+    return count;
+}
 
 } // namespace
 
@@ -43,6 +56,30 @@ TEST_F(KeyboardReach, ASettingOnAnotherPageIsChangedByKeysAlone)
     ASSERT_TRUE(Desktop::WaitFor([&] { return !entries(out).isEmpty() && !desk().HasWindow(kProgress); }));
     EXPECT_EQ(entries(out), QStringList { QStringLiteral("first.png") });
     EXPECT_EQ(QImage(out + QStringLiteral("/first.png"), "PNG").size(), QSize(320, 240));
+    Quit(main);
+}
+
+// Tab to the Other page's button, Space, Tab to the background colour well, Space: the colour picker opens, and a
+// colour typed into it shows in the well.
+TEST_F(KeyboardReach, TheBackgroundColourIsChosenByKeysAlone)
+{
+    const QString main = StartByKeyboard({});
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_TRUE(desk().FocusInto(main, kOtherPageButton)) << "Tab never reaches the Other page's button";
+    ASSERT_TRUE(desk().KeyChanging(main, QStringLiteral("space"))) << "Space shows no other page";
+    ASSERT_TRUE(desk().FocusInto(main, kBackgroundWell)) << "Tab never reaches the background colour";
+    EXPECT_EQ(redPixels(desk().Shot(main), kBackgroundWell), 0);
+
+    desk().Key(QStringLiteral("space"));
+    const QString picker = desk().WaitWindow(kColourPicker);
+    ASSERT_FALSE(picker.isEmpty()) << "Space on the well opens no colour picker";
+    desk().Activate(picker);
+    desk().Key(QStringLiteral("alt+h")); // the picker's HTML field
+    desk().Key(QStringLiteral("ctrl+a"));
+    desk().Type(QStringLiteral("#ff0000"));
+    ASSERT_TRUE(desk().KeyUntil(QStringLiteral("Return"), [&] { return !desk().HasWindow(kColourPicker); }));
+    EXPECT_TRUE(Desktop::WaitFor([&] { return redPixels(desk().Shot(main), kBackgroundWell) > 100; }))
+        << "the well does not show the colour chosen";
     Quit(main);
 }
 
