@@ -57,8 +57,9 @@ public:
     QString ProgressTimeRemaining;
     QString ProgressTimeElapsed;
     QString SleepMessage;
-    // With a name question: the taken file is one of this run's own sources, so replacing it loses an original.
-    bool SleepTakenIsSource = false;
+    // With a name question: the taken file is one of this run's own, a source or an output it has written, so
+    // replacing it loses an original or a photo's output.
+    bool SleepTakenIsRunsOwn = false;
 
     // The collision answer, written by the owner while the worker waits with reason 2.
     bool SleepAskedToRemember = false;
@@ -204,4 +205,6 @@ private:
     // The last list index of each source file by device and inode, made at the first taken name.
     std::map<std::pair<quint64, quint64>, int> SourceIndexByFile;
     bool SourceIndexByFileMade = false;
+    // The outputs this run has named so far, each the destination it chose for an image.
+    std::set<QString> m_outputsNamed;
 };

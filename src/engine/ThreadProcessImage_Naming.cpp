@@ -107,7 +107,7 @@ qint32 ThreadProcessImage::AskAboutTakenName(const FolderItem& taken)
 {
     SleepMessage = QStringLiteral("It appears the file \"") + taken.DisplayName()
         + QStringLiteral("\" already exists at the destination. What would you like to do?");
-    SleepTakenIsSource = SourceIndexOf(taken) >= 0;
+    SleepTakenIsRunsOwn = SourceIndexOf(taken) >= 0 || m_outputsNamed.count(taken.NativePath()) > 0;
     SuspendForReason(2);
     if (SleepAskedToRemember) {
         HasRememberedReplaceDecision = true;

@@ -76,6 +76,7 @@ bool ThreadProcessImage::WriteImage(const FolderItem& source, const std::shared_
         }
         if (!destination)
             return true;
+        m_outputsNamed.insert(destination.NativePath());
 
         // Written beside its destination, so that the finished file is renamed into place, never copied.
         temporary = FolderItemExtension::GetTempFileBesideVBK(destination);

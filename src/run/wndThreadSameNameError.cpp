@@ -19,7 +19,7 @@ wndThreadSameNameError::wndThreadSameNameError()
     setTabOrder(m_btnNewName, m_btnReplace);
 }
 
-void wndThreadSameNameError::AboutOwnSource()
+void wndThreadSameNameError::AboutRunsOwnFile()
 {
     SetDefaultButton(m_btnNewName);
 }

@@ -10,9 +10,10 @@ class wndThreadSameNameError : public RunDecisionDialog
 public:
     wndThreadSameNameError();
 
-    // When the taken file is one of the run's own sources, New Name is the default: Return must not replace an
-    // original. Replace stays a click or a Tab away. Before the dialog is shown.
-    void AboutOwnSource();
+    // When the taken file is one of the run's own (a source, or an output it has written), New Name is the default:
+    // Return must not replace an original or a photo's output. Replace stays a click or a Tab away. Before the
+    // dialog is shown.
+    void AboutRunsOwnFile();
 
     QPushButton* btnStop() const { return m_btnStop; }
     QPushButton* btnSkip() const { return m_btnSkip; }

@@ -227,6 +227,33 @@ TEST_F(RunWindows, ThreePressesOfReturnLeaveTheOriginalsWhole)
     Quit(main);
 }
 
+// Two photos of one name from two folders, as two days of one camera give: Return on the question about the name
+// the run has just written keeps that output and writes the second beside it.
+TEST_F(RunWindows, ReturnNeverReplacesAnOutputOfTheSameRun)
+{
+    QStringList photos;
+    for (const char* day : { "day1", "day2" }) {
+        const QString folder = Photos() + QLatin1Char('/') + QLatin1String(day);
+        QDir().mkpath(folder);
+        const QString photo = folder + QStringLiteral("/harbour.jpg");
+        QImage picture(day == QLatin1String("day1") ? QSize(320, 240) : QSize(200, 150), QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        ASSERT_TRUE(picture.save(photo, "JPEG", 90));
+        photos << photo;
+    }
+    const QString main = StartFirstTime(photos);
+    ASSERT_FALSE(main.isEmpty());
+    const QString out = m_account.file(QStringLiteral("out"));
+    QDir().mkpath(out);
+
+    ASSERT_NO_FATAL_FAILURE(Process(main, out));
+    ASSERT_TRUE(AnswerByReturnUntil([&] { return !entries(out).isEmpty(); }));
+    EXPECT_EQ(entries(out), (QStringList { QStringLiteral("harbour.1.jpg"), QStringLiteral("harbour.jpg") }));
+    EXPECT_TRUE(wholePhoto(out + QStringLiteral("/harbour.jpg")));
+    EXPECT_TRUE(wholePhoto(out + QStringLiteral("/harbour.1.jpg"), QSize(200, 150)));
+    Quit(main);
+}
+
 // A preset renamed (a change only the quit sequence writes), then SIGTERM: the program quits as through Quit, and
 // the next start finds the new name.
 TEST_F(RunWindows, APresetRenamedBeforeSigtermKeepsItsNewName)

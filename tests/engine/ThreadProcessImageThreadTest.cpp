@@ -186,30 +186,37 @@ TEST(ThreadProcessImageThread, ReplaceNeverDestroysASourceStillToBeRead)
     EXPECT_EQ(QImage(dir.file("a.png")).size(), QSize(16, 8));
 }
 
-// Each name question says whether the taken file is one of the run's own sources, still to be read or the image's
-// own file, so that the question can keep Return away from Replace; a file that is no source is not one.
-TEST(ThreadProcessImageThread, ANameQuestionSaysWhetherTheTakenFileIsASource)
+// Each name question says whether the taken file is one of the run's own: a source, still to be read or the image's
+// own file, or an output the run has written (two photos of one name from two folders). The question then keeps
+// Return away from Replace; a file that is neither is not one.
+TEST(ThreadProcessImageThread, ANameQuestionSaysWhetherTheTakenFileIsTheRunsOwn)
 {
     TestSupport::TempDir dir;
     ImageFixtures::WriteJpeg(dir.file("a.jpg"), ImageFixtures::Pattern(40, 30));
     ImageFixtures::WriteJpeg(dir.file("b.jpg"), ImageFixtures::Pattern(20, 20));
     ImageFixtures::WritePng(dir.file("a.png"), ImageFixtures::Pattern(16, 8));
     ImageFixtures::WritePng(dir.file("b.png"), ImageFixtures::Pattern(8, 8)); // not a source
+    ImageFixtures::WriteJpeg(dir.file("c.jpg"), ImageFixtures::Pattern(12, 12));
+    QDir().mkpath(dir.file("day2"));
+    ImageFixtures::WriteJpeg(dir.file("day2/c.jpg"), ImageFixtures::Pattern(10, 10));
     TWSettings settings;
     settings.NewFormatKind = 1;
     ProcessRunOwner owner;
-    owner.answers = { Answer { Skip, false }, Answer { Skip, false }, Answer { Skip, false } };
-    std::vector<bool> aboutSource;
+    owner.answers = { Answer { Skip, false }, Answer { Skip, false }, Answer { Skip, false }, Answer { Skip, false } };
+    std::vector<bool> aboutRunsOwn;
     owner.onHandOver = [&](ThreadProcessImage& worker, const ProcessRunOwner::HandOver& h) {
         if (h.reason == 2)
-            aboutSource.push_back(worker.SleepTakenIsSource);
+            aboutRunsOwn.push_back(worker.SleepTakenIsRunsOwn);
     };
     auto worker = ProcessRunOwner::Batch(settings,
-        { FolderItem(dir.file("a.jpg")), FolderItem(dir.file("b.jpg")), FolderItem(dir.file("a.png")) }, dir.path());
+        { FolderItem(dir.file("a.jpg")), FolderItem(dir.file("b.jpg")), FolderItem(dir.file("a.png")),
+            FolderItem(dir.file("c.jpg")), FolderItem(dir.file("day2/c.jpg")) },
+        dir.path());
     ASSERT_TRUE(owner.Run(worker));
     EXPECT_EQ(owner.questions,
-        (QStringList { fixtureQuestion("a.png"), fixtureQuestion("b.png"), fixtureQuestion("a.png") }));
-    EXPECT_EQ(aboutSource, (std::vector<bool> { true, false, true }));
+        (QStringList {
+            fixtureQuestion("a.png"), fixtureQuestion("b.png"), fixtureQuestion("a.png"), fixtureQuestion("c.png") }));
+    EXPECT_EQ(aboutRunsOwn, (std::vector<bool> { true, false, true, true }));
 }
 
 TEST(ThreadProcessImageThread, CancelEndsTheRunBeforeTheNextImage)

@@ -35,7 +35,7 @@ protected:
         runs.reset();
         runs = std::make_unique<ScriptedRuns>([this, reason](ScriptedWorker& worker) {
             worker.SleepMessage = QStringLiteral("The question?");
-            worker.SleepTakenIsSource = ownSource;
+            worker.SleepTakenIsRunsOwn = ownSource;
             worker.SuspendForReason(reason);
             response = worker.SleepResponse;
             remembered = worker.SleepAskedToRemember;
