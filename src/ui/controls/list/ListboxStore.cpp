@@ -65,11 +65,17 @@ void ListboxStore::CellTag(int row, int column, const QVariant& tag)
     cell(row, column).tag = tag;
 }
 
+// A cell's setting: reading a cell nothing was set in answers the default; setting one repaints it.
 #define STORE_CELL_FIELD(Name, Type, field)                                                                            \
     Type ListboxStore::Name(int row, int column) const                                                                 \
     {                                                                                                                  \
         const ListCell* c = findCell(row, column);                                                                     \
         return c ? Type(c->field) : Type();                                                                            \
+    }                                                                                                                  \
+    void ListboxStore::Name(int row, int column, Type value)                                                           \
+    {                                                                                                                  \
+        cell(row, column).field = decltype(ListCell::field)(value);                                                    \
+        cellChanged(row, column);                                                                                      \
     }
 
 STORE_CELL_FIELD(CellCheck, bool, check)
@@ -80,48 +86,6 @@ STORE_CELL_FIELD(CellBold, bool, bold)
 STORE_CELL_FIELD(CellItalic, bool, italic)
 STORE_CELL_FIELD(CellUnderline, bool, underline)
 #undef STORE_CELL_FIELD
-
-void ListboxStore::CellCheck(int row, int column, bool value)
-{
-    cell(row, column).check = value;
-    cellChanged(row, column);
-}
-
-void ListboxStore::CellAlignmentOffset(int row, int column, int offset)
-{
-    cell(row, column).alignmentOffset = offset;
-    cellChanged(row, column);
-}
-
-void ListboxStore::CellType(int row, int column, int type)
-{
-    cell(row, column).cellType = qint8(type);
-    cellChanged(row, column);
-}
-
-void ListboxStore::CellAlignment(int row, int column, int alignment)
-{
-    cell(row, column).alignment = qint8(alignment);
-    cellChanged(row, column);
-}
-
-void ListboxStore::CellBold(int row, int column, bool value)
-{
-    cell(row, column).bold = value;
-    cellChanged(row, column);
-}
-
-void ListboxStore::CellItalic(int row, int column, bool value)
-{
-    cell(row, column).italic = value;
-    cellChanged(row, column);
-}
-
-void ListboxStore::CellUnderline(int row, int column, bool value)
-{
-    cell(row, column).underline = value;
-    cellChanged(row, column);
-}
 
 bool ListboxStore::RowIsFolder(int row) const
 {
