@@ -2,19 +2,10 @@
 
 #include "platform/Exceptions.h"
 
-#include <QGuiApplication>
 #include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
-
-namespace {
-std::function<Qt::KeyboardModifiers()>& modifierSource()
-{
-    static std::function<Qt::KeyboardModifiers()> source;
-    return source;
-}
-} // namespace
 
 ListboxBase::ListboxBase(QWidget* parent)
     : ListboxView(parent)
@@ -25,20 +16,6 @@ ListboxBase::ListboxBase(QWidget* parent)
 }
 
 ListboxBase::~ListboxBase() = default;
-
-void ListboxBase::SetModifierSource(std::function<Qt::KeyboardModifiers()> source)
-{
-    modifierSource() = std::move(source);
-}
-
-Qt::KeyboardModifiers ListboxBase::AsyncModifiers() const
-{
-    if (modifierSource())
-        return modifierSource()();
-    if (m_inInputEvent)
-        return m_eventModifiers;
-    return QGuiApplication::queryKeyboardModifiers();
-}
 
 // --- Rows --------------------------------------------------------------------------------------------------------
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "graphics/Graphics.h"
-#include "ui/controls/list/DragItem.h"
 #include "ui/controls/list/ListboxEvents.h"
 #include "ui/controls/list/ListboxOptions.h"
 #include "ui/controls/list/ListboxOwnerHooks.h"
@@ -11,10 +10,8 @@
 #include <QPoint>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 
-class QMenu;
 class QPainter;
 
 // The framework's list box: rows in a flat store with a selected flag each, columns with a heading that sorts,
@@ -82,10 +79,9 @@ public:
     void open();
     void EditCell(int row, int column);
 
-    // The modifiers that the Async key tests read: those of the input event being handled, else the system's.
-    // Tests may put in a source of their own.
-    static void SetModifierSource(std::function<Qt::KeyboardModifiers()> source);
-    Qt::KeyboardModifiers AsyncModifiers() const;
+    // The modifiers of the input event being handled, else the system's (ListboxPointer).
+    using ListboxPointer::AsyncModifiers;
+    using ListboxPointer::SetModifierSource;
 
 protected:
     // --- The framework's events (the rest are ListboxEvents' hooks) ---------------------------------------------
