@@ -3,6 +3,8 @@
 #include "ui/controls/list/ListboxStore.h"
 
 #include <QAbstractScrollArea>
+#include <QRect>
+#include <QSize>
 #include <QString>
 
 // A list box's view of its store: a scroll area that shows the rows at one height, scrolls by whole rows (the top row
