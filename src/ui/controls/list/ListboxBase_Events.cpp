@@ -121,11 +121,6 @@ void ListboxBase::paintEvent(QPaintEvent* event)
         FocusMark::Draw(painter, viewport()->rect(), *this);
 }
 
-int ListboxBase::BackingScale() const
-{
-    return std::max(1, int(devicePixelRatioF()));
-}
-
 void ListboxBase::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);

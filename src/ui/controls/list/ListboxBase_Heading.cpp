@@ -6,10 +6,15 @@
 #include <QPainter>
 #include <QPolygon>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 // The width at the left of column 0 that a hierarchical list keeps for the disclosure triangles.
 constexpr int kDisclosureWidth = 20;
 } // namespace
+
+// --- Heading bar -------------------------------------------------------------------------------------------------
 
 void ListboxBase::HasHeading(bool value)
 {
@@ -39,6 +44,13 @@ void ListboxBase::updateHeading()
     m_headingBar->update();
 }
 
+void ListboxBase::columnChanged(bool rowsToo)
+{
+    updateHeading();
+    if (rowsToo)
+        viewport()->update();
+}
+
 void ListboxBase::headingClicked(int column)
 {
     // A column whose header type is 1 takes no press.
@@ -57,6 +69,75 @@ void ListboxBase::headingClicked(int column)
     updateHeading();
     viewport()->update();
 }
+
+// --- Sort --------------------------------------------------------------------------------------------------------
+
+void ListboxBase::SortedColumn(int column)
+{
+    m_sortedColumn = column;
+    if (column >= 0 && column < ColumnCount()) {
+        if (m_columns[size_t(column)].sortDirection == 0)
+            m_columns[size_t(column)].sortDirection = 1;
+        Sort();
+    }
+}
+
+void ListboxBase::PressHeader(int column)
+{
+    if (column < 0 || column >= ColumnCount())
+        return;
+    if (m_columns[size_t(column)].sortDirection == 0)
+        m_columns[size_t(column)].sortDirection = 1;
+    Event_HeaderPressed(column);
+    Sort();
+}
+
+void ListboxBase::Sort()
+{
+    const int column = m_sortedColumn;
+    if (column < 0 || column >= ColumnCount() || ListCount() < 2)
+        return;
+    const bool descending = m_columns[size_t(column)].sortDirection == -1;
+    auto less = [&](int a, int b) {
+        int result = 0;
+        if (!Event_CompareRows(a, b, column, result))
+            result = Cell(a, column).compare(Cell(b, column), Qt::CaseInsensitive);
+        return descending ? result > 0 : result < 0;
+    };
+    // A bottom-up merge sort over row numbers: stable, and safe with any comparison (an inconsistent owner
+    // order only gives an odd order, never a read outside the rows).
+    const int n = ListCount();
+    std::vector<int> order(static_cast<size_t>(n));
+    std::vector<int> buffer(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        order[size_t(i)] = i;
+    for (int width = 1; width < n; width *= 2) {
+        for (int lo = 0; lo < n; lo += 2 * width) {
+            const int mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
+            int i = lo, j = mid, k = lo;
+            while (i < mid && j < hi)
+                buffer[size_t(k++)]
+                    = less(order[size_t(j)], order[size_t(i)]) ? order[size_t(j++)] : order[size_t(i++)];
+            while (i < mid)
+                buffer[size_t(k++)] = order[size_t(i++)];
+            while (j < hi)
+                buffer[size_t(k++)] = order[size_t(j++)];
+        }
+        order.swap(buffer);
+    }
+    std::vector<ListRow> sorted;
+    sorted.reserve(size_t(n));
+    for (int i : order)
+        sorted.push_back(std::move(m_rows[i]));
+    for (int i = 0; i < n; ++i)
+        m_rows[i] = std::move(sorted[size_t(i)]);
+    m_firstSelectedHint = 0;
+    m_anchorRow = -1;
+    updateHeading();
+    viewport()->update();
+}
+
+// --- Disclosure triangles ----------------------------------------------------------------------------------------
 
 bool ListboxBase::disclosureHit(int row, int column, QPoint at) const
 {

@@ -3,10 +3,18 @@
 #include <QPoint>
 #include <Qt>
 
+#include <functional>
+
 // A list box's hold on the input event being handled: the press it took or kept for a row drag, the modifiers of
 // the event, and the wheel's part-row remainder.
 class ListboxPointer
 {
+public:
+    // The modifiers that the Async key tests read: those of the input event being handled, else the system's.
+    // Tests may put in a source of their own.
+    static void SetModifierSource(std::function<Qt::KeyboardModifiers()> source);
+    Qt::KeyboardModifiers AsyncModifiers() const;
+
 protected:
     // The press that the control took (its Event_MouseDown answered True): drags and release go to it.
     bool m_tracking = false;

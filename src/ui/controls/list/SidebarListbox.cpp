@@ -3,7 +3,7 @@
 #include "platform/Convert.h"
 
 SidebarListbox::SidebarListbox(QWidget* parent)
-    : ListboxBase(parent)
+    : SidebarListboxRowData(parent)
 {
     setFrameShape(QFrame::NoFrame);
 }
@@ -53,29 +53,4 @@ void SidebarListbox::Event_Open()
     UpdateScrollbar();
     if (On.Open)
         On.Open();
-}
-
-SidebarListboxData& SidebarListbox::PrivateRowData(int row)
-{
-    const QVariant tag = ListboxBase::RowTag(row);
-    if (auto data = tag.value<SidebarListboxDataRef>())
-        return *data;
-    auto data = std::make_shared<SidebarListboxData>(false, nullptr, 0, QVariant(), false);
-    ListboxBase::RowTag(row, QVariant::fromValue(data));
-    return *data;
-}
-
-void SidebarListbox::PrivateRowData(int row, SidebarListboxDataRef data)
-{
-    ListboxBase::RowTag(row, QVariant::fromValue(std::move(data)));
-}
-
-SidebarListboxCellData& SidebarListbox::PrivateCellData(int row, int column)
-{
-    const QVariant tag = ListboxBase::CellTag(row, column);
-    if (auto data = tag.value<SidebarListboxCellDataRef>())
-        return *data;
-    auto data = std::make_shared<SidebarListboxCellData>();
-    ListboxBase::CellTag(row, column, QVariant::fromValue(data));
-    return *data;
 }

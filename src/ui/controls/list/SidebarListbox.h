@@ -1,18 +1,18 @@
 #pragma once
 
-#include "ui/controls/list/ListboxBase.h"
-#include "ui/controls/list/SidebarListboxData.h"
 #include "ui/controls/list/SidebarListboxEvents.h"
 #include "ui/controls/list/SidebarListboxOptions.h"
 #include "ui/controls/list/SidebarListboxPointer.h"
+#include "ui/controls/list/SidebarListboxRowData.h"
 
 #include <QVariantList>
 
 // The source list: a list that paints every cell itself in one of seven looks (0 default, 1 striped, 2 source
 // list, 3 dark, 4 and 5 Dudivari, 6 striped with every row in the header look), keeps a data object per row and
-// per touched cell in the base tags, and raises its own events to its owner. The switches a form sets are
-// SidebarListboxOptions; the hold on the pointer and the keys is SidebarListboxPointer.
-class SidebarListbox : public ListboxBase, public SidebarListboxOptions, public SidebarListboxPointer
+// per touched cell in the base tags (SidebarListboxRowData, with the properties read from them), and raises its own
+// events to its owner. The switches a form sets are SidebarListboxOptions; the hold on the pointer and the keys is
+// SidebarListboxPointer.
+class SidebarListbox : public SidebarListboxRowData, public SidebarListboxOptions, public SidebarListboxPointer
 {
 public:
     explicit SidebarListbox(QWidget* parent = nullptr);
@@ -54,35 +54,8 @@ public:
     void RemoveRow(int row) override;
     void DeleteAllRows() override;
 
-    bool RowInBounds(int row) const;
-    bool ColumnInBounds(int column) const;
-    bool CellInBounds(int row, int column) const;
-    int RowTypeForIndex(int row);
-    QVariant RowTag(int row) const override;
-    void RowTag(int row, const QVariant& tag) override;
-    QVariant CellTag(int row, int column) const override;
-    void CellTag(int row, int column, const QVariant& tag) override;
     using ListboxBase::CellCheck;
     void CellCheck(int row, int column, bool value) override;
-    bool CellHasCheckboxVBK(int row, int column);
-    void CellHasCheckBoxVBK(int row, int column, bool value);
-    bool RowIsHeader(int row);
-    void RowIsHeader(int row, bool value);
-    bool RowShowCount(int row);
-    void RowShowCount(int row, bool value);
-    QVariant RowCountBoxValue(int row);
-    void RowCountBoxValue(int row, const QVariant& value);
-    bool UseAltRowTextColor(int row);
-    void UseAltRowTextColor(int row, bool value);
-    Color RowTextColor(int row);
-    void RowTextColor(int row, Color value);
-    int RowLevelVBK(int row);
-    void RowLevelVBK(int row, int level);
-    bool ActualRowIsEntireListHeaderVBK(int row);
-    void ActualRowIsEntireListHeaderVBK(int row, bool value);
-    bool VisualRowIsEntireListHeaderVBK(int row);
-    PictureVBKRef RowPictureRetina(int row, bool askOwner);
-    void RowPictureRetina(int row, PictureVBKRef picture);
     int LastListIndex() const { return m_lastListIndex; }
     void SetHighlightRow(int row);
     int GetHighlightRow() const { return m_dragHighlightRow; }
@@ -116,9 +89,7 @@ public:
     void SetProperListTextStyle(Graphics& g, int row, int column);
 
 protected:
-    SidebarListboxData& PrivateRowData(int row);
-    void PrivateRowData(int row, SidebarListboxDataRef data);
-    SidebarListboxCellData& PrivateCellData(int row, int column);
+    PictureVBKRef customRowIcon(int row) override { return On.GetCustomRowIcon ? On.GetCustomRowIcon(row) : nullptr; }
     PictureVBKRef GetCheckboxImage(bool checked) const;
     bool HandleKeyDownSearch(const QString& key);
     void Handle_DoubleClick();
