@@ -110,3 +110,24 @@ TEST_F(KeyboardReach, TheImageListIsDrivenByKeysAlone)
     EXPECT_EQ(entries(out), QStringList { QStringLiteral("cherry.jpg") });
     Quit(main);
 }
+
+// Shift with End grows the selection to the last row, and Delete removes every row it holds.
+TEST_F(KeyboardReach, ShiftEndSelectsToTheLastRow)
+{
+    QStringList photos;
+    for (const char* name : { "apple", "banana", "cherry", "damson" })
+        photos << MakePhoto(QLatin1String(name) + QStringLiteral(".jpg"), Qt::darkGreen);
+    const QString main = StartByKeyboard(photos);
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never all added";
+    ASSERT_TRUE(desk().FocusInto(main, kImageList)) << "the list shows no focus";
+    for (const char* keys : { "Down", "Down", "shift+End", "Delete" })
+        desk().Key(QString::fromLatin1(keys));
+
+    const QString out = m_account.file(QStringLiteral("out"));
+    QDir().mkpath(out);
+    ASSERT_NO_FATAL_FAILURE(ProcessByKeyboard(main, out));
+    ASSERT_TRUE(Desktop::WaitFor([&] { return !entries(out).isEmpty() && !desk().HasWindow(kProgress); }));
+    EXPECT_EQ(entries(out), QStringList { QStringLiteral("apple.jpg") });
+    Quit(main);
+}

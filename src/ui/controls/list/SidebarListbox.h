@@ -136,6 +136,8 @@ private:
     void moveDown();
     // Home, End, Page Up and Page Down by their key codes (1, 4, 11, 12).
     void moveToKey(int code);
+    // Selects every row from the selection's far end to `target`, and tells the owner.
+    void extendSelectionTo(int target);
     bool rowSelectedLook(int row);
     void paintCountBadge(Graphics& g, int row, int x, int& rightPad);
     bool listHeaderPressed(int row, int column, QPoint at) const;

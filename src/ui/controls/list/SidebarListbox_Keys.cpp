@@ -83,7 +83,8 @@ void SidebarListbox::moveDown()
 }
 
 // The selection moves with the view: to the first or last row, or a page of rows up from the first selected row or
-// down from the last, onto the nearest row that is not a header.
+// down from the last, onto the nearest row that is not a header. With Shift, in a list of many selected rows, the
+// selection grows from its far end to that row instead.
 void SidebarListbox::moveToKey(int code)
 {
     const int first = nextRowNotHeader(-1, 1);
@@ -105,7 +106,21 @@ void SidebarListbox::moveToKey(int code)
         const int near = nextRowNotHeader(target, step);
         target = near != -1 ? near : nextRowNotHeader(target, -step);
     }
+    if ((AsyncModifiers() & Qt::ShiftModifier) && SelectionType() == 1 && ListIndex() != -1) {
+        extendSelectionTo(target);
+        return;
+    }
     ListIndex(target);
+}
+
+void SidebarListbox::extendSelectionTo(int target)
+{
+    const int from = target < ListIndex() ? SelEndIndex() : ListIndex();
+    for (int row = std::min(from, target); row <= std::max(from, target); ++row)
+        if (!RowIsHeader(row))
+            Selected(row, true);
+    scrollToRow(target);
+    Event_Change();
 }
 
 bool SidebarListbox::HandleKeyDownSearch(const QString& key)

@@ -120,6 +120,52 @@ TEST_F(KeysTest, HomeEndAndPageKeysMoveTheSelection)
     EXPECT_EQ(rows->SelCount(), 20);
 }
 
+// With Shift, Home, End and the page keys grow the selection from its far end to where the plain key goes, in a
+// list of many selected rows, and the owner is told; in a list of one selected row they move it.
+TEST_F(KeysTest, ShiftWithHomeEndAndPageKeysGrowsTheSelection)
+{
+    ListboxBase::SetModifierSource({});
+    auto rows = MakeList(20, 20, QSize(200, 100));
+    rows->setFrameShape(QFrame::NoFrame);
+    rows->SelectionType(1);
+    int changes = 0;
+    rows->On.Change = [&] { ++changes; };
+    GuiTestKit::ShowAndWait(rows.get());
+    rows->setFocus();
+    struct Case
+    {
+        std::pair<int, int> selected;
+        Qt::Key key;
+        std::pair<int, int> expected;
+    };
+    const Case cases[] = {
+        { { 7, 9 }, Qt::Key_End, { 7, 19 } },
+        { { 7, 9 }, Qt::Key_Home, { 0, 9 } },
+        { { 7, 9 }, Qt::Key_PageDown, { 7, 14 } },
+        { { 7, 9 }, Qt::Key_PageUp, { 2, 9 } },
+    };
+    for (const Case& c : cases) {
+        rows->ListIndex(-1);
+        for (int row = c.selected.first; row <= c.selected.second; ++row)
+            rows->Selected(row, true);
+        changes = 0;
+        GuiTestKit::Key(rows.get(), c.key, Qt::ShiftModifier);
+        EXPECT_EQ(rows->ListIndex(), c.expected.first) << "key " << c.key;
+        EXPECT_EQ(rows->SelEndIndex(), c.expected.second) << "key " << c.key;
+        EXPECT_EQ(rows->SelCount(), c.expected.second - c.expected.first + 1) << "key " << c.key;
+        EXPECT_EQ(changes, 1);
+        const int moved = c.expected.first == c.selected.first ? c.expected.second : c.expected.first;
+        EXPECT_LE(rows->ScrollPosition(), moved) << "the row is in sight";
+        EXPECT_GT(rows->ScrollPosition() + 5, moved) << "the row is in sight";
+    }
+
+    rows->SelectionType(0);
+    rows->ListIndex(7);
+    GuiTestKit::Key(rows.get(), Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(rows->ListIndex(), 19);
+    EXPECT_EQ(rows->SelCount(), 1);
+}
+
 TEST_F(KeysTest, HomeAndEndPassOverHeaderRows)
 {
     list->ListIndex(2);
