@@ -13,6 +13,20 @@
 
 #include <QCoreApplication>
 
+// The maker's replies: a version query's, and a notice query's.
+inline QByteArray versionReply(const QString& version)
+{
+    return "<?xml version=\"1.0\"?><versions><Tarnwick2><version>" + version.toUtf8()
+        + "</version><minimumSystemVersion>10.6</minimumSystemVersion><linuxpath>https://tarnwick.example/get"
+          "</linuxpath><releasenotes>&lt;p&gt;Faster&lt;/p&gt;</releasenotes></Tarnwick2></versions>";
+}
+
+inline QByteArray noticeReply(qint64 uuid, const QByteArray& message = "&lt;p&gt;News&lt;/p&gt;")
+{
+    return "<?xml version=\"1.0\"?><notices><latestnotice><UUID>" + QByteArray::number(uuid) + "</UUID><message>"
+        + message + "</message></latestnotice></notices>";
+}
+
 // A Software Update pane that writes down what it was told.
 class RecordingPane : public SoftwareUpdatePane
 {

@@ -17,13 +17,6 @@
 
 namespace {
 
-QByteArray versionReply(const QString& version)
-{
-    return "<?xml version=\"1.0\"?><versions><Tarnwick2><version>" + version.toUtf8()
-        + "</version><minimumSystemVersion>10.6</minimumSystemVersion><linuxpath>https://tarnwick.example/get"
-          "</linuxpath><releasenotes>&lt;p&gt;Faster&lt;/p&gt;</releasenotes></Tarnwick2></versions>";
-}
-
 class UpdateCheckTest : public OnlineFixture
 {
 protected:

@@ -8,12 +8,6 @@
 
 namespace {
 
-QByteArray noticeReply(qint64 uuid, const QByteArray& message = "&lt;p&gt;News&lt;/p&gt;")
-{
-    return "<?xml version=\"1.0\"?><notices><latestnotice><UUID>" + QByteArray::number(uuid) + "</UUID><message>"
-        + message + "</message></latestnotice></notices>";
-}
-
 class WebNoticesTest : public OnlineFixture
 {
 protected:

@@ -137,8 +137,7 @@ TEST_F(ProgramSeamsTest, AFileHandedToAMainWindowIsListed)
 TEST_F(ProgramSeamsTest, UpdatesAndNoticesOpenTheirWindowsOnce)
 {
     Shell::Hooks().CreateWebNoticeChecker();
-    Server.Reply("<?xml version=\"1.0\"?><notices><latestnotice><UUID>41</UUID><message>&lt;p&gt;News&lt;/p&gt;"
-                 "</message></latestnotice></notices>");
+    Server.Reply(noticeReply(41));
     for (int query = 0; query < 2; ++query) {
         const int before = Server.Connections();
         Shell::Hooks().CheckForWebNotices();
@@ -151,9 +150,7 @@ TEST_F(ProgramSeamsTest, UpdatesAndNoticesOpenTheirWindowsOnce)
     EXPECT_NE(wndWebNotice::FindOpen(41), nullptr);
 
     Shell::Hooks().ConfigureSU();
-    Server.Reply("<?xml version=\"1.0\"?><versions><Tarnwick2><version>99.0.0</version><minimumSystemVersion>10.6"
-                 "</minimumSystemVersion><linuxpath>https://tarnwick.example/get</linuxpath><releasenotes>"
-                 "&lt;p&gt;Faster&lt;/p&gt;</releasenotes></Tarnwick2></versions>");
+    Server.Reply(versionReply(QStringLiteral("99.0.0")));
     Shell::Hooks().ShowCheckForUpdates(true);
     EXPECT_TRUE(GuiTestKit::WaitFor([] { return shownTitled(QStringLiteral("Software Update")).size() == 1; }));
 }
