@@ -94,7 +94,7 @@ void wndProgress::RunEnded()
     if (!errors.isEmpty()) {
         auto* log = new wndErrors();
         log->AddErrors(errors);
-        log->Show(true);
+        log->ShowOver(wParent);
     }
     xThread.reset();
     close();
