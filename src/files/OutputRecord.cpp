@@ -80,35 +80,36 @@ int openRecord(int flags)
     return fd;
 }
 
-// The last `limit` bytes of the record at most; empty when it cannot be read.
+// The whole lines among the last `limit` bytes of the record; empty when it cannot be read.
 QByteArray readTail(qint64 limit)
 {
     const int fd = openRecord(O_RDONLY);
     if (fd < 0)
         return {};
     QFile file;
-    QByteArray bytes;
-    if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        if (file.size() > limit)
-            file.seek(file.size() - limit);
-        bytes = file.read(limit);
-    } else {
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
+        return {};
     }
+    const bool partial = file.size() > limit;
+    if (partial)
+        file.seek(file.size() - limit);
+    QByteArray bytes = file.read(limit);
+    if (partial)
+        bytes.remove(0, bytes.indexOf('\n') + 1);
     return bytes;
 }
 
-// Keeps the newest lines, whole, in a record written anew in one rename.
+// Keeps the newest lines in a record written anew in one rename.
 void cut()
 {
     const QByteArray tail = readTail(kKeepBytes);
-    const qsizetype firstWhole = tail.indexOf('\n');
-    if (firstWhole < 0)
+    if (tail.isEmpty())
         return;
     QSaveFile file(RecordPath());
     if (!file.open(QIODevice::WriteOnly))
         return;
-    file.write(tail.mid(firstWhole + 1));
+    file.write(tail);
     if (file.commit())
         QFile::setPermissions(RecordPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
