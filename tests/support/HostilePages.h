@@ -50,6 +50,7 @@ inline std::vector<HostilePage> HostilePages(qsizetype length)
         { "preformatted line ends", FilledPage("<pre>x", QStringLiteral("\n\r\u2029"), length), "x\n" },
         { "lists nested in lists", FilledPage({}, "<ol><li>x", length), "x\nx" },
         { "short paragraphs", FilledPage({}, "<p>x", length), "x\nx" },
+        { "short headings", FilledPage({}, "<h1>x<b>y</b>", length), "xy\nxy" },
         { "long words of references", FilledPage({}, "&amp;&#x41;", length), "&A&A" },
         { "words at the longest", FilledPage({}, x.repeated(255) + " ", length), "xxxx" },
     };
