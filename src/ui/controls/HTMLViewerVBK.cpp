@@ -71,11 +71,14 @@ int HTMLViewerVBK::LoadPage(const FolderItem& file)
         return errno != 0 ? errno : EIO;
     // UTF-8 takes at most three bytes for one UTF-16 unit: this is all of the page that is shown.
     const QString html = QString::fromUtf8(page.read(SafePage::kMaxInput * 3));
-    // A new document, laid out only once it is whole; the viewer deletes the one it showed before.
-    auto* document = new QTextDocument(this);
-    document->setDefaultFont(font());
-    SafePage::FromHTML(html).Fill(*document, QUrl::fromLocalFile(file.NativePath()), palette().color(QPalette::Link));
-    setDocument(document);
+    // A new document, laid out only once it is whole, in place of the one shown before.
+    auto* shown = new QTextDocument(this);
+    shown->setDefaultFont(font());
+    SafePage::FromHTML(html).Fill(*shown, QUrl::fromLocalFile(file.NativePath()), palette().color(QPalette::Link));
+    // The editor deletes the document it made itself; one made here is deleted here.
+    QTextDocument* previous = document()->parent() == this ? document() : nullptr;
+    setDocument(shown);
+    delete previous;
     return 0;
 }
 
