@@ -105,7 +105,7 @@ protected:
         m_program.setProcessEnvironment(env);
         m_program.setWorkingDirectory(m_account.file(QStringLiteral("home")));
         m_program.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_program.start(QStringLiteral(TARNWICK_PROGRAM), arguments);
+        m_program.start(Program, arguments);
         ASSERT_TRUE(m_program.waitForStarted());
     }
 
@@ -212,6 +212,8 @@ protected:
     }
 
     TestSupport::TempDir m_account;
+    // The program started: the one built, or a copy of it with resources of the test's own.
+    QString Program = QStringLiteral(TARNWICK_PROGRAM);
     // The program's PATH when not empty: a machine without a browser or other helper.
     QString ProgramSearchPath;
     QProcess m_program;
