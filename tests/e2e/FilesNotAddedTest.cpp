@@ -43,8 +43,9 @@ TEST_F(ProgramEndToEnd, AMessageAboutManyFilesNamesEveryOneAndCopies)
     desk().Key(QStringLiteral("ctrl+c"));
     const QString header = QStringLiteral("250 files could not be added.");
     const QString whole = clipboardOnce(desk(), [&](const QString& text) { return text.startsWith(header); });
-    EXPECT_TRUE(whole.startsWith(header + QStringLiteral("\n\nThese files are damaged, not in a format that can be "
-                                                         "read, or larger than 50 MB:\n\n")))
+    EXPECT_TRUE(whole.startsWith(header
+        + QStringLiteral("\n\nThese files are damaged, not in a format that can be "
+                         "read, or larger than 50 MB:\n\n")))
         << whole.left(300).toStdString();
     EXPECT_EQ(whole.split(u'\n').mid(4), damaged) << "the message copies with every name";
 
