@@ -2,6 +2,7 @@
 
 #include "job/CoreEngine.h"
 #include "job/LocalPreferences.h"
+#include "job/SettingsRanges.h"
 #include "mainwindow/FieldNumber.h"
 #include "platform/Convert.h"
 #include "ui/controls/CanvasColorPicker.h"
@@ -46,7 +47,8 @@ void wndMainPresetBinding::LoadCurrentPreset()
 {
     xPresetRef = CoreEngine::GetCurrentPreset();
     GuardScope guard(assigning_values);
-    const TWSettings& p = *xPresetRef;
+    // The controls show each number within their range; the preset keeps what it holds until one is edited.
+    const TWSettings p = SettingsRanges::Bounded(*xPresetRef);
     select(popScalingUnits(), p.ScaleMode, true);
     chkScaleHeight()->setChecked(p.ScaleHeightEnabled);
     chkScaleWidth()->setChecked(p.ScaleWidthEnabled);

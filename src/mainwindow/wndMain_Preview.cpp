@@ -10,6 +10,7 @@
 #include "graphics/ui/ExtensionRectControl.h"
 #include "mainwindow/SourceRow.h"
 #include "platform/Convert.h"
+#include "platform/SystemLog.h"
 #include "ui/controls/DarkSliderVBK.h"
 #include "ui/controls/DarkSwitch.h"
 #include "ui/controls/list/SidebarListbox.h"
@@ -107,8 +108,10 @@ void wndMain::tmrThreadCheckPreview_Action()
         worker->Run();
     if (worker->State() == ThreadVBK::NotRunning && !worker->Fresh()) {
         // A render that ended without a picture says why in its place.
-        if (!cvsPreview()->ComposedImage() && !worker->ErrorMessages.isEmpty())
+        if (!cvsPreview()->ComposedImage() && !worker->ErrorMessages.isEmpty()) {
             m_previewFailure = QStringLiteral("The preview could not be made.\n\n") + worker->ErrorMessages.join(u'\n');
+            SystemLog::Log(QStringLiteral("The preview could not be made: ") + worker->ErrorMessages.join(u' '));
+        }
         xPreviewThread.reset();
         cvsPreview()->Invalidate(false);
     } else if (worker->WaitsForOwner()) {

@@ -104,7 +104,12 @@ protected:
             env.insert(QStringLiteral("PATH"), ProgramSearchPath);
         m_program.setProcessEnvironment(env);
         m_program.setWorkingDirectory(m_account.file(QStringLiteral("home")));
-        m_program.setProcessChannelMode(QProcess::ForwardedChannels);
+        if (ProgramErrorFile.isEmpty()) {
+            m_program.setProcessChannelMode(QProcess::ForwardedChannels);
+        } else {
+            m_program.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+            m_program.setStandardErrorFile(ProgramErrorFile);
+        }
         m_program.start(Program, arguments);
         ASSERT_TRUE(m_program.waitForStarted());
     }
@@ -216,6 +221,8 @@ protected:
     QString Program = QStringLiteral(TARNWICK_PROGRAM);
     // The program's PATH when not empty: a machine without a browser or other helper.
     QString ProgramSearchPath;
+    // Where the program's standard error goes when not empty (what it writes to the system log), else to the test's.
+    QString ProgramErrorFile;
     QProcess m_program;
     static inline Desktop* s_desktop = nullptr;
 };
