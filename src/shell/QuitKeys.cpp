@@ -107,8 +107,8 @@ private:
     // Whether the key is the letter on any of its levels, as the keyboard is mapped now.
     bool isQuitLetter(xcb_keycode_t code) const
     {
-        xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(
-            m_connection, xcb_get_keyboard_mapping(m_connection, code, 1), nullptr);
+        xcb_get_keyboard_mapping_reply_t* reply
+            = xcb_get_keyboard_mapping_reply(m_connection, xcb_get_keyboard_mapping(m_connection, code, 1), nullptr);
         if (!reply)
             return false;
         const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(reply);

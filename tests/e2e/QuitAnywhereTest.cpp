@@ -46,9 +46,10 @@ protected:
     bool ShowsWindow(const QProcess& process, const QString& title)
     {
         const QRegularExpression pattern(title);
-        const QStringList windows = Xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-            QStringLiteral("--pid"), QString::number(process.processId()), QStringLiteral(".") })
-                                        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList windows
+            = Xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                          QString::number(process.processId()), QStringLiteral(".") })
+                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         for (const QString& window : windows)
             if (pattern.match(Xdotool({ QStringLiteral("getwindowname"), window })).hasMatch())
                 return true;

@@ -1,5 +1,7 @@
 #include "platform/codecs/TiffWriter.h"
 
+#include "platform/DescriptorPath.h"
+
 #include "platform/codecs/IccProfile.h"
 #include "platform/codecs/TiffCodec.h"
 #include "platform/codecs/WritableImage.h"
@@ -59,7 +61,8 @@ bool TiffWriter::Create(const QString& path)
 {
     m_path = path;
     const QByteArray native = path.toLocal8Bit();
-    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd
+        = ::open(native.constData(), O_RDWR | O_CREAT | O_TRUNC | DescriptorPath::NoFollow(path) | O_CLOEXEC, 0600);
     if (fd < 0)
         return fail(WriterFile::Reason(errno));
     // Writing allocates no more than a strip at a time: no cap on single allocations is needed.
