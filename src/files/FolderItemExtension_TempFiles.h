@@ -44,7 +44,8 @@ void SetTempNameRandom(RandomInRange random);
 // Replaces `destination` by the finished `temporary` file (PlaceTempFileVBK with replace), keeping the destination's
 // owner, group and permissions. The old destination stays whole until the new one replaces it in one rename, so a
 // failure never leaves neither. Each failure makes one report (the log when `silent`, else a message box) and gives
-// false; the temporary file then stays for the caller. On success `destination` is refreshed.
+// false; the temporary file then stays for the caller. On success `destination` is refreshed (and a staging
+// `temporary` nil, as after PlaceTempFileVBK).
 bool ApplyTempFile(FolderItem& temporary, FolderItem& destination, bool silent);
 
 // The English text of a file-system error code: title, two line ends, description; with `firstLineOnly` the title.
@@ -52,11 +53,11 @@ QString RetrieveFolderItemErrMsg(int code, bool firstLineOnly);
 
 // Puts a finished temporary file at `destination` by moving it: never over an existing file (the code of EEXIST
 // when the name is taken), or with `replace` over the old file in one rename after flushing the new one to disk
-// (never over a folder). A staging file is let go of once it is in place, and `temporary` is then nil: its
-// descriptor path could soon name another file. The new file gets the old
-// file's permissions, group and owner (as far as this user may give them) when it replaces one, else the usual
-// permissions of a new file. A temporary file on another file system is copied beside the destination first (see
-// FolderItem::MoveFileTo). Failures set the temporary file's LastErrorCode.
+// (never over a folder). The new file gets the old file's permissions, group and owner (as far as this user may give
+// them) when it replaces one, else the usual permissions of a new file. A temporary file on another file system is
+// copied beside the destination first (see FolderItem::MoveFileTo). Failures set the temporary file's
+// LastErrorCode. A staging file is let go of once it is in place, and `temporary` is then nil: its descriptor path
+// could soon name another file.
 bool PlaceTempFileVBK(FolderItem& temporary, const FolderItem& destination, bool replace);
 
 } // namespace FolderItemExtension

@@ -52,7 +52,8 @@ TEST_F(ProgramEndToEnd, AFinishedRunKeepsNoFileOfItsDestinationOpen)
     ASSERT_FALSE(main.isEmpty());
     const QString out = m_account.file(QStringLiteral("out"));
     QDir().mkpath(out);
-    const QStringList expected = { QStringLiteral("first.jpg"), QStringLiteral("second.jpg"), QStringLiteral("third.jpg") };
+    const QStringList expected
+        = { QStringLiteral("first.jpg"), QStringLiteral("second.jpg"), QStringLiteral("third.jpg") };
 
     ASSERT_NO_FATAL_FAILURE(Process(main, out));
     ASSERT_TRUE(Desktop::WaitFor([&] { return entries(out) == expected && !desk().HasWindow(kProgress); }))
@@ -81,9 +82,8 @@ TEST_F(ProgramEndToEnd, ARunKilledMidWriteLeavesNothingOnceTheNextRunIsDone)
     // An output being written: a file of the destination the program holds that has no name of its own yet.
     const auto writing = [&] {
         const QStringList open = openIn(m_program.processId(), out);
-        return std::any_of(open.begin(), open.end(), [](const QString& name) {
-            return isStaging(name) || name.startsWith(u'#');
-        });
+        return std::any_of(
+            open.begin(), open.end(), [](const QString& name) { return isStaging(name) || name.startsWith(u'#'); });
     };
     ASSERT_TRUE(Desktop::WaitFor(writing, 120000)) << "no output was ever written";
     ::kill(m_program.processId(), SIGKILL);

@@ -148,7 +148,7 @@ TEST_F(QuitAnywhere, SigtermWhileTheSetupAssistantIsOpenQuitsAtOnceAndNoSecondIn
     ExpectQuitPromptly("SIGTERM in the setup assistant");
 }
 
-// Ctrl+Q in the assistant, in a message box, and a signal while a message box waits: each quits at once.
+// Ctrl+Q in the assistant quits at once, asking nothing.
 TEST_F(QuitAnywhere, CtrlQInTheSetupAssistantQuits)
 {
     Start({});
@@ -159,25 +159,29 @@ TEST_F(QuitAnywhere, CtrlQInTheSetupAssistantQuits)
     ExpectQuitPromptly("Ctrl+Q in the setup assistant");
 }
 
-TEST_F(QuitAnywhere, CtrlQInAMessageBoxQuits)
+// The two ways a quit reaches a message box: the person's Ctrl+Q in it, and a signal.
+class QuitAtAMessageBox : public QuitAnywhere, public ::testing::WithParamInterface<bool>
 {
+};
+
+TEST_P(QuitAtAMessageBox, QuitsAtOnce)
+{
+    const bool signal = GetParam();
     const QString main = StartFirstTime({});
     ASSERT_FALSE(main.isEmpty());
     const QString message = NoFilesMessage(main);
     ASSERT_FALSE(message.isEmpty());
-    desk().Activate(message);
-    desk().Key(QStringLiteral("ctrl+q"));
-    ExpectQuitPromptly("Ctrl+Q in a message box");
+    if (signal) {
+        Signal(SIGTERM);
+    } else {
+        desk().Activate(message);
+        desk().Key(QStringLiteral("ctrl+q"));
+    }
+    ExpectQuitPromptly(signal ? "SIGTERM in a message box" : "Ctrl+Q in a message box");
 }
 
-TEST_F(QuitAnywhere, SigtermWhileAMessageBoxWaitsQuits)
-{
-    const QString main = StartFirstTime({});
-    ASSERT_FALSE(main.isEmpty());
-    ASSERT_FALSE(NoFilesMessage(main).isEmpty());
-    Signal(SIGTERM);
-    ExpectQuitPromptly("SIGTERM in a message box");
-}
+INSTANTIATE_TEST_SUITE_P(QuitAnywhere, QuitAtAMessageBox, ::testing::Values(false, true),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Sigterm" : "CtrlQ"; });
 
 // A run that waits on the name question when the signal comes: the program quits, and the destination holds the
 // earlier output untouched and nothing else.

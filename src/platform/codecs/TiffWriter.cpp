@@ -1,11 +1,10 @@
 #include "platform/codecs/TiffWriter.h"
 
-#include "platform/DescriptorPath.h"
-
 #include "platform/codecs/IccProfile.h"
 #include "platform/codecs/TiffCodec.h"
 #include "platform/codecs/WritableImage.h"
 #include "platform/codecs/WriterFile.h"
+#include "platform/DescriptorPath.h"
 #include "platform/Interruption.h"
 #include "platform/Picture.h"
 
