@@ -101,4 +101,22 @@ QString NewNameCandidate(const QString& takenName, int n)
     return FitName(FileNameWithoutExtension(takenName), u'.' + QString::number(n) + FileExtension(takenName));
 }
 
+std::optional<std::pair<QString, int>> NewNameOrigin(const QString& name)
+{
+    // The number stands before the extension, or last when the taken name had none.
+    const QString extension = FileExtension(name);
+    for (const auto& [numbered, kept] :
+        { std::pair { FileNameWithoutExtension(name), extension }, std::pair { name, QString() } }) {
+        const qsizetype dot = numbered.lastIndexOf(u'.');
+        if (dot <= 0)
+            continue;
+        bool isNumber = false;
+        const int n = numbered.mid(dot + 1).toInt(&isNumber);
+        const QString taken = numbered.left(dot) + kept;
+        if (isNumber && n > 0 && NewNameCandidate(taken, n) == name)
+            return std::pair { taken, n };
+    }
+    return std::nullopt;
+}
+
 } // namespace OutputNaming

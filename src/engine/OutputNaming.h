@@ -6,6 +6,9 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+#include <utility>
+
 // Output file names of a batch run: the rename variables, the safe form of a name and the length limit, and the
 // time texts of the progress display. Pure functions, so the processing thread and its tests share them.
 namespace OutputNaming {
@@ -38,5 +41,9 @@ QString OutputFileName(
 
 // The n-th "New Name" candidate for a taken name: base ".n" extension (photo.png gives photo.1.png).
 QString NewNameCandidate(const QString& takenName, int n);
+
+// The taken name and the number whose New Name candidate `name` is (photo.3.png gives photo.png and 3), when it is
+// one.
+std::optional<std::pair<QString, int>> NewNameOrigin(const QString& name);
 
 } // namespace OutputNaming

@@ -71,9 +71,9 @@ protected:
     // encoded is put in place first.
     void SuspendForReason(int reason) override;
 
-    // Image writers: each writes `temporary` completely, then moves it to `destination`: without overwriting, or
-    // with `replace` over the taken file in one rename. False with one sentence in ErrorMessages when a step fails;
-    // the caller deletes the temporary file.
+    // Image writers: each writes `temporary` completely, then moves it to `destination`: without overwriting (a name
+    // taken meanwhile gives the next free New Name, see OutputPlacement), or with `replace` over the taken file in
+    // one rename. False with one sentence in ErrorMessages when a step fails; the caller deletes the temporary file.
     bool SaveImagePNG(const PictureRef& picture, const FoundItemVBK& source, FolderItem& temporary,
         const FolderItem& destination, bool replace = false);
     bool SaveImageJPEG(const PictureRef& picture, const FoundItemVBK& source, FolderItem& temporary,

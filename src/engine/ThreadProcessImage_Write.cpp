@@ -2,8 +2,8 @@
 // through a temporary file that only reaches the destination when it is complete.
 #include "engine/ThreadProcessImage.h"
 
+#include "engine/OutputPlacement.h"
 #include "files/FolderItemExtension_TempFiles.h"
-#include "files/OutputRecord.h"
 #include "job/CoreEngine.h"
 #include "job/FoundItemVBK.h"
 #include "platform/codecs/GifWriter.h"
@@ -27,8 +27,7 @@ QString notMoved(const QString& format)
 
 void deleteIfPresent(FolderItem& file)
 {
-    if (file && file.Exists())
-        file.Delete();
+    FolderItemExtension::DiscardTempFileVBK(file);
 }
 
 // A write's temporary file goes with the last hold on it: the write job's own when it ends, or the pool's when a kill
@@ -168,7 +167,7 @@ void ThreadProcessImage::WriteGIF(FoundItemVBK& item, PictureRef& picture, const
         ErrorMessages.append(failedToSave(destination, QStringLiteral(" as GIF")));
         return;
     }
-    if (!OutputRecord::PlaceOutput(temporary, destination, replacing))
+    if (OutputPlacement::Place(temporary, destination, replacing).IsNil())
         ErrorMessages.append(failedToSave(destination, notMoved(QStringLiteral("GIF"))));
 }
 
@@ -194,6 +193,6 @@ void ThreadProcessImage::WriteWithExporter(const PictureRef& picture, const Outp
         ErrorMessages.append(failedToSave(destination, QStringLiteral(" as ") + formatName + u'.'));
         return;
     }
-    if (!OutputRecord::PlaceOutput(temporary, destination, replacing))
+    if (OutputPlacement::Place(temporary, destination, replacing).IsNil())
         ErrorMessages.append(failedToSave(destination, notMoved(formatName)));
 }

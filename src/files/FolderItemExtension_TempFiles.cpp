@@ -154,9 +154,21 @@ FolderItem GetTempFolderItemVBK(bool create, const QString& extension)
 FolderItem GetTempFileBesideVBK(const FolderItem& destination)
 {
     const FolderItem folder = destination ? destination.Parent() : FolderItem();
-    if (folder && sweepDue(folder.NativePath()))
+    if (!folder)
+        return {};
+    // Swept whatever kind this file is: a replacement passes through a hidden name where files are nameless too.
+    if (sweepDue(folder.NativePath()))
         RemoveAbandonedStagingFiles(folder);
+    if (const QString nameless = StagingFiles::CreateNameless(folder.NativePath()); !nameless.isEmpty())
+        return FolderItem(nameless);
     return newTempItem(folder, kStagingPrefix, StagingFiles::CreateHeld, {});
+}
+
+void DiscardTempFileVBK(FolderItem& temporary)
+{
+    if (temporary && !StagingFiles::Discard(temporary.NativePath()) && temporary.Exists())
+        temporary.Delete();
+    temporary = FolderItem();
 }
 
 int RemoveAbandonedStagingFiles(const FolderItem& folder)
@@ -230,6 +242,7 @@ QString RetrieveFolderItemErrMsg(int code, bool firstLineOnly)
 
 bool PlaceTempFileVBK(FolderItem& temporary, const FolderItem& destination, bool replace)
 {
+    const bool staged = StagingFiles::IsHeld(temporary.NativePath());
     const bool replacing = replace && destination && destination.IsRegularFile();
     // Failures here show again in the move, which reports them, or leave the usual owner and group.
     const int permissions = replacing ? destination.Permissions() : FolderItem::DefaultFileMode();
@@ -242,7 +255,18 @@ bool PlaceTempFileVBK(FolderItem& temporary, const FolderItem& destination, bool
             temporary.SetGroup(group);
         if (!owner.isEmpty() && owner != temporary.Owner())
             temporary.SetOwner(owner);
-        syncFile(temporary);
+        if (!staged) // a staging file is flushed as it is placed
+            syncFile(temporary);
+    }
+    if (staged) {
+        // A folder at the name is neither replaced nor moved into: the system refuses both.
+        const FolderItem folder = destination.Parent();
+        temporary.SetLastErrno(StagingFiles::Place(temporary.NativePath(), destination.NativePath(), replace,
+            [&folder] { return folder.Child(kStagingPrefix + drawNameCharacters()).NativePath(); }));
+        if (temporary.LastErrorCode() != 0)
+            return false;
+        temporary = FolderItem(); // a descriptor path may soon name another file
+        return true;
     }
     // A folder at the name is neither moved into nor replaced: MoveFileOver refuses it.
     if (replace || destination.Directory())

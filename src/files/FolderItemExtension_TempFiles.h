@@ -18,12 +18,18 @@ FolderItem TemporaryFolder();
 // unusable, creation fails, or 1,000 names in a row are taken.
 FolderItem GetTempFolderItemVBK(bool create, const QString& extension);
 
-// A new, empty, hidden file ".VBKTemp-" + 20 characters of a-z0-9 in the folder of `destination`, made exclusively
-// (never through a link, mode 0600): where an output is written before it is renamed into place, so the finished
-// file never crosses a file system. This process holds the file (see StagingFiles) until it leaves that name. The
-// first time this process writes into a folder, and at most once a minute after, the folder's abandoned staging
-// files are removed first. Nil when the folder is unusable or 1,000 names in a row are taken.
+// A new, empty file in the folder of `destination` where an output is written before it is put in place, so the
+// finished file never crosses a file system (see StagingFiles): without a name where the file system allows it (its
+// item is then a descriptor path), else a hidden file ".VBKTemp-" + 20 characters of a-z0-9 made exclusively (never
+// through a link, mode 0600). This process holds the file until PlaceTempFileVBK puts it in place or
+// DiscardTempFileVBK removes it. The first time this process writes into a folder, and at most once a minute after,
+// the folder's abandoned staging files are removed first. Nil when the folder is unusable or 1,000 names in a row
+// are taken.
 FolderItem GetTempFileBesideVBK(const FolderItem& destination);
+
+// Removes a temporary file that is not to be placed; a staging file's descriptor and lock go with it at once, so
+// that its space comes back. `temporary` is nil afterwards.
+void DiscardTempFileVBK(FolderItem& temporary);
 
 // Removes the staging files of `folder` that no running writer holds: those a killed or crashed run left behind.
 // Returns how many were removed.
@@ -38,17 +44,20 @@ void SetTempNameRandom(RandomInRange random);
 // Replaces `destination` by the finished `temporary` file (PlaceTempFileVBK with replace), keeping the destination's
 // owner, group and permissions. The old destination stays whole until the new one replaces it in one rename, so a
 // failure never leaves neither. Each failure makes one report (the log when `silent`, else a message box) and gives
-// false; the temporary file then stays for the caller. On success `destination` is refreshed.
+// false; the temporary file then stays for the caller. On success `destination` is refreshed (and a staging
+// `temporary` nil, as after PlaceTempFileVBK).
 bool ApplyTempFile(FolderItem& temporary, FolderItem& destination, bool silent);
 
 // The English text of a file-system error code: title, two line ends, description; with `firstLineOnly` the title.
 QString RetrieveFolderItemErrMsg(int code, bool firstLineOnly);
 
-// Puts a finished temporary file at `destination` by moving it: never over an existing file, or with `replace`
-// over the old file in one rename after flushing the new one to disk (never over a folder). The new file gets the old
-// file's permissions, group and owner (as far as this user may give them) when it replaces one, else the usual
-// permissions of a new file. A temporary file on another file system is copied beside the destination first (see
-// FolderItem::MoveFileTo). Failures set the temporary file's LastErrorCode.
+// Puts a finished temporary file at `destination` by moving it: never over an existing file (the code of EEXIST
+// when the name is taken), or with `replace` over the old file in one rename after flushing the new one to disk
+// (never over a folder). The new file gets the old file's permissions, group and owner (as far as this user may give
+// them) when it replaces one, else the usual permissions of a new file. A temporary file on another file system is
+// copied beside the destination first (see FolderItem::MoveFileTo). Failures set the temporary file's
+// LastErrorCode. A staging file is let go of once it is in place, and `temporary` is then nil: its descriptor path
+// could soon name another file.
 bool PlaceTempFileVBK(FolderItem& temporary, const FolderItem& destination, bool replace);
 
 } // namespace FolderItemExtension

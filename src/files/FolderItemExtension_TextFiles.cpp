@@ -4,6 +4,7 @@
 #include "files/FolderItemExtension_TempFiles.h"
 #include "foundation/UniversalExtension.h"
 #include "platform/codecs/ReaderFile.h"
+#include "platform/DescriptorPath.h"
 #include "platform/FolderItemFaults.h"
 #include "platform/Presenter.h"
 #include "platform/SystemLog.h"
@@ -48,7 +49,7 @@ int writeAll(const QString& path, const QByteArray& data)
     if (const int injected = FolderItemFaults::Check(FolderItemFaults::Step::Create, path))
         return injected;
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(name.constData(), O_WRONLY | O_TRUNC | DescriptorPath::NoFollow(path) | O_CLOEXEC);
     if (fd < 0)
         return errno;
     int error = 0;
@@ -116,14 +117,13 @@ bool SaveInfoToFileVBK(FolderItem& destination, const TaggedText& text, bool sho
             Presenter::ShowMessage(message);
         else
             SystemLog::Log(message);
-        temporary.Delete();
+        DiscardTempFileVBK(temporary);
         return false;
     }
     if (ApplyTempFile(temporary, destination, !showErrors))
         return true;
     // The user's text must not stay behind in the temporary folder.
-    if (temporary.Exists())
-        temporary.Delete();
+    DiscardTempFileVBK(temporary);
     return false;
 }
 

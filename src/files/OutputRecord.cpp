@@ -37,10 +37,13 @@ constexpr qint64 kKeepBytes = 2 * 1024 * 1024;
 // (O_APPEND); a line lost to a cut made meanwhile by the other only makes that output "not ours".
 std::mutex g_mutex;
 
-std::optional<Identity> identityOf(const QString& path)
+// `followLink`: for a staging file, which may be a nameless file reached through its descriptor's link in /proc.
+std::optional<Identity> identityOf(const QString& path, bool followLink = false)
 {
     struct stat st;
-    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    const QByteArray name = QFile::encodeName(path);
+    if (path.isEmpty() || (followLink ? ::stat(name.constData(), &st) : ::lstat(name.constData(), &st)) != 0
+        || !S_ISREG(st.st_mode))
         return std::nullopt;
     return Identity { quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
         qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec };
@@ -142,7 +145,7 @@ QString RecordPath()
 
 bool PlaceOutput(FolderItem& temporary, const FolderItem& destination, bool replace)
 {
-    const std::optional<Identity> finished = identityOf(temporary.NativePath());
+    const std::optional<Identity> finished = identityOf(temporary.NativePath(), true);
     if (!FolderItemExtension::PlaceTempFileVBK(temporary, destination, replace))
         return false;
     if (finished)

@@ -1,5 +1,9 @@
 #include "files/StagingFiles.h"
 
+#include "platform/DescriptorPath.h"
+#include "platform/FolderItem.h"
+#include "platform/FolderItemFaults.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -17,17 +21,23 @@ namespace StagingFiles {
 
 namespace {
 
-// A staging file this process is writing, and the descriptor that holds its lock.
+// A staging file this process is writing, and the descriptor that holds it (and its lock).
 struct Held
 {
-    QByteArray path;
+    QByteArray path; // its hidden name, or its descriptor path when it has none
     int fd;
+    bool nameless;
 };
 
 // Guards the held files; a sweep also checks and removes under it, so that it never takes this process's own file
 // (on a network file system flock may be emulated by per-process locks, which do not exclude this process).
 std::mutex g_heldMutex;
 std::vector<Held> g_heldFiles;
+
+QByteArray native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
 
 bool sameFile(const struct stat& a, const struct stat& b)
 {
@@ -44,11 +54,24 @@ bool stillAt(int dirFd, const char* name, int fd)
         && sameFile(atName, open);
 }
 
-// Lets go of the files that have left their staging name. Called with the mutex held.
-void releaseFinished()
+std::vector<Held>::iterator findHeld(const QByteArray& path)
+{
+    return std::find_if(g_heldFiles.begin(), g_heldFiles.end(), [&](const Held& held) { return held.path == path; });
+}
+
+// Closes the file's descriptor, which drops its lock, and forgets it. Called with the mutex held.
+void release(std::vector<Held>::iterator held)
+{
+    ::close(held->fd);
+    g_heldFiles.erase(held);
+}
+
+// Lets go of named files that left their staging name by other means than Place and Discard. Called with the mutex
+// held.
+void releaseMoved()
 {
     std::erase_if(g_heldFiles, [](const Held& held) {
-        if (stillAt(AT_FDCWD, held.path.constData(), held.fd))
+        if (held.nameless || stillAt(AT_FDCWD, held.path.constData(), held.fd))
             return false;
         ::close(held.fd);
         return true;
@@ -98,11 +121,60 @@ bool removeIfAbandoned(int dirFd, const char* name)
     return removed;
 }
 
+int errorOf(int result)
+{
+    return result == 0 ? 0 : errno;
+}
+
+// A hard link of the nameless file at `to`; EEXIST when the name is taken.
+int linkNameless(const QByteArray& descriptorPath, const QByteArray& to)
+{
+    return errorOf(::linkat(AT_FDCWD, descriptorPath.constData(), AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW));
+}
+
+// A nameless file over `destination`: linked to a free hidden name first (which sweeps leave alone, the file being
+// held), then renamed over the old file in one step.
+int replaceWithNameless(
+    const QByteArray& descriptorPath, const QByteArray& destination, const std::function<QString()>& hiddenName)
+{
+    constexpr int kTries = 1000;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        const QByteArray hidden = native(hiddenName());
+        if (const int error = linkNameless(descriptorPath, hidden)) {
+            if (error == EEXIST)
+                continue;
+            return error;
+        }
+        const int error = errorOf(::rename(hidden.constData(), destination.constData()));
+        if (error)
+            ::unlink(hidden.constData());
+        return error;
+    }
+    return EEXIST;
+}
+
 } // namespace
+
+QString CreateNameless(const QString& folder)
+{
+    // The writers open the file through its descriptor path, which needs /proc.
+    static const bool descriptorPaths = ::access("/proc/self/fd", X_OK) == 0;
+    if (!descriptorPaths || FolderItemFaults::Check(FolderItemFaults::Step::Create, folder))
+        return {};
+    const int fd = ::open(native(folder).constData(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return {};
+    // Locked like a named file, for the hidden name a replacement passes through.
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    const QString path = DescriptorPath::Of(fd);
+    std::lock_guard lock(g_heldMutex);
+    g_heldFiles.push_back({ native(path), fd, true });
+    return path;
+}
 
 int CreateHeld(const QString& path)
 {
-    const QByteArray bytes = QFile::encodeName(path);
+    const QByteArray bytes = native(path);
     const int fd = ::open(bytes.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return errno;
@@ -112,19 +184,65 @@ int CreateHeld(const QString& path)
         return EEXIST;
     }
     std::lock_guard lock(g_heldMutex);
-    releaseFinished();
+    releaseMoved();
     if (!stillAt(AT_FDCWD, bytes.constData(), fd)) {
         ::close(fd);
         return EEXIST;
     }
-    g_heldFiles.push_back({ bytes, fd });
+    g_heldFiles.push_back({ bytes, fd, false });
     return 0;
+}
+
+bool IsHeld(const QString& path)
+{
+    std::lock_guard lock(g_heldMutex);
+    return findHeld(native(path)) != g_heldFiles.end();
+}
+
+int Place(const QString& path, const QString& destination, bool replace, const std::function<QString()>& hiddenName)
+{
+    const QByteArray from = native(path);
+    const QByteArray to = native(destination);
+    // Held throughout: the descriptor must not go while the file moves, and a sweep finds the file by it under
+    // whatever name it has.
+    std::lock_guard lock(g_heldMutex);
+    const auto held = findHeld(from);
+    if (held == g_heldFiles.end())
+        return ENOENT;
+    int error = 0;
+    if (!held->nameless && !replace) {
+        error = FolderItem::RenameNoReplace(path, destination);
+    } else if (!(error = FolderItemFaults::Check(FolderItemFaults::Step::Rename, path))) {
+        if (replace)
+            ::fsync(held->fd); // a crash leaves the old file or the whole new one
+        if (!held->nameless)
+            error = errorOf(::rename(from.constData(), to.constData()));
+        else if (!replace)
+            error = linkNameless(from, to);
+        else
+            error = replaceWithNameless(from, to, hiddenName);
+    }
+    if (!error)
+        release(held);
+    return error;
+}
+
+bool Discard(const QString& path)
+{
+    const QByteArray bytes = native(path);
+    std::lock_guard lock(g_heldMutex);
+    const auto found = findHeld(bytes);
+    if (found == g_heldFiles.end())
+        return false;
+    if (!found->nameless && stillAt(AT_FDCWD, bytes.constData(), found->fd))
+        ::unlink(bytes.constData());
+    release(found);
+    return true;
 }
 
 int RemoveAbandoned(const QString& folder, const QString& prefix, int length)
 {
-    const QByteArray folderBytes = QFile::encodeName(folder);
-    const int dirFd = ::open(folderBytes.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dirFd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0)
         return 0;
     DIR* dir = ::fdopendir(dirFd);
@@ -135,7 +253,7 @@ int RemoveAbandoned(const QString& folder, const QString& prefix, int length)
     const QByteArray prefixBytes = prefix.toLatin1();
     int removed = 0;
     std::lock_guard lock(g_heldMutex);
-    releaseFinished();
+    releaseMoved();
     while (const dirent* entry = ::readdir(dir)) {
         if (hasStagingName(entry->d_name, prefixBytes, length) && !isHeldHere(dirFd, entry->d_name)
             && removeIfAbandoned(dirFd, entry->d_name))

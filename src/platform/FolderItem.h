@@ -71,6 +71,8 @@ public:
     void MoveFileOver(const FolderItem& destination);
 
     int LastErrorCode() const { return m_lastError; }
+    // An operation on this item that another layer made (an errno value, 0 for success) sets LastErrorCode.
+    void SetLastErrno(int error) { finish(error == 0, error); }
 
     // A record to find the item again: its path, device and inode (see GetRelative).
     QByteArray GetSaveInfo() const;

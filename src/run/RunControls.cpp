@@ -2,10 +2,7 @@
 
 #include "graphics/Graphics.h"
 #include "graphics/ui/PlainLabel.h"
-#include "shell/menuMain.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -37,19 +34,6 @@ QPushButton* Button(QWidget* parent, const QRect& place, const QString& text)
     button->setGeometry(place);
     button->setAutoDefault(false);
     return button;
-}
-
-void AddQuitShortcut(QWidget* window)
-{
-    const QString quitItem = QStringLiteral("FileQuit");
-    const QAction* quit = menuMain::Instance().Item(quitItem);
-    if (!quit)
-        return;
-    auto* action = new QAction(window);
-    action->setShortcut(quit->shortcut());
-    action->setShortcutContext(Qt::WindowShortcut);
-    QObject::connect(action, &QAction::triggered, window, [quitItem] { menuMain::Instance().Perform(quitItem); });
-    window->addAction(action);
 }
 
 } // namespace RunControls

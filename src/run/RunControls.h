@@ -14,8 +14,5 @@ namespace RunControls {
 QLabel* Label(QWidget* parent, const QRect& place, const QString& text, bool small, bool wrap = false);
 // A push button that takes no Return of its own: the window decides what Return does.
 QPushButton* Button(QWidget* parent, const QRect& place, const QString& text);
-// The Quit command's shortcut in a run window: the window blocks the main window's menu bar while the run goes on,
-// and quitting stops the run.
-void AddQuitShortcut(QWidget* window);
 
 } // namespace RunControls

@@ -28,7 +28,6 @@ RunDecisionDialog::RunDecisionDialog(int width, int height, const QString& place
     bold.setBold(true);
     m_lblBigInfo->setFont(bold);
     m_lblSmallInfo = RunControls::Label(this, QRect(96, 73, 384, 28), note, true, true);
-    RunControls::AddQuitShortcut(this);
 }
 
 void RunDecisionDialog::AddRemember(const QRect& place)

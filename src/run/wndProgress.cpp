@@ -32,7 +32,6 @@ wndProgress::wndProgress()
     setWindowFlags(windowFlags() & ~(Qt::WindowTitleHint | Qt::WindowSystemMenuHint));
     setFixedSize(432, 109);
     CreateControls();
-    RunControls::AddQuitShortcut(this);
 }
 
 // A sheet goes after its close, which has ended the worker; one deleted unclosed only kills it, since waiting here

@@ -224,7 +224,7 @@ void wndInitialSetup::keyPressEvent(QKeyEvent* event)
         WindowVBK::keyPressEvent(event);
 }
 
-bool wndInitialSetup::CancelClose(bool)
+bool wndInitialSetup::CancelClose(bool appQuitting)
 {
     if (wMsg)
         return true;
@@ -232,6 +232,10 @@ bool wndInitialSetup::CancelClose(bool)
         CorePreferences::SetPrefsValue(QStringLiteral("CompletedInitialSetup"), true);
         return false;
     }
+    // The program is quitting already (Quit, a signal, the session's end): the question could not stop it, and
+    // nobody may be there to answer it. The setup comes back at the next launch.
+    if (appQuitting)
+        return false;
     auto* box = new QMessageBox(QMessageBox::Critical, QString(),
         QStringLiteral("If you cancel setup this software will exit."), QMessageBox::NoButton, this);
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -14,6 +14,7 @@
 
 #include <QGuiApplication>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QWidget>
 
 #include <cstdlib>
@@ -129,6 +130,10 @@ void Object::Event_Open()
         AppInitFailed(QString());
         return;
     }
+    // A quit that came while start-up waited on a window of its own (a signal, the session's end) has closed
+    // everything: nothing more is opened.
+    if (m_closed)
+        return;
     Startup::Finalize();
     // From here on, closing the last window quits through the normal quit path.
     QGuiApplication::setQuitOnLastWindowClosed(true);
@@ -190,6 +195,7 @@ void Object::Event_Close()
 {
     if (std::exchange(m_closed, true))
         return;
+    const QScopedValueRollback closing(m_closing, true);
     PerformAlmostQuit();
 }
 
@@ -200,6 +206,9 @@ bool Object::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::Quit || watched != QCoreApplication::instance())
         return QObject::eventFilter(watched, event);
+    // A second request while the sequence waits for a run to stop must not end that wait early.
+    if (m_closing)
+        return true;
     Event_Close();
     QCoreApplication::exit(0);
     return true;
@@ -207,8 +216,6 @@ bool Object::eventFilter(QObject* watched, QEvent* event)
 
 void Object::PerformAlmostQuit()
 {
-    if (AppMutex)
-        AppMutex->Leave();
     m_handOver.reset();
 
     // Windows that may refuse to close hear that the application is quitting.
@@ -227,6 +234,10 @@ void Object::PerformAlmostQuit()
         }
     }
     CorePreferences::Save(); // writes nothing while the store was never loaded
+    // Last: a new instance must not start while this one still closes its windows, ends a run or writes the
+    // preferences it would read.
+    if (AppMutex)
+        AppMutex->Leave();
 }
 
 bool Object::Event_UnhandledException(std::exception_ptr error)

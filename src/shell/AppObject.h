@@ -66,6 +66,7 @@ private:
     QStringList m_launchDocuments;
     std::unique_ptr<DocumentHandOver> m_handOver;
     bool m_closed = false;
+    bool m_closing = false; // the quit sequence is under way
 };
 
 // The one application object, or nullptr before it exists.

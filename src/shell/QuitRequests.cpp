@@ -3,9 +3,12 @@
 #include "foundation/CorePreferences.h"
 #include "foundation/GlobalMethods.h"
 #include "platform/SystemLog.h"
+#include "shell/menuMain.h"
+#include "shell/QuitKeys.h"
 #include "shell/ShellHooks.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QAction>
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
@@ -62,8 +65,13 @@ void installSignals()
     action.sa_handler = onQuitSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signal : { SIGTERM, SIGHUP, SIGINT })
+    for (const int signal : { SIGTERM, SIGHUP, SIGINT }) {
+        // A signal the program was started with ignored stays ignored: "nohup tarnwick &" outlives its terminal.
+        struct sigaction inherited = {};
+        if (::sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN)
+            continue;
         ::sigaction(signal, &action, nullptr);
+    }
 }
 
 // The window manager's close of a main window that a modal window blocks.
@@ -133,6 +141,8 @@ void Install()
 {
     installSignals();
     installBlockedClose();
+    if (const QAction* quit = menuMain::Instance().Item(QStringLiteral("FileQuit")))
+        QuitKeys::Install(quit->shortcut(), [] { menuMain::Instance().Perform(QStringLiteral("FileQuit")); });
     // The session manager may end the program without a quit request once it has asked for its data.
     if (qGuiApp)
         QObject::connect(

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 using namespace OutputNaming;
 
 namespace {
@@ -82,6 +85,30 @@ TEST(OutputNaming, NewNameCandidatesNumberFromTheTakenNameAndFitTheLimit)
     const QString candidate = NewNameCandidate(longBase + ".png", 12);
     EXPECT_EQ(candidate.size(), 255);
     EXPECT_TRUE(candidate.endsWith("p.12.png"));
+}
+
+// A New Name candidate gives back the name and number it was made from; any other name gives nothing.
+TEST(OutputNaming, ANewNameCandidateTellsTheNameAndNumberItCameFrom)
+{
+    struct Case
+    {
+        QString name;
+        std::optional<std::pair<QString, int>> origin;
+    };
+    const QString longBase(260, u'p');
+    const Case cases[] = {
+        { "photo.3.png", std::pair { QString("photo.png"), 3 } },
+        { "README.3", std::pair { QString("README"), 3 } },
+        { "photo.1.2.png", std::pair { QString("photo.1.png"), 2 } },
+        { NewNameCandidate(longBase + ".png", 12), std::pair { QString(248, u'p') + ".png", 12 } }, // cut to the limit
+        { "photo.png", std::nullopt },
+        { "photo.03.png", std::nullopt },
+        { "photo.0.png", std::nullopt },
+        { "photo.-1.png", std::nullopt },
+        { ".3", std::nullopt },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NewNameOrigin(c.name), c.origin) << qPrintable(c.name);
 }
 
 TEST(OutputNaming, RenameVariables)

@@ -4,7 +4,9 @@
 
 #include "files/SmartFolderItemVBK.h"
 #include "job/FoundItemVBK.h"
+#include "platform/DescriptorPath.h"
 #include "platform/FolderItemFaults.h"
+#include "platform/FolderItemTestFiles.h"
 #include "support/ImageFixtures.h"
 #include "support/TestSupport.h"
 
@@ -437,9 +439,10 @@ TEST(ThreadProcessImage, AFailedMoveLeavesNoTemporaryFileBehind)
         ASSERT_TRUE(ended);
         EXPECT_EQ(worker->ErrorMessages, QStringList { c.sentence });
         EXPECT_TRUE(filesIn(dest.path()).isEmpty());
-        ASSERT_FALSE(moved.isEmpty());
-        for (const QString& path : moved)
-            EXPECT_FALSE(QFileInfo::exists(path)) << c.kind << " " << qPrintable(path);
+        EXPECT_FALSE(moved.isEmpty());
+        // Removed and let go of: its space has come back.
+        const QStringList open = FolderItemTestFiles::openIn(dest.path());
+        EXPECT_TRUE(open.isEmpty()) << c.kind << " " << qPrintable(open.join(' '));
     }
 }
 
@@ -561,8 +564,9 @@ TEST(ThreadProcessImage, OutputsAreWrittenBesideTheirDestination)
             QStringList moved;
             const FolderItemFaults::Hook previous
                 = FolderItemFaults::SetHook([&moved](FolderItemFaults::Step step, const QString& path) {
+                      // A file with no name is moved through its descriptor: what it stands for is its file.
                       if (step == FolderItemFaults::Step::Rename)
-                          moved.append(path);
+                          moved.append(DescriptorPath::Is(path) ? QFile::symLinkTarget(path) : path);
                       return 0;
                   });
             TWSettings settings;
@@ -578,10 +582,16 @@ TEST(ThreadProcessImage, OutputsAreWrittenBesideTheirDestination)
             const QStringList files = filesIn(dest.path());
             ASSERT_EQ(files.size(), 1) << kind << qPrintable(files.join(' '));
             EXPECT_GT(QFileInfo(dest.file(files[0])).size(), 0);
-            // The one rename that put it in place started from a hidden name in the same folder.
+            // The one move that put it in place started from a file in the same folder: a hidden one, or one with no
+            // name yet.
             ASSERT_EQ(moved.size(), 1) << kind;
-            EXPECT_EQ(QFileInfo(moved[0]).absolutePath(), QFileInfo(dest.path()).absoluteFilePath());
-            EXPECT_TRUE(QFileInfo(moved[0]).fileName().startsWith(".VBKTemp-")) << qPrintable(moved[0]);
+            EXPECT_EQ(QFileInfo(moved[0]).absolutePath(), QFileInfo(dest.path()).canonicalFilePath());
+            EXPECT_TRUE(QFileInfo(moved[0]).fileName().startsWith(".VBKTemp-")
+                || QFileInfo(moved[0]).fileName().startsWith(u'#'))
+                << qPrintable(moved[0]);
+            // Nothing stays open in the destination once the run has ended, the last output included.
+            const QStringList open = FolderItemTestFiles::openIn(dest.path());
+            EXPECT_TRUE(open.isEmpty()) << kind << " " << qPrintable(open.join(' '));
         }
         QDir(dest.path()).removeRecursively();
         QDir().mkpath(dest.path());

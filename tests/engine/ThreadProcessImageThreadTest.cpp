@@ -2,6 +2,8 @@
 // answers, Cancel and Stop, and a preview handing over its picture among its status hand-overs.
 #include "ProcessRunOwner.h"
 
+#include "foundation/ThreadPoller.h"
+
 #include "support/Fifo.h"
 #include "support/ImageFixtures.h"
 #include "support/TestSupport.h"
@@ -9,6 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+
+#include <set>
+#include <utility>
 
 #include <unistd.h>
 
@@ -286,4 +291,53 @@ TEST(ThreadProcessImageThread, PreviewHandsOverAmongStatusSuspensions)
     // PNG keeps transparency: the mask comes along.
     EXPECT_TRUE(owner.pictures[0]->HasMask());
     EXPECT_EQ(worker->State(), ThreadVBK::NotRunning);
+}
+
+// Two runs at once writing the same names into one folder, as two instances of the program do, each answering New
+// Name: every output of both is there under a name of its own and whole, nothing is lost and nothing written over.
+TEST(ThreadProcessImageThread, TwoRunsWritingTheSameNamesIntoOneFolderLoseNoOutput)
+{
+    constexpr int kImages = 78;
+    constexpr int kWidths[] = { 16, 24 }; // which run an output came from
+    TestSupport::TempDir dest;
+    TestSupport::TempDir sources[2];
+    std::vector<std::shared_ptr<ThreadProcessImage>> runs;
+    TWSettings settings;
+    settings.NewFormatKind = 1;
+    for (int run = 0; run < 2; ++run) {
+        std::vector<FolderItem> files;
+        for (int i = 0; i < kImages; ++i) {
+            const QString name = QStringLiteral("photo-%1.png").arg(i, 2, 10, QLatin1Char('0'));
+            ImageFixtures::WritePng(sources[run].file(name), ImageFixtures::Pattern(kWidths[run], 4 + i));
+            files.emplace_back(sources[run].file(name));
+        }
+        runs.push_back(ProcessRunOwner::Batch(settings, files, dest.path()));
+    }
+    ThreadPoller poller(1);
+    poller.Reason = [](ThreadVBK& worker) {
+        auto& run = static_cast<ThreadProcessImage&>(worker);
+        if (run.SuspendReason() == 2) {
+            run.SleepResponse = NewName;
+            run.SleepAskedToRemember = true;
+        }
+        return true;
+    };
+    for (const auto& run : runs)
+        run->Run();
+    for (const auto& run : runs)
+        poller.Track(run);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return poller.Count() == 0; }, TestSupport::kHangGuardMs));
+
+    for (const auto& run : runs)
+        EXPECT_TRUE(run->ErrorMessages.isEmpty()) << qPrintable(run->ErrorMessages.join('\n'));
+    // Each source's output once, told apart by its size.
+    std::set<std::pair<int, int>> outputs;
+    const QStringList written = filesIn(dest.path());
+    for (const QString& name : written) {
+        const QImage output(dest.file(name));
+        EXPECT_FALSE(output.isNull()) << qPrintable(name);
+        outputs.emplace(output.width(), output.height());
+    }
+    EXPECT_EQ(written.size(), 2 * kImages) << qPrintable(written.join(' '));
+    EXPECT_EQ(outputs.size(), size_t(2 * kImages));
 }

@@ -690,21 +690,45 @@ TEST_F(ImageWritersMove, ADestinationFolderRemovedDuringTheRunGivesTheMoveSenten
     }
 }
 
-TEST_F(ImageWritersMove, ANameTakenMeanwhileIsNeverOverwritten)
+// A name taken after the run chose it (another instance writing the same names) is never written over: the output
+// takes the next free New Name instead, counting on from the number New Name gave it, and nothing is lost.
+TEST_F(ImageWritersMove, ANameTakenMeanwhileIsNeverOverwrittenAndTheOutputTakesTheNextFreeName)
 {
-    for (const MoveCase& c : kMoveCases) {
-        SCOPED_TRACE(c.name);
-        thread->ErrorMessages.clear();
-        ASSERT_TRUE(QDir(out()).removeRecursively() && QDir(dir.path()).mkpath("out"));
-        const FolderItem dest = destination(c.name);
-        ImageFixtures::WriteBytes(dest.NativePath(), "the user's own file");
-        FolderItem temp = temporary();
-        EXPECT_FALSE(write(c.writer, temp, dest));
-        EXPECT_EQ(thread->ErrorMessages, QStringList { c.sentence });
-        EXPECT_EQ(ReadAll(dest.NativePath()), "the user's own file");
-        temp.Delete();
-        EXPECT_EQ(entries(out()), QStringList { c.name }) << "no stray copy beside it";
-        EXPECT_EQ(entries(tmp()), QStringList());
+    struct Taken
+    {
+        QString chosen; // the name the run chose
+        QStringList there; // what the folder holds when the output is moved
+        QString output; // where the output goes
+    };
+    const Taken cases[] = {
+        { "m", { "m" }, "m.1" },
+        // New Name chose m.1 for a taken m; m.1 and m.2 have been taken since.
+        { "m.1", { "m", "m.1", "m.2" }, "m.3" },
+        // A name that only looks numbered, with nothing it was numbered from: counted from itself.
+        { "m.7", { "m.7" }, "m.7.1" },
+    };
+    for (const MoveCase& m : kMoveCases) {
+        const QString name = QString::fromLatin1(m.name);
+        const QString extension = name.mid(name.indexOf(u'.'));
+        for (const Taken& c : cases) {
+            SCOPED_TRACE(c.chosen.toStdString() + extension.toStdString());
+            thread->ErrorMessages.clear();
+            ASSERT_TRUE(QDir(out()).removeRecursively() && QDir(dir.path()).mkpath("out"));
+            QStringList expected { c.output + extension };
+            for (const QString& name : c.there) {
+                ImageFixtures::WriteBytes(out() + '/' + name + extension, "someone's own file");
+                expected << name + extension;
+            }
+            FolderItem temp = temporary();
+            EXPECT_TRUE(write(m.writer, temp, destination(c.chosen + extension)));
+            EXPECT_EQ(thread->ErrorMessages, QStringList());
+            for (const QString& name : c.there)
+                EXPECT_EQ(ReadAll(out() + '/' + name + extension), "someone's own file");
+            EXPECT_GT(QFileInfo(out() + '/' + c.output + extension).size(), 100);
+            expected.sort();
+            EXPECT_EQ(entries(out()), expected);
+            EXPECT_EQ(entries(tmp()), QStringList());
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "files/StagingFiles.h"
 #include "files/FolderItemExtension_TempFiles.h"
 
+#include "platform/DescriptorPath.h"
 #include "platform/FolderItemTestFiles.h"
 #include "support/TestSupport.h"
 
@@ -12,6 +13,8 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <optional>
+#include <string>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,11 +35,6 @@ bool lockIsFree(const QString& path)
     const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
     ::close(fd);
     return free;
-}
-
-int openDescriptors()
-{
-    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
 }
 
 } // namespace
@@ -63,40 +61,67 @@ TEST(StagingFiles, AbandonedStagingFilesGoWhenTheFolderIsNextWrittenInto)
     ASSERT_GE(otherWriter, 0);
     ASSERT_EQ(::flock(otherWriter, LOCK_EX | LOCK_NB), 0);
 
-    const FolderItem staging = GetTempFileBesideVBK(FolderItem(dir.file("out.jpg")));
+    FolderItem staging = GetTempFileBesideVBK(FolderItem(dir.file("out.jpg")));
     ::close(otherWriter);
     ASSERT_FALSE(staging.IsNil());
-    QStringList expected = kept + QStringList { folderNamed, linkNamed, staging.Name() };
+    QStringList expected = kept + QStringList { folderNamed, linkNamed };
+    if (!DescriptorPath::Is(staging.NativePath()))
+        expected << staging.Name();
     expected.sort();
     EXPECT_EQ(entries(dir.path()), expected);
     EXPECT_EQ(readFile(outside.file("target")), "not ours");
+    DiscardTempFileVBK(staging);
 }
 
-// The program's own file is held while it is written and let go once it has left its staging name, so that neither
-// a sweep of its own nor another instance's takes it, and a long run keeps no descriptor per file.
-TEST(StagingFiles, AFileIsHeldWhileWrittenAndLetGoOnceInPlace)
+// An output's file, nameless where the file system allows it or hidden and locked where it does not, is held while
+// it is written and let go of the moment it is in place or removed: nothing of the folder stays open (the drive can
+// be unmounted, a removed file's space comes back). A taken name refuses the file, which stays held for another try.
+TEST(StagingFiles, AStagingFileIsHeldOnlyUntilItIsPlacedOrDiscarded)
 {
-    TestSupport::TempDir dir;
-    const FolderItem destination(dir.file("out.jpg"));
-    FolderItem staging = GetTempFileBesideVBK(destination);
-    ASSERT_FALSE(staging.IsNil());
-    EXPECT_TRUE(QRegularExpression("^\\.VBKTemp-[a-z0-9]{20}$").match(staging.Name()).hasMatch());
-    EXPECT_FALSE(lockIsFree(staging.NativePath()));
-    EXPECT_EQ(RemoveAbandonedStagingFiles(destination.Parent()), 0);
-    EXPECT_TRUE(staging.Exists());
+    enum class End { Placed, Replaced, Discarded };
+    for (const bool nameless : { true, false }) {
+        for (const End end : { End::Placed, End::Replaced, End::Discarded }) {
+            const std::string label = std::string(nameless ? "nameless " : "named ") + char('0' + int(end));
+            TestSupport::TempDir dir;
+            writeFile(dir.file("taken.jpg"), "old");
+            const FolderItem destination(dir.file(end == End::Placed ? "out.jpg" : "taken.jpg"));
+            std::optional<Fault> noNameless;
+            if (!nameless) // a file system that makes no nameless files
+                noNameless.emplace(FolderItemFaults::Step::Create, EOPNOTSUPP, dir.path());
+            FolderItem staging = GetTempFileBesideVBK(destination);
+            ASSERT_FALSE(staging.IsNil()) << label;
+            ASSERT_EQ(DescriptorPath::Is(staging.NativePath()), nameless) << label;
+            if (!nameless) {
+                EXPECT_TRUE(QRegularExpression("^\\.VBKTemp-[a-z0-9]{20}$").match(staging.Name()).hasMatch());
+                EXPECT_FALSE(lockIsFree(staging.NativePath())) << label;
+            }
+            EXPECT_EQ(RemoveAbandonedStagingFiles(destination.Parent()), 0) << label;
+            writeFile(staging.NativePath(), "new");
+            EXPECT_EQ(openIn(dir.path()).size(), 1) << label;
 
-    ASSERT_TRUE(PlaceTempFileVBK(staging, destination, false));
-    const int before = openDescriptors();
-    for (int i = 0; i < 50; ++i) {
-        FolderItem next = GetTempFileBesideVBK(destination);
-        ASSERT_FALSE(next.IsNil());
-        if (i % 2)
-            next.Delete();
-        else
-            ASSERT_TRUE(PlaceTempFileVBK(next, FolderItem(dir.file(QStringLiteral("out-%1.jpg").arg(i))), false));
+            QStringList expected { "taken.jpg" };
+            switch (end) {
+            case End::Placed:
+                EXPECT_FALSE(PlaceTempFileVBK(staging, FolderItem(dir.file("taken.jpg")), false)) << label;
+                EXPECT_EQ(staging.LastErrorCode(), FolderItem::ErrorCodeFromErrno(EEXIST)) << label;
+                EXPECT_EQ(openIn(dir.path()).size(), 1) << "a refused file was let go: " << label;
+                ASSERT_TRUE(PlaceTempFileVBK(staging, destination, false)) << label;
+                EXPECT_EQ(readFile(destination.NativePath()), "new") << label;
+                expected = QStringList { "out.jpg", "taken.jpg" };
+                break;
+            case End::Replaced:
+                ASSERT_TRUE(PlaceTempFileVBK(staging, destination, true)) << label;
+                EXPECT_EQ(readFile(destination.NativePath()), "new") << label;
+                break;
+            case End::Discarded:
+                DiscardTempFileVBK(staging);
+                EXPECT_EQ(readFile(destination.NativePath()), "old") << label;
+                break;
+            }
+            EXPECT_TRUE(openIn(dir.path()).isEmpty()) << label << " " << qPrintable(openIn(dir.path()).join(' '));
+            EXPECT_EQ(entries(dir.path()), expected) << label << " " << qPrintable(entries(dir.path()).join(' '));
+        }
     }
-    EXPECT_LE(openDescriptors(), before + 1);
-    EXPECT_TRUE(lockIsFree(destination.NativePath()));
 }
 
 // A writer in another process: its file stays while it lives, and goes once it was killed.

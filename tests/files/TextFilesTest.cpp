@@ -143,7 +143,7 @@ TEST(TextFiles, AFailedWriteLeavesTheDestinationAlone)
     }
     Reports reports;
     for (const auto step : { FolderItemFaults::Step::Create, FolderItemFaults::Step::Write }) {
-        Fault diskFull(step, ENOSPC, "/.VBKTemp-");
+        Fault diskFull(step, ENOSPC);
         EXPECT_FALSE(SaveInfoToFileVBK(destination, TaggedText::FromString("new"), false));
     }
     const QString message = "There was en error writing to the destination file.\n\nError Number: 28\n"

@@ -6,8 +6,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 // Small file helpers shared by the tests of files and file operations.
 namespace FolderItemTestFiles {
@@ -28,6 +31,26 @@ inline QByteArray readFile(const QString& path)
 inline QStringList entries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// The files of `folder` this process holds open, by the names the system gives them ("out.jpg", "x (deleted)" for
+// a file removed while open, "#123 (deleted)" for one that never had a name).
+inline QStringList openIn(const QString& folder)
+{
+    QStringList open;
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char target[4096];
+        const ssize_t length
+            = ::readlink(QFile::encodeName(descriptors.filePath(fd)).constData(), target, sizeof target - 1);
+        if (length <= 0)
+            continue;
+        const QString path = QFile::decodeName(QByteArray(target, int(length)));
+        if (path.startsWith(canonical + QLatin1Char('/')) && !path.mid(canonical.size() + 1).contains(u'/'))
+            open << path.mid(canonical.size() + 1);
+    }
+    return open;
 }
 
 // Fails the given step on paths holding `pathPart` with the given errno while it lives; faults stack.

@@ -4,6 +4,7 @@
 
 #include "files/SmartFolderItemVBK.h"
 #include "platform/codecs/PngWriter.h"
+#include "platform/FolderItemTestFiles.h"
 #include "platform/Interruption.h"
 #include "run/wndThreadSameNameError.h"
 #include "support/gui/GuiTestKit.h"
@@ -237,7 +238,8 @@ TEST_F(BatchThroughSheet, ClosingMidRunEndsTheWorkerAndLeavesNoPartialFile)
     gate.holdFrom = 2;
     start();
     ASSERT_TRUE(GuiTestKit::WaitFor([&] { return gate.holding.load(); }, TestSupport::kHangGuardMs));
-    EXPECT_EQ(filesIn(dest.path()).filter(QRegularExpression("^\\.")).size(), 1) << "img02.png half-written";
+    // img02.png half-written: a hidden file, or one with no name yet.
+    EXPECT_FALSE(FolderItemTestFiles::openIn(dest.path()).isEmpty()) << "img02.png is not being written";
     std::shared_ptr<ThreadProcessImage> worker = sheet->xThread;
     // A close from the desktop changes nothing; quitting closes the sheet.
     ASSERT_FALSE(sheet->close());
@@ -249,6 +251,7 @@ TEST_F(BatchThroughSheet, ClosingMidRunEndsTheWorkerAndLeavesNoPartialFile)
     EXPECT_EQ(filesIn(dest.path()), (QStringList { "img00.png", "img01.png" }));
     for (const QString& name : filesIn(dest.path()))
         EXPECT_EQ(QImage(dest.file(name)).size(), QSize(16, 16)) << qPrintable(name);
+    EXPECT_TRUE(FolderItemTestFiles::openIn(dest.path()).isEmpty()) << "the half-written file's space is kept";
     EXPECT_TRUE(OpenWindows<wndErrors>().isEmpty());
     CloseRunWindows();
     for (const QString& name : filesIn(dest.path()))

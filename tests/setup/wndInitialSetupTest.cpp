@@ -265,6 +265,21 @@ TEST_F(wndInitialSetupTest, QuitLeavesTheSetupUncompletedAndKeepsTheOptions)
     EXPECT_FALSE(CorePreferences::GetPrefsBoolValue("CheckUpdatesAtStartup"));
 }
 
+// The program's quit closes the assistant without its question (a signal or the session's end leaves nobody to
+// answer it); the setup stays uncompleted and comes back at the next launch.
+TEST_F(wndInitialSetupTest, AQuitClosesItWithoutAsking)
+{
+    wndInitialSetup* w = configured();
+    w->btnForward()->click();
+    GuiTestKit::ModalSessions asked;
+    WindowVBK::SetAppQuittingVBK(true);
+    const bool closed = w->close();
+    WindowVBK::SetAppQuittingVBK(false);
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(asked.Sessions().empty());
+    EXPECT_FALSE(CorePreferences::GetPrefsBoolValue("CompletedInitialSetup"));
+}
+
 TEST_F(wndInitialSetupTest, HelpLinkTurnsRedWhilePressedAndOpensOnRelease)
 {
     UrlRecorder recorder;

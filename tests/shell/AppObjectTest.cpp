@@ -4,9 +4,12 @@
 #include "shell/AppObject.h"
 
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
+
+#include <utility>
 
 namespace {
 
@@ -156,6 +159,72 @@ TEST_F(AppObjectTest, AQuitRequestRunsTheQuitSequenceOnceAndEndsTheLoop)
     EXPECT_EQ(saves, 1);
     app.Event_Close();
     EXPECT_EQ(saves, 1) << "the sequence ran again after the loop";
+}
+
+// The lock goes last: a new instance cannot start while this one still closes its windows or writes the
+// preferences that the new one would read.
+TEST_F(AppObjectTest, TheQuitSequenceLeavesTheLockLast)
+{
+    App::Object app;
+    app.Event_Open();
+    bool freeWhileSaving = true;
+    CorePreferences::SetLocalPreferencesHooks({ {}, {}, [&freeWhileSaving] {
+                                                   NamedMutex next(
+                                                       App::Object::LockName(), App::Object::InstanceFolder());
+                                                   freeWhileSaving = next.TryEnter();
+                                               } });
+    app.PerformAlmostQuit();
+    EXPECT_FALSE(freeWhileSaving) << "the lock was free before the preferences were written";
+    EXPECT_FALSE(app.AppMutex->Held());
+}
+
+// A quit that comes while start-up waits on a window of its own (here, the crash-log offer) ends start-up there: no
+// main window opens after the quit sequence has closed everything.
+TEST_F(AppObjectTest, AQuitDuringStartUpOpensNothingAfterIt)
+{
+    App::Object app;
+    app.SetLaunchDocuments({ QStringLiteral("/tmp/a.jpg") });
+    Shell::Hooks().CrashLogCheck = [&app] { app.Event_Close(); };
+    app.Event_Open();
+    EXPECT_TRUE(m_windows.empty());
+    EXPECT_TRUE(Added.isEmpty());
+}
+
+// A second quit request while the sequence waits on the event loop (for a run to stop) neither runs the sequence
+// again nor ends that wait.
+TEST_F(AppObjectTest, ASecondQuitRequestDuringTheSequenceIsIgnored)
+{
+    App::Object app;
+    app.Event_Open();
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    int saves = 0;
+    CorePreferences::SetLocalPreferencesHooks({ {}, {}, [&saves] { ++saves; } });
+    bool waiting = false;
+    bool waitEnded = false;
+    Shell::Hooks().OpenWindows = [&waiting, &waitEnded] {
+        // The sequence waits on the event loop, as a main window waits for its run to stop; the second request comes
+        // meanwhile, and the wait ends only on a timer that fires after it.
+        if (!std::exchange(waiting, true)) {
+            QEventLoop wait;
+            QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+            QTimer::singleShot(1, &wait, [&] {
+                waitEnded = true;
+                wait.quit();
+            });
+            wait.exec();
+        }
+        return QList<QWidget*>();
+    };
+
+    QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    guard.start(60000);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::Quit);
+    EXPECT_TRUE(waitEnded) << "the second request ended the wait";
+    EXPECT_EQ(saves, 1);
 }
 
 TEST_F(AppObjectTest, SecondInstanceIsRefusedAndLeavesTheLockAlone)

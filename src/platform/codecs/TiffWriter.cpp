@@ -4,6 +4,7 @@
 #include "platform/codecs/TiffCodec.h"
 #include "platform/codecs/WritableImage.h"
 #include "platform/codecs/WriterFile.h"
+#include "platform/DescriptorPath.h"
 #include "platform/Interruption.h"
 #include "platform/Picture.h"
 
@@ -59,7 +60,8 @@ bool TiffWriter::Create(const QString& path)
 {
     m_path = path;
     const QByteArray native = path.toLocal8Bit();
-    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd
+        = ::open(native.constData(), O_RDWR | O_CREAT | O_TRUNC | DescriptorPath::NoFollow(path) | O_CLOEXEC, 0600);
     if (fd < 0)
         return fail(WriterFile::Reason(errno));
     // Writing allocates no more than a strip at a time: no cap on single allocations is needed.

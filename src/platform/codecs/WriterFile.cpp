@@ -1,5 +1,7 @@
 #include "platform/codecs/WriterFile.h"
 
+#include "platform/DescriptorPath.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -28,7 +30,8 @@ QString Reason(int errorNumber)
 FILE* Open(const QString& path, QString* reason)
 {
     const QByteArray native = path.toLocal8Bit();
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd
+        = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | DescriptorPath::NoFollow(path) | O_CLOEXEC, 0600);
     if (fd < 0) {
         *reason = Reason(errno);
         return nullptr;

@@ -9,7 +9,8 @@
 namespace Codecs::WriterFile {
 
 // Opens path for writing, truncating it; a symbolic link is refused (the temporary file was created by us and
-// must not be swapped for a link). Returns null with the system's reason in *reason on failure.
+// must not be swapped for a link), except a descriptor path of this process (DescriptorPath). Returns null with the
+// system's reason in *reason on failure.
 FILE* Open(const QString& path, QString* reason);
 // Writes all of data at the stream's position. False (with the reason) when any of it could not be written.
 bool Write(FILE* stream, const QByteArray& data, QString* reason);

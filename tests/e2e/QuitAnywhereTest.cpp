@@ -1,0 +1,221 @@
+// Quitting from wherever the program is: a key with the focus in a window a sheet blocks or in a question, a signal
+// in the middle of a question, and a terminal that closes under a program started with its hang-ups ignored.
+#include "ProgramEndToEnd.h"
+
+#include <QRegularExpression>
+
+#include <csignal>
+
+using namespace E2E;
+
+namespace {
+
+// A message box has no title of its own: the desktop names it after the program.
+const QString kUntitledMessage = QStringLiteral("^Tarnwick 2$");
+
+// Time enough for a quit with nothing to wait for, on a busy machine; a program that asks a question nobody answers
+// takes for ever.
+constexpr int kPromptMs = 30000;
+
+class QuitAnywhere : public ProgramEndToEnd
+{
+protected:
+    // xdotool on the test's display, once.
+    QString Xdotool(const QStringList& args)
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), desk().Display());
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral("xdotool"), args);
+        process.waitForFinished(TestSupport::kHangGuardMs);
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    }
+
+    // One click at a point of the window, in its own coordinates, as a person clicks it: the window manager brings
+    // the window forward and gives it the focus.
+    void ClickOnce(const QString& window, int x, int y)
+    {
+        Xdotool({ QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("--sync"),
+            QString::number(x), QString::number(y), QStringLiteral("click"), QStringLiteral("1") });
+    }
+
+    QString FocusedWindow() { return Xdotool({ QStringLiteral("getwindowfocus") }); }
+
+    // Whether the process shows a window of that title.
+    bool ShowsWindow(const QProcess& process, const QString& title)
+    {
+        const QRegularExpression pattern(title);
+        const QStringList windows
+            = Xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                          QString::number(process.processId()), QStringLiteral(".") })
+                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString& window : windows)
+            if (pattern.match(Xdotool({ QStringLiteral("getwindowname"), window })).hasMatch())
+                return true;
+        return false;
+    }
+
+    void Signal(int signal) { ::kill(pid_t(m_program.processId()), signal); }
+
+    void ExpectQuitPromptly(const char* what)
+    {
+        // Already collected, the process counts as ended; waitForFinished would say false.
+        ASSERT_TRUE(m_program.state() == QProcess::NotRunning || m_program.waitForFinished(kPromptMs))
+            << what << " does not quit the program";
+        EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit) << what;
+        EXPECT_EQ(m_program.exitCode(), 0) << what;
+    }
+
+    // The message a run with no images gives: Start Processing reached with Tab, pressed with Space.
+    QString NoFilesMessage(const QString& main)
+    {
+        EXPECT_TRUE(desk().FocusInto(main, kStartProcessingArea)) << "Tab never reaches Start Processing";
+        desk().Key(QStringLiteral("space"));
+        const QString message = desk().WaitWindow(kUntitledMessage);
+        EXPECT_FALSE(message.isEmpty()) << "Start Processing with no images shows no message";
+        return message;
+    }
+};
+
+} // namespace
+
+// A person clicks the main window while a run is under way, then presses Ctrl+Q: the run stops with whole files only
+// and the program quits.
+TEST_F(QuitAnywhere, CtrlQWithTheFocusInTheMainWindowUnderItsSheetStopsTheRunAndQuits)
+{
+    LongRun run;
+    ASSERT_NO_FATAL_FAILURE(StartLongRun(run));
+    ASSERT_TRUE(Desktop::WaitFor([&] { return !entries(run.out).isEmpty(); })) << "the run writes nothing";
+
+    ClickOnce(run.main, 300, 300);
+    ASSERT_TRUE(Desktop::WaitFor([&] { return FocusedWindow() == run.main; })) << "the click left the focus elsewhere";
+    desk().Key(QStringLiteral("ctrl+q"));
+    const bool ended = m_program.waitForFinished(120000);
+    const QStringList written = entries(run.out);
+    ASSERT_TRUE(ended) << "Ctrl+Q does not quit; the destination holds " << written.size();
+    EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(m_program.exitCode(), 0);
+    EXPECT_LT(written.size(), LongRun::kCount) << "the run was not stopped";
+    const QRegularExpression output(QStringLiteral("^photo-\\d{3}\\.jpg$"));
+    for (const QString& name : written)
+        EXPECT_TRUE(output.match(name).hasMatch()) << "left in the destination: " << name.toStdString();
+    expectWholePhotos(run.out, written, run.size);
+}
+
+// A logout while the first-run assistant is open: the program ends at once, asking nothing, and a launch right after
+// never runs beside it. The assistant comes back at the next launch.
+TEST_F(QuitAnywhere, SigtermWhileTheSetupAssistantIsOpenQuitsAtOnceAndNoSecondInstanceStartsBesideIt)
+{
+    Start({});
+    ASSERT_FALSE(desk().WaitWindow(kSetup).isEmpty()) << "no setup assistant";
+    Signal(SIGTERM);
+    QProcess second;
+    second.setProcessEnvironment(m_program.processEnvironment());
+    second.setProcessChannelMode(QProcess::ForwardedChannels);
+    second.start(QStringLiteral(TARNWICK_PROGRAM), {});
+    ASSERT_TRUE(second.waitForStarted());
+
+    // Refused while the first still ran, or started once it had gone: whichever it is, never both at once.
+    bool refused = false, started = false, bothShown = false;
+    ASSERT_TRUE(Desktop::WaitFor([&] {
+        refused = ShowsWindow(second, kUntitledMessage);
+        started = ShowsWindow(second, kSetup);
+        bothShown = bothShown || (started && m_program.state() != QProcess::NotRunning);
+        return refused || started || second.state() == QProcess::NotRunning;
+    })) << "the second launch shows nothing";
+    EXPECT_FALSE(bothShown) << "a second instance started while the first was still running";
+    ASSERT_NO_FATAL_FAILURE(ExpectQuitPromptly("SIGTERM in the setup assistant"));
+
+    if (refused) {
+        Xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+            QString::number(second.processId()), QStringLiteral("."), QStringLiteral("windowactivate"),
+            QStringLiteral("--sync"), QStringLiteral("key"), QStringLiteral("Return") });
+        ASSERT_TRUE(second.state() == QProcess::NotRunning || second.waitForFinished(kPromptMs));
+        EXPECT_EQ(second.exitCode(), 0);
+        Start({});
+    } else {
+        ASSERT_TRUE(started) << "the second launch ended without a word";
+        m_program.kill(); // the first has ended: the fixture ends the second instead
+        m_program.waitForFinished();
+        second.terminate();
+        ASSERT_TRUE(second.state() == QProcess::NotRunning || second.waitForFinished(kPromptMs));
+        Start({});
+    }
+    // Nothing was asked and nothing completed: the assistant is there again.
+    ASSERT_FALSE(desk().WaitWindow(kSetup).isEmpty()) << "the setup did not come back";
+    Signal(SIGTERM);
+    ExpectQuitPromptly("SIGTERM in the setup assistant");
+}
+
+// Ctrl+Q in the assistant quits at once, asking nothing.
+TEST_F(QuitAnywhere, CtrlQInTheSetupAssistantQuits)
+{
+    Start({});
+    const QString setup = desk().WaitWindow(kSetup);
+    ASSERT_FALSE(setup.isEmpty()) << "no setup assistant";
+    desk().Activate(setup);
+    desk().Key(QStringLiteral("ctrl+q"));
+    ExpectQuitPromptly("Ctrl+Q in the setup assistant");
+}
+
+// The two ways a quit reaches a message box: the person's Ctrl+Q in it, and a signal.
+class QuitAtAMessageBox : public QuitAnywhere, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(QuitAtAMessageBox, QuitsAtOnce)
+{
+    const bool signal = GetParam();
+    const QString main = StartFirstTime({});
+    ASSERT_FALSE(main.isEmpty());
+    const QString message = NoFilesMessage(main);
+    ASSERT_FALSE(message.isEmpty());
+    if (signal) {
+        Signal(SIGTERM);
+    } else {
+        desk().Activate(message);
+        desk().Key(QStringLiteral("ctrl+q"));
+    }
+    ExpectQuitPromptly(signal ? "SIGTERM in a message box" : "Ctrl+Q in a message box");
+}
+
+INSTANTIATE_TEST_SUITE_P(QuitAnywhere, QuitAtAMessageBox, ::testing::Values(false, true),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Sigterm" : "CtrlQ"; });
+
+// A run that waits on the name question when the signal comes: the program quits, and the destination holds the
+// earlier output untouched and nothing else.
+TEST_F(QuitAnywhere, SigtermWhileTheNameQuestionWaitsQuitsAndLeavesTheOutputsWhole)
+{
+    const QString photo = MakePhoto(QStringLiteral("first.jpg"), Qt::darkGreen);
+    const QString main = StartFirstTime({ photo });
+    ASSERT_FALSE(main.isEmpty());
+    const QString out = m_account.file(QStringLiteral("out"));
+    QDir().mkpath(out);
+    ASSERT_NO_FATAL_FAILURE(Process(main, out));
+    ASSERT_TRUE(Desktop::WaitFor([&] { return QFile::exists(out + QStringLiteral("/first.jpg")); }));
+    ASSERT_TRUE(desk().WaitNoWindow(kProgress));
+    const ino_t output = inode(out + QStringLiteral("/first.jpg"));
+
+    ASSERT_NO_FATAL_FAILURE(Process(main, out));
+    ASSERT_FALSE(desk().WaitWindow(kQuestion).isEmpty()) << "no name question";
+    Signal(SIGTERM);
+    ExpectQuitPromptly("SIGTERM at the name question");
+    EXPECT_EQ(entries(out), QStringList { QStringLiteral("first.jpg") });
+    EXPECT_EQ(inode(out + QStringLiteral("/first.jpg")), output);
+}
+
+// "nohup tarnwick &": the terminal's hang-up reaches a program that was started with it ignored, and changes nothing.
+TEST_F(QuitAnywhere, AProgramStartedWithHangUpsIgnoredOutlivesItsTerminal)
+{
+    m_program.setChildProcessModifier([] { ::signal(SIGHUP, SIG_IGN); });
+    const QString main = StartFirstTime({});
+    ASSERT_FALSE(main.isEmpty());
+    Signal(SIGHUP);
+    // The program answers a person after the hang-up: it is still there.
+    desk().Activate(main);
+    desk().Key(QStringLiteral("ctrl+comma"));
+    EXPECT_FALSE(desk().WaitWindow(kPreferences).isEmpty()) << "the program is gone after the hang-up";
+    ASSERT_EQ(m_program.state(), QProcess::Running) << "the hang-up ended the program";
+    Quit(main);
+}
