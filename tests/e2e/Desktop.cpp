@@ -14,12 +14,14 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
 constexpr int kGuardMs = 120000;
-// How long one click may take to show its effect on a busy machine before it counts as not taken.
-constexpr int kClickMs = 8000;
+// How long a picture may go on changing (a control's animation) before it is taken as it is.
+constexpr int kSettleMs = 8000;
 
 bool pollFor(const std::function<bool()>& condition, int guardMs, int intervalMs)
 {
@@ -77,12 +79,17 @@ Desktop::Desktop()
     m_windowManager->setProcessEnvironment(env);
     m_windowManager->start(
         QStringLiteral("openbox"), { QStringLiteral("--startup"), QStringLiteral("touch ") + ready });
-    if (WaitFor([&] { return QFile::exists(ready); }))
+    if (!WaitFor([&] { return QFile::exists(ready); }))
+        return;
+    m_connection = xcb_connect(display.toLatin1().constData(), nullptr);
+    if (!xcb_connection_has_error(m_connection))
         m_display = display;
 }
 
 Desktop::~Desktop()
 {
+    if (m_connection)
+        xcb_disconnect(m_connection);
     for (QProcess* process : { m_windowManager.get(), m_server.get() })
         if (process && process->state() != QProcess::NotRunning) {
             process->terminate();
@@ -136,9 +143,14 @@ QString Desktop::WaitWindow(const QString& title)
     return found.value(0);
 }
 
+QString Desktop::Window(const QString& title)
+{
+    return visibleMatching(title).value(0);
+}
+
 bool Desktop::HasWindow(const QString& title)
 {
-    return !visibleMatching(title).isEmpty();
+    return !Window(title).isEmpty();
 }
 
 bool Desktop::WaitNoWindow(const QString& title)
@@ -159,59 +171,78 @@ void Desktop::Activate(const QString& window)
     xdo({ QStringLiteral("windowactivate"), QStringLiteral("--sync"), window }, 20000);
 }
 
-void Desktop::click(const QString& window, int x, int y)
+uint32_t Desktop::rootWindow() const
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+}
+
+uint32_t Desktop::windowId(const QString& window) const
+{
+    return window == QLatin1String("root") ? rootWindow() : window.toUInt();
+}
+
+void Desktop::movePointer(const QString& window, int x, int y)
+{
+    const xcb_window_t id = windowId(window);
+    const auto there = [&] {
+        xcb_generic_error_t* error = nullptr;
+        xcb_query_pointer_reply_t* reply
+            = xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, id), &error);
+        const bool at = reply && reply->same_screen && reply->win_x == x && reply->win_y == y;
+        std::free(reply);
+        std::free(error);
+        return at;
+    };
+    // xdotool's own wait (--sync) is for the pointer to leave where it was, so it sits out its whole time when the
+    // pointer is at the point already; this one waits for the pointer to be at the point.
+    if (there())
+        return;
+    QStringList args = { QStringLiteral("mousemove") };
+    if (window != QLatin1String("root"))
+        args << QStringLiteral("--window") << window;
+    xdo(args << QString::number(x) << QString::number(y));
+    pollFor(there, kGuardMs, 20);
+}
+
+void Desktop::Click(const QString& window, int x, int y)
 {
     Activate(window);
-    xdo({ QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("--sync"), QString::number(x),
-        QString::number(y) });
+    ClickBehind(window, x, y);
+}
+
+void Desktop::ClickBehind(const QString& window, int x, int y)
+{
+    movePointer(window, x, y);
     xdo({ QStringLiteral("click"), QStringLiteral("1") });
 }
 
-bool Desktop::ClickUntil(const QString& window, int x, int y, const std::function<bool()>& done)
+QImage Desktop::settledShot(const QString& window, QImage last)
 {
-    const QDeadlineTimer deadline(kGuardMs);
-    while (!deadline.hasExpired()) {
-        if (!IsVisible(window))
-            return done();
-        click(window, x, y);
-        if (pollFor(done, kClickMs, 100))
-            return true;
-    }
-    return false;
-}
-
-QImage Desktop::settledShot(const QString& window, const QRect& area)
-{
-    QImage before = Shot(window).copy(area);
+    if (last.isNull())
+        last = Shot(window);
     pollFor(
         [&] {
-            const QImage now = Shot(window).copy(area);
-            const bool settled = now == before;
-            before = now;
+            QImage now = Shot(window);
+            const bool settled = now == last;
+            last = std::move(now);
             return settled;
         },
-        kClickMs, 100);
-    return before;
+        kSettleMs, 100);
+    return last;
 }
 
 bool Desktop::changing(const QString& window, const std::function<void()>& act)
 {
-    const QImage before = settledShot(window, {});
-    const QDeadlineTimer deadline(kGuardMs);
-    while (!deadline.hasExpired()) {
-        act();
-        if (pollFor([&] { return !IsVisible(window) || Shot(window) != before; }, kClickMs, 100))
-            return true;
-    }
-    return false;
+    const QImage before = settledShot(window);
+    act();
+    return pollFor([&] { return !IsVisible(window) || Shot(window) != before; }, kGuardMs, 100);
 }
 
 bool Desktop::ClickChanging(const QString& window, int x, int y)
 {
     Activate(window);
     // The pointer over a control lights it up: the picture to compare with is the one after that has settled.
-    xdo({ QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("--sync"), QString::number(x),
-        QString::number(y) });
+    movePointer(window, x, y);
     return changing(window, [&] { xdo({ QStringLiteral("click"), QStringLiteral("1") }); });
 }
 
@@ -225,12 +256,18 @@ bool Desktop::FocusInto(const QString& window, const QRect& area, const QString&
 {
     Activate(window);
     const QDeadlineTimer deadline(kGuardMs);
-    while (!deadline.hasExpired()) {
-        if (showsFocus(settledShot(window, area)))
-            return true;
+    QImage shot = settledShot(window);
+    while (!showsFocus(shot.copy(area))) {
+        if (deadline.hasExpired())
+            return false;
         Key(keys);
+        // A key the window does not draw was dropped or landed elsewhere: the case fails here.
+        QImage now;
+        if (!pollFor([&] { return (now = Shot(window)) != shot; }, kGuardMs, 100))
+            return false;
+        shot = settledShot(window, now);
     }
-    return false;
+    return true;
 }
 
 bool Desktop::WaitStill(const QString& window, const QRect& area)
@@ -251,27 +288,23 @@ bool Desktop::WaitStill(const QString& window, const QRect& area)
 
 void Desktop::Close(const QString& window)
 {
-    xcb_connection_t* connection = xcb_connect(m_display.toLatin1().constData(), nullptr);
-    if (!xcb_connection_has_error(connection)) {
-        const auto atom = [&](const char* name) {
-            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-                connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
-            const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-            std::free(reply);
-            return value;
-        };
-        xcb_client_message_event_t event {};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = window.toUInt();
-        event.type = atom("WM_PROTOCOLS");
-        event.data.data32[0] = atom("WM_DELETE_WINDOW");
-        event.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(connection, 0, event.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-        // A round trip before the connection goes: a request still in flight when it closes may never be delivered.
-        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-    }
-    xcb_disconnect(connection);
+    const auto atom = [&](const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return value;
+    };
+    xcb_client_message_event_t event {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window.toUInt();
+    event.type = atom("WM_PROTOCOLS");
+    event.data.data32[0] = atom("WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(m_connection, 0, event.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    // A round trip: the request is delivered before the caller goes on.
+    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
 }
 
 void Desktop::Minimise(const QString& window)
@@ -281,7 +314,7 @@ void Desktop::Minimise(const QString& window)
 
 void Desktop::ParkPointer()
 {
-    xdo({ QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("1279"), QStringLiteral("899") });
+    movePointer(QStringLiteral("root"), 1279, 899);
 }
 
 void Desktop::Type(const QString& text)
@@ -294,25 +327,45 @@ void Desktop::Key(const QString& keys)
     xdo({ QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys });
 }
 
-bool Desktop::KeyUntil(const QString& keys, const std::function<bool()>& done)
-{
-    const QDeadlineTimer deadline(kGuardMs);
-    while (!deadline.hasExpired()) {
-        Key(keys);
-        if (pollFor(done, kClickMs, 100))
-            return true;
-    }
-    return false;
-}
-
 QImage Desktop::Shot(const QString& window)
 {
-    QProcess process;
-    process.start(QStringLiteral("import"),
-        { QStringLiteral("-display"), m_display, QStringLiteral("-window"), window, QStringLiteral("png:-") });
-    if (!process.waitForFinished(kGuardMs))
+    // Read from the server over the test's own connection, as `import` reads it: a look costs a few milliseconds
+    // instead of a process and a PNG, so the waits that look many times a second stay cheap. A window gone answers
+    // with an error, freed here: a null picture.
+    xcb_generic_error_t* error = nullptr;
+    const auto answer = [&](auto* reply) {
+        std::free(std::exchange(error, nullptr));
+        return std::unique_ptr<std::remove_pointer_t<decltype(reply)>, decltype(&std::free)>(reply, &std::free);
+    };
+    const xcb_window_t id = windowId(window);
+    const auto geometry = answer(xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, id), &error));
+    const auto place = answer(xcb_translate_coordinates_reply(
+        m_connection, xcb_translate_coordinates(m_connection, id, rootWindow(), 0, 0), &error));
+    if (!geometry || !place)
         return {};
-    return QImage::fromData(process.readAllStandardOutput(), "PNG");
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+    const QRect frame(place->dst_x, place->dst_y, geometry->width, geometry->height);
+    // Only the part on the screen can be read; the rest stays black.
+    const QRect seen
+        = (frame & QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels)).translated(-frame.topLeft());
+    QImage shot(frame.size(), QImage::Format_RGB32);
+    shot.fill(Qt::black);
+    if (seen.isEmpty())
+        return shot;
+    const auto pixels = answer(xcb_get_image_reply(m_connection,
+        xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, id, int16_t(seen.x()), int16_t(seen.y()),
+            uint16_t(seen.width()), uint16_t(seen.height()), ~0U),
+        &error));
+    // The virtual display keeps 32 bits a pixel, least significant byte first: QImage's own RGB32 layout.
+    if (!pixels || xcb_get_image_data_length(pixels.get()) != seen.width() * seen.height() * 4)
+        return {};
+    const auto* rows = reinterpret_cast<const QRgb*>(xcb_get_image_data(pixels.get()));
+    for (int y = 0; y < seen.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(shot.scanLine(seen.y() + y)) + seen.x();
+        for (int x = 0; x < seen.width(); ++x)
+            line[x] = rows[y * seen.width() + x] | 0xff000000U;
+    }
+    return shot;
 }
 
 void Desktop::SaveScreen(const QString& path)

@@ -7,12 +7,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
+struct xcb_connection_t;
+
 // A virtual X display with a window manager, and what a person does on it: looking for a window by its title,
-// clicking into it, typing. Every wait is on a condition (a window appears or goes, a picture changes), bounded only
-// by a generous guard against a hang.
+// clicking into it, typing. Each key and click is sent once, and the caller waits on its effect (a window appears or
+// goes, a picture changes, a file is there): a key or click the program drops fails the case instead of being given
+// again, and no second press can land in the window that follows. Every wait is bounded only by a generous guard
+// against a hang.
 class Desktop
 {
 public:
@@ -26,21 +31,24 @@ public:
 
     // The first visible window whose title matches the regular expression, once one is there ("" after the guard).
     QString WaitWindow(const QString& title);
-    // Whether a visible window matches the title now.
+    // The first visible window whose title matches now ("" when none does), and whether there is one.
+    QString Window(const QString& title);
     bool HasWindow(const QString& title);
     // Waits until no visible window matches the title.
     bool WaitNoWindow(const QString& title);
     bool IsVisible(const QString& window);
 
-    // Clicks at a point of the window (its own coordinates) until `done` holds: a click that the program did not
-    // take yet (it was busy) is given again.
-    bool ClickUntil(const QString& window, int x, int y, const std::function<bool()>& done);
-    // One click that must change what the window shows (a check box, a page of an assistant).
+    // One click at a point of the window (its own coordinates), the window activated and the pointer there first.
+    void Click(const QString& window, int x, int y);
+    // The same without activating the window first: a window behind a modal one, which cannot be activated.
+    void ClickBehind(const QString& window, int x, int y);
+    // One click that must change what the window shows (a check box, a page of an assistant): whether it did, or the
+    // window went, before the guard.
     bool ClickChanging(const QString& window, int x, int y);
-    // The same with keys pressed into the active window.
+    // The same with keys pressed once into the window, activated first.
     bool KeyChanging(const QString& window, const QString& keys);
     // Moves the keyboard focus with the keys until the focus ring shows inside `area` of the window (its own
-    // coordinates). One key at a time, each given time to be drawn: a ring passed unseen comes round again.
+    // coordinates): each key pressed once, the next only after the window has drawn the one before.
     bool FocusInto(const QString& window, const QRect& area, const QString& keys = QStringLiteral("Tab"));
     // Waits until `area` of the window shows the same picture at several looks in a row (an animation has stopped).
     bool WaitStill(const QString& window, const QRect& area);
@@ -52,12 +60,11 @@ public:
     void Activate(const QString& window);
     void Type(const QString& text);
     void Key(const QString& keys);
-    // Presses the keys until `done` holds (a first Return may only close a completion list).
-    bool KeyUntil(const QString& keys, const std::function<bool()>& done);
 
     // The display's clipboard as another program reads it; empty while nobody holds it.
     QString Clipboard() const;
 
+    // The window's picture as the screen shows it ("root": the whole screen); null when it cannot be read.
     QImage Shot(const QString& window);
     // Saves a picture of the whole screen beside the test's output, for a look when a step fails.
     void SaveScreen(const QString& path);
@@ -70,14 +77,20 @@ private:
     // The program's visible windows whose title matches, compared here: a title set only as the desktop's UTF-8 name
     // (the progress sheet's) escapes xdotool's own name search.
     QStringList visibleMatching(const QString& title);
-    void click(const QString& window, int x, int y);
-    // The window's picture (or the part of it in `area`) once two looks in a row agree.
-    QImage settledShot(const QString& window, const QRect& area);
-    // Does `act` until the window's picture is no longer the one it settled on before, or the window goes.
+    uint32_t rootWindow() const;
+    // The X window of a window's name here: its number, or "root" for the screen.
+    uint32_t windowId(const QString& window) const;
+    // Puts the pointer at the point of the window (the root window: the screen) and waits until it is there.
+    void movePointer(const QString& window, int x, int y);
+    // The window's picture once two looks in a row agree, the first of them `last` when given.
+    QImage settledShot(const QString& window, QImage last = {});
+    // Does `act` once and waits until the window's picture is no longer the one it settled on before, or it goes.
     bool changing(const QString& window, const std::function<void()>& act);
 
     std::unique_ptr<QProcess> m_server;
     std::unique_ptr<QProcess> m_windowManager;
     QString m_display;
     QString m_folder;
+    // The test's own connection to the display: pictures of windows, where the pointer is, a window manager's close.
+    xcb_connection_t* m_connection = nullptr;
 };

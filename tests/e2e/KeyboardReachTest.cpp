@@ -77,7 +77,8 @@ TEST_F(KeyboardReach, TheBackgroundColourIsChosenByKeysAlone)
     desk().Key(QStringLiteral("alt+h")); // the picker's HTML field
     desk().Key(QStringLiteral("ctrl+a"));
     desk().Type(QStringLiteral("#ff0000"));
-    ASSERT_TRUE(desk().KeyUntil(QStringLiteral("Return"), [&] { return !desk().HasWindow(kColourPicker); }));
+    desk().Key(QStringLiteral("Return"));
+    ASSERT_TRUE(desk().WaitNoWindow(kColourPicker)) << "Return does not close the colour picker";
     EXPECT_TRUE(Desktop::WaitFor([&] { return redPixels(desk().Shot(main), kBackgroundWell) > 100; }))
         << "the well does not show the colour chosen";
     Quit(main);

@@ -21,21 +21,22 @@ TEST_F(ProgramEndToEnd, ALinkNothingCanOpenIsToldWithItsAddress)
     Start({});
     const QString setup = desk().WaitWindow(kSetup);
     ASSERT_FALSE(setup.isEmpty()) << "no setup assistant";
-    ASSERT_TRUE(desk().ClickUntil(setup, kSupportLink[0], kSupportLink[1], [&] { return desk().HasWindow(kMessage); }))
-        << "the support link shows nothing";
-
+    desk().Click(setup, kSupportLink[0], kSupportLink[1]);
     const QString message = desk().WaitWindow(kMessage);
-    desk().Activate(message);
-    QString copied;
-    EXPECT_TRUE(desk().KeyUntil(QStringLiteral("ctrl+c"),
-        [&] {
-            copied = desk().Clipboard();
-            return copied.contains(QStringLiteral("The address could not be opened."))
-                && copied.contains(QStringLiteral("/support/"));
-        }))
-        << "the message copies: " << copied.toStdString();
+    ASSERT_FALSE(message.isEmpty()) << "the support link shows nothing";
 
-    ASSERT_TRUE(desk().KeyUntil(QStringLiteral("Return"), [&] { return !desk().HasWindow(kMessage); }));
+    desk().Activate(message);
+    desk().Key(QStringLiteral("ctrl+c"));
+    QString copied;
+    EXPECT_TRUE(Desktop::WaitFor([&] {
+        copied = desk().Clipboard();
+        return copied.contains(QStringLiteral("The address could not be opened."))
+            && copied.contains(QStringLiteral("/support/"));
+    })) << "the message copies: "
+        << copied.toStdString();
+
+    desk().Key(QStringLiteral("Return"));
+    ASSERT_TRUE(desk().WaitNoWindow(kMessage)) << "Return does not answer the message";
     EXPECT_TRUE(desk().IsVisible(setup));
     EXPECT_FALSE(FinishSetup(setup, [&] { return desk().ClickChanging(setup, kContinue[0], kContinue[1]); }).isEmpty());
     EXPECT_EQ(m_program.state(), QProcess::Running);

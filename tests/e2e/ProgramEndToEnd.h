@@ -139,29 +139,37 @@ protected:
     // Start Processing, and the folder typed into the real folder chooser.
     void Process(const QString& main, const QString& destination)
     {
-        ASSERT_TRUE(desk().ClickUntil(main, kStartProcessing[0], kStartProcessing[1], [&] {
-            return desk().HasWindow(kDestination);
-        })) << "Start Processing shows no folder chooser";
-        ChooseDestination(destination);
+        ASSERT_NO_FATAL_FAILURE(ClickStartProcessing(main));
+        ASSERT_NO_FATAL_FAILURE(TypeIntoPanel(kDestination, destination));
+    }
+
+    // One click on Start Processing, which must show the folder chooser.
+    void ClickStartProcessing(const QString& main)
+    {
+        desk().Click(main, kStartProcessing[0], kStartProcessing[1]);
+        ASSERT_FALSE(desk().WaitWindow(kDestination).isEmpty()) << "Start Processing shows no folder chooser";
     }
 
     // The same with the keyboard alone: Tab to Start Processing, Space to press it.
     void ProcessByKeyboard(const QString& main, const QString& destination)
     {
         ASSERT_TRUE(desk().FocusInto(main, kStartProcessingArea)) << "Tab never reaches Start Processing";
-        // The ring drawn shows the window takes keys: one Space, since a second could land in the chooser.
         desk().Key(QStringLiteral("space"));
         ASSERT_FALSE(desk().WaitWindow(kDestination).isEmpty()) << "Space on Start Processing shows no folder chooser";
-        ChooseDestination(destination);
+        ASSERT_NO_FATAL_FAILURE(TypeIntoPanel(kDestination, destination));
     }
 
-    void ChooseDestination(const QString& destination)
+    // A path typed into a file panel's name field, and one Return, which must close the panel. The path is typed in
+    // quotes, the panel's own way of naming files: a name in quotes is offered no completion, whose list would take
+    // the Return (and only sometimes, as its list shows once the panel has read the folder).
+    void TypeIntoPanel(const QString& title, const QString& path)
     {
-        const QString chooser = desk().WaitWindow(kDestination);
-        desk().Activate(chooser);
-        // The closing slash leaves the completion list empty, so Return chooses the folder.
-        desk().Type(destination + QLatin1Char('/'));
-        ASSERT_TRUE(desk().KeyUntil(QStringLiteral("Return"), [&] { return !desk().HasWindow(kDestination); }));
+        const QString panel = desk().WaitWindow(title);
+        ASSERT_FALSE(panel.isEmpty()) << "no panel " << title.toStdString();
+        desk().Activate(panel);
+        desk().Type(QLatin1Char('"') + path + QLatin1Char('"'));
+        desk().Key(QStringLiteral("Return"));
+        ASSERT_TRUE(desk().WaitNoWindow(title)) << "Return does not close the panel " << title.toStdString();
     }
 
     // A run long enough to be under way when a person acts on it: many large photos given on the command line, all
@@ -198,12 +206,8 @@ protected:
     {
         desk().Activate(main);
         desk().Key(QStringLiteral("ctrl+o"));
-        const QString panel = desk().WaitWindow(kChooseImages);
-        ASSERT_FALSE(panel.isEmpty()) << "Choose Images... shows no panel";
-        desk().Activate(panel);
-        desk().Type(photo);
-        // A first Return may only take the completion the panel offers.
-        ASSERT_TRUE(desk().KeyUntil(QStringLiteral("Return"), [&] { return !desk().HasWindow(kChooseImages); }));
+        ASSERT_FALSE(desk().WaitWindow(kChooseImages).isEmpty()) << "Choose Images... shows no panel";
+        ASSERT_NO_FATAL_FAILURE(TypeIntoPanel(kChooseImages, photo));
         ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photo is never added";
     }
 

@@ -30,7 +30,8 @@ TEST_F(ProgramEndToEnd, PhotosFromTheCommandLineAreProcessedAndARepeatedRunAsksA
     ASSERT_FALSE(question.isEmpty()) << "no name question";
     EXPECT_FALSE(desk().WaitWindow(kProgress).isEmpty()) << "no progress sheet under the question";
     ASSERT_TRUE(desk().ClickChanging(question, kRemember[0], kRemember[1]));
-    ASSERT_TRUE(desk().ClickUntil(question, kSkip[0], kSkip[1], [&] { return !desk().HasWindow(kQuestion); }));
+    desk().Click(question, kSkip[0], kSkip[1]);
+    ASSERT_TRUE(desk().WaitNoWindow(kQuestion)) << "Skip does not answer the question";
     ASSERT_TRUE(desk().WaitNoWindow(kProgress));
     EXPECT_FALSE(desk().HasWindow(kQuestion)) << "the decision was not remembered";
     EXPECT_EQ(entries(out), expected);
@@ -42,7 +43,8 @@ TEST_F(ProgramEndToEnd, PhotosFromTheCommandLineAreProcessedAndARepeatedRunAsksA
     question = desk().WaitWindow(kQuestion);
     ASSERT_FALSE(question.isEmpty()) << "no name question";
     ASSERT_TRUE(desk().ClickChanging(question, kRemember[0], kRemember[1]));
-    ASSERT_TRUE(desk().ClickUntil(question, kReplace[0], kReplace[1], [&] { return !desk().HasWindow(kQuestion); }));
+    desk().Click(question, kReplace[0], kReplace[1]);
+    ASSERT_TRUE(desk().WaitNoWindow(kQuestion)) << "Replace does not answer the question";
     ASSERT_TRUE(Desktop::WaitFor([&] {
         return inode(out + QStringLiteral("/first.jpg")) != firstOutput
             && inode(out + QStringLiteral("/second.jpg")) != secondOutput && !desk().HasWindow(kProgress);
@@ -80,24 +82,27 @@ TEST_F(ProgramEndToEnd, ADamagedAndAMissingFileReachTheErrorLog)
         + QFileInfo(refused).canonicalFilePath();
     EXPECT_TRUE(Desktop::WaitFor([&] { return desk().Clipboard() == toldText; }))
         << "the message says: " << desk().Clipboard().toStdString();
-    ASSERT_TRUE(desk().KeyUntil(QStringLiteral("Return"), [&] { return !desk().HasWindow(kProgress); }));
+    desk().Key(QStringLiteral("Return"));
+    ASSERT_TRUE(desk().WaitNoWindow(kProgress)) << "Return does not answer the message";
     QFile::resize(damaged, 200);
     QFile::remove(missing);
     const QString out = m_account.file(QStringLiteral("out"));
     QDir().mkpath(out);
 
     Process(main, out);
-    // Each file that cannot be read may be asked about first; Skip goes on with the run.
-    ASSERT_TRUE(Desktop::WaitFor([&] {
-        if (desk().HasWindow(kErrorLog))
-            return true;
-        if (desk().HasWindow(kQuestion)) {
-            const QString question = desk().WaitWindow(kQuestion);
-            desk().ClickUntil(
-                question, kReadErrorSkip[0], kReadErrorSkip[1], [&] { return !desk().IsVisible(question); });
-        }
-        return false;
-    })) << "no error log";
+    // Each of the two files that cannot be read may be asked about first; one click on Skip goes on with the run.
+    QString question;
+    for (int asked = 0;; ++asked) {
+        ASSERT_TRUE(Desktop::WaitFor([&] {
+            question = desk().Window(kQuestion);
+            return !question.isEmpty() || desk().HasWindow(kErrorLog);
+        })) << "no error log";
+        if (question.isEmpty())
+            break;
+        ASSERT_LT(asked, 2) << "a question comes again";
+        desk().Click(question, kReadErrorSkip[0], kReadErrorSkip[1]);
+        ASSERT_TRUE(Desktop::WaitFor([&] { return !desk().IsVisible(question); })) << "Skip does not answer";
+    }
     ASSERT_TRUE(desk().WaitNoWindow(kProgress));
     EXPECT_EQ(entries(out), QStringList { QStringLiteral("good.jpg") });
     EXPECT_TRUE(wholePhoto(out + QStringLiteral("/good.jpg")));
@@ -108,13 +113,13 @@ TEST_F(ProgramEndToEnd, ADamagedAndAMissingFileReachTheErrorLog)
     const QString log = desk().WaitWindow(kErrorLog);
     desk().Activate(log);
     desk().Key(QStringLiteral("ctrl+a"));
+    desk().Key(QStringLiteral("ctrl+c"));
     QString copied;
-    EXPECT_TRUE(desk().KeyUntil(QStringLiteral("ctrl+c"),
-        [&] {
-            copied = desk().Clipboard();
-            return std::ranges::all_of(logged, [&](const QString& line) { return copied.split(u'\n').contains(line); });
-        }))
-        << "the error log copies: " << copied.toStdString();
+    EXPECT_TRUE(Desktop::WaitFor([&] {
+        copied = desk().Clipboard();
+        return std::ranges::all_of(logged, [&](const QString& line) { return copied.split(u'\n').contains(line); });
+    })) << "the error log copies: "
+        << copied.toStdString();
     EXPECT_FALSE(copied.contains(QStringLiteral("refused.jpg")));
 }
 

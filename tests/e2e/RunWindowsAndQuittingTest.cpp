@@ -101,24 +101,30 @@ protected:
     // Start Processing, and Return in the folder chooser: the folder it opened in is the destination.
     void ProcessWhereTheChooserOpens(const QString& main)
     {
-        ASSERT_TRUE(desk().ClickUntil(main, kStartProcessing[0], kStartProcessing[1], [&] {
-            return desk().HasWindow(kDestination);
-        })) << "Start Processing shows no folder chooser";
+        ASSERT_NO_FATAL_FAILURE(ClickStartProcessing(main));
         desk().Activate(desk().WaitWindow(kDestination));
-        ASSERT_TRUE(desk().KeyUntil(QStringLiteral("Return"), [&] { return !desk().HasWindow(kDestination); }));
+        desk().Key(QStringLiteral("Return"));
+        ASSERT_TRUE(desk().WaitNoWindow(kDestination)) << "Return does not close the folder chooser";
     }
 
-    // Return on every name question until `done` holds with no question or sheet on screen.
+    // One Return on each name question, each once that question has gone, until `done` holds with no question or
+    // sheet on screen.
     bool AnswerByReturnUntil(const std::function<bool()>& done)
     {
-        return Desktop::WaitFor([&] {
-            if (desk().HasWindow(kQuestion)) {
-                desk().Activate(desk().WaitWindow(kQuestion));
-                desk().Key(QStringLiteral("Return"));
+        QString question;
+        const auto next = [&] {
+            question = desk().Window(kQuestion);
+            return !question.isEmpty() || (done() && !desk().HasWindow(kProgress));
+        };
+        while (Desktop::WaitFor(next)) {
+            if (question.isEmpty())
+                return true;
+            desk().Activate(question);
+            desk().Key(QStringLiteral("Return"));
+            if (!Desktop::WaitFor([&] { return !desk().IsVisible(question); }))
                 return false;
-            }
-            return done() && !desk().HasWindow(kProgress);
-        });
+        }
+        return false;
     }
 
     // Opens the Presets menu with the keyboard: the File menu, then along the menu bar.
@@ -331,14 +337,20 @@ TEST_F(RunWindows, TheQuestionAndItsSheetStayWithTheirWindow)
     EXPECT_TRUE(Desktop::WaitFor([&] {
         return !desk().IsVisible(question) && !desk().IsVisible(sheet) && !desk().IsVisible(main);
     })) << "the question was minimised alone";
+    WindowManagerView view(desk().Display());
     desk().Activate(main);
     EXPECT_TRUE(Desktop::WaitFor([&] {
-        return desk().IsVisible(question) && desk().IsVisible(sheet) && desk().IsVisible(main);
-    })) << "the question did not come back with its window";
+        return desk().IsVisible(question) && desk().IsVisible(sheet) && desk().IsVisible(main)
+            && view.ActiveWindow() == question;
+    })) << "the question did not come back with its window, in front";
 
-    WindowManagerView view(desk().Display());
-    EXPECT_TRUE(desk().ClickUntil(main, 300, 300, [&] { return view.ActiveWindow() == question; }))
-        << "a click on the window behind does not bring its question forward";
+    // A person looks before clicking: a click while the window manager and the toolkit still settle the restored
+    // windows' focus (within half a second) can leave no window active at all.
+    const QPoint behind(300, 300);
+    ASSERT_TRUE(desk().WaitStill(main, QRect(behind - QPoint(50, 50), QSize(100, 100))));
+    desk().ClickBehind(main, behind.x(), behind.y());
+    EXPECT_TRUE(Desktop::WaitFor([&] { return view.ActiveWindow() == question; }))
+        << "a click on the window behind takes the focus from its question";
 
     const QSize questionSize = view.Size(question);
     const QSize sheetSize = view.Size(sheet);
@@ -348,7 +360,8 @@ TEST_F(RunWindows, TheQuestionAndItsSheetStayWithTheirWindow)
     ASSERT_TRUE(desk().ClickChanging(question, kRemember[0], kRemember[1]));
     EXPECT_EQ(view.Size(question), questionSize);
     EXPECT_EQ(view.Size(sheet), sheetSize);
-    ASSERT_TRUE(desk().ClickUntil(question, kSkip[0], kSkip[1], [&] { return !desk().HasWindow(kQuestion); }));
+    desk().Click(question, kSkip[0], kSkip[1]);
+    ASSERT_TRUE(desk().WaitNoWindow(kQuestion)) << "Skip does not answer the question";
     ASSERT_TRUE(desk().WaitNoWindow(kProgress));
     EXPECT_EQ(inode(out + QStringLiteral("/first.jpg")), output);
 
