@@ -1,9 +1,9 @@
 #pragma once
 
 #include "job/TWSettings.h"
-#include "mainwindow/GuardScope.h"
 #include "mainwindow/wndMainForm.h"
 
+#include <QScopedValueRollback>
 #include <QString>
 
 #include <functional>

@@ -45,7 +45,7 @@ void enable(std::initializer_list<QWidget*> controls, bool on)
 void wndMainPresetBinding::LoadCurrentPreset()
 {
     xPresetRef = CoreEngine::GetCurrentPreset();
-    GuardScope guard(assigning_values);
+    const QScopedValueRollback<bool> guard(assigning_values, true);
     const TWSettings& p = *xPresetRef;
     select(popScalingUnits(), p.ScaleMode, true);
     chkScaleHeight()->setChecked(p.ScaleHeightEnabled);

@@ -29,7 +29,8 @@ constexpr int kMaxRunningIntake = 4;
 void wndMain::AddNewItem(const FolderItem& item)
 {
     xThreadAddItems.append(ThreadAddItem::SetUp(item));
-    xThreadAddItems.last()->SetOwnerWake(WorkerWake::TimerTick(tmrThreadCheckAdd()));
+    xThreadAddItems.last()->SetOwnerWake(
+        WorkerWake::TimerTick(tmrThreadCheckAdd(), [this] { tmrThreadCheckAdd_Action(); }));
     arwBusy()->setVisible(true);
     tmrThreadCheckAdd()->start();
 }

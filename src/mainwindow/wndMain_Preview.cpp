@@ -78,7 +78,7 @@ void wndMain::RecreatePreview(bool force)
     if (!m_previewSource)
         m_previewSource = std::make_shared<PreviewSourceCache>();
     worker->SourceCache = m_previewSource;
-    worker->SetOwnerWake(WorkerWake::TimerTick(tmrThreadCheckPreview()));
+    worker->SetOwnerWake(WorkerWake::TimerTick(tmrThreadCheckPreview(), [this] { tmrThreadCheckPreview_Action(); }));
     xPreviewThread = std::move(worker);
     cvsPreview()->Invalidate(false);
     tmrThreadCheckPreview()->start();

@@ -24,7 +24,7 @@ void wndMainPresetBinding::txtNewAngle_TextChange()
     if (assigning_values || !xPresetRef)
         return;
     {
-        GuardScope guard(assigning_values);
+        const QScopedValueRollback<bool> guard(assigning_values, true);
         qint32 angle = FieldNumber(txtNewAngle());
         if (angle >= 360) {
             txtNewAngle()->setText(QStringLiteral("0"));

@@ -37,7 +37,7 @@ void wndMainPresetBinding::ScaleSideEdited(bool widthEdited)
         const auto matching = widthEdited ? SizePresets::MatchingSize(value, dAspectSourceHeight, dAspectSourceWidth)
                                           : SizePresets::MatchingSize(value, dAspectSourceWidth, dAspectSourceHeight);
         if (matching) {
-            GuardScope guard(assigning_values);
+            const QScopedValueRollback<bool> guard(assigning_values, true);
             other->setText(QString::number(*matching));
             (widthEdited ? p.ScaleNewHeight : p.ScaleNewWidth) = *matching;
         }
@@ -103,7 +103,7 @@ void wndMainPresetBinding::btnSizePresets_Action()
 void wndMainPresetBinding::ChooseSize(int width, int height)
 {
     {
-        GuardScope guard(assigning_values);
+        const QScopedValueRollback<bool> guard(assigning_values, true);
         popScalingUnits()->SetPopupSelectionVBK(2, true, -1, false);
         txtScaleWidth()->setText(QString::number(width));
         txtScaleHeight()->setText(QString::number(height));

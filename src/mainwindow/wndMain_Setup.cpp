@@ -42,7 +42,7 @@ void fill(PopupMenuVBK* popup, std::initializer_list<PopupRow> rows)
 
 void wndMain::ConfigureControls()
 {
-    GuardScope guard(assigning_values);
+    const QScopedValueRollback<bool> guard(assigning_values, true);
     ShowPage(std::clamp(WindowPlacementPrefs::GetPrefsWindowValue(kWindowKey).LastPanel, 0, panMain()->count() - 1));
     FillPopupMenus();
     cvsPreview()->setAcceptDrops(true);
