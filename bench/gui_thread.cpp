@@ -48,7 +48,7 @@ double msSince(const QElapsedTimer& timer)
 
 bool intakeDone(const wndMain& window)
 {
-    return window.xThreadAddItems.isEmpty() && !window.tmrThreadCheckAdd()->isActive();
+    return window.Intake().IsIdle() && !window.tmrThreadCheckAdd()->isActive();
 }
 
 std::vector<std::shared_ptr<FoundItemVBK>> rowsOf(wndMain& window)

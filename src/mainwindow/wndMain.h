@@ -1,7 +1,7 @@
 #pragma once
 
 #include "graphics/PictureVBK.h"
-#include "mainwindow/wndMainIntakeState.h"
+#include "mainwindow/ImageIntake.h"
 #include "mainwindow/wndMainLocateState.h"
 #include "mainwindow/wndMainMenuItems.h"
 #include "mainwindow/wndMainPresetBinding.h"
@@ -16,17 +16,18 @@
 #include <memory>
 
 class DragItem;
+class FoundItemVBK;
 class Graphics;
 class SmartFolderItemVBK;
 
 // The main window: the source list, the live preview, the six settings pages of the current preset and the start
 // of a run. Built hidden with every control and its handlers; ConfigureControls runs once before it is shown. The
-// settings pages bound to the preset are a base of their own, as is the state of each other concern: the intake, the
-// preview, the run hand-over and the rows' look-ups.
+// handlers are the window's; each concern's state and workers have an owner that the handlers call into (the intake:
+// ImageIntake). The settings pages bound to the preset are a base of their own, as is the state of the preview, the
+// run hand-over and the rows' look-ups.
 class wndMain : public WindowVBK,
                 public wndMainPresetBinding,
                 public wndMainMenuItems,
-                public wndMainIntakeState,
                 public wndMainPreviewState,
                 public wndMainRunState,
                 protected wndMainLocateState
@@ -41,6 +42,8 @@ public:
 
     // The visible main windows in the window list's order (front first).
     static QList<wndMain*> VisibleMainWindows();
+
+    const ImageIntake& Intake() const { return m_intake; }
 
     void ConfigureControls();
     void RemoveSelectedImages();
@@ -102,7 +105,7 @@ private:
     void Event_Close();
     void ShowPage(int page);
     void FillPopupMenus();
-    void TakeFoundItems(ThreadAddItem& worker);
+    void ListFoundItems(const QList<std::shared_ptr<FoundItemVBK>>& items);
     void TellFilesNotAdded();
     void Process();
     void TellNoFiles();
@@ -114,4 +117,5 @@ private:
     const QImage& ShownPreviewImage(const PictureRef& composed);
 
     QWidget* m_contentArea = nullptr;
+    ImageIntake m_intake;
 };

@@ -42,7 +42,7 @@ void wndMain::Process()
 {
     if (m_destinationAfterIntake)
         return; // a start is already waiting for the intake
-    if (lstFiles()->ListCount() == 0 && xThreadAddItems.isEmpty()) {
+    if (lstFiles()->ListCount() == 0 && m_intake.IsIdle()) {
         TellNoFiles();
         return;
     }
@@ -60,7 +60,7 @@ void wndMain::Process()
     if (CorePreferences::GetPrefsBoolValue(rememberKey))
         SavedDestination = destination;
 
-    if (xThreadAddItems.isEmpty())
+    if (m_intake.IsIdle())
         StartRun(destination);
     else
         m_destinationAfterIntake = destination;

@@ -86,7 +86,7 @@ TEST_F(Form, ABuiltWindowIsHiddenAtItsDesignSizeWithNothingLoaded)
     // The menu bar sits above the content and adds its height to the window's limits.
     EXPECT_EQ(window->minimumSize(), QSize(650, 600 + window->BarsHeightVBK()));
     EXPECT_EQ(window->maximumSize(), QSize(32000, 32000 + window->BarsHeightVBK()));
-    EXPECT_TRUE(window->xThreadAddItems.isEmpty());
+    EXPECT_TRUE(window->Intake().xThreadAddItems().isEmpty());
     EXPECT_EQ(window->xPreviewThread, nullptr);
     EXPECT_EQ(window->xPresetRef, nullptr);
     EXPECT_FALSE(window->SavedDestinationFolder().has_value());
