@@ -118,7 +118,8 @@ void previewEdits(wndMain& window, const QDir& folder)
     BenchMainWindow::WaitFor([&] { return intakeDone(window); }, 600000);
     window.chkLivePreview()->Value(true);
     window.lstFiles()->ListIndex(0);
-    const auto rendered = [&] { return !window.xPreviewThread && !window.tmrThreadCheckPreview()->isActive(); };
+    const auto rendered
+        = [&] { return !window.Preview().xPreviewThread() && !window.tmrThreadCheckPreview()->isActive(); };
     BenchMainWindow::WaitFor(rendered, 600000);
 
     BenchMainWindow::StallProbe probe;

@@ -88,7 +88,7 @@ int main(int argc, char** argv)
     std::printf("the same folder again: %d rows\n", window.lstFiles()->ListCount());
 
     window.lstFiles()->ListIndex(0);
-    BenchMainWindow::WaitFor([&] { return !window.xPreviewThread; }, 60000);
+    BenchMainWindow::WaitFor([&] { return !window.Preview().xPreviewThread(); }, 60000);
     if (argc > 2)
         window.grab().save(QString::fromLocal8Bit(argv[2]));
     window.cvsPreview()->ComposedImage(BenchPhotos::MakePhoto(6000, 4000));

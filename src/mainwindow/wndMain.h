@@ -2,10 +2,10 @@
 
 #include "graphics/PictureVBK.h"
 #include "mainwindow/ImageIntake.h"
+#include "mainwindow/LivePreview.h"
 #include "mainwindow/wndMainLocateState.h"
 #include "mainwindow/wndMainMenuItems.h"
 #include "mainwindow/wndMainPresetBinding.h"
-#include "mainwindow/wndMainPreviewState.h"
 #include "mainwindow/wndMainRunState.h"
 #include "platform/FolderItem.h"
 #include "ui/windows/WindowVBK.h"
@@ -23,12 +23,11 @@ class SmartFolderItemVBK;
 // The main window: the source list, the live preview, the six settings pages of the current preset and the start
 // of a run. Built hidden with every control and its handlers; ConfigureControls runs once before it is shown. The
 // handlers are the window's; each concern's state and workers have an owner that the handlers call into (the intake:
-// ImageIntake). The settings pages bound to the preset are a base of their own, as is the state of the preview, the
-// run hand-over and the rows' look-ups.
+// ImageIntake, the preview: LivePreview). The settings pages bound to the preset are a base of their own, as is the
+// state of the run hand-over and the rows' look-ups.
 class wndMain : public WindowVBK,
                 public wndMainPresetBinding,
                 public wndMainMenuItems,
-                public wndMainPreviewState,
                 public wndMainRunState,
                 protected wndMainLocateState
 {
@@ -44,6 +43,9 @@ public:
     static QList<wndMain*> VisibleMainWindows();
 
     const ImageIntake& Intake() const { return m_intake; }
+    const LivePreview& Preview() const { return m_preview; }
+    // Why the last preview render gave no picture, shown in the preview's place; empty otherwise.
+    QString PreviewFailure() const;
 
     void ConfigureControls();
     void RemoveSelectedImages();
@@ -114,8 +116,8 @@ private:
     // The files of painted rows are looked up again on a worker after the paint (see wndMain_Rows.cpp).
     void LocateAfterPaint(const std::shared_ptr<SmartFolderItemVBK>& file);
     void LocatePaintedFiles();
-    const QImage& ShownPreviewImage(const PictureRef& composed);
 
     QWidget* m_contentArea = nullptr;
     ImageIntake m_intake;
+    LivePreview m_preview;
 };

@@ -44,7 +44,8 @@ inline bool WaitForIntake(wndMain* window, int timeoutMs = TestSupport::kHangGua
 inline bool WaitForPreview(wndMain* window, int timeoutMs = TestSupport::kHangGuardMs)
 {
     return GuiTestKit::WaitFor(
-        [window] { return !window->xPreviewThread && !window->tmrThreadCheckPreview()->isActive(); }, timeoutMs);
+        [window] { return !window->Preview().xPreviewThread() && !window->tmrThreadCheckPreview()->isActive(); },
+        timeoutMs);
 }
 
 } // namespace SourceImages

@@ -138,7 +138,7 @@ TEST_F(Binding, EveryControlWritesItsFieldSavesAndRendersAgain)
         edit.change(window);
         EXPECT_EQ(edit.field(*CoreEngine::GetCurrentPreset()), edit.expected);
         EXPECT_TRUE(Saved());
-        EXPECT_EQ(window->xPreviewThread != nullptr, edit.rendersPreview);
+        EXPECT_EQ(window->Preview().xPreviewThread() != nullptr, edit.rendersPreview);
     }
 
     // Loading the preset again assigns what the controls show: no handler writes or saves, and the preview renders
@@ -147,7 +147,7 @@ TEST_F(Binding, EveryControlWritesItsFieldSavesAndRendersAgain)
     ForgetStore();
     window->LoadCurrentPreset();
     EXPECT_FALSE(Saved());
-    EXPECT_TRUE(window->xPreviewThread);
+    EXPECT_TRUE(window->Preview().xPreviewThread());
     EXPECT_FALSE(window->AssigningValues());
 }
 

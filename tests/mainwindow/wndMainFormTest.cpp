@@ -87,7 +87,7 @@ TEST_F(Form, ABuiltWindowIsHiddenAtItsDesignSizeWithNothingLoaded)
     EXPECT_EQ(window->minimumSize(), QSize(650, 600 + window->BarsHeightVBK()));
     EXPECT_EQ(window->maximumSize(), QSize(32000, 32000 + window->BarsHeightVBK()));
     EXPECT_TRUE(window->Intake().xThreadAddItems().isEmpty());
-    EXPECT_EQ(window->xPreviewThread, nullptr);
+    EXPECT_EQ(window->Preview().xPreviewThread(), nullptr);
     EXPECT_EQ(window->xPresetRef, nullptr);
     EXPECT_FALSE(window->SavedDestinationFolder().has_value());
     EXPECT_EQ(window->AspectSourceWidth(), 0);
