@@ -3,10 +3,10 @@
 #include "graphics/PictureVBK.h"
 #include "mainwindow/ImageIntake.h"
 #include "mainwindow/LivePreview.h"
+#include "mainwindow/RunHandOver.h"
 #include "mainwindow/wndMainLocateState.h"
 #include "mainwindow/wndMainMenuItems.h"
 #include "mainwindow/wndMainPresetBinding.h"
-#include "mainwindow/wndMainRunState.h"
 #include "platform/FolderItem.h"
 #include "ui/windows/WindowVBK.h"
 
@@ -23,13 +23,9 @@ class SmartFolderItemVBK;
 // The main window: the source list, the live preview, the six settings pages of the current preset and the start
 // of a run. Built hidden with every control and its handlers; ConfigureControls runs once before it is shown. The
 // handlers are the window's; each concern's state and workers have an owner that the handlers call into (the intake:
-// ImageIntake, the preview: LivePreview). The settings pages bound to the preset are a base of their own, as is the
-// state of the run hand-over and the rows' look-ups.
-class wndMain : public WindowVBK,
-                public wndMainPresetBinding,
-                public wndMainMenuItems,
-                public wndMainRunState,
-                protected wndMainLocateState
+// ImageIntake, the preview: LivePreview, the hand-over to a run: RunHandOver). The settings pages bound to the preset
+// are a base of their own, as is the state of the rows' look-ups.
+class wndMain : public WindowVBK, public wndMainPresetBinding, public wndMainMenuItems, protected wndMainLocateState
 {
     Q_OBJECT
 public:
@@ -44,6 +40,7 @@ public:
 
     const ImageIntake& Intake() const { return m_intake; }
     const LivePreview& Preview() const { return m_preview; }
+    const RunHandOver& RunStart() const { return m_runHandOver; }
     // Why the last preview render gave no picture, shown in the preview's place; empty otherwise.
     QString PreviewFailure() const;
 
@@ -120,4 +117,5 @@ private:
     QWidget* m_contentArea = nullptr;
     ImageIntake m_intake;
     LivePreview m_preview;
+    RunHandOver m_runHandOver { [this](const FolderItem& destination) { StartRun(destination); } };
 };

@@ -18,8 +18,6 @@
 #include <QMenu>
 #include <QTimer>
 
-#include <utility>
-
 void wndMain::AddNewItem(const FolderItem& item)
 {
     m_intake.Add(item, WorkerWake::TimerTick(tmrThreadCheckAdd(), [this] { tmrThreadCheckAdd_Action(); }));
@@ -116,8 +114,7 @@ void wndMain::tmrThreadCheckAdd_Action()
         arwBusy()->setVisible(false);
         TellFilesNotAdded();
         // A start asked for while files were still being read goes on now that they are all listed.
-        if (const std::optional<FolderItem> destination = std::exchange(m_destinationAfterIntake, std::nullopt))
-            StartRun(*destination);
+        m_runHandOver.IntakeIdle();
     }
 }
 

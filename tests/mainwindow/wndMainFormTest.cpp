@@ -89,7 +89,7 @@ TEST_F(Form, ABuiltWindowIsHiddenAtItsDesignSizeWithNothingLoaded)
     EXPECT_TRUE(window->Intake().xThreadAddItems().isEmpty());
     EXPECT_EQ(window->Preview().xPreviewThread(), nullptr);
     EXPECT_EQ(window->xPresetRef, nullptr);
-    EXPECT_FALSE(window->SavedDestinationFolder().has_value());
+    EXPECT_FALSE(window->RunStart().SavedDestination().has_value());
     EXPECT_EQ(window->AspectSourceWidth(), 0);
     EXPECT_EQ(window->AspectSourceHeight(), 0);
     EXPECT_FALSE(window->AssigningValues());
