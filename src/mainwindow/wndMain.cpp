@@ -52,6 +52,8 @@ private:
 } // namespace
 
 wndMain::wndMain()
+    : m_runHandOver([this](const FolderItem& destination) { StartRun(destination); })
+    , m_rowLookups([this] { lstFiles()->Invalidate(false); })
 {
     Layout();
     CreateControls(m_contentArea);

@@ -3,8 +3,8 @@
 #include "graphics/PictureVBK.h"
 #include "mainwindow/ImageIntake.h"
 #include "mainwindow/LivePreview.h"
+#include "mainwindow/RowFileLookups.h"
 #include "mainwindow/RunHandOver.h"
-#include "mainwindow/wndMainLocateState.h"
 #include "mainwindow/wndMainMenuItems.h"
 #include "mainwindow/wndMainPresetBinding.h"
 #include "platform/FolderItem.h"
@@ -18,14 +18,13 @@
 class DragItem;
 class FoundItemVBK;
 class Graphics;
-class SmartFolderItemVBK;
 
 // The main window: the source list, the live preview, the six settings pages of the current preset and the start
 // of a run. Built hidden with every control and its handlers; ConfigureControls runs once before it is shown. The
 // handlers are the window's; each concern's state and workers have an owner that the handlers call into (the intake:
-// ImageIntake, the preview: LivePreview, the hand-over to a run: RunHandOver). The settings pages bound to the preset
-// are a base of their own, as is the state of the rows' look-ups.
-class wndMain : public WindowVBK, public wndMainPresetBinding, public wndMainMenuItems, protected wndMainLocateState
+// ImageIntake, the preview: LivePreview, the hand-over to a run: RunHandOver, the painted rows' files:
+// RowFileLookups). The settings pages bound to the preset are a base of their own.
+class wndMain : public WindowVBK, public wndMainPresetBinding, public wndMainMenuItems
 {
     Q_OBJECT
 public:
@@ -110,12 +109,10 @@ private:
     void TellNoFiles();
     // The progress sheet over the rows listed now.
     void StartRun(const FolderItem& destination);
-    // The files of painted rows are looked up again on a worker after the paint (see wndMain_Rows.cpp).
-    void LocateAfterPaint(const std::shared_ptr<SmartFolderItemVBK>& file);
-    void LocatePaintedFiles();
 
     QWidget* m_contentArea = nullptr;
     ImageIntake m_intake;
     LivePreview m_preview;
-    RunHandOver m_runHandOver { [this](const FolderItem& destination) { StartRun(destination); } };
+    RunHandOver m_runHandOver;
+    RowFileLookups m_rowLookups;
 };
