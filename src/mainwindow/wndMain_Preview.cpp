@@ -32,7 +32,7 @@ void wndMain::RecreatePreview(bool force)
         m_preview.ForgetSource();
         return;
     }
-    m_preview.Render(SourceRow::Item(lstFiles()->RowTag(row)), xPresetRef.get(), chkLivePreview()->Value(),
+    m_preview.Render(SourceRow::Item(lstFiles()->RowTag(row)), m_binding.xPresetRef().get(), chkLivePreview()->Value(),
         WorkerWake::TimerTick(tmrThreadCheckPreview(), [this] { tmrThreadCheckPreview_Action(); }));
     cvsPreview()->Invalidate(false);
     tmrThreadCheckPreview()->start();

@@ -75,5 +75,5 @@ void wndMain::StartRun(const FolderItem& destination)
     rows.reserve(list->ListCount());
     for (int row = 0; row < list->ListCount(); ++row)
         rows.push_back(SourceRow::Item(list->RowTag(row)));
-    wndProgress::StartProcessing(this, *xPresetRef, wndProgress::SourcesOf(rows), destination);
+    wndProgress::StartProcessing(this, *m_binding.xPresetRef(), wndProgress::SourcesOf(rows), destination);
 }

@@ -40,7 +40,7 @@ void fill(PopupMenuVBK* popup, std::initializer_list<PopupRow> rows)
 
 void wndMain::ConfigureControls()
 {
-    const QScopedValueRollback<bool> guard(assigning_values, true);
+    const auto guard = m_binding.Assigning();
     ShowPage(std::clamp(WindowPlacementPrefs::GetPrefsWindowValue(kWindowKey).LastPanel, 0, panMain()->count() - 1));
     FillPopupMenus();
     cvsPreview()->setAcceptDrops(true);

@@ -148,7 +148,7 @@ TEST_F(Binding, EveryControlWritesItsFieldSavesAndRendersAgain)
     window->LoadCurrentPreset();
     EXPECT_FALSE(Saved());
     EXPECT_TRUE(window->Preview().xPreviewThread());
-    EXPECT_FALSE(window->AssigningValues());
+    EXPECT_FALSE(window->Binding().AssigningValues());
 }
 
 // A load raises the controls' events under the guard: labels, enabled states and the format page follow the

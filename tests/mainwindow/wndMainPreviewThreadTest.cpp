@@ -175,9 +175,9 @@ TEST_F(Preview, ARenderThatFailsSaysWhyInThePreviewsPlace)
     GuiTestKit::ShowAndWait(window);
     window->chkLivePreview()->Value(true);
     Select(row);
-    window->xPresetRef->ScaleMode = 0;
-    window->xPresetRef->ScaleWidthEnabled = true;
-    window->xPresetRef->ScaleNewWidth = 10025;
+    window->Binding().xPresetRef()->ScaleMode = 0;
+    window->Binding().xPresetRef()->ScaleWidthEnabled = true;
+    window->Binding().xPresetRef()->ScaleNewWidth = 10025;
     window->RecreatePreview(false);
     ASSERT_TRUE(WaitForPreview(window));
     EXPECT_FALSE(window->cvsPreview()->ComposedImage());
@@ -192,7 +192,7 @@ TEST_F(Preview, ARenderThatFailsSaysWhyInThePreviewsPlace)
     EXPECT_GT(written, 50); // the words, light on the dark ground
 
     // The next render that succeeds takes the words away.
-    window->xPresetRef->ScaleNewWidth = 50;
+    window->Binding().xPresetRef()->ScaleNewWidth = 50;
     window->RecreatePreview(false);
     ASSERT_TRUE(WaitForPreview(window));
     EXPECT_TRUE(window->cvsPreview()->ComposedImage());

@@ -92,8 +92,8 @@ TEST_F(WindowSetUp, FillsThePopupsWithNoRowChosen)
                 "Mac Picture=6", "Photoshop=5", "QuickTime Image=12", "Silicon Graphics Image=8", "Targa=10" }));
     EXPECT_EQ(rows(window->popRenamePrependage()), rename);
     EXPECT_EQ(rows(window->popRenameAppendage()), rename);
-    EXPECT_FALSE(window->AssigningValues());
-    EXPECT_EQ(window->xPresetRef, LocalPreferences::DefaultPreset);
+    EXPECT_FALSE(window->Binding().AssigningValues());
+    EXPECT_EQ(window->Binding().xPresetRef(), LocalPreferences::DefaultPreset);
 }
 
 TEST_F(WindowSetUp, LivePreviewSwitchFollowsThePreference)
