@@ -1,51 +1,45 @@
-// The HTML bound on release notes and notices: how long judging a page at the length limit holds the main thread, for
-// the shapes that cost most (implied closes, stray closing tags, lists and tables, and Qt's own spellings of them).
-#include "ui/controls/HTMLBounds.h"
+// Outside pages (release notes, notices) in the HTML viewer: how long the main thread takes to read the worst pages at
+// a page's full length into the viewer's safe page and to lay them out, as the update window's viewer shows them.
+#include "../tests/support/HostilePages.h"
+#include "ui/controls/HTMLViewerVBK.h"
+#include "ui/controls/SafePage.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-
-#include <iterator>
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QTextDocument>
 
 namespace {
 
-struct Shape
+const std::vector<HostilePage>& pages()
 {
-    QString opening; // once, at the start
-    QString part; // repeated up to the length limit
-};
-
-const Shape kShapes[] = {
-    { {}, QStringLiteral("<p>para <b>bold ") }, // implied closes
-    { QStringLiteral("<b>").repeated(HTMLBounds::kMaxDepth), QStringLiteral("</i>") }, // stray closes, deepest stack
-    { {}, QStringLiteral("<li>one") },
-    { {}, QStringLiteral("<td>") },
-    { {}, QStringLiteral("<ul><li>") },
-    { {}, QStringLiteral("< table>< tr>< td>") },
-    { {}, QStringLiteral("<li><table><tr><td>") },
-};
-
-// A page of `range(0)`'s shape at the length limit: a page within the bound is read whole, one beyond it only up to
-// the point where its depth passes the limit.
-void BM_IsWithin(benchmark::State& state)
-{
-    const Shape& shape = kShapes[state.range(0)];
-    const QString page
-        = shape.opening + shape.part.repeated(int((HTMLBounds::kMaxLength - shape.opening.size()) / shape.part.size()));
-    bool within = false;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(within = HTMLBounds::IsWithin(page));
-    state.SetLabel((shape.part + (within ? QStringLiteral(" (shown as HTML)") : QStringLiteral(" (shown as text)")))
-                       .toStdString());
+    static const std::vector<HostilePage> all = HostilePages(SafePage::kMaxInput);
+    return all;
 }
-BENCHMARK(BM_IsWithin)->DenseRange(0, int(std::size(kShapes)) - 1)->Unit(benchmark::kMillisecond);
+
+// Building the safe page and filling the viewer's document, then the layout of the whole document and a paint.
+void BM_ShowPage(benchmark::State& state)
+{
+    const HostilePage& page = pages()[std::size_t(state.range(0))];
+    HTMLViewerVBK viewer;
+    viewer.resize(436, 220);
+    viewer.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        viewer.LoadTemporaryPageVBK(page.html);
+        viewer.document()->documentLayout()->documentSize();
+        viewer.grab();
+    }
+    state.SetLabel(page.name);
+}
+BENCHMARK(BM_ShowPage)->DenseRange(0, int(HostilePages(1).size()) - 1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -4,6 +4,7 @@
 #include "foundation/ErrorCodeHandler.h"
 #include "foundation/ExtensionDate.h"
 #include "foundation/GlobalMethods.h"
+#include "foundation/HTMLTokenizer.h"
 #include "foundation/HTTPSocketVBK.h"
 #include "foundation/WebSite.h"
 #include "graphics/AppPictures.h"
@@ -18,10 +19,13 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
+#include <QUrl>
 
 #include <cctype>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -29,6 +33,7 @@ constexpr int kLabelLeft = 20;
 constexpr int kFieldLeft = 130;
 constexpr int kFieldWidth = 250;
 constexpr int kMaxTicketLength = 2000;
+constexpr int kMaxTicketNumberLength = 64;
 
 const QByteArray kSuccess = QByteArrayLiteral("success");
 
@@ -91,6 +96,62 @@ bool successNegated(const QByteArray& reply, qsizetype at, qsizetype end)
         ++valueEnd;
     static const QByteArrayList no { "false", "0", "no", "null", "none", "off" };
     return no.contains(reply.mid(value, valueEnd - value).toLower());
+}
+
+// A web address a person can open: http or https, with a host.
+bool isWebLink(const QString& text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    return url.isValid() && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"))
+        && !url.host().isEmpty();
+}
+
+// The ticket in what follows the word: the first web link (a link's address, or one written out in the text), else
+// the first word with a digit in it (a ticket number), else none. The server's markup is never part of it.
+QString ticketIn(const QString& rest)
+{
+    HTMLTokenizer tokens(rest);
+    HTMLTokenizer::Token token;
+    QString text;
+    while (tokens.Next(token)) {
+        if (token.kind == HTMLTokenizer::Token::Kind::Text)
+            text += token.text;
+        else if (isWebLink(token.href.trimmed()))
+            return token.href.trimmed();
+        else
+            text += QLatin1Char(' ');
+    }
+    static const QRegularExpression written(QStringLiteral("https?://[^\\s\"'<>{}|\\\\^`]+"));
+    static const QRegularExpression trailing(QStringLiteral("[.,;:!?)\\]]+$"));
+    for (const QRegularExpressionMatch& link : written.globalMatch(text)) {
+        const QString address = link.captured().remove(trailing);
+        if (isWebLink(address))
+            return address;
+    }
+    static const QRegularExpression number(QStringLiteral("[#\\w-]*\\d[#\\w-]*"));
+    const QString ticket = number.match(text).captured();
+    return ticket.size() <= kMaxTicketNumberLength ? ticket : QString();
+}
+
+// A reply that says "success" accepts the report, unless it negates it ("unsuccessful", "no success", a success
+// field whose value says no: false, 0, null...); what follows the word, its separator (":" or "=") and a value that
+// only says yes (true, 1...) holds the ticket, which may be empty.
+std::optional<QString> ticketFromReply(const QByteArray& reply)
+{
+    const qsizetype at = successWordAt(reply);
+    if (at < 0 || successNegated(reply, at, at + kSuccess.size()))
+        return std::nullopt;
+    const qsizetype end = at + kSuccess.size();
+    qsizetype from = afterSeparator(reply, end);
+    if (from != end) {
+        qsizetype valueEnd = from;
+        while (valueEnd < reply.size() && isWordChar(reply[valueEnd]))
+            ++valueEnd;
+        static const QByteArrayList yes { "true", "1", "yes", "ok", "on" };
+        if (yes.contains(reply.mid(from, valueEnd - from).toLower()))
+            from = valueEnd;
+    }
+    return ticketIn(QString::fromUtf8(reply.mid(from, kMaxTicketLength)));
 }
 
 QLabel* makeLabel(QWidget* parent, const QString& text, const QRect& geometry)
@@ -254,14 +315,6 @@ Dictionary ccBugReport::FormFields() const
     return form;
 }
 
-std::optional<QString> ccBugReport::TicketFromReply(const QByteArray& reply)
-{
-    const qsizetype at = successWordAt(reply);
-    if (at < 0 || successNegated(reply, at, at + kSuccess.size()))
-        return std::nullopt;
-    return QString::fromUtf8(reply.mid(afterSeparator(reply, at + kSuccess.size()), kMaxTicketLength)).trimmed();
-}
-
 void ccBugReport::Send()
 {
     const QString url = WebSite::URL(ReportPath());
@@ -293,7 +346,7 @@ void ccBugReport::Send()
 
 void ccBugReport::PageReceived(int httpStatus, const QByteArray& content)
 {
-    const std::optional<QString> ticket = httpStatus / 100 == 2 ? TicketFromReply(content) : std::nullopt;
+    const std::optional<QString> ticket = httpStatus / 100 == 2 ? ticketFromReply(content) : std::nullopt;
     if (!ticket) {
         SendFailed(QStringLiteral("The server did not accept the report (HTTP status %1).").arg(httpStatus));
         return;

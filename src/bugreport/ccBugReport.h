@@ -8,7 +8,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 class CanvasVBK;
 class CheckboxVBK;
@@ -66,10 +65,6 @@ public:
     // What Send posts: exactly the form's fields.
     Dictionary FormFields() const;
     static QString ReportPath() { return QStringLiteral("/support/autocrashreporter.php?method=post"); }
-    // A reply that says "success" accepts the report, unless it negates it ("unsuccessful", "no success", a success
-    // field whose value says no: false, 0, null...); the text after the word and its separator (":" or "=") is the
-    // ticket link.
-    static std::optional<QString> TicketFromReply(const QByteArray& reply);
 
     // Called when the report was accepted or the user gave up; the host closes its window.
     std::function<void()> Done;

@@ -1,6 +1,7 @@
 #include "engine/AdjustImage.h"
 
 #include "engine/PictureExtensions.h"
+#include "job/SettingsRanges.h"
 #include "job/TWSettings.h"
 #include "platform/GMImageMBS.h"
 #include "platform/PictureOps.h"
@@ -18,8 +19,9 @@ PictureRef withoutMask(const PictureRef& picture)
 
 } // namespace
 
-std::optional<QSize> AdjustedSize(QSize source, const TWSettings& settings)
+std::optional<QSize> AdjustedSize(QSize source, const TWSettings& stored)
 {
+    const TWSettings settings = SettingsRanges::Bounded(stored);
     if (settings.OrientationRotationAngleEnabled)
         return std::nullopt;
     QSize size = source;
@@ -31,10 +33,11 @@ std::optional<QSize> AdjustedSize(QSize source, const TWSettings& settings)
     return PictureExtensions::ScaledSize(settings, size);
 }
 
-void AdjustImage(PictureRef& picture, const TWSettings& settings, bool alphaCapable, bool smoothScaling,
+void AdjustImage(PictureRef& picture, const TWSettings& stored, bool alphaCapable, bool smoothScaling,
     const std::function<void()>& checkPoint)
 {
     using namespace PictureExtensions;
+    const TWSettings settings = SettingsRanges::Bounded(stored);
     auto step = [&](bool applies, auto&& run) {
         if (!applies)
             return;

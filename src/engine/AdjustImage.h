@@ -9,7 +9,8 @@
 
 class TWSettings;
 
-// Applies a job's settings to one picture, in this fixed order: crop, hue, saturation, brightness, contrast,
+// Applies a job's settings to one picture, each number taken within the range of its control (SettingsRanges), in
+// this fixed order: crop, hue, saturation, brightness, contrast,
 // sepia, automatic levels, invert, then sharpen, blur and rotate (which keep the mask), the mirrors (left-right
 // first), the transparency handling of BackgroundMode, and the scale.
 //

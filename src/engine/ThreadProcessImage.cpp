@@ -3,6 +3,7 @@
 
 #include "engine/AdjustImage.h"
 #include "engine/OutputNaming.h"
+#include "engine/PreviewFailure.h"
 #include "files/FolderItemExtension.h"
 #include "files/SmartFolderItemVBK.h"
 #include "job/CoreEngine.h"
@@ -255,14 +256,15 @@ void ThreadProcessImage::PreviewImage(const FolderItem& source, int index, int l
     PublishProgress(source, index, lastIndex, elapsed);
     const OutputFormat format = ChooseOutputFormat(kept->SourceType);
 
-    // A preview that fails shows nothing: the reason is logged and no picture is handed over.
+    // A preview that fails hands over no picture; what failed is told in its place.
     try {
         if (UseSettings)
             AdjustForOutput(picture, format.alphaCapable, true);
     } catch (const KilledUnwind&) {
         throw;
     } catch (...) {
-        AppendSkipped(source, std::current_exception());
+        ErrorMessages.append(PreviewFailure::Reason(
+            QSize(kept->Image->Width(), kept->Image->Height()), Settings, std::current_exception()));
         return;
     }
     DestinationScreenImage = picture->ToScreenImage();

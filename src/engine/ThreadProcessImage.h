@@ -57,9 +57,9 @@ public:
     QString ProgressTimeRemaining;
     QString ProgressTimeElapsed;
     QString SleepMessage;
-    // With a name question: the taken file is one of this run's own, a source or an output it has written, so
-    // replacing it loses an original or a photo's output.
-    bool SleepTakenIsRunsOwn = false;
+    // With a name question: the taken file is an output an earlier run wrote, unchanged since (OutputRecord), and
+    // none of this run's sources or outputs. Any other file may be a person's original.
+    bool SleepTakenIsEarlierOutput = false;
 
     // The collision answer, written by the owner while the worker waits with reason 2.
     bool SleepAskedToRemember = false;

@@ -2,6 +2,7 @@
 #include "engine/ThreadProcessImage.h"
 
 #include "engine/OutputNaming.h"
+#include "files/OutputRecord.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -107,7 +108,8 @@ qint32 ThreadProcessImage::AskAboutTakenName(const FolderItem& taken)
 {
     SleepMessage = QStringLiteral("It appears the file \"") + taken.DisplayName()
         + QStringLiteral("\" already exists at the destination. What would you like to do?");
-    SleepTakenIsRunsOwn = SourceIndexOf(taken) >= 0 || m_outputsNamed.count(taken.NativePath()) > 0;
+    const bool runsOwn = SourceIndexOf(taken) >= 0 || m_outputsNamed.count(taken.NativePath()) > 0;
+    SleepTakenIsEarlierOutput = !runsOwn && OutputRecord::IsOurOutput(taken);
     SuspendForReason(2);
     if (SleepAskedToRemember) {
         HasRememberedReplaceDecision = true;

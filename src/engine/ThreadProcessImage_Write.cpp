@@ -3,6 +3,7 @@
 #include "engine/ThreadProcessImage.h"
 
 #include "files/FolderItemExtension_TempFiles.h"
+#include "files/OutputRecord.h"
 #include "job/CoreEngine.h"
 #include "job/FoundItemVBK.h"
 #include "platform/codecs/GifWriter.h"
@@ -167,7 +168,7 @@ void ThreadProcessImage::WriteGIF(FoundItemVBK& item, PictureRef& picture, const
         ErrorMessages.append(failedToSave(destination, QStringLiteral(" as GIF")));
         return;
     }
-    if (!FolderItemExtension::PlaceTempFileVBK(temporary, destination, replacing))
+    if (!OutputRecord::PlaceOutput(temporary, destination, replacing))
         ErrorMessages.append(failedToSave(destination, notMoved(QStringLiteral("GIF"))));
 }
 
@@ -193,6 +194,6 @@ void ThreadProcessImage::WriteWithExporter(const PictureRef& picture, const Outp
         ErrorMessages.append(failedToSave(destination, QStringLiteral(" as ") + formatName + u'.'));
         return;
     }
-    if (!FolderItemExtension::PlaceTempFileVBK(temporary, destination, replacing))
+    if (!OutputRecord::PlaceOutput(temporary, destination, replacing))
         ErrorMessages.append(failedToSave(destination, notMoved(formatName)));
 }

@@ -2,7 +2,7 @@
 // not create; PNG, JPEG and TIFF then move it to the destination themselves, never over an existing file.
 #include "engine/ThreadProcessImage.h"
 
-#include "files/FolderItemExtension_TempFiles.h"
+#include "files/OutputRecord.h"
 #include "job/CoreEngine.h"
 #include "job/FoundItemVBK.h"
 #include "platform/codecs/ExporterWriter.h"
@@ -29,12 +29,12 @@ bool failToSave(QStringList& errors, const FolderItem& destination, const char* 
     return fail(errors, "Failed to save", destination, QString::fromLatin1(reason));
 }
 
-// The finished file goes to the destination as a new file, or over the taken file the user chose to replace: should
-// the name have been taken meanwhile, or the folder gone, the move fails and the temporary file stays for the caller
-// to delete.
+// The finished file goes to the destination as a new file, or over the taken file the user chose to replace, and is
+// recorded as this program's output: should the name have been taken meanwhile, or the folder gone, the move fails
+// and the temporary file stays for the caller to delete.
 bool moveToDestination(FolderItem& temporary, const FolderItem& destination, bool replace)
 {
-    return FolderItemExtension::PlaceTempFileVBK(temporary, destination, replace);
+    return OutputRecord::PlaceOutput(temporary, destination, replace);
 }
 
 std::optional<QByteArray> textIfAny(const QByteArray& value)

@@ -123,38 +123,6 @@ void fromVariant(const QVariant& v, Color& out)
     out = Integer2Color(quint32(v.toLongLong()));
 }
 
-// The range of the control that edits each number. A stored value outside it (a hand-edited or damaged file) is
-// brought into it as it is read, so that no step computes with a number no control can give. The pop-up menus' codes
-// are not numbers: each keeps its own rule for a code it does not know.
-struct ControlRange
-{
-    qint32 TWSettings::*member;
-    qint32 low;
-    qint32 high;
-};
-
-constexpr qint32 kFourDigits = 9999;
-constexpr ControlRange kControlRanges[] = {
-    { &TWSettings::CropLeft, 0, kFourDigits },
-    { &TWSettings::CropTop, 0, kFourDigits },
-    { &TWSettings::CropRight, 0, kFourDigits },
-    { &TWSettings::CropBottom, 0, kFourDigits },
-    { &TWSettings::HueDegreeChange, 0, 360 },
-    { &TWSettings::ContrastPercentage, 0, 200 },
-    { &TWSettings::SaturationPercentage, 0, 200 },
-    { &TWSettings::BrightnessPercentage, 0, 200 },
-    { &TWSettings::SepiaPercentage, 0, 100 },
-    { &TWSettings::NewFormatJPEGJPEGQuality, 0, 100 },
-    { &TWSettings::NewFormatUnchangedJPEGQuality, 0, 100 },
-    { &TWSettings::OrientationRotationAngle, 0, 359 },
-    { &TWSettings::ScaleNewWidth, 0, 99999 },
-    { &TWSettings::ScaleNewHeight, 0, 99999 },
-    { &TWSettings::BlurRadius, 0, kFourDigits },
-    { &TWSettings::BlurSigma, 0, kFourDigits },
-    { &TWSettings::SharpenRadius, 0, kFourDigits },
-    { &TWSettings::SharpenSigma, 0, kFourDigits },
-};
-
 } // namespace
 
 TWSettings::TWSettings(const Dictionary& dictionary)
@@ -179,6 +147,4 @@ void TWSettings::LoadDictionary(const Dictionary& dictionary, bool keepIdentity)
         }
         fromVariant(dictionary.Value(key.toString(), toVariant(defaults.*member)), this->*member);
     });
-    for (const ControlRange& range : kControlRanges)
-        this->*range.member = qBound(range.low, this->*range.member, range.high);
 }

@@ -11,8 +11,8 @@
 // through `TWSettingsRef` so that the window and the store edit one and the same preset.
 //
 // The stored form is a Dictionary with one entry per field, keyed by the field's name; field names are therefore
-// part of the stored format and must not be renamed. A number read from a dictionary is brought into the range of
-// the control that edits it; the pop-up menus' codes are read as they stand.
+// part of the stored format and must not be renamed. The record checks no ranges: whatever number a field is given
+// stays in it and is written back unchanged (SettingsRanges bounds the numbers where they are used).
 class TWSettings
 {
 public:

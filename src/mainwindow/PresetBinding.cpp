@@ -2,16 +2,18 @@
 
 #include "job/CoreEngine.h"
 #include "job/LocalPreferences.h"
+#include "job/SettingsRanges.h"
 #include "mainwindow/SizePresets.h"
 
-const TWSettings& PresetBinding::Load()
+TWSettings PresetBinding::Load()
 {
     m_preset = CoreEngine::GetCurrentPreset();
-    if (m_preset->AspectLock) {
-        m_aspectWidth = m_preset->ScaleNewWidth;
-        m_aspectHeight = m_preset->ScaleNewHeight;
+    TWSettings shown = SettingsRanges::Bounded(*m_preset);
+    if (shown.AspectLock) {
+        m_aspectWidth = shown.ScaleNewWidth;
+        m_aspectHeight = shown.ScaleNewHeight;
     }
-    return *m_preset;
+    return shown;
 }
 
 bool PresetBinding::Edit(const std::function<void(TWSettings&)>& write)

@@ -22,8 +22,10 @@ public:
     // Sets the guard while the returned rollback lives, then puts back what it was, so fills nest.
     [[nodiscard]] QScopedValueRollback<bool> Assigning() { return QScopedValueRollback<bool>(m_assigning, true); }
 
-    // Takes the current preset from the store; with its aspect lock on, its size is the ratio kept from now on.
-    const TWSettings& Load();
+    // Takes the current preset from the store and answers it as the controls show it: each number within its range
+    // (the preset keeps what it holds until one is edited). With its aspect lock on, that size is the ratio kept from
+    // now on.
+    TWSettings Load();
 
     // The edit rule: unless the controls are being filled, `write` sets its field and the store is saved. True when
     // it wrote.

@@ -41,7 +41,7 @@ void enable(std::initializer_list<QWidget*> controls, bool on)
 // handlers set the labels, enabled states and the format page; the guard keeps them from writing back.
 void wndMain::LoadCurrentPreset()
 {
-    const TWSettings& p = m_binding.Load();
+    const TWSettings p = m_binding.Load();
     const auto guard = m_binding.Assigning();
     select(popScalingUnits(), p.ScaleMode, true);
     chkScaleHeight()->setChecked(p.ScaleHeightEnabled);

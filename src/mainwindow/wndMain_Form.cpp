@@ -3,6 +3,7 @@
 #include "graphics/Graphics.h"
 #include "mainwindow/ProgressWheel.h"
 #include "ui/controls/AlertCanvas.h"
+#include "ui/controls/ButtonReach.h"
 #include "ui/controls/CanvasColorPicker.h"
 #include "ui/controls/CustomBevelButtonVBK.h"
 #include "ui/controls/DarkSliderVBK.h"
@@ -172,7 +173,7 @@ void wndMainForm::_CreateControls1()
         inset->setEnabled(false);
 
     m_btnSizePresets = make<QToolButton>(page(0), "btnSizePresets", QRect(470, 384, 22, 22), L | T);
-    m_btnSizePresets->setFocusPolicy(Qt::NoFocus);
+    ButtonReach::Install(m_btnSizePresets);
     m_btnSizePresets->setCheckable(false);
     // It pops a menu up below itself: the disclosure arrow is its whole face, drawn by the style at any scale.
     m_btnSizePresets->setArrowType(Qt::DownArrow);
@@ -312,8 +313,8 @@ void wndMainForm::SetKeyboardOrder()
     const std::initializer_list<std::initializer_list<QWidget*>> parts = {
         { m_lstFiles, m_cvsImagesAdd, m_cvsImagesRemove, m_cvsPageLayout, m_cvsPageFormat, m_cvsPageCrop,
             m_cvsPageColor, m_cvsPageEffects, m_cvsPageOther },
-        { m_chkScaleWidth, m_txtScaleWidth, m_popScalingUnits, m_chkScaleHeight, m_txtScaleHeight, m_chkAspectLock,
-            m_chkChangeAngle, m_chkFlipVertical, m_chkFlipHorizontal, m_txtNewAngle, m_cvsNewAngle },
+        { m_chkScaleWidth, m_txtScaleWidth, m_popScalingUnits, m_chkScaleHeight, m_txtScaleHeight, m_btnSizePresets,
+            m_chkAspectLock, m_chkChangeAngle, m_chkFlipVertical, m_chkFlipHorizontal, m_txtNewAngle, m_cvsNewAngle },
         { m_popNewImageFormat, m_sldJPEGQualityUnchanged, m_chkGIFPreserveAnimationUnchanged, m_sldJPEGQuality,
             m_chkGIFPreserveAnimation, m_chkRenameEnabled, m_txtRenameFileName, m_popRenameAppendage,
             m_popRenamePrependage, m_chkUseWebSafeFileNames },

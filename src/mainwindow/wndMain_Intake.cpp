@@ -6,9 +6,9 @@
 #include "job/FoundItemVBK.h"
 #include "job/ImageFileTypes.h"
 #include "job/ThreadAddItem.h"
+#include "mainwindow/FilesNotAddedMessage.h"
 #include "mainwindow/ProgressWheel.h"
 #include "mainwindow/SourceRow.h"
-#include "shell/CoreApplication_MsgBox.h"
 #include "ui/controls/list/DragItem.h"
 #include "ui/controls/list/SidebarListbox.h"
 #include "ui/controls/MainPreviewVBK.h"
@@ -124,26 +124,7 @@ void wndMain::tmrThreadCheckAdd_Action()
 void wndMain::TellFilesNotAdded()
 {
     const auto [notAddedPictures, unreadableNames] = m_intake.TakeNotAdded();
-    const qsizetype count = notAddedPictures.size() + unreadableNames.size();
-    if (count == 0)
-        return;
-    constexpr qsizetype kNamesShown = 10;
-    const auto names = [](const QStringList& all) {
-        QString shown = all.mid(0, kNamesShown).join(u'\n');
-        if (all.size() > kNamesShown)
-            shown += QStringLiteral("\nand %1 more.").arg(all.size() - kNamesShown);
-        return shown;
-    };
-    QStringList parts { count == 1 ? QStringLiteral("1 file could not be added.")
-                                   : QStringLiteral("%1 files could not be added.").arg(count) };
-    if (!notAddedPictures.isEmpty())
-        parts << QStringLiteral("These files are damaged, not in a format that can be read, or larger than 50 MB:\n")
-                + names(notAddedPictures);
-    if (!unreadableNames.isEmpty())
-        parts << QStringLiteral("Names that are not valid UTF-8 cannot be opened. Rename these files, then add them "
-                                "again:\n")
-                + names(unreadableNames);
-    CoreApplication::MsgBoxVBK(parts.join(QStringLiteral("\n\n")), false, false, false, this);
+    FilesNotAddedMessage::Show(notAddedPictures, unreadableNames, this);
 }
 
 // One batch of rows. They are not compared with the rows already listed: a file added again is a second row, and

@@ -7,6 +7,7 @@
 #include "graphics/ui/ExtensionRectControl.h"
 #include "mainwindow/SourceRow.h"
 #include "platform/Convert.h"
+#include "platform/SystemLog.h"
 #include "ui/controls/DarkSliderVBK.h"
 #include "ui/controls/DarkSwitch.h"
 #include "ui/controls/list/SidebarListbox.h"
@@ -54,6 +55,8 @@ void wndMain::tmrThreadCheckPreview_Action()
         return;
     if (!pending)
         tmrThreadCheckPreview()->stop();
+    else if (!m_preview.FailureReasons().isEmpty())
+        SystemLog::Log(QStringLiteral("The preview could not be made: ") + m_preview.FailureReasons().join(u' '));
     cvsPreview()->Invalidate(false);
 }
 

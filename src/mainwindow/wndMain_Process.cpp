@@ -1,5 +1,6 @@
 #include "mainwindow/wndMain.h"
 
+#include "files/DestinationChooser.h"
 #include "files/FolderItemExtension_Panels.h"
 #include "foundation/CorePreferences.h"
 #include "mainwindow/SourceRow.h"
@@ -7,25 +8,14 @@
 #include "shell/CoreApplication_MsgBox.h"
 #include "ui/controls/list/SidebarListbox.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QStandardPaths>
-
 namespace {
 
 const QString kLastDestination = QStringLiteral("LastDestination");
 
-// Where the destination chooser opens: the last destination chosen, else the Pictures folder, else the home folder.
-// Never the folder the panels last showed, which is where the images were picked: three presses of Return there
-// would write over the originals.
+// Never the folder the panels last showed, which is where the images were picked.
 FolderItem destinationChooserStart()
 {
-    const QString last = CorePreferences::GetPrefsStrValue(kLastDestination);
-    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    for (const QString& path : { last, pictures })
-        if (!path.isEmpty() && QFileInfo(path).isDir())
-            return FolderItem(path);
-    return FolderItem(QDir::homePath());
+    return DestinationChooser::StartFolder(CorePreferences::GetPrefsStrValue(kLastDestination));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/FolderItemFaults.h"
+#include "platform/PhysicalPath.h"
 #include "platform/SystemLog.h"
 
 #include <QDir>
@@ -182,7 +183,7 @@ FolderItem::FolderItem(const QString& path)
 {
     if (path.isEmpty())
         return;
-    m_path = QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
+    m_path = PhysicalPath::Clean(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
 }
 
 void FolderItem::requireItem() const

@@ -2,6 +2,8 @@
 
 #include "platform/Picture.h"
 
+#include <QSize>
+
 #include <functional>
 
 // Sharpen, blur and rotate with ImageMagick's meaning of radius, sigma and angle, on 8-bit pictures over all cores.
@@ -19,5 +21,7 @@ PictureRef Sharpen(const PictureRef& picture, double radius, double sigma, const
 // Clockwise. Multiples of 90 degrees turn the pixels exactly; other angles give the bounding size ImageMagick gives,
 // sampled bilinearly, the new corners white (and transparent when the picture has a mask).
 PictureRef Rotate(const PictureRef& picture, double degrees, const CheckPoint& checkPoint = {});
+// The size Rotate gives a picture of `source` size, known without the picture.
+QSize RotatedSize(QSize source, double degrees);
 
 } // namespace PictureFilters

@@ -147,23 +147,49 @@ void sample(const QImage& source, QImage& target, const Mapping& m, Pixel outsid
         m.width);
 }
 
+// ImageMagick's reduction of a finite angle: a turn by whole quarters, then what is left within 45 degrees either
+// way; `rightAngles` when nothing is left.
+struct Turn
+{
+    int quarters = 0;
+    bool rightAngles = false;
+};
+
+Turn turnOf(double degrees)
+{
+    double rest = std::fmod(degrees, 360.0);
+    while (rest < -45.0)
+        rest += 360.0;
+    Turn turn;
+    for (; rest > 45.0; ++turn.quarters)
+        rest -= 90.0;
+    turn.quarters %= 4;
+    const double angle = qDegreesToRadians(rest);
+    turn.rightAngles = std::abs(std::tan(angle / 2)) < kEpsilon && std::abs(std::sin(angle)) < kEpsilon;
+    return turn;
+}
+
 } // namespace
+
+QSize RotatedSize(QSize source, double degrees)
+{
+    if (!std::isfinite(degrees))
+        return source;
+    const Turn turn = turnOf(degrees);
+    if (turn.rightAngles)
+        return turn.quarters % 2 ? source.transposed() : source;
+    const Mapping m = mappingFor(source.width(), source.height(), degrees);
+    return { m.width, m.height };
+}
 
 PictureRef Rotate(const PictureRef& picture, double degrees, const CheckPoint& checkPoint)
 {
     const Picture& source = Checked(picture);
     if (!std::isfinite(degrees))
         return picture;
-    // ImageMagick's reduction: a turn by whole quarters, then what is left within 45 degrees either way.
-    double rest = std::fmod(degrees, 360.0);
-    while (rest < -45.0)
-        rest += 360.0;
-    int quarters = 0;
-    for (; rest > 45.0; ++quarters)
-        rest -= 90.0;
-    quarters %= 4;
-    const double angle = qDegreesToRadians(rest);
-    if (std::abs(std::tan(angle / 2)) < kEpsilon && std::abs(std::sin(angle)) < kEpsilon) {
+    const Turn turn = turnOf(degrees);
+    const int quarters = turn.quarters;
+    if (turn.rightAngles) {
         if (quarters == 0)
             return picture;
         const bool across = quarters != 2;

@@ -6,11 +6,9 @@
 #include "ui/windows/DialogKeys.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 
 RunDecisionDialog::RunDecisionDialog(int width, int height, const QString& placeholder, const QString& note)
     : WindowVBK(WindowRegistry::MovableModal)
@@ -84,7 +82,7 @@ void RunDecisionDialog::keyPressEvent(QKeyEvent* event)
         WindowVBK::keyPressEvent(event);
 }
 
-// Centred on the screen of the window that asked.
+// A question of the run's window: centred over it (the window under the sheet), within its screen.
 void RunDecisionDialog::showEvent(QShowEvent* event)
 {
     WindowVBK::showEvent(event);
@@ -93,10 +91,6 @@ void RunDecisionDialog::showEvent(QShowEvent* event)
     // Return answers the default until the person moves the focus to another button.
     if (m_default)
         m_default->setFocus(Qt::OtherFocusReason);
-    QWidget* anchor = wParent ? wParent->window() : nullptr;
-    QScreen* screen = anchor ? anchor->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+    wndProgress* sheet = wParent.data();
+    CentreOverVBK(sheet && sheet->wParent ? sheet->wParent.data() : sheet);
 }

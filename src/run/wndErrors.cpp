@@ -6,6 +6,7 @@
 #include "ui/windows/WindowMenuItems.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QVBoxLayout>
@@ -45,6 +46,16 @@ void wndErrors::AddErrors(const QStringList& errors)
     for (const QString& error : errors)
         m_lstErrors->AddRow({ error });
     m_lstErrors->setUpdatesEnabled(true);
+}
+
+void wndErrors::ShowOver(QWidget* window)
+{
+    constexpr int kCascade = 24;
+    int open = 0;
+    for (QWidget* other : QApplication::topLevelWidgets())
+        open += other != this && qobject_cast<wndErrors*>(other) && other->isVisible();
+    CentreOverVBK(window, QPoint(kCascade, kCascade) * open);
+    Show(true);
 }
 
 bool wndErrors::HandleMenuItem(const QString& itemName)

@@ -19,6 +19,9 @@ public:
     SidebarListbox* lstErrors() const { return m_lstErrors; }
     // One row per sentence, the sentence the only cell; the list repaints once at the end.
     void AddErrors(const QStringList& errors);
+    // Shows the log over the run's window, within the free area of its screen; the log of a later run lies a little
+    // lower and to the right of those still open.
+    void ShowOver(QWidget* window);
     bool HandleMenuItem(const QString& itemName) override;
 
 protected:

@@ -68,7 +68,7 @@ private:
     void CreateControls();
     // One status hand-over: each control written only when its value differs.
     void CopyStatus(const ThreadProcessImage& worker);
-    void OpenDecisionDialog(int reason, const QString& question, bool aboutRunsOwnFile);
+    void OpenDecisionDialog(int reason, const QString& question, bool aboutEarlierOutput);
     void RunEnded();
     // Kills a worker still held and waits (bounded, the event loop turning) until it has left its work.
     void StopWorker();

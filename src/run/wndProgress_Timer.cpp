@@ -44,7 +44,7 @@ void wndProgress::tmrThreadFinished_Action()
         case 2:
         case 3:
             m_tmrThreadFinished.stop();
-            OpenDecisionDialog(worker.SuspendReason(), worker.SleepMessage, worker.SleepTakenIsRunsOwn);
+            OpenDecisionDialog(worker.SuspendReason(), worker.SleepMessage, worker.SleepTakenIsEarlierOutput);
             break;
         default:
             break;
@@ -69,13 +69,13 @@ void wndProgress::CopyStatus(const ThreadProcessImage& worker)
     setShown(m_lblTimeSpent, worker.ProgressShowRemaining);
 }
 
-void wndProgress::OpenDecisionDialog(int reason, const QString& question, bool aboutRunsOwnFile)
+void wndProgress::OpenDecisionDialog(int reason, const QString& question, bool aboutEarlierOutput)
 {
     RunDecisionDialog* dialog = nullptr;
     if (reason == 2) {
         auto* sameName = new wndThreadSameNameError();
-        if (aboutRunsOwnFile)
-            sameName->AboutRunsOwnFile();
+        if (aboutEarlierOutput)
+            sameName->AboutEarlierOutput();
         dialog = sameName;
     } else {
         dialog = new wndThreadReadError();
@@ -94,7 +94,7 @@ void wndProgress::RunEnded()
     if (!errors.isEmpty()) {
         auto* log = new wndErrors();
         log->AddErrors(errors);
-        log->Show(true);
+        log->ShowOver(wParent);
     }
     xThread.reset();
     close();

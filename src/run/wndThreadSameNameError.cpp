@@ -12,14 +12,14 @@ wndThreadSameNameError::wndThreadSameNameError()
     m_btnSkip = AddAnswer(QRect(187, 150, 80, 20), QStringLiteral("Skip"), 2);
     m_btnReplace = AddAnswer(QRect(389, 150, 84, 20), QStringLiteral("Replace"), 1);
     m_btnNewName = AddAnswer(QRect(279, 150, 98, 20), QStringLiteral("New Name"), 0);
-    SetDefaultButton(m_btnReplace);
+    SetDefaultButton(m_btnNewName);
     setTabOrder(chkRemember(), m_btnStop);
     setTabOrder(m_btnStop, m_btnSkip);
     setTabOrder(m_btnSkip, m_btnNewName);
     setTabOrder(m_btnNewName, m_btnReplace);
 }
 
-void wndThreadSameNameError::AboutRunsOwnFile()
+void wndThreadSameNameError::AboutEarlierOutput()
 {
-    SetDefaultButton(m_btnNewName);
+    SetDefaultButton(m_btnReplace);
 }

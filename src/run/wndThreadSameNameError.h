@@ -2,7 +2,8 @@
 
 #include "run/RunDecisionDialog.h"
 
-// The question of a taken output name: Stop (3), Skip (2), New Name (0) or Replace (1, the default button).
+// The question of a taken output name: Stop (3), Skip (2), New Name (0) or Replace (1). New Name is the default
+// button, so that Return never replaces a photo this program did not write; Replace stays a click or a Tab away.
 class wndThreadSameNameError : public RunDecisionDialog
 {
     Q_OBJECT
@@ -10,10 +11,9 @@ class wndThreadSameNameError : public RunDecisionDialog
 public:
     wndThreadSameNameError();
 
-    // When the taken file is one of the run's own (a source, or an output it has written), New Name is the default:
-    // Return must not replace an original or a photo's output. Replace stays a click or a Tab away. Before the
-    // dialog is shown.
-    void AboutRunsOwnFile();
+    // When the taken file is an output of an earlier run, unchanged since, Replace is the default: re-running a batch
+    // over its own outputs replaces them with Return. Before the dialog is shown.
+    void AboutEarlierOutput();
 
     QPushButton* btnStop() const { return m_btnStop; }
     QPushButton* btnSkip() const { return m_btnSkip; }

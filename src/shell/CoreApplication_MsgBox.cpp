@@ -2,11 +2,19 @@
 
 #include "platform/LineEndings.h"
 #include "shell/ccMsgBox.h"
+#include "shell/MessageCopy.h"
 #include "shell/MsgBoxWindow.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextDocument>
+#include <QtMath>
+
+#include <algorithm>
 
 namespace CoreApplication {
 
@@ -29,6 +37,24 @@ int bestHeight(const QLabel* label)
         .height();
 }
 
+// The height that shows the details' lines whole, up to kDetailsLines of them; fills the list on the way.
+int detailsHeight(QPlainTextEdit* details, const QString& text)
+{
+    details->setPlainText(text);
+    const QStringList lines = text.split(u'\n');
+    const QFontMetrics metrics = details->fontMetrics();
+    const int scrollBar = details->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, details);
+    const bool scrolls = lines.size() > kDetailsLines;
+    int widest = 0;
+    for (const QString& line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const int margins = 2 * (details->frameWidth() + qCeil(details->document()->documentMargin()));
+    const bool scrollsAcross = widest > details->width() - margins - (scrolls ? scrollBar : 0);
+    // The list counts a line as shown when a pixel more than its height is left below it.
+    return int(std::min<qsizetype>(lines.size(), kDetailsLines)) * metrics.height() + margins + 1
+        + (scrollsAcross ? scrollBar : 0);
+}
+
 void centreOnParentScreen(QWidget* window, QWidget* parent)
 {
     QScreen* screen = parent ? parent->screen() : window->screen();
@@ -36,6 +62,30 @@ void centreOnParentScreen(QWidget* window, QWidget* parent)
         return;
     const QRect area = screen->availableGeometry();
     window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
+}
+
+void setUp(ccMsgBox* box, const QString& message, bool doubleQuotes, const QString& details)
+{
+    const MsgBoxText text = SplitMsgBoxText(message, doubleQuotes);
+    box->lblHeader->setText(text.Header);
+    box->lblDescription->setText(text.Body);
+    const MsgBoxLayout layout = LayoutMsgBox(text.Header.isEmpty(), bestHeight(box->lblHeader),
+        bestHeight(box->lblDescription), details.isEmpty() ? 0 : detailsHeight(box->Details(), details));
+    box->lblHeader->setVisible(layout.HeaderVisible);
+    box->lblHeader->resize(box->lblHeader->width(), layout.HeaderHeight);
+    box->lblDescription->setGeometry(
+        box->lblDescription->x(), layout.DescriptionTop, box->lblDescription->width(), layout.DescriptionHeight);
+    if (box->HasDetails())
+        box->Details()->setGeometry(
+            box->Details()->x(), layout.DetailsTop, box->Details()->width(), layout.DetailsHeight);
+    box->btnDismiss->move(box->btnDismiss->x(), layout.ButtonTop);
+    if (auto* window = qobject_cast<MsgBoxWindow*>(box->window()))
+        window->SetHeight(layout.WindowHeight);
+    QString whole = text.Header;
+    for (const QString& part : { text.Body, details })
+        if (!part.isEmpty())
+            whole += (whole.isEmpty() ? QString() : QStringLiteral("\n\n")) + part;
+    MessageCopy::Install(box->window(), whole);
 }
 
 } // namespace
@@ -53,32 +103,35 @@ MsgBoxText SplitMsgBoxText(const QString& message, bool doubleQuotes)
     return { text.left(at), text.mid(at + separator.size()) };
 }
 
-MsgBoxLayout LayoutMsgBox(bool headerEmpty, int headerBestHeight, int bodyBestHeight)
+MsgBoxLayout LayoutMsgBox(bool headerEmpty, int headerBestHeight, int bodyBestHeight, int detailsHeight)
 {
     MsgBoxLayout layout;
     layout.HeaderVisible = !headerEmpty;
     layout.HeaderHeight = headerEmpty ? 0 : headerBestHeight;
     layout.DescriptionTop = headerEmpty ? kHeaderTop : kHeaderTop + headerBestHeight + kHeaderGap;
     layout.DescriptionHeight = bodyBestHeight;
-    layout.ButtonTop = qMax(layout.DescriptionTop + bodyBestHeight + kButtonGap, kIconBottom + kButtonGap);
+    layout.DetailsTop = layout.DescriptionTop + bodyBestHeight + (bodyBestHeight > 0 ? kHeaderGap : 0);
+    layout.DetailsHeight = detailsHeight;
+    const int textBottom
+        = detailsHeight > 0 ? layout.DetailsTop + detailsHeight : layout.DescriptionTop + bodyBestHeight;
+    layout.ButtonTop = qMax(textBottom + kButtonGap, kIconBottom + kButtonGap);
     layout.WindowHeight = layout.ButtonTop + kButtonHeight + kBottomMargin;
     return layout;
 }
 
 void MsgBoxVBK_Setup(ccMsgBox* box, const QString& message, bool doubleQuotes)
 {
-    const MsgBoxText text = SplitMsgBoxText(message, doubleQuotes);
-    box->lblHeader->setText(text.Header);
-    box->lblDescription->setText(text.Body);
-    const MsgBoxLayout layout
-        = LayoutMsgBox(text.Header.isEmpty(), bestHeight(box->lblHeader), bestHeight(box->lblDescription));
-    box->lblHeader->setVisible(layout.HeaderVisible);
-    box->lblHeader->resize(box->lblHeader->width(), layout.HeaderHeight);
-    box->lblDescription->setGeometry(
-        box->lblDescription->x(), layout.DescriptionTop, box->lblDescription->width(), layout.DescriptionHeight);
-    box->btnDismiss->move(box->btnDismiss->x(), layout.ButtonTop);
-    if (auto* window = qobject_cast<MsgBoxWindow*>(box->window()))
-        window->SetHeight(layout.WindowHeight);
+    setUp(box, message, doubleQuotes, QString());
+}
+
+void MsgBoxWithDetailsVBK(const QString& message, const QString& details, QWidget* parentWindow)
+{
+    auto* window = new wndMsgBox;
+    window->SetAnimationStyle(2);
+    setUp(window->ctnMsgBox, message, false, details);
+    centreOnParentScreen(window, parentWindow);
+    window->ctnMsgBox->btnDismiss->setFocus();
+    window->Show(true);
 }
 
 void MsgBoxVBK(const QString& message, bool doubleQuotes, bool modal, bool asSheet, QWidget* parentWindow)

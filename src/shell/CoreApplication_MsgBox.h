@@ -13,8 +13,15 @@ namespace CoreApplication {
 // `asSheet`: attached to `parentWindow` (ignored without one). `doubleQuotes`: apostrophes are shown as double
 // quotation marks.
 void MsgBoxVBK(const QString& message, bool doubleQuotes, bool modal, bool asSheet, QWidget* parentWindow);
-// Fills the pane's labels, lays it out and sets the height of the window that holds it.
+// Fills the pane's labels, lays it out and sets the height of the window that holds it. Copy (Ctrl+C) in the box
+// takes the whole message unless some of its text is selected.
 void MsgBoxVBK_Setup(ccMsgBox* box, const QString& message, bool doubleQuotes);
+
+// A box like MsgBoxVBK's (not modal, not a sheet) with `details` in a read-only list under the body: up to
+// kDetailsLines lines show, and the list scrolls past them, so that a message naming any number of files stays
+// within the screen and names every one. Copy takes the whole message, the details included.
+void MsgBoxWithDetailsVBK(const QString& message, const QString& details, QWidget* parentWindow);
+constexpr int kDetailsLines = 12;
 
 // The header and body of a message: line ends made uniform, split at the first blank line.
 struct MsgBoxText
@@ -31,9 +38,12 @@ struct MsgBoxLayout
     int HeaderHeight = 0;
     int DescriptionTop = 0;
     int DescriptionHeight = 0;
+    int DetailsTop = 0;
+    int DetailsHeight = 0;
     int ButtonTop = 0;
     int WindowHeight = 0;
 };
-MsgBoxLayout LayoutMsgBox(bool headerEmpty, int headerBestHeight, int bodyBestHeight);
+// `detailsHeight`: the height of a details list under the body, 0 for none.
+MsgBoxLayout LayoutMsgBox(bool headerEmpty, int headerBestHeight, int bodyBestHeight, int detailsHeight = 0);
 
 } // namespace CoreApplication

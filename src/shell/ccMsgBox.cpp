@@ -3,9 +3,12 @@
 #include "graphics/ui/PlainLabel.h"
 #include "ui/controls/ApplicationIconCanvas.h"
 #include "ui/controls/FormFont.h"
+#include "ui/windows/DialogKeys.h"
 #include "ui/windows/WindowVBK.h"
 
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
 
@@ -51,12 +54,40 @@ ccMsgBox::ccMsgBox(QWidget* parent)
     connect(btnDismiss, &QPushButton::clicked, this, [this] { window()->close(); });
 }
 
+QPlainTextEdit* ccMsgBox::Details()
+{
+    if (m_details)
+        return m_details;
+    m_details = new QPlainTextEdit(this);
+    m_details->setObjectName(QStringLiteral("txtDetails"));
+    m_details->setGeometry(lblDescription->x(), lblDescription->y(), lblDescription->width(), 0);
+    m_details->setReadOnly(true);
+    m_details->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // One name a line, however long: a list is read down its left edge.
+    m_details->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_details->setTabChangesFocus(true);
+    m_details->setFocusPolicy(Qt::StrongFocus);
+    SetFormFont(m_details, QStringLiteral("SmallSystem"));
+    // After the button in the keyboard's order: the box opens with the focus on OK.
+    setTabOrder(btnDismiss, m_details);
+    m_details->show();
+    return m_details;
+}
+
 void ccMsgBox::resizeEvent(QResizeEvent* event)
 {
-    // The labels keep their left edge and right margin; the button keeps its right margin.
+    // The labels and the details keep their left edge and right margin; the button keeps its right margin.
     const int width = event->size().width();
     for (QLabel* label : { lblHeader, lblDescription })
         label->resize(width - kRightMargin - label->x(), label->height());
+    if (m_details)
+        m_details->resize(width - kRightMargin - m_details->x(), m_details->height());
     btnDismiss->move(width - kRightMargin - btnDismiss->width(), btnDismiss->y());
     QWidget::resizeEvent(event);
+}
+
+void ccMsgBox::keyPressEvent(QKeyEvent* event)
+{
+    if (!DialogKeys::Press(event, btnDismiss, nullptr))
+        QWidget::keyPressEvent(event);
 }

@@ -71,7 +71,7 @@ TEST_F(ccBugReportTest, SendsWhatTheFormShowsOnlyWhenAsked)
         keys << item.first;
     EXPECT_EQ(keys, (QStringList { "name", "email", "featureid", "featurename", "description", "details" }));
     EXPECT_EQ(Messages.value(0),
-        QStringLiteral("Thank you! Your report has been sent.\n\nYour ticket: https://tarnwick.example/ticket/12</p>"));
+        QStringLiteral("Thank you! Your report has been sent.\n\nYour ticket: https://tarnwick.example/ticket/12"));
     EXPECT_TRUE(GuiTestKit::WaitFor([&] { return window.isNull(); })); // accepted: the window closes
 }
 
@@ -153,35 +153,55 @@ TEST_F(ccBugReportTest, EachFailedSendIsToldInItsOwnWords)
     }
 }
 
-// What counts as accepted, and the ticket that follows the word and its separator.
-TEST(ccBugReportReply, EveryReplyThatSaysSuccessWithoutNegatingItAccepts)
+// What the person is told of each reply: one that says success without negating it accepts the report and shows its
+// ticket as a number or a clean link, never the server's markup around it; any other is a refusal.
+TEST_F(ccBugReportTest, EveryReplyThatSaysSuccessWithoutNegatingItAcceptsAndShowsItsTicket)
 {
+    // The box's bold header, a blank line and its text (none when there is no ticket).
+    const QString sent = QStringLiteral("Thank you! Your report has been sent.\n\n");
+    const QString link = sent + QStringLiteral("Your ticket: https://tarnwick.example/ticket/12");
+    const QString refused
+        = QStringLiteral("The report could not be sent.\n\nThe server did not accept the report (HTTP status 200).");
     const struct
     {
         QByteArray reply;
-        std::optional<QString> ticket;
+        QString shown;
     } cases[] = {
-        { "success", QString() },
-        { "<p>success https://tarnwick.example/ticket/12</p>", "https://tarnwick.example/ticket/12</p>" },
-        { "success: https://tarnwick.example/ticket/12", "https://tarnwick.example/ticket/12" },
-        { "success:https://tarnwick.example/ticket/12\n", "https://tarnwick.example/ticket/12" },
-        { "success=https://tarnwick.example/ticket/12", "https://tarnwick.example/ticket/12" },
-        { R"({"success": "https://tarnwick.example/ticket/12"})", R"(https://tarnwick.example/ticket/12"})" },
-        { R"({"success": true})", "true}" },
-        { "success=1", "1" },
-        { R"({"success":"maybe"})", R"(maybe"})" },
-        { "unsuccessful success 7", "7" }, // the first word of its own counts
-        { R"({"success":false,"ticket":"9"})", std::nullopt },
-        { "success: 0", std::nullopt },
-        { "success=null", std::nullopt },
-        { "Not success", std::nullopt },
-        { "no success", std::nullopt },
-        { "unsuccessful", std::nullopt },
-        { "successes", std::nullopt },
-        { "", std::nullopt },
+        { "success", sent },
+        { "<p>success https://tarnwick.example/ticket/12</p>", link },
+        { "success: https://tarnwick.example/ticket/12", link },
+        { "success:https://tarnwick.example/ticket/12\n", link },
+        { "success=https://tarnwick.example/ticket/12.", link },
+        { R"({"success": "https://tarnwick.example/ticket/12"})", link },
+        { R"(<p>success: <a href="https://tarnwick.example/ticket/12">Ticket 12</a></p>)", link },
+        { "<p>success <b>https://tarnwick.example/ticket/12</b></p>", link },
+        { "success https://tarnwick.example/ticket?id=12&amp;view=1",
+            sent + "Your ticket: https://tarnwick.example/ticket?id=12&view=1" },
+        { R"({"success": true})", sent },
+        { R"({"success":true,"ticket":"9"})", sent + "Your ticket: 9" },
+        { "success=1", sent },
+        { "<html><body><p>success</p><p>Your ticket number is <b>#4711</b>.</p></body></html>",
+            sent + "Your ticket: #4711" },
+        { R"({"success":"maybe"})", sent },
+        { "unsuccessful success 7", sent + "Your ticket: 7" }, // the first word of its own counts
+        { R"({"success":false,"ticket":"9"})", refused },
+        { "success: 0", refused },
+        { "success=null", refused },
+        { "Not success", refused },
+        { "no success", refused },
+        { "unsuccessful", refused },
+        { "successes", refused },
+        { "", refused },
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(ccBugReport::TicketFromReply(c.reply), c.ticket) << c.reply.constData();
+    for (const auto& c : cases) {
+        Messages.clear();
+        Server.Reply(c.reply);
+        QPointer<wndBugReport> window = new wndBugReport;
+        window->ctnReport->btnSend->click();
+        ASSERT_TRUE(GuiTestKit::WaitFor([&] { return !Messages.isEmpty(); })) << c.reply.constData();
+        EXPECT_EQ(Messages.join(QStringLiteral("\n---\n")).toStdString(), c.shown.toStdString()) << c.reply.constData();
+        delete window;
+    }
 }
 
 TEST(WebSiteTest, OnlyHttpsOrLoopback)

@@ -104,8 +104,13 @@ protected:
             env.insert(QStringLiteral("PATH"), ProgramSearchPath);
         m_program.setProcessEnvironment(env);
         m_program.setWorkingDirectory(m_account.file(QStringLiteral("home")));
-        m_program.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_program.start(QStringLiteral(TARNWICK_PROGRAM), arguments);
+        if (ProgramErrorFile.isEmpty()) {
+            m_program.setProcessChannelMode(QProcess::ForwardedChannels);
+        } else {
+            m_program.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+            m_program.setStandardErrorFile(ProgramErrorFile);
+        }
+        m_program.start(Program, arguments);
         ASSERT_TRUE(m_program.waitForStarted());
     }
 
@@ -212,8 +217,12 @@ protected:
     }
 
     TestSupport::TempDir m_account;
+    // The program started: the one built, or a copy of it with resources of the test's own.
+    QString Program = QStringLiteral(TARNWICK_PROGRAM);
     // The program's PATH when not empty: a machine without a browser or other helper.
     QString ProgramSearchPath;
+    // Where the program's standard error goes when not empty (what it writes to the system log), else to the test's.
+    QString ProgramErrorFile;
     QProcess m_program;
     static inline Desktop* s_desktop = nullptr;
 };

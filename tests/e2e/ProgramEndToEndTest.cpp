@@ -1,6 +1,8 @@
 // The whole job as a person does it: photos in, a run, the name question, the error log, the keyboard alone.
 #include "ProgramEndToEnd.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 using namespace E2E;
@@ -71,6 +73,13 @@ TEST_F(ProgramEndToEnd, ADamagedAndAMissingFileReachTheErrorLog)
     const QString told = desk().WaitWindow(kProgress);
     ASSERT_FALSE(told.isEmpty()) << "the refused photo is not told";
     desk().Activate(told);
+    // What it says, as Ctrl+C copies it: the count, why, and the file.
+    desk().Key(QStringLiteral("ctrl+c"));
+    const QString toldText = QStringLiteral("1 file could not be added.\n\nThese files are damaged, not in a format "
+                                            "that can be read, or larger than 50 MB:\n\n")
+        + QFileInfo(refused).canonicalFilePath();
+    EXPECT_TRUE(Desktop::WaitFor([&] { return desk().Clipboard() == toldText; }))
+        << "the message says: " << desk().Clipboard().toStdString();
     ASSERT_TRUE(desk().KeyUntil(QStringLiteral("Return"), [&] { return !desk().HasWindow(kProgress); }));
     QFile::resize(damaged, 200);
     QFile::remove(missing);

@@ -187,8 +187,8 @@ protected:
 } // namespace
 
 // A photo given on the command line from its own folder, Start Processing, Return in the chooser, Return on the
-// question: the chooser opens away from the photo (in the Pictures folder at first, not the folder the program was
-// started in), and a question about a source of the run defaults to New Name.
+// question: the chooser opens away from the photo (in the program's own folder in Pictures at first, not the folder
+// the program was started in), and a question about a source of the run defaults to New Name.
 TEST_F(RunWindows, ThreePressesOfReturnLeaveTheOriginalsWhole)
 {
     // The program starts in the home folder: the photo lies there.
@@ -204,11 +204,11 @@ TEST_F(RunWindows, ThreePressesOfReturnLeaveTheOriginalsWhole)
     ASSERT_FALSE(main.isEmpty());
 
     ASSERT_NO_FATAL_FAILURE(ProcessWhereTheChooserOpens(main));
-    const QString inPictures = pictures + QStringLiteral("/first.jpg");
+    const QString inPictures = pictures + QStringLiteral("/Tarnwick/first.jpg");
     ASSERT_TRUE(AnswerByReturnUntil([&] { return QFile::exists(inPictures) || inode(photo) != original.inode; }));
     EXPECT_EQ(inode(photo), original.inode) << "the original was replaced";
     EXPECT_EQ(originalOf(photo).digest, original.digest);
-    EXPECT_TRUE(wholePhoto(inPictures)) << "the chooser did not open in the Pictures folder";
+    EXPECT_TRUE(wholePhoto(inPictures)) << "the chooser did not open in the program's folder in Pictures";
 
     // The person chooses the photo's own folder: Return on the question keeps the original and writes beside it.
     ASSERT_NO_FATAL_FAILURE(Process(main, home));

@@ -486,14 +486,14 @@ TEST(ThreadProcessImage, AnErrorInOneImageEndsThatImageOnly)
     EXPECT_EQ(filesIn(dest.path()), QStringList { "b.jpg" });
     EXPECT_TRUE(worker->Finished());
 
-    // A preview whose step fails hands over no picture.
+    // A preview whose step fails hands over no picture, and says so in its own words.
     ProcessRunOwner previewOwner;
     auto preview = ProcessRunOwner::Preview<FailingStepThread>(TWSettings(), sources[0], true);
     preview->failing = QStringList { "a.jpg" };
     ASSERT_TRUE(previewOwner.Run(preview));
     EXPECT_TRUE(previewOwner.pictures.empty());
     EXPECT_FALSE(preview->DestinationImage);
-    EXPECT_EQ(preview->ErrorMessages, QStringList { "Skipped \"a.jpg\" as an unknown error occured." });
+    EXPECT_EQ(preview->ErrorMessages, QStringList { "An unknown error occurred while adjusting the picture." });
 }
 
 // The window only draws the preview: the render hands its picture over in the form the screen draws, the colour

@@ -186,37 +186,49 @@ TEST(ThreadProcessImageThread, ReplaceNeverDestroysASourceStillToBeRead)
     EXPECT_EQ(QImage(dir.file("a.png")).size(), QSize(16, 8));
 }
 
-// Each name question says whether the taken file is one of the run's own: a source, still to be read or the image's
-// own file, or an output the run has written (two photos of one name from two folders). The question then keeps
-// Return away from Replace; a file that is neither is not one.
-TEST(ThreadProcessImageThread, ANameQuestionSaysWhetherTheTakenFileIsTheRunsOwn)
+// Each name question says whether the taken file is an output of an earlier run, unchanged since: only then may
+// Return replace it. A file another program wrote or changed is not, nor is one of this run's own files, even an
+// earlier output this run has just replaced (two photos of one name from two folders).
+TEST(ThreadProcessImageThread, ANameQuestionSaysWhetherTheTakenFileIsAnEarlierOutput)
 {
-    TestSupport::TempDir dir;
-    ImageFixtures::WriteJpeg(dir.file("a.jpg"), ImageFixtures::Pattern(40, 30));
-    ImageFixtures::WriteJpeg(dir.file("b.jpg"), ImageFixtures::Pattern(20, 20));
-    ImageFixtures::WritePng(dir.file("a.png"), ImageFixtures::Pattern(16, 8));
-    ImageFixtures::WritePng(dir.file("b.png"), ImageFixtures::Pattern(8, 8)); // not a source
-    ImageFixtures::WriteJpeg(dir.file("c.jpg"), ImageFixtures::Pattern(12, 12));
-    QDir().mkpath(dir.file("day2"));
-    ImageFixtures::WriteJpeg(dir.file("day2/c.jpg"), ImageFixtures::Pattern(10, 10));
+    TestSupport::TempDir src;
+    TestSupport::TempDir out;
+    for (const char* name : { "a.jpg", "b.jpg", "c.jpg", "d.jpg" })
+        ImageFixtures::WriteJpeg(src.file(name), ImageFixtures::Pattern(16, 12));
+    QDir().mkpath(src.file("day2"));
+    ImageFixtures::WriteJpeg(src.file("day2/d.jpg"), ImageFixtures::Pattern(10, 10));
     TWSettings settings;
     settings.NewFormatKind = 1;
+    const auto sources = [&](const QStringList& names) {
+        std::vector<FolderItem> items;
+        for (const QString& name : names)
+            items.emplace_back(src.file(name));
+        return items;
+    };
+    ProcessRunOwner earlier;
+    ASSERT_TRUE(earlier.Run(ProcessRunOwner::Batch(settings, sources({ "a.jpg", "b.jpg", "d.jpg" }), out.path())));
+    ASSERT_EQ(filesIn(out.path()), (QStringList { "a.png", "b.png", "d.png" }));
+    QFile changed(out.file("b.png"));
+    ASSERT_TRUE(changed.open(QIODevice::Append));
+    changed.write("x");
+    changed.close();
+    ImageFixtures::WritePng(out.file("c.png"), ImageFixtures::Pattern(8, 8));
+
     ProcessRunOwner owner;
-    owner.answers = { Answer { Skip, false }, Answer { Skip, false }, Answer { Skip, false }, Answer { Skip, false } };
-    std::vector<bool> aboutRunsOwn;
+    owner.answers = { Answer { Skip, false }, Answer { Skip, false }, Answer { Skip, false }, Answer { Replace, false },
+        Answer { Skip, false } };
+    std::vector<bool> aboutEarlierOutput;
     owner.onHandOver = [&](ThreadProcessImage& worker, const ProcessRunOwner::HandOver& h) {
         if (h.reason == 2)
-            aboutRunsOwn.push_back(worker.SleepTakenIsRunsOwn);
+            aboutEarlierOutput.push_back(worker.SleepTakenIsEarlierOutput);
     };
-    auto worker = ProcessRunOwner::Batch(settings,
-        { FolderItem(dir.file("a.jpg")), FolderItem(dir.file("b.jpg")), FolderItem(dir.file("a.png")),
-            FolderItem(dir.file("c.jpg")), FolderItem(dir.file("day2/c.jpg")) },
-        dir.path());
+    auto worker
+        = ProcessRunOwner::Batch(settings, sources({ "a.jpg", "b.jpg", "c.jpg", "d.jpg", "day2/d.jpg" }), out.path());
     ASSERT_TRUE(owner.Run(worker));
     EXPECT_EQ(owner.questions,
-        (QStringList {
-            fixtureQuestion("a.png"), fixtureQuestion("b.png"), fixtureQuestion("a.png"), fixtureQuestion("c.png") }));
-    EXPECT_EQ(aboutRunsOwn, (std::vector<bool> { true, false, true, true }));
+        (QStringList { fixtureQuestion("a.png"), fixtureQuestion("b.png"), fixtureQuestion("c.png"),
+            fixtureQuestion("d.png"), fixtureQuestion("d.png") }));
+    EXPECT_EQ(aboutEarlierOutput, (std::vector<bool> { true, false, false, true, false }));
 }
 
 TEST(ThreadProcessImageThread, CancelEndsTheRunBeforeTheNextImage)

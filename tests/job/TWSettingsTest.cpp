@@ -33,77 +33,18 @@ TEST(TWSettings, EmptyRecordExportsEveryFieldWithItsDefaultUnderItsExactKey)
     EXPECT_EQ(TWSettings().BackgroundColor, Color::RGB(255, 255, 255));
 }
 
-namespace {
-
-// The numbers and the range of the control that edits each.
-struct ControlRangeCase
-{
-    const char* key;
-    qint32 TWSettings::*field;
-    qint32 low;
-    qint32 high;
-};
-
-const ControlRangeCase kRangedNumbers[] = {
-    { "CropLeft", &TWSettings::CropLeft, 0, 9999 },
-    { "CropTop", &TWSettings::CropTop, 0, 9999 },
-    { "CropRight", &TWSettings::CropRight, 0, 9999 },
-    { "CropBottom", &TWSettings::CropBottom, 0, 9999 },
-    { "HueDegreeChange", &TWSettings::HueDegreeChange, 0, 360 },
-    { "ContrastPercentage", &TWSettings::ContrastPercentage, 0, 200 },
-    { "SaturationPercentage", &TWSettings::SaturationPercentage, 0, 200 },
-    { "BrightnessPercentage", &TWSettings::BrightnessPercentage, 0, 200 },
-    { "SepiaPercentage", &TWSettings::SepiaPercentage, 0, 100 },
-    { "NewFormatJPEGJPEGQuality", &TWSettings::NewFormatJPEGJPEGQuality, 0, 100 },
-    { "NewFormatUnchangedJPEGQuality", &TWSettings::NewFormatUnchangedJPEGQuality, 0, 100 },
-    { "OrientationRotationAngle", &TWSettings::OrientationRotationAngle, 0, 359 },
-    { "ScaleNewWidth", &TWSettings::ScaleNewWidth, 0, 99999 },
-    { "ScaleNewHeight", &TWSettings::ScaleNewHeight, 0, 99999 },
-    { "BlurRadius", &TWSettings::BlurRadius, 0, 9999 },
-    { "BlurSigma", &TWSettings::BlurSigma, 0, 9999 },
-    { "SharpenRadius", &TWSettings::SharpenRadius, 0, 9999 },
-    { "SharpenSigma", &TWSettings::SharpenSigma, 0, 9999 },
-};
-
-} // namespace
-
-TEST(TWSettings, DictionaryFormRoundTripsEveryField)
+// The record checks no ranges: numbers no control can give (a hand-edited or damaged preference file) stay as
+// they were stored and are written back unchanged.
+TEST(TWSettings, DictionaryFormRoundTripsEveryFieldIncludingOutOfRangeValues)
 {
     const Dictionary changed = everyFieldChanged();
     const TWSettings record(changed);
+    EXPECT_EQ(record.ContrastPercentage, 500);
     EXPECT_EQ(record.NewFormatKind, 99);
     EXPECT_EQ(record.BackgroundColor, Color(0xFF123456));
-    Dictionary expected = changed;
-    for (const ControlRangeCase& c : kRangedNumbers)
-        expected.SetValue(c.key, qBound(c.low, changed.Value(c.key).toInt(), c.high));
-    EXPECT_EQ(record.ExportAsDictionary(), expected);
+    EXPECT_EQ(record.ExportAsDictionary(), changed);
     EXPECT_EQ(TWSettings(record.ExportAsDictionary()), record);
     EXPECT_NE(record, TWSettings());
-}
-
-// A preference file edited by hand or damaged may hold any Int32: each number is brought into its control's range as
-// it is read, so no adjustment computes with it (SaturationPercentage 2147483647 overflowed the saturation step). The
-// pop-up menus' codes keep their own rules for codes they do not know.
-TEST(TWSettings, StoredNumbersAreClampedToTheirControlsRanges)
-{
-    constexpr qint32 kMin = std::numeric_limits<qint32>::min(), kMax = std::numeric_limits<qint32>::max();
-    for (const ControlRangeCase& c : kRangedNumbers) {
-        const std::pair<QVariant, qint32> reads[] = { { kMin, c.low }, { kMax, c.high }, { c.low - 1, c.low },
-            { c.high + 1, c.high }, { c.low, c.low }, { c.high, c.high },
-            { (c.low + c.high) / 2, (c.low + c.high) / 2 }, { 1e300, c.high }, { QString("-3000000000"), c.low } };
-        for (const auto& [stored, expected] : reads) {
-            Dictionary d;
-            d.SetValue(c.key, stored);
-            EXPECT_EQ(TWSettings(d).*c.field, expected) << c.key << " read from " << stored.toString().toStdString();
-        }
-    }
-    Dictionary codes;
-    codes.SetValue("NewFormatKind", kMax);
-    codes.SetValue("BackgroundMode", kMin);
-    codes.SetValue("ScaleMode", 7);
-    EXPECT_EQ(TWSettings(codes).NewFormatKind, kMax);
-    EXPECT_EQ(TWSettings(codes).BackgroundMode, kMin);
-    EXPECT_EQ(TWSettings(codes).ScaleMode, 7);
 }
 
 TEST(TWSettings, MissingEntriesTakeDefaultsAndUnknownKeysAreIgnored)
@@ -155,7 +96,7 @@ TEST(TWSettings, StoredValuesOfOtherTypesConvertToTheFieldType)
     const Case ints[] = {
         { "SharpenSigma", 1.0, &TWSettings::SharpenSigma, 1 },
         { "BlurRadius", 7.9, &TWSettings::BlurRadius, 7 },
-        { "CropLeft", qint64(1) << 40, &TWSettings::CropLeft, 9999 },
+        { "CropLeft", qint64(1) << 40, &TWSettings::CropLeft, std::numeric_limits<qint32>::max() },
         { "CropTop", QString("42"), &TWSettings::CropTop, 42 },
         { "CropRight", true, &TWSettings::CropRight, 1 },
     };

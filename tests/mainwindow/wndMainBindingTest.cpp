@@ -5,6 +5,7 @@
 #include "job/CoreEngine.h"
 #include "ui/controls/CanvasColorPicker.h"
 #include "ui/controls/DarkSwitch.h"
+#include "ui/controls/DialControl.h"
 #include "ui/controls/PopupMenuVBK.h"
 #include "ui/controls/TextFieldUndo.h"
 
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <limits>
 
 using namespace SourceImages;
 
@@ -182,4 +184,48 @@ TEST_F(Binding, LoadingSetsLabelsEnabledStatesAndTheFormatPage)
     p.CropEnable = false;
     window->LoadCurrentPreset();
     EXPECT_FALSE(window->txtCropTop()->isEnabled());
+}
+
+// A preference file edited by hand or damaged may give a preset any Int32 for every number. Each control shows the
+// end of its own range (a slider its end, a field as many nines as it takes digits, the angle 359), the preset
+// keeps what was stored until the person edits a control, and that edit writes its own field only.
+TEST_F(Binding, StoredNumbersBeyondTheControlsShowAtTheirEndsAndStayStored)
+{
+    const TWSettingsRef current = CoreEngine::GetCurrentPreset();
+    for (const qint32 stored : { std::numeric_limits<qint32>::max(), std::numeric_limits<qint32>::min() }) {
+        SCOPED_TRACE(stored);
+        const bool high = stored > 0;
+        Dictionary form = TWSettings().ExportAsDictionary();
+        for (int i = 0; i < form.Count(); ++i)
+            if (form.ValueAt(i).typeId() == QMetaType::Int)
+                form.SetValue(form.Key(i), stored);
+        current->LoadDictionary(form, true);
+        current->OrientationRotationAngleEnabled = true;
+        window->LoadCurrentPreset();
+
+        for (QSlider* slider : { window->cvsLevelsBrightness(), window->cvsLevelsSaturation(),
+                 window->cvsContrastLevel(), window->cvsLevelsHue(), window->cvsSepiaLevel(), window->sldJPEGQuality(),
+                 window->sldJPEGQualityUnchanged() })
+            EXPECT_EQ(slider->value(), high ? slider->maximum() : slider->minimum())
+                << slider->objectName().toStdString();
+        for (TextFieldUndo* field : { window->txtCropTop(), window->txtCropLeft(), window->txtCropRight(),
+                 window->txtCropBottom(), window->txtScaleWidth(), window->txtScaleHeight(), window->txtBlurRadius(),
+                 window->txtBlurSigma(), window->txtSharpenRadius(), window->txtSharpenSigma() })
+            EXPECT_EQ(field->text().toStdString(), high ? std::string(size_t(field->maxLength()), '9') : "0")
+                << field->objectName().toStdString();
+        EXPECT_EQ(window->txtNewAngle()->text().toStdString(), high ? "359" : "0");
+        EXPECT_EQ(window->cvsNewAngle()->Angle(), high ? 359 : 0);
+        Dictionary kept = current->ExportAsDictionary();
+        kept.SetValue(QStringLiteral("OrientationRotationAngleEnabled"), false);
+        EXPECT_EQ(kept, [&] {
+            Dictionary expected = form;
+            expected.SetValue(QStringLiteral("Name"), current->Name);
+            expected.SetValue(QStringLiteral("UniqueID"), current->UniqueID);
+            return expected;
+        }()) << "showing the preset changed what it holds";
+
+        window->cvsContrastLevel()->setValue(150);
+        EXPECT_EQ(current->ContrastPercentage, 150);
+        EXPECT_EQ(current->SaturationPercentage, stored);
+    }
 }

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 using namespace SourceImages;
@@ -102,11 +103,17 @@ TEST_F(Intake, FilesThatCannotBeAddedAreToldInOneMessage)
             boxes << box;
     ASSERT_EQ(boxes.size(), 1);
     Track(boxes[0]);
-    EXPECT_EQ(boxes[0]->ctnMsgBox->lblHeader->text(), QStringLiteral("4 files could not be added."));
-    const QString body = boxes[0]->ctnMsgBox->lblDescription->text();
-    EXPECT_EQ(body.count(shown), 3);
-    EXPECT_EQ(body.count(QStringLiteral("damaged.jpg")), 1);
-    EXPECT_FALSE(body.contains(QStringLiteral("notes.txt")));
+    ccMsgBox* pane = boxes[0]->ctnMsgBox;
+    EXPECT_EQ(pane->lblHeader->text(), QStringLiteral("4 files could not be added."));
+    EXPECT_EQ(pane->lblDescription->text(),
+        QStringLiteral("These files are damaged, not in a format that can be read, or larger than 50 MB: the first 1 "
+                       "below.\n\nNames that are not valid UTF-8 cannot be opened. Rename these files, then add them "
+                       "again: the last 3 below."));
+    ASSERT_TRUE(pane->HasDetails());
+    const QString names = pane->Details()->toPlainText();
+    EXPECT_EQ(names.count(shown), 3);
+    EXPECT_TRUE(names.split(u'\n').first().endsWith(QStringLiteral("/damaged.jpg"))) << "the pictures come first";
+    EXPECT_FALSE(names.contains(QStringLiteral("notes.txt")));
 }
 
 // The rows of one drop come in the order given, a folder's files in its walk's order, however fast each intake

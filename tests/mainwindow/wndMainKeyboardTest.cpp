@@ -3,13 +3,16 @@
 #include "SourceImages.h"
 
 #include "mainwindow/SourceRow.h"
+#include "support/gui/GuiSeams.h"
 #include "ui/controls/CustomBevelButtonVBK.h"
 #include "ui/controls/DarkSliderVBK.h"
 #include "ui/controls/DarkSwitch.h"
+#include "ui/controls/TextFieldUndo.h"
 #include "ui/controls/TexturedButtonVBK.h"
 
 #include <QLabel>
 #include <QStackedWidget>
+#include <QToolButton>
 
 using namespace SourceImages;
 
@@ -59,6 +62,8 @@ TEST_F(MainWindowKeys, TheFocusStartsOnTheListAndTabReachesThePageButtonsAndTheP
     EXPECT_FALSE(stops.contains(window->chkCrop())) << "a page not shown";
     EXPECT_LT(stops.indexOf(window->cvsPageOther()), stops.indexOf(window->chkScaleWidth()))
         << "the page buttons come before the page";
+    // The size menu's button beside the two size rows is the next stop after the second of them.
+    EXPECT_EQ(stops.indexOf(window->btnSizePresets()), stops.indexOf(window->txtScaleHeight()) + 1);
 }
 
 // A setting on another page, and the preview's own controls, by keys alone.
@@ -79,9 +84,25 @@ TEST_F(MainWindowKeys, SpaceSwitchesPagesAndThePreviewAndTheArrowsZoom)
     GuiTestKit::Key(window->chkLivePreview(), Qt::Key_Space);
     EXPECT_TRUE(window->chkLivePreview()->Value());
     EXPECT_EQ(window->lblPreviewStatus()->text(), "On");
+    GuiTestKit::Key(window->chkLivePreview(), Qt::Key_Return);
+    EXPECT_EQ(window->lblPreviewStatus()->text(), "Off");
+    GuiTestKit::Key(window->chkLivePreview(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(window->lblPreviewStatus()->text(), "On");
     window->sldZoom()->setFocus(Qt::TabFocusReason);
     GuiTestKit::Key(window->sldZoom(), Qt::Key_Left);
     EXPECT_EQ(window->sldZoom()->Value(), 99);
+}
+
+// The size menu's button opens its menu on Space and Return, as a person pressing a focused button expects.
+TEST_F(MainWindowKeys, TheSizeMenuOpensOnSpaceAndReturn)
+{
+    wndMain* window = shownAndActive();
+    GuiTestKit::PopupMenus menus(QStringLiteral("Full Screen (4:3)"));
+    window->btnSizePresets()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(window->btnSizePresets()->hasFocus());
+    GuiTestKit::Key(window->btnSizePresets(), Qt::Key_Return);
+    GuiTestKit::Key(window->btnSizePresets(), Qt::Key_Space);
+    EXPECT_EQ(menus.Shown().size(), 2);
 }
 
 // Type-ahead finds a row by the name it shows.

@@ -162,11 +162,11 @@ TEST_F(Preview, LoadingOrCreatingAPresetRendersItsSettingsAtOnce)
     EXPECT_EQ(Corner(window->cvsPreview()->ComposedImage()), qRgb(255, 0, 0));
 }
 
-// A setting whose render fails (a width of 10025 % makes a picture wider than any allowed) says why in the
-// preview's place instead of leaving it blank.
-TEST_F(Preview, ARenderThatFailsSaysWhyInThePreviewsPlace)
+// A setting whose render fails says in the preview's place which setting asked for a picture larger than any
+// allowed, and the size it asked for, instead of leaving the preview blank.
+TEST_F(Preview, ARenderThatFailsSaysWhichSettingFailedInThePreviewsPlace)
 {
-    window->AddNewItem(FolderItem(WritePng(QDir(dir.path()), QStringLiteral("wide.png"), 700, 10)));
+    window->AddNewItem(FolderItem(WritePng(QDir(dir.path()), QStringLiteral("wide.png"), 60000, 10)));
     ASSERT_TRUE(WaitForIntake(window));
     int row = 0;
     while (row < window->lstFiles()->ListCount()
@@ -175,15 +175,28 @@ TEST_F(Preview, ARenderThatFailsSaysWhyInThePreviewsPlace)
     GuiTestKit::ShowAndWait(window);
     window->chkLivePreview()->Value(true);
     Select(row);
-    window->Binding().xPresetRef()->ScaleMode = 0;
-    window->Binding().xPresetRef()->ScaleWidthEnabled = true;
-    window->Binding().xPresetRef()->ScaleNewWidth = 10025;
+    const QString beyond
+        = QStringLiteral(", more than a picture can have (at most 65535 pixels on a side and 250 million in all).");
+    // 110 % of 60000 is wider than any side; turned by 45 degrees the picture covers far more than the budget.
+    TWSettings& p = *window->Binding().xPresetRef();
+    p.ScaleMode = 0;
+    p.ScaleWidthEnabled = true;
+    p.ScaleNewWidth = 110;
     window->RecreatePreview(false);
     ASSERT_TRUE(WaitForPreview(window));
     EXPECT_FALSE(window->cvsPreview()->ComposedImage());
-    EXPECT_TRUE(window->PreviewFailure().startsWith(QStringLiteral("The preview could not be made.\n\n")))
+    EXPECT_EQ(window->PreviewFailure().toStdString(),
+        ("The preview could not be made.\n\nThe scaling asks for 66000 x 10 pixels" + beyond).toStdString());
+    p.ScaleNewWidth = 50;
+    p.OrientationRotationAngleEnabled = true;
+    p.OrientationRotationAngle = 45;
+    window->RecreatePreview(false);
+    ASSERT_TRUE(WaitForPreview(window));
+    EXPECT_TRUE(window->PreviewFailure().startsWith(
+        QStringLiteral("The preview could not be made.\n\nThe rotation by 45° makes the picture ")))
         << window->PreviewFailure().toStdString();
-    EXPECT_TRUE(window->PreviewFailure().contains(QStringLiteral("wide.png")));
+    EXPECT_TRUE(window->PreviewFailure().endsWith(beyond));
+    EXPECT_FALSE(window->PreviewFailure().contains(QStringLiteral("Preview.app")));
     const QImage shown = GuiTestKit::Grab(window->cvsPreview());
     int written = 0;
     for (int y = 0; y < shown.height(); ++y)
@@ -192,7 +205,7 @@ TEST_F(Preview, ARenderThatFailsSaysWhyInThePreviewsPlace)
     EXPECT_GT(written, 50); // the words, light on the dark ground
 
     // The next render that succeeds takes the words away.
-    window->Binding().xPresetRef()->ScaleNewWidth = 50;
+    p.OrientationRotationAngleEnabled = false;
     window->RecreatePreview(false);
     ASSERT_TRUE(WaitForPreview(window));
     EXPECT_TRUE(window->cvsPreview()->ComposedImage());

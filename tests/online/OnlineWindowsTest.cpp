@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 
@@ -157,23 +158,42 @@ TEST_F(OnlineWindowsTest, ReturnAndEscapePressTheirButtons)
     EXPECT_FALSE(CorePreferences::GetPrefsBoolValue(QStringLiteral("ShowUnsupportedWarning")));
 }
 
+// The update window's release notes and a notice, each showing the page, with their viewers.
+std::vector<std::pair<WindowVBK*, HTMLViewerVBK*>> windowsShowing(const QString& page)
+{
+    UpdateReply reply = sampleReply();
+    reply.releaseNotes = page;
+    auto* update = new wndUpdateAvailable(reply);
+    auto* notice = new wndWebNotice({ 11, page });
+    return { { update, update->htmlReleaseNotes }, { notice, notice->htmlMessage } };
+}
+
 } // namespace
 
-// Release notes and a notice from the server are judged the same way: a page nested as Qt's parser builds it beyond
-// what its layout can take (450 bytes of "< table>< tr>< td>" froze the program, 3,000 of them crashed it) is shown as
-// its text.
+// Release notes and a notice from the server are shown the same way: of nested tables (450 bytes of them froze the
+// program, 3,000 crashed it) only the text is shown.
 TEST_F(OnlineWindowsTest, ReleaseNotesAndANoticeNestedTooDeepAreShownAsText)
 {
-    const QString deep = QStringLiteral("< table>< tr>< td>").repeated(25) + QStringLiteral("deep");
-    UpdateReply reply = sampleReply();
-    reply.releaseNotes = deep;
-    auto* update = new wndUpdateAvailable(reply);
-    auto* notice = new wndWebNotice({ 11, deep });
-    for (const auto& [window, viewer] : { std::pair<WindowVBK*, HTMLViewerVBK*> { update, update->htmlReleaseNotes },
-             std::pair<WindowVBK*, HTMLViewerVBK*> { notice, notice->htmlMessage } }) {
+    for (const auto& [window, viewer] :
+        windowsShowing(QStringLiteral("<table><tr><td>").repeated(25) + QStringLiteral("deep"))) {
         GuiTestKit::ShowAndWait(window);
         EXPECT_EQ(viewer->toPlainText(), QStringLiteral("deep"));
         EXPECT_TRUE(viewer->document()->rootFrame()->childFrames().isEmpty());
+        window->close();
+    }
+}
+
+// A link in release notes or a notice opens through the program's one way of opening addresses.
+TEST_F(OnlineWindowsTest, ALinkInReleaseNotesOrANoticeOpens)
+{
+    for (const auto& [window, viewer] : windowsShowing(QStringLiteral(
+             "<h2>News</h2><p>Read <a href=\"https://velbrook.example/news?a=1&amp;b=2\">the story</a>.</p>"))) {
+        Browsed.clear();
+        GuiTestKit::ShowAndWait(window);
+        QTextCursor link(viewer->document());
+        link.setPosition(int(viewer->toPlainText().indexOf(QStringLiteral("story"))));
+        GuiTestKit::Click(viewer->viewport(), viewer->cursorRect(link).center() + QPoint(2, 0));
+        EXPECT_EQ(Browsed, QList<QUrl> { QUrl(QStringLiteral("https://velbrook.example/news?a=1&b=2")) });
         window->close();
     }
 }

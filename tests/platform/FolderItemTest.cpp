@@ -32,6 +32,37 @@ TEST(FolderItem, NamesParentsAndChildren)
     EXPECT_THROW(FolderItem().Name(), NilObjectException);
 }
 
+// A ".." is the parent of the folder reached so far as the kernel finds it, through a linked folder too; the letters
+// stay where they name that folder, and a path whose steps before a ".." name no folder names nothing.
+TEST(FolderItem, DotDotStepsAreReadAsTheFileSystemReadsThem)
+{
+    TestSupport::TempDir dir;
+    const QString root = QDir(dir.path()).canonicalPath();
+    ASSERT_TRUE(QDir(root).mkpath("elsewhere/sub") && QDir(root).mkpath("here/plain"));
+    writeFile(root + "/elsewhere/pic.jpg", "meant");
+    writeFile(root + "/here/pic.jpg", "decoy");
+    ASSERT_TRUE(QFile::link(root + "/elsewhere/sub", root + "/here/link"));
+    const struct
+    {
+        QString given;
+        QString path;
+    } cases[] = {
+        { root + "/here/link/../pic.jpg", root + "/elsewhere/pic.jpg" },
+        { root + "/here/link/./../../here/pic.jpg", root + "/here/pic.jpg" },
+        { root + "/here/plain/../pic.jpg", root + "/here/pic.jpg" },
+        { root + "//here/./plain//", root + "/here/plain" },
+        { root + "/here/missing/../pic.jpg", root + "/here/missing/../pic.jpg" },
+        { root + "/here/pic.jpg/../pic.jpg", root + "/here/pic.jpg/../pic.jpg" },
+        { "/../..", "/" },
+    };
+    for (const auto& c : cases) {
+        const FolderItem item(c.given);
+        EXPECT_EQ(item.NativePath(), c.path) << c.given.toStdString();
+        EXPECT_EQ(item.Exists(), QFile::exists(c.given)) << c.given.toStdString();
+    }
+    EXPECT_EQ(readFile(FolderItem(root + "/here/link/../pic.jpg").NativePath()), "meant");
+}
+
 TEST(FolderItem, MoveNeverOverwrites)
 {
     TestSupport::TempDir dir;

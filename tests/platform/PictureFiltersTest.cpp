@@ -111,7 +111,12 @@ TEST(PictureFilters, RotatesToImageMagicksSizeAndPicture)
         const QImage theirs = throughMagick(*source, [&](Magick::Image& image) { image.rotate(degrees); });
         ASSERT_EQ(ours->Image().size(), theirs.size());
         EXPECT_LE(compare(ours->Image(), theirs).mean, 2.0);
+        EXPECT_EQ(PictureFilters::RotatedSize(QSize(150, 90), degrees), theirs.size());
     }
+    for (double degrees : { 0.0, 90.0, 180.0, -90.0, 450.0 })
+        EXPECT_EQ(PictureFilters::RotatedSize(QSize(150, 90), degrees),
+            PictureFilters::Rotate(source, degrees)->Image().size())
+            << degrees;
 }
 
 TEST(PictureFilters, KeepTheMask)

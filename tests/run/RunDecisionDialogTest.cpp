@@ -35,7 +35,7 @@ protected:
         runs.reset();
         runs = std::make_unique<ScriptedRuns>([this, reason](ScriptedWorker& worker) {
             worker.SleepMessage = QStringLiteral("The question?");
-            worker.SleepTakenIsRunsOwn = ownSource;
+            worker.SleepTakenIsEarlierOutput = earlierOutput;
             worker.SuspendForReason(reason);
             response = worker.SleepResponse;
             remembered = worker.SleepAskedToRemember;
@@ -49,7 +49,7 @@ protected:
     TestSupport::TempDir dest;
     std::unique_ptr<ScriptedRuns> runs;
     QPointer<wndProgress> sheet;
-    bool ownSource = false; // the taken file is one of the run's sources
+    bool earlierOutput = false; // the taken file is an earlier run's output
     std::atomic<qint32> response { -1 };
     std::atomic<bool> remembered { false };
     std::atomic<bool> answered { false };
@@ -108,32 +108,32 @@ TEST_F(AskOnce, EachButtonHandsItsAnswerToTheWaitingWorker)
 }
 
 // The focus starts on the default button, so Return answers the default; a person who tabs to another button and
-// presses Return gets that button, and the checkbox leaves Return to the default. Escape does nothing. A taken name
-// that is one of the run's own sources makes New Name the default, Replace one Tab away.
+// presses Return gets that button, and the checkbox leaves Return to the default. Escape does nothing. New Name is
+// the default, Replace one Tab away, unless the taken file is an earlier run's output: then Replace is.
 TEST_F(AskOnce, ReturnPressesTheFocusedButtonWhichStartsAsTheDefault)
 {
     struct Case
     {
         int reason;
-        bool ownSource;
+        bool earlierOutput;
         int tabs; // from the default: the checkbox, then the first Stop button (from New Name: Replace first)
         qint32 onReturn;
     };
     const Case cases[] = {
-        { 2, false, 0, 1 },
-        { 2, false, 1, 1 },
-        { 2, false, 2, 3 },
-        { 2, true, 0, 0 },
+        { 2, true, 0, 1 },
         { 2, true, 1, 1 },
+        { 2, true, 2, 3 },
+        { 2, false, 0, 0 },
+        { 2, false, 1, 1 },
         { 3, false, 0, 0 },
         { 3, false, 1, 0 },
         { 3, false, 2, 1 },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(
-            ::testing::Message() << "reason " << c.reason << ", own source " << c.ownSource << ", tabs " << c.tabs);
+        SCOPED_TRACE(::testing::Message()
+            << "reason " << c.reason << ", earlier output " << c.earlierOutput << ", tabs " << c.tabs);
         answered = false;
-        ownSource = c.ownSource;
+        earlierOutput = c.earlierOutput;
         RunDecisionDialog* dialog = c.reason == 2 ? static_cast<RunDecisionDialog*>(ask<wndThreadSameNameError>(2))
                                                   : static_cast<RunDecisionDialog*>(ask<wndThreadReadError>(3));
         ASSERT_NE(dialog, nullptr);

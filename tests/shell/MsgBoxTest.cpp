@@ -6,9 +6,13 @@
 #include "ui/windows/WindowRegistry.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextCursor>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -211,6 +215,54 @@ TEST(MsgBoxWindow, RegistryListsEachBoxWithItsFrameAndNoneJoinsTheWindowMenu)
         box->ctnMsgBox->btnDismiss->click();
     EXPECT_TRUE(GuiTestKit::WaitFor(
         [&] { return std::all_of(open.begin(), open.end(), [](const auto& box) { return box.isNull(); }); }));
+}
+
+// A list under the body: a short one shows whole, a long one scrolls in a box that stays the same height, and Copy
+// takes the whole message wherever the focus is, unless some of its text is selected.
+TEST(MsgBoxWindow, DetailsShowAShortListWholeAndScrollALongOneAndCopyWithTheMessage)
+{
+    int longBoxHeight = 0;
+    for (const int count : { 3, kDetailsLines, kDetailsLines + 1, 400 }) {
+        SCOPED_TRACE(count);
+        QStringList names;
+        for (int i = 0; i < count; ++i)
+            names << QStringLiteral("/home/someone/Pictures/a folder with a long name/picture-%1.jpg").arg(i);
+        MsgBoxWithDetailsVBK(QStringLiteral("Header\n\nBody"), names.join(u'\n'), nullptr);
+        QPointer<wndMsgBox> box;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* b = qobject_cast<wndMsgBox*>(w); b && b->isVisible())
+                box = b;
+        ASSERT_TRUE(box);
+        GuiTestKit::ShowAndWait(box);
+        ccMsgBox* pane = box->ctnMsgBox;
+        ASSERT_TRUE(pane->HasDetails());
+        QPlainTextEdit* details = pane->Details();
+        EXPECT_EQ(details->toPlainText(), names.join(u'\n'));
+        EXPECT_EQ(details->verticalScrollBar()->maximum() > 0, count > kDetailsLines);
+        EXPECT_GE(details->y(), pane->lblDescription->geometry().bottom());
+        EXPECT_GT(pane->btnDismiss->y(), details->geometry().bottom());
+        if (count > kDetailsLines) {
+            longBoxHeight = longBoxHeight ? longBoxHeight : box->height();
+            EXPECT_EQ(box->height(), longBoxHeight) << "a longer list grows the box";
+            EXPECT_LT(box->height(), 400);
+        }
+
+        QApplication::clipboard()->clear();
+        GuiTestKit::Key(pane->btnDismiss, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Header\n\nBody\n\n") + names.join(u'\n'));
+        details->setFocus();
+        GuiTestKit::Key(details, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Header\n\nBody\n\n") + names.join(u'\n'));
+        QTextCursor line = details->textCursor();
+        line.movePosition(QTextCursor::Start);
+        line.movePosition(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
+        details->setTextCursor(line);
+        GuiTestKit::Key(details, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), names.first());
+
+        pane->btnDismiss->click();
+        EXPECT_TRUE(GuiTestKit::WaitFor([&] { return box.isNull(); }));
+    }
 }
 
 } // namespace

@@ -5,13 +5,16 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QShortcut>
 #include <QTreeView>
 
@@ -32,6 +35,10 @@ public:
 
     // The grey text of the empty name field.
     QString NamePlaceholder;
+    // A panel of folders: Return in the list of folders chooses what the confirm button chooses, instead of opening
+    // the folder that has the focus (which would leave the other folders selected out, and do nothing at all in an
+    // empty folder). A double click still opens a folder.
+    bool ReturnConfirms = false;
 
 protected:
     void showEvent(QShowEvent* event) override
@@ -45,6 +52,36 @@ protected:
         if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
             name->setPlaceholderText(NamePlaceholder);
         fitColumns();
+        if (ReturnConfirms)
+            for (const char* name : { "listView", "treeView" })
+                if (auto* view = findChild<QAbstractItemView*>(QLatin1String(name)))
+                    view->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && qobject_cast<QAbstractItemView*>(watched)) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+            if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+                if (QPushButton* confirm = ConfirmButton(); confirm && confirm->isEnabled())
+                    confirm->click();
+                return true;
+            }
+        }
+        return QFileDialog::eventFilter(watched, event);
+    }
+
+    // The shown button that confirms the panel.
+    QPushButton* ConfirmButton() const
+    {
+        const auto* box = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        if (!box)
+            return nullptr;
+        for (QAbstractButton* button : box->buttons())
+            if (box->buttonRole(button) == QDialogButtonBox::AcceptRole && button->isVisible())
+                return qobject_cast<QPushButton*>(button);
+        return nullptr;
     }
 
 private:
@@ -93,6 +130,25 @@ public:
     {
     }
 
+protected:
+    // A panel of folders always has something to choose, so its confirm button is always there to press. The
+    // toolkit's own button would be disabled with nothing selected, and named "Open" for a folder typed, which it
+    // would enter: a button of the panel's own takes its place.
+    void showEvent(QShowEvent* event) override
+    {
+        if (m_foldersOnly && !m_ownConfirm)
+            if (auto* box = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")))
+                if (QPushButton* toolkits = box->button(QDialogButtonBox::Open)) {
+                    m_ownConfirm = box->addButton(labelText(QFileDialog::Accept), QDialogButtonBox::AcceptRole);
+                    m_ownConfirm->setIcon(toolkits->icon());
+                    toolkits->setDefault(false);
+                    toolkits->hide();
+                    m_ownConfirm->setDefault(true);
+                }
+        Panel::showEvent(event);
+    }
+
+public:
     // What was chosen, for the outcome.
     QStringList Chosen() const { return m_chosen.isEmpty() ? selectedFiles() : m_chosen; }
 
@@ -114,6 +170,7 @@ public:
 private:
     bool m_foldersOnly;
     QStringList m_chosen;
+    QPushButton* m_ownConfirm = nullptr;
 };
 
 QStringList patterns(const QStringList& extensions)
@@ -172,8 +229,10 @@ std::unique_ptr<QFileDialog> MakeDialog(const Request& request, QWidget* parent)
     std::unique_ptr<Panel> dialog = filesAndFolders || severalFolders
         ? std::make_unique<FilesAndFoldersDialog>(parent, severalFolders)
         : std::make_unique<Panel>(parent);
-    // A message needs the toolkit's dialog too: a native one has no place for it.
-    dialog->setOption(QFileDialog::DontUseNativeDialog, filesAndFolders || severalFolders || hasMessage);
+    // A message needs the toolkit's dialog too: a native one has no place for it. So does a panel of folders, whose
+    // Return must choose what its button chooses.
+    dialog->setOption(QFileDialog::DontUseNativeDialog, filesAndFolders || foldersOnly || hasMessage);
+    dialog->ReturnConfirms = foldersOnly;
 
     if (!open) {
         dialog->setAcceptMode(QFileDialog::AcceptSave);

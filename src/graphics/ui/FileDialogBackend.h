@@ -11,7 +11,8 @@ class QWidget;
 //
 // Where files and folders must both be choosable (or several folders), the toolkit's own dialog is used, since the
 // desktop's native dialogs choose one kind only; there the confirm button chooses a selected folder instead of
-// entering it (a double click still enters it). Open panels never rename or delete anything.
+// entering it (a double click still enters it). Every panel of folders is the toolkit's dialog too, so that Return
+// in it chooses what its confirm button chooses. Open panels never rename or delete anything.
 namespace FileDialogBackend {
 
 // The dialog of a request, set up but not shown.

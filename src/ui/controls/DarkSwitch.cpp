@@ -86,7 +86,7 @@ void DarkSwitch::onMouseExit()
 
 bool DarkSwitch::onKeyDown(const QString& key)
 {
-    if (key != QLatin1String(" ") || !isEnabled())
+    if (!IsPressKey(key) || !isEnabled())
         return false;
     Value(!m_value);
     return true;

@@ -4,7 +4,7 @@
 
 // A 37 x 16 on/off switch for dark surroundings, drawn from six picture pairs. A click toggles it (the release
 // flips it wherever it happens); every change of Value, by a click or by code, raises ValueChanged. Where the
-// desktop lets Tab reach buttons it takes the focus, and Space flips it.
+// desktop lets Tab reach buttons it takes the focus, and Space, Return and Enter flip it, as they press a button.
 class DarkSwitch : public CanvasVBK
 {
     Q_OBJECT

@@ -5,9 +5,10 @@
 #include "platform/Presenter.h"
 #include "platform/SystemLog.h"
 #include "platform/TaggedText.h"
-#include "ui/controls/HTMLBounds.h"
+#include "ui/controls/SafePage.h"
 
 #include <QFile>
+#include <QTextDocument>
 
 #include <cerrno>
 
@@ -16,6 +17,8 @@ HTMLViewerVBK::HTMLViewerVBK(QWidget* parent)
 {
     setOpenLinks(false);
     setOpenExternalLinks(false);
+    // A word wider than the viewer breaks where it must, so that no page needs a horizontal scroll bar.
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
         if (NewWindow)
             NewWindow(url);
@@ -66,15 +69,20 @@ int HTMLViewerVBK::LoadPage(const FolderItem& file)
     QFile page(file.NativePath());
     if (!page.open(QIODevice::ReadOnly))
         return errno != 0 ? errno : EIO;
-    const QString html = QString::fromUtf8(page.readAll());
-    if (HTMLBounds::IsWithin(html))
-        setHtml(html);
-    else
-        setPlainText(HTMLBounds::PlainText(html));
+    // UTF-8 takes at most three bytes for one UTF-16 unit: this is all of the page that is shown.
+    const QString html = QString::fromUtf8(page.read(SafePage::kMaxInput * 3));
+    // A new document, laid out only once it is whole, in place of the one shown before.
+    auto* shown = new QTextDocument(this);
+    shown->setDefaultFont(font());
+    SafePage::FromHTML(html).Fill(*shown, QUrl::fromLocalFile(file.NativePath()), palette().color(QPalette::Link));
+    // The editor deletes the document it made itself; one made here is deleted here.
+    QTextDocument* previous = document()->parent() == this ? document() : nullptr;
+    setDocument(shown);
+    delete previous;
     return 0;
 }
 
-// The page is all there is: pictures, style sheets and other pages, remote or local, are never fetched.
+// Nothing is ever fetched for a page (it holds no pictures or style sheets), nor for text set by other means.
 QVariant HTMLViewerVBK::loadResource(int, const QUrl&)
 {
     return QVariant();

@@ -9,9 +9,9 @@
 #include <vector>
 
 // The HTML viewer. A page held only in memory is written to a private temporary file (mode 0600) and shown from
-// there; the viewer deletes its files when it goes. Pages show as untrusted: no scripts run, nothing is loaded from
-// outside the page (no remote or local pictures, no style sheets), and links open only through the owner. A page
-// nested too deeply or too long for the rich-text engine is shown as its plain text.
+// there; the viewer deletes its files when it goes. Pages show as untrusted: the viewer shows only the safe part of a
+// page that it builds from it (SafePage: headings, paragraphs, lists, emphasis, links, line breaks), so no script
+// runs, nothing is loaded from outside, no page can hold the program up, and links open only through the owner.
 class HTMLViewerVBK : public QTextBrowser
 {
     Q_OBJECT

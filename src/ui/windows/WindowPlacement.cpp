@@ -114,6 +114,16 @@ QPoint CenterTopLeft(const QList<Screen>& screens, int width, int height, int F,
     return { left, top };
 }
 
+QPoint CentredOver(const QRect& over, const QSize& frame, const QRect& available)
+{
+    const auto within
+        = [](int start, int length, int low, int room) { return std::max(low, std::min(start, low + room - length)); };
+    const QPoint centred(
+        over.left() + (over.width() - frame.width()) / 2, over.top() + (over.height() - frame.height()) / 2);
+    return { within(centred.x(), frame.width(), available.left(), available.width()),
+        within(centred.y(), frame.height(), available.top(), available.height()) };
+}
+
 int ScreenIndex(const QRect& window, const QList<Screen>& screens)
 {
     const double area = double(window.height()) * window.width();

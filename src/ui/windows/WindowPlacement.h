@@ -53,6 +53,10 @@ Plan PlanFromStrings(const QString& top, const QString& left, const QString& wid
 // Top left that centres a window on the first screen with a third of the free height above it.
 QPoint CenterTopLeft(const QList<Screen>& screens, int width, int height, int F, int M);
 
+// Top left of a frame of the size centred over `over`, moved as little as it takes to lie within `available` (its
+// top left kept in view when it is the larger).
+QPoint CentredOver(const QRect& over, const QSize& frame, const QRect& available);
+
 // The screen that holds the window wholly, else the one with the largest share of it; -1 for none.
 int ScreenIndex(const QRect& window, const QList<Screen>& screens);
 

@@ -99,6 +99,9 @@ public:
     // Placement: restore from saved texts (empty keeps a value), centring, the screen that shows the window.
     void PositionWindowStrVBK(const QString& top, const QString& left, const QString& width, const QString& height);
     void SetWindowCenterVBK();
+    // Before the window is first shown: centred over the owner's window (`shift` away from there), within the free
+    // area of that window's screen. A window of the owner's is a question or a report of that window.
+    void CentreOverVBK(QWidget* owner, QPoint shift = {});
     int ScreenIndexVBK() const;
     int GetWindowFrameHeight() const;
     void GetWindowRect(int& top, int& left, int& width, int& height) const;

@@ -5,6 +5,9 @@
 #include "ui/windows/TimerWindowResizeWait.h"
 #include "ui/windows/WindowPlacement.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 namespace {
 
 WindowPlacement::Window limitsOf(const QWidget& w)
@@ -32,6 +35,24 @@ void WindowVBK::SetWindowCenterVBK()
         GetWindowFrameHeight(), GlobalMethods::GetMenuBarHeight());
     SetTop(topLeft.y());
     SetLeft(topLeft.x());
+}
+
+void WindowVBK::CentreOverVBK(QWidget* owner, QPoint shift)
+{
+    QWidget* top = owner ? owner->window() : nullptr;
+    QScreen* screen = top ? top->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const bool shown = top && top->isVisible();
+    // Not shown yet, this window has no frame: the window manager gives it one like its owner's.
+    const QRect ownerFrame = shown ? top->frameGeometry() : available;
+    const QRect ownerArea = shown ? top->geometry() : available;
+    const QMargins frame(ownerArea.left() - ownerFrame.left(), ownerArea.top() - ownerFrame.top(),
+        ownerFrame.right() - ownerArea.right(), ownerFrame.bottom() - ownerArea.bottom());
+    const QPoint framed = WindowPlacement::CentredOver(ownerFrame.translated(shift), size().grownBy(frame), available);
+    // The content's place, which the window manager keeps whatever frame it adds.
+    setGeometry(QRect(framed + QPoint(frame.left(), frame.top()), size()));
 }
 
 int WindowVBK::ScreenIndexVBK() const

@@ -54,7 +54,7 @@ TEST(FileDialogBackend, OpenDialogModes)
         { "several files and folders", openRequest(true, true, true), QFileDialog::ExistingFiles, true },
         { "files", openRequest(true, false), QFileDialog::ExistingFile, false },
         { "several files", openRequest(true, false, true), QFileDialog::ExistingFiles, false },
-        { "one folder", openRequest(false, true), QFileDialog::Directory, false },
+        { "one folder", openRequest(false, true), QFileDialog::Directory, true },
         { "several folders", openRequest(false, true, true), QFileDialog::ExistingFiles, true },
     };
     for (const auto& c : cases) {
@@ -215,6 +215,61 @@ TEST(FileDialogBackend, AFoldersPanelChoosesTheFoldersSelectedOrTheFolderShown)
             paths << item.NativePath();
         paths.sort();
         EXPECT_EQ(paths, c.chosen);
+    }
+}
+
+// In a panel of folders, Return in the list chooses what the confirm button chooses: every folder selected, or the
+// folder shown when none is (an empty folder too), never the folder that has the focus alone. The button of a
+// panel of several folders can always be pressed.
+TEST(FileDialogBackend, ReturnInAFolderPanelChoosesWhatItsButtonChooses)
+{
+    TestSupport::TempDir dir;
+    for (const char* name : { "alpha", "beta", "empty" })
+        QDir(dir.path()).mkdir(name);
+    const struct
+    {
+        const char* what;
+        bool several;
+        QString shown;
+        QStringList selected;
+        QStringList chosen;
+    } cases[] = {
+        { "two folders selected", true, dir.path(), { "alpha", "beta" }, { dir.file("alpha"), dir.file("beta") } },
+        { "nothing selected in an empty folder", true, dir.file("empty"), {}, { dir.file("empty") } },
+        { "the destination's folder selected", false, dir.path(), { "beta" }, { dir.file("beta") } },
+        { "the destination shown, empty", false, dir.file("empty"), {}, { dir.file("empty") } },
+    };
+    for (const auto& c : cases) {
+        Request r = openRequest(false, true, c.several);
+        r.runForm = Request::RunForm::ForDirectory;
+        r.runDirectory = FolderItem(c.shown);
+        const auto dialog = FileDialogBackend::MakeDialog(r);
+        dialog->show();
+        auto* files = dialog->findChild<QFileSystemModel*>();
+        ASSERT_TRUE(files) << c.what;
+        const int children = c.shown == dir.path() ? 3 : 0;
+        ASSERT_TRUE(waitFor([&] { return files->rowCount(files->index(c.shown)) == children; })) << c.what;
+        QAbstractItemView* view = nullptr;
+        for (QAbstractItemView* candidate : dialog->findChildren<QAbstractItemView*>())
+            if (candidate->isVisible()
+                && (candidate->objectName() == "listView" || candidate->objectName() == "treeView"))
+                view = candidate;
+        ASSERT_TRUE(view) << c.what;
+        view->setFocus();
+        // As a person selects with the keyboard: the first folder has the focus, the others are added to it.
+        for (const QString& name : c.selected) {
+            const QModelIndex folder = files->index(QDir(c.shown).filePath(name));
+            view->selectionModel()->select(folder, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            if (name == c.selected.first())
+                view->selectionModel()->setCurrentIndex(folder, QItemSelectionModel::NoUpdate);
+        }
+        QTest::keyClick(view, Qt::Key_Return);
+        ASSERT_EQ(dialog->result(), QDialog::Accepted) << c.what << ": Return did not choose";
+        QStringList paths;
+        for (const FolderItem& item : FileDialogBackend::ResultOf(*dialog).files)
+            paths << item.NativePath();
+        paths.sort();
+        EXPECT_EQ(paths, c.chosen) << c.what;
     }
 }
 

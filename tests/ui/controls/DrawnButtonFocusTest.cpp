@@ -101,8 +101,14 @@ TEST_F(DrawnButtonFocusTest, DrawnSettingControlsTakeTheFocusAndAnswerTheirKeys)
         { "page button", QSize(80, 24), [](QWidget* host) { return new CustomBevelButtonVBK(host); },
             { Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_A },
             [](CanvasVBK* c) { return c->property("actions").toString(); }, "3" },
-        { "switch", QSize(37, 16), [](QWidget* host) { return new DarkSwitch(host); }, { Qt::Key_Space },
-            [](CanvasVBK* c) { return QString::number(static_cast<DarkSwitch*>(c)->Value()); }, "1" },
+        { "switch", QSize(37, 16), [](QWidget* host) { return new DarkSwitch(host); },
+            { Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_A },
+            [](CanvasVBK* c) {
+                return QStringLiteral("%1 changes, %2")
+                    .arg(c->property("changes").toInt())
+                    .arg(static_cast<DarkSwitch*>(c)->Value() ? "on" : "off");
+            },
+            "3 changes, on" },
         { "slider", QSize(116, 13),
             [](QWidget* host) {
                 auto* slider = new DarkSliderVBK(host);
@@ -138,6 +144,9 @@ TEST_F(DrawnButtonFocusTest, DrawnSettingControlsTakeTheFocusAndAnswerTheirKeys)
         if (auto* button = qobject_cast<CustomBevelButtonVBK*>(control))
             QObject::connect(button, &CustomBevelButtonVBK::Action, button,
                 [button] { button->setProperty("actions", button->property("actions").toInt() + 1); });
+        if (auto* toggle = qobject_cast<DarkSwitch*>(control))
+            QObject::connect(toggle, &DarkSwitch::ValueChanged, toggle,
+                [toggle] { toggle->setProperty("changes", toggle->property("changes").toInt() + 1); });
         ASSERT_NO_FATAL_FAILURE(expectFocusMark(host, control));
         EXPECT_NE(control->focusPolicy() & Qt::TabFocus, 0);
 

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 #include <memory>
 #include <sys/stat.h>
@@ -47,6 +48,7 @@ TEST(HTMLViewerVBK, PagesArePrivateAndAllDeletedWithTheViewerNewestFirst)
     EXPECT_EQ(modeOf(first), 0600);
     EXPECT_EQ(modeOf(second), 0600);
     EXPECT_TRUE(viewer->toPlainText().isEmpty());
+    EXPECT_EQ(viewer->findChildren<QTextDocument*>().size(), 1); // the page shown, none of the pages before
     viewer.reset(); // destroyed before the event loop ever ran
     EXPECT_FALSE(first.Exists());
     EXPECT_FALSE(second.Exists());

@@ -74,6 +74,27 @@ TEST(WindowPlacement, CentringAndScreenIndex)
     EXPECT_EQ(ScreenIndex(QRect(0, 0, 800, 600), kOneScreen), 0);
 }
 
+// A question or report of a window: centred over it, and moved no further than it takes to lie in the free area.
+TEST(WindowPlacement, CentredOverAWindowWithinTheFreeArea)
+{
+    const QRect area(0, 22, 1280, 878);
+    const QSize log(602, 375);
+    const struct
+    {
+        const char* name;
+        QRect over;
+        QSize frame;
+        QPoint expected;
+    } cases[] = {
+        { "room all round", QRect(314, 129, 652, 641), log, QPoint(339, 262) },
+        { "window low on the screen", QRect(314, 700, 652, 641), log, QPoint(339, 525) },
+        { "window off the right and the top", QRect(1000, -300, 652, 641), log, QPoint(678, 22) },
+        { "larger than the area", QRect(100, 100, 300, 200), QSize(2000, 1000), QPoint(0, 22) },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CentredOver(c.over, c.frame, area), c.expected) << c.name;
+}
+
 class PlacedWindow : public WindowVBK
 {
 public:

@@ -1,0 +1,215 @@
+// What Return does on the way to a run: Start Processing, the folder chooser, the name question. Return, Return,
+// Return never replaces a photo the program did not write, and replaces the outputs of an earlier run; in a panel of
+// folders Return chooses what the panel's button chooses.
+#include "ProgramEndToEnd.h"
+
+#include <QCryptographicHash>
+
+using namespace E2E;
+
+namespace {
+
+const QString kMenu = QStringLiteral("^Tarnwick 2$"); // a pop-up menu is named after the program
+const QRect kAddButtonArea(2, 581, 38, 36); // main window: the image list's + button and its focus ring
+
+struct Photo
+{
+    ino_t inode = 0;
+    QByteArray digest;
+};
+
+Photo photoAt(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return { inode(path), QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256) };
+}
+
+bool samePhoto(const Photo& a, const Photo& b)
+{
+    return a.inode == b.inode && a.digest == b.digest;
+}
+
+QString savePhoto(const QString& path, QColor colour, QSize size)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    image.save(path, "JPEG", 90);
+    return path;
+}
+
+class WhatReturnChooses : public ProgramEndToEnd
+{
+protected:
+    QString Home() const { return m_account.file(QStringLiteral("home")); }
+
+    // Start Processing pressed from the keyboard: the folder chooser, active.
+    QString OpenChooser(const QString& main)
+    {
+        EXPECT_TRUE(desk().FocusInto(main, kStartProcessingArea)) << "Tab never reaches Start Processing";
+        desk().Key(QStringLiteral("space"));
+        const QString chooser = desk().WaitWindow(kDestination);
+        EXPECT_FALSE(chooser.isEmpty()) << "Space on Start Processing shows no folder chooser";
+        desk().Activate(chooser);
+        return chooser;
+    }
+
+    // One Return, which must close the window.
+    void ReturnCloses(const QString& window)
+    {
+        desk().Key(QStringLiteral("Return"));
+        ASSERT_TRUE(Desktop::WaitFor([&] { return !desk().IsVisible(window); })) << "Return does not close it";
+    }
+
+    // Return once on each name question the run asks, until `done` holds and the run has ended.
+    void ReturnOnEachQuestionUntil(const std::function<bool()>& done)
+    {
+        for (;;) {
+            ASSERT_TRUE(Desktop::WaitFor([&] {
+                return desk().HasWindow(kQuestion) || (done() && !desk().HasWindow(kProgress));
+            })) << "the run never ends";
+            if (!desk().HasWindow(kQuestion))
+                return;
+            const QString question = desk().WaitWindow(kQuestion);
+            desk().Activate(question);
+            ASSERT_NO_FATAL_FAILURE(ReturnCloses(question));
+        }
+    }
+};
+
+} // namespace
+
+// First run: the person's photo and, in the Pictures folder, another camera's photo of the same name. Return in the
+// chooser, Return on anything asked: the output goes to the program's own folder in Pictures, and the photo already
+// in Pictures stays whole.
+TEST_F(WhatReturnChooses, AtFirstTheChooserOpensInAFolderOfItsOwnInPictures)
+{
+    const QString theirs = savePhoto(Home() + QStringLiteral("/Pictures/IMG_0001.jpg"), Qt::darkBlue, { 200, 150 });
+    const Photo before = photoAt(theirs);
+    const QString mine = MakePhoto(QStringLiteral("IMG_0001.jpg"), Qt::darkGreen);
+    const QString main = StartFirstTime({ mine });
+    ASSERT_FALSE(main.isEmpty());
+
+    ASSERT_NO_FATAL_FAILURE(ReturnCloses(OpenChooser(main)));
+    const QString output = Home() + QStringLiteral("/Pictures/Tarnwick/IMG_0001.jpg");
+    ASSERT_NO_FATAL_FAILURE(
+        ReturnOnEachQuestionUntil([&] { return QFile::exists(output) || !samePhoto(photoAt(theirs), before); }));
+    EXPECT_TRUE(samePhoto(photoAt(theirs), before)) << "the photo in Pictures was replaced";
+    EXPECT_TRUE(wholePhoto(output)) << "the output is not in the program's own folder";
+    Quit(main);
+}
+
+// A folder chosen on purpose as the destination of its own photos is where the chooser opens at the next launch. Its
+// photos are no output of the program: Return on the question about one keeps it and writes beside it.
+TEST_F(WhatReturnChooses, ReturnKeepsThePhotosOfTheLastDestinationAtTheNextLaunch)
+{
+    const QString album = Home() + QStringLiteral("/Album");
+    const QString original = savePhoto(album + QStringLiteral("/IMG_0001.jpg"), Qt::darkGreen, { 320, 240 });
+    const Photo before = photoAt(original);
+    QString main = StartFirstTime({ original });
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(Process(main, album));
+    ASSERT_NO_FATAL_FAILURE(
+        ReturnOnEachQuestionUntil([&] { return QFile::exists(album + QStringLiteral("/IMG_0001.1.jpg")); }));
+    Quit(main);
+
+    // The next launch: a card's photo of the same name (its counter started again).
+    const QString card = savePhoto(m_account.file(QStringLiteral("card/IMG_0001.jpg")), Qt::darkRed, { 200, 150 });
+    Start({ card });
+    main = desk().WaitWindow(kMain);
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photo is never added";
+    ASSERT_NO_FATAL_FAILURE(ReturnCloses(OpenChooser(main)));
+    const QString beside = album + QStringLiteral("/IMG_0001.2.jpg");
+    ASSERT_NO_FATAL_FAILURE(
+        ReturnOnEachQuestionUntil([&] { return QFile::exists(beside) || !samePhoto(photoAt(original), before); }));
+    EXPECT_TRUE(samePhoto(photoAt(original), before)) << "Return replaced a photo the program did not write";
+    EXPECT_TRUE(wholePhoto(beside, { 200, 150 }));
+    Quit(main);
+}
+
+// The same photos run again into the same folder: Return on each question replaces the earlier run's output.
+TEST_F(WhatReturnChooses, ReturnReplacesTheOutputsOfAnEarlierRun)
+{
+    const QStringList photos
+        = { MakePhoto(QStringLiteral("a.jpg"), Qt::darkGreen), MakePhoto(QStringLiteral("b.jpg"), Qt::darkBlue) };
+    const QString main = StartFirstTime(photos);
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never added";
+    const QString out = m_account.file(QStringLiteral("out"));
+    QDir().mkpath(out);
+    ASSERT_NO_FATAL_FAILURE(Process(main, out));
+    const QStringList names = { QStringLiteral("a.jpg"), QStringLiteral("b.jpg") };
+    ASSERT_NO_FATAL_FAILURE(ReturnOnEachQuestionUntil([&] { return entries(out) == names; }));
+    const ino_t first = inode(out + QStringLiteral("/a.jpg"));
+    const ino_t second = inode(out + QStringLiteral("/b.jpg"));
+
+    ASSERT_NO_FATAL_FAILURE(ReturnCloses(OpenChooser(main)));
+    ASSERT_NO_FATAL_FAILURE(ReturnOnEachQuestionUntil([&] {
+        return inode(out + QStringLiteral("/a.jpg")) != first && inode(out + QStringLiteral("/b.jpg")) != second;
+    }));
+    EXPECT_EQ(entries(out), names) << "Return did not replace the earlier outputs";
+    expectWholePhotos(out, names);
+    Quit(main);
+}
+
+// Two folders selected in the list of the folders panel: Return adds both, as the panel's button does.
+TEST_F(WhatReturnChooses, ReturnInTheFoldersPanelAddsEveryFolderSelected)
+{
+    savePhoto(Home() + QStringLiteral("/alpha/one.jpg"), Qt::darkGreen, { 320, 240 });
+    savePhoto(Home() + QStringLiteral("/beta/two.jpg"), Qt::darkBlue, { 320, 240 });
+    const QString main = StartFirstTime({});
+    ASSERT_FALSE(main.isEmpty());
+
+    // The list's + button, Space, then its menu's first item: Choose Folder...
+    ASSERT_TRUE(desk().FocusInto(main, kAddButtonArea)) << "Tab never reaches the + button";
+    desk().Key(QStringLiteral("space"));
+    ASSERT_FALSE(desk().WaitWindow(kMenu).isEmpty()) << "the + button opens no menu";
+    desk().Key(QStringLiteral("Down"));
+    desk().Key(QStringLiteral("Return"));
+    const QString panel = desk().WaitWindow(kChooseImages);
+    ASSERT_FALSE(panel.isEmpty()) << "Choose Folder... shows no panel";
+    // From the name field back to the list of folders; the first folder (the focus is on it), then every folder to
+    // the last.
+    ASSERT_TRUE(desk().KeyChanging(panel, QStringLiteral("shift+Tab")));
+    ASSERT_TRUE(desk().KeyChanging(panel, QStringLiteral("space")));
+    ASSERT_TRUE(desk().KeyChanging(panel, QStringLiteral("shift+End")));
+    ASSERT_NO_FATAL_FAILURE(ReturnCloses(panel));
+    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the folders are never added";
+
+    const QString out = m_account.file(QStringLiteral("out"));
+    QDir().mkpath(out);
+    ASSERT_NO_FATAL_FAILURE(Process(main, out));
+    ASSERT_NO_FATAL_FAILURE(ReturnOnEachQuestionUntil([&] { return entries(out).size() >= 2; }));
+    EXPECT_EQ(entries(out), (QStringList { QStringLiteral("one.jpg"), QStringLiteral("two.jpg") }));
+    Quit(main);
+}
+
+// In the destination chooser, Return in the list of folders chooses what the Choose button chooses: the folder shown
+// when it is new and empty, the folder selected when there is one.
+TEST_F(WhatReturnChooses, ReturnInTheDestinationChooserChoosesWhatItsButtonChooses)
+{
+    const QString photo = MakePhoto(QStringLiteral("first.jpg"), Qt::darkGreen);
+    const QString main = StartFirstTime({ photo });
+    ASSERT_FALSE(main.isEmpty());
+    const QString own = Home() + QStringLiteral("/Pictures/Tarnwick");
+
+    QString chooser = OpenChooser(main);
+    ASSERT_TRUE(desk().KeyChanging(chooser, QStringLiteral("shift+Tab"))) << "the list of folders takes no focus";
+    ASSERT_NO_FATAL_FAILURE(ReturnCloses(chooser));
+    ASSERT_NO_FATAL_FAILURE(
+        ReturnOnEachQuestionUntil([&] { return QFile::exists(own + QStringLiteral("/first.jpg")); }));
+    EXPECT_TRUE(wholePhoto(own + QStringLiteral("/first.jpg")));
+
+    // The chooser opens there again; a folder made in it meanwhile is selected and Return chooses it.
+    QDir().mkpath(own + QStringLiteral("/Holiday"));
+    chooser = OpenChooser(main);
+    ASSERT_TRUE(desk().KeyChanging(chooser, QStringLiteral("shift+Tab")));
+    ASSERT_TRUE(desk().KeyChanging(chooser, QStringLiteral("space"))) << "the new folder is not listed";
+    ASSERT_NO_FATAL_FAILURE(ReturnCloses(chooser));
+    const QString inHoliday = own + QStringLiteral("/Holiday/first.jpg");
+    ASSERT_NO_FATAL_FAILURE(ReturnOnEachQuestionUntil([&] { return QFile::exists(inHoliday); }));
+    EXPECT_TRUE(wholePhoto(inHoliday));
+    Quit(main);
+}
