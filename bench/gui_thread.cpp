@@ -48,7 +48,7 @@ double msSince(const QElapsedTimer& timer)
 
 bool intakeDone(const wndMain& window)
 {
-    return window.xThreadAddItems.isEmpty() && !window.tmrThreadCheckAdd()->isActive();
+    return window.Intake().IsIdle() && !window.tmrThreadCheckAdd()->isActive();
 }
 
 std::vector<std::shared_ptr<FoundItemVBK>> rowsOf(wndMain& window)
@@ -118,7 +118,8 @@ void previewEdits(wndMain& window, const QDir& folder)
     BenchMainWindow::WaitFor([&] { return intakeDone(window); }, 600000);
     window.chkLivePreview()->Value(true);
     window.lstFiles()->ListIndex(0);
-    const auto rendered = [&] { return !window.xPreviewThread && !window.tmrThreadCheckPreview()->isActive(); };
+    const auto rendered
+        = [&] { return !window.Preview().xPreviewThread() && !window.tmrThreadCheckPreview()->isActive(); };
     BenchMainWindow::WaitFor(rendered, 600000);
 
     BenchMainWindow::StallProbe probe;

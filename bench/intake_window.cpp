@@ -76,7 +76,7 @@ int main(int argc, char** argv)
     window.cvsPreview_DropObject({ folder });
     const bool busyShown = window.arwBusy() && !window.arwBusy()->isHidden();
     BenchMainWindow::WaitFor(
-        [&] { return window.xThreadAddItems.isEmpty() && !window.tmrThreadCheckAdd()->isActive(); }, 600000);
+        [&] { return window.Intake().IsIdle() && !window.tmrThreadCheckAdd()->isActive(); }, 600000);
     probe.Stop();
     std::printf("intake of %d rows: %.0f ms, %d batches, busy wheel shown %s and hidden %s, longest event-loop gap "
                 "%.1f ms\n",
@@ -84,11 +84,11 @@ int main(int argc, char** argv)
         window.arwBusy()->isHidden() ? "yes" : "no", probe.LongestMs());
 
     window.cvsPreview_DropObject({ folder });
-    BenchMainWindow::WaitFor([&] { return window.xThreadAddItems.isEmpty(); }, 600000);
+    BenchMainWindow::WaitFor([&] { return window.Intake().IsIdle(); }, 600000);
     std::printf("the same folder again: %d rows\n", window.lstFiles()->ListCount());
 
     window.lstFiles()->ListIndex(0);
-    BenchMainWindow::WaitFor([&] { return !window.xPreviewThread; }, 60000);
+    BenchMainWindow::WaitFor([&] { return !window.Preview().xPreviewThread(); }, 60000);
     if (argc > 2)
         window.grab().save(QString::fromLocal8Bit(argv[2]));
     window.cvsPreview()->ComposedImage(BenchPhotos::MakePhoto(6000, 4000));

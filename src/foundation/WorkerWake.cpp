@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <memory>
+#include <utility>
 
 namespace WorkerWake {
 
@@ -43,13 +44,13 @@ std::function<void()> Posting(QObject* owner, std::function<void()> tick)
     };
 }
 
-std::function<void()> TimerTick(QTimer* timer)
+std::function<void()> TimerTick(QTimer* timer, std::function<void()> tick)
 {
-    return Posting(timer, [timer] {
+    return Posting(timer, [timer, tick = std::move(tick)] {
         if (!timer->isActive())
             return;
         timer->start();
-        QMetaObject::invokeMethod(timer, "timeout");
+        tick();
     });
 }
 

@@ -14,8 +14,9 @@ namespace WorkerWake {
 // often the worker calls it, and not at all once `owner` has gone. Callable from any thread.
 std::function<void()> Posting(QObject* owner, std::function<void()> tick);
 
-// An owner wake for an owner that polls its workers with `timer`: the timer's next timeout, brought forward and
-// counted from then on. Nothing while the timer is stopped (its owner is not waiting then).
-std::function<void()> TimerTick(QTimer* timer);
+// An owner wake for an owner that polls its workers with `timer`, whose timeout runs `tick`: the timer's next tick,
+// brought forward (`tick` is called at once and the timer counts from then on). Nothing while the timer is stopped
+// (its owner is not waiting then).
+std::function<void()> TimerTick(QTimer* timer, std::function<void()> tick);
 
 } // namespace WorkerWake

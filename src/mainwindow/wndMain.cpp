@@ -52,6 +52,8 @@ private:
 } // namespace
 
 wndMain::wndMain()
+    : m_runHandOver([this](const FolderItem& destination) { StartRun(destination); })
+    , m_rowLookups([this] { lstFiles()->Invalidate(false); })
 {
     Layout();
     CreateControls(m_contentArea);
@@ -194,15 +196,12 @@ void wndMain::AttachHandlers()
         field->TextChange = [this, handler = handler] { (this->*handler)(); };
     txtNewAngle()->KeyDown = [this](const QString& key) { return txtNewAngle_KeyDown(key); };
 
-    // The pages' handlers belong to a base that is no QObject: a connection takes them as the window's members (the
-    // tables above) or calls them from a lambda.
-    connect(btnSizePresets(), &QToolButton::clicked, this, [this] { btnSizePresets_Action(); });
-    connect(cvsNewAngle(), &DialControl::Change, this, [this] { cvsNewAngle_Change(); });
+    connect(btnSizePresets(), &QToolButton::clicked, this, &wndMain::btnSizePresets_Action);
+    connect(cvsNewAngle(), &DialControl::Change, this, &wndMain::cvsNewAngle_Change);
     for (int member = 0; member < 4; ++member)
         connect(radTransparencyMode(member), &QRadioButton::toggled, this, [this, member](bool on) {
             if (on)
                 radTransparencyMode_Action(member);
         });
-    connect(
-        cvsBackgroundColor(), &CanvasColorPicker::ColorChanged, this, [this] { cvsBackgroundColor_ColorChanged(); });
+    connect(cvsBackgroundColor(), &CanvasColorPicker::ColorChanged, this, &wndMain::cvsBackgroundColor_ColorChanged);
 }

@@ -1,35 +1,33 @@
 #pragma once
 
 #include "graphics/PictureVBK.h"
-#include "mainwindow/wndMainIntakeState.h"
-#include "mainwindow/wndMainLocateState.h"
+#include "mainwindow/ImageIntake.h"
+#include "mainwindow/LivePreview.h"
+#include "mainwindow/PresetBinding.h"
+#include "mainwindow/RowFileLookups.h"
+#include "mainwindow/RunHandOver.h"
+#include "mainwindow/wndMainForm.h"
 #include "mainwindow/wndMainMenuItems.h"
-#include "mainwindow/wndMainPresetBinding.h"
-#include "mainwindow/wndMainPreviewState.h"
-#include "mainwindow/wndMainRunState.h"
 #include "platform/FolderItem.h"
 #include "ui/windows/WindowVBK.h"
 
 #include <QList>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class DragItem;
+class FoundItemVBK;
 class Graphics;
-class SmartFolderItemVBK;
 
 // The main window: the source list, the live preview, the six settings pages of the current preset and the start
 // of a run. Built hidden with every control and its handlers; ConfigureControls runs once before it is shown. The
-// settings pages bound to the preset are a base of their own, as is the state of each other concern: the intake, the
-// preview, the run hand-over and the rows' look-ups.
-class wndMain : public WindowVBK,
-                public wndMainPresetBinding,
-                public wndMainMenuItems,
-                public wndMainIntakeState,
-                public wndMainPreviewState,
-                public wndMainRunState,
-                protected wndMainLocateState
+// window is its controls (wndMainForm), its menu bar's accessors (wndMainMenuItems) and the handlers of both; each
+// concern's state and workers have an owner that the handlers call into: the intake ImageIntake, the preview
+// LivePreview, the hand-over to a run RunHandOver, the current preset and its guard PresetBinding, the painted rows'
+// files RowFileLookups.
+class wndMain : public WindowVBK, public wndMainForm, public wndMainMenuItems
 {
     Q_OBJECT
 public:
@@ -42,11 +40,21 @@ public:
     // The visible main windows in the window list's order (front first).
     static QList<wndMain*> VisibleMainWindows();
 
+    const ImageIntake& Intake() const { return m_intake; }
+    const LivePreview& Preview() const { return m_preview; }
+    const RunHandOver& RunStart() const { return m_runHandOver; }
+    const PresetBinding& Binding() const { return m_binding; }
+    // Why the last preview render gave no picture, shown in the preview's place; empty otherwise.
+    QString PreviewFailure() const;
+
     void ConfigureControls();
+    // Fills every settings control from the current preset (wndMain_Binding.cpp).
+    void LoadCurrentPreset();
     void RemoveSelectedImages();
     void AddNewItem(const FolderItem& item);
     void KillPreviewThread();
-    void RecreatePreview(bool force) override;
+    // Renders the selected file again with the preset; force renders even with the live preview off.
+    void RecreatePreview(bool force);
     void PickAddImages(bool folders);
     bool _FileChooseImages_Action();
 
@@ -89,6 +97,58 @@ public:
     void cvsPageColor_Action();
     void cvsPageEffects_Action();
     void cvsPageOther_Action();
+    // The settings pages. Layout page.
+    void popScalingUnits_Change();
+    void chkScaleWidth_Action();
+    void txtScaleWidth_TextChange();
+    void btnSizePresets_Action();
+    void chkScaleHeight_Action();
+    void txtScaleHeight_TextChange();
+    void chkAspectLock_Action();
+    void chkChangeAngle_Action();
+    void txtNewAngle_TextChange();
+    bool txtNewAngle_KeyDown(const QString& key);
+    void cvsNewAngle_Change();
+    void chkFlipHorizontal_Action();
+    void chkFlipVertical_Action();
+    // Format page.
+    void chkUseWebSafeFileNames_Action();
+    void chkRenameEnabled_Action();
+    void popRenamePrependage_Change();
+    void txtRenameFileName_TextChange();
+    void popRenameAppendage_Change();
+    void popNewImageFormat_Change();
+    void sldJPEGQualityUnchanged_ValueChanged();
+    void chkGIFPreserveAnimationUnchanged_Action();
+    void sldJPEGQuality_ValueChanged();
+    void chkGIFPreserveAnimation_Action();
+    // Crop page.
+    void chkCrop_Action();
+    void popCropMode_Change();
+    void txtCropTop_TextChange();
+    void txtCropLeft_TextChange();
+    void txtCropRight_TextChange();
+    void txtCropBottom_TextChange();
+    // Color page.
+    void cvsLevelsBrightness_ValueChanged();
+    void cvsContrastLevel_ValueChanged();
+    void cvsLevelsSaturation_ValueChanged();
+    void chkChangeLevels_Action();
+    void cvsLevelsHue_ValueChanged();
+    void chkAutoLevel_Action();
+    void chkInvert_Action();
+    // Effects page.
+    void chkApplySepia_Action();
+    void cvsSepiaLevel_ValueChanged();
+    void chkBlurWithRadius_Action();
+    void txtBlurRadius_TextChange();
+    void txtBlurSigma_TextChange();
+    void chkSharpen_Action();
+    void txtSharpenRadius_TextChange();
+    void txtSharpenSigma_TextChange();
+    // Other page.
+    void radTransparencyMode_Action(int index);
+    void cvsBackgroundColor_ColorChanged();
 
 protected:
     // The window's part of the menu-enable pass, after the base has enabled the window commands.
@@ -102,16 +162,23 @@ private:
     void Event_Close();
     void ShowPage(int page);
     void FillPopupMenus();
-    void TakeFoundItems(ThreadAddItem& worker);
+    void ShowValueLabels();
+    void ScaleSideEdited(bool widthEdited);
+    void ChooseSize(int width, int height);
+    // The edit rule: unless the window is filling its controls, write the one field, save the store and, for a field
+    // that changes the picture, ask for a new preview.
+    void EditPreset(const std::function<void(TWSettings&)>& write, bool changesPicture = true);
+    void ListFoundItems(const QList<std::shared_ptr<FoundItemVBK>>& items);
     void TellFilesNotAdded();
     void Process();
     void TellNoFiles();
     // The progress sheet over the rows listed now.
     void StartRun(const FolderItem& destination);
-    // The files of painted rows are looked up again on a worker after the paint (see wndMain_Rows.cpp).
-    void LocateAfterPaint(const std::shared_ptr<SmartFolderItemVBK>& file);
-    void LocatePaintedFiles();
-    const QImage& ShownPreviewImage(const PictureRef& composed);
 
     QWidget* m_contentArea = nullptr;
+    ImageIntake m_intake;
+    LivePreview m_preview;
+    PresetBinding m_binding;
+    RunHandOver m_runHandOver;
+    RowFileLookups m_rowLookups;
 };

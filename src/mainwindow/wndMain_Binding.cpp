@@ -1,10 +1,6 @@
-#include "mainwindow/wndMainPresetBinding.h"
+#include "mainwindow/wndMain.h"
 
-#include "job/CoreEngine.h"
-#include "job/LocalPreferences.h"
-#include "job/SettingsRanges.h"
 #include "mainwindow/FieldNumber.h"
-#include "platform/Convert.h"
 #include "ui/controls/CanvasColorPicker.h"
 #include "ui/controls/DialControl.h"
 #include "ui/controls/PopupMenuVBK.h"
@@ -43,19 +39,13 @@ void enable(std::initializer_list<QWidget*> controls, bool on)
 
 // Fills every control from the current preset. The controls raise their change events as they are assigned, so the
 // handlers set the labels, enabled states and the format page; the guard keeps them from writing back.
-void wndMainPresetBinding::LoadCurrentPreset()
+void wndMain::LoadCurrentPreset()
 {
-    xPresetRef = CoreEngine::GetCurrentPreset();
-    GuardScope guard(assigning_values);
-    // The controls show each number within their range; the preset keeps what it holds until one is edited.
-    const TWSettings p = SettingsRanges::Bounded(*xPresetRef);
+    const TWSettings p = m_binding.Load();
+    const auto guard = m_binding.Assigning();
     select(popScalingUnits(), p.ScaleMode, true);
     chkScaleHeight()->setChecked(p.ScaleHeightEnabled);
     chkScaleWidth()->setChecked(p.ScaleWidthEnabled);
-    if (p.AspectLock) {
-        dAspectSourceWidth = p.ScaleNewWidth;
-        dAspectSourceHeight = p.ScaleNewHeight;
-    }
     txtScaleWidth()->setText(QString::number(p.ScaleNewWidth));
     txtScaleHeight()->setText(QString::number(p.ScaleNewHeight));
     chkAspectLock()->setChecked(p.AspectLock);
@@ -104,7 +94,7 @@ void wndMainPresetBinding::LoadCurrentPreset()
 }
 
 // A slider assigned the value it already has raises nothing, so its label would keep the form's text.
-void wndMainPresetBinding::ShowValueLabels()
+void wndMain::ShowValueLabels()
 {
     lblJPEGQuality()->setText(percentText(sldJPEGQuality()->value()));
     lblJPEGQualityUnchanged()->setText(percentText(sldJPEGQualityUnchanged()->value()));
@@ -115,41 +105,35 @@ void wndMainPresetBinding::ShowValueLabels()
     lblLevelsHue()->setText(hueText(cvsLevelsHue()->value()));
 }
 
-// The edit rule: unless the window is filling its controls, write the one field, save the store and, for a field
-// that changes the picture, ask for a new preview.
-void wndMainPresetBinding::EditPreset(const std::function<void(TWSettings&)>& write, bool changesPicture)
+void wndMain::EditPreset(const std::function<void(TWSettings&)>& write, bool changesPicture)
 {
-    if (assigning_values || !xPresetRef)
-        return;
-    write(*xPresetRef);
-    LocalPreferences::Save_Presets();
-    if (changesPicture)
+    if (m_binding.Edit(write) && changesPicture)
         RecreatePreview(false);
 }
 
-void wndMainPresetBinding::chkFlipHorizontal_Action()
+void wndMain::chkFlipHorizontal_Action()
 {
     EditPreset([this](TWSettings& p) { p.OrientationFlipHoriz = chkFlipHorizontal()->isChecked(); });
 }
 
-void wndMainPresetBinding::chkFlipVertical_Action()
+void wndMain::chkFlipVertical_Action()
 {
     EditPreset([this](TWSettings& p) { p.OrientationFlipVert = chkFlipVertical()->isChecked(); });
 }
 
-void wndMainPresetBinding::chkUseWebSafeFileNames_Action()
+void wndMain::chkUseWebSafeFileNames_Action()
 {
     EditPreset([this](TWSettings& p) { p.UseWebSafeFileNames = chkUseWebSafeFileNames()->isChecked(); }, false);
 }
 
-void wndMainPresetBinding::chkRenameEnabled_Action()
+void wndMain::chkRenameEnabled_Action()
 {
     const bool on = chkRenameEnabled()->isChecked();
     enable({ popRenamePrependage(), txtRenameFileName(), popRenameAppendage() }, on);
     EditPreset([on](TWSettings& p) { p.RenameEnabled = on; }, false);
 }
 
-void wndMainPresetBinding::popRenamePrependage_Change()
+void wndMain::popRenamePrependage_Change()
 {
     if (popRenamePrependage()->ListIndex() < 0)
         return;
@@ -160,12 +144,12 @@ void wndMainPresetBinding::popRenamePrependage_Change()
         false);
 }
 
-void wndMainPresetBinding::txtRenameFileName_TextChange()
+void wndMain::txtRenameFileName_TextChange()
 {
     EditPreset([this](TWSettings& p) { p.RenameFileName = txtRenameFileName()->text(); }, false);
 }
 
-void wndMainPresetBinding::popRenameAppendage_Change()
+void wndMain::popRenameAppendage_Change()
 {
     if (popRenameAppendage()->ListIndex() < 0)
         return;
@@ -176,7 +160,7 @@ void wndMainPresetBinding::popRenameAppendage_Change()
         false);
 }
 
-void wndMainPresetBinding::popNewImageFormat_Change()
+void wndMain::popNewImageFormat_Change()
 {
     const int row = popNewImageFormat()->ListIndex();
     if (row < 0)
@@ -187,159 +171,159 @@ void wndMainPresetBinding::popNewImageFormat_Change()
     EditPreset([kind](TWSettings& p) { p.NewFormatKind = kind; });
 }
 
-void wndMainPresetBinding::sldJPEGQualityUnchanged_ValueChanged()
+void wndMain::sldJPEGQualityUnchanged_ValueChanged()
 {
     const int value = sldJPEGQualityUnchanged()->value();
     lblJPEGQualityUnchanged()->setText(percentText(value));
     EditPreset([value](TWSettings& p) { p.NewFormatUnchangedJPEGQuality = value; });
 }
 
-void wndMainPresetBinding::chkGIFPreserveAnimationUnchanged_Action()
+void wndMain::chkGIFPreserveAnimationUnchanged_Action()
 {
     EditPreset(
         [this](TWSettings& p) { p.NewFormatUnchangedGIFAnimations = chkGIFPreserveAnimationUnchanged()->isChecked(); });
 }
 
-void wndMainPresetBinding::sldJPEGQuality_ValueChanged()
+void wndMain::sldJPEGQuality_ValueChanged()
 {
     const int value = sldJPEGQuality()->value();
     lblJPEGQuality()->setText(percentText(value));
     EditPreset([value](TWSettings& p) { p.NewFormatJPEGJPEGQuality = value; });
 }
 
-void wndMainPresetBinding::chkGIFPreserveAnimation_Action()
+void wndMain::chkGIFPreserveAnimation_Action()
 {
     EditPreset([this](TWSettings& p) { p.NewFormatGIFGIFAnimations = chkGIFPreserveAnimation()->isChecked(); });
 }
 
-void wndMainPresetBinding::chkCrop_Action()
+void wndMain::chkCrop_Action()
 {
     const bool on = chkCrop()->isChecked();
     enable({ txtCropBottom(), txtCropLeft(), txtCropTop(), txtCropRight(), popCropMode() }, on);
     EditPreset([on](TWSettings& p) { p.CropEnable = on; });
 }
 
-void wndMainPresetBinding::popCropMode_Change()
+void wndMain::popCropMode_Change()
 {
     if (popCropMode()->ListIndex() < 0)
         return;
     EditPreset([this](TWSettings& p) { p.CropMode = popCropMode()->RowTag(popCropMode()->ListIndex()).toInt(); });
 }
 
-void wndMainPresetBinding::txtCropTop_TextChange()
+void wndMain::txtCropTop_TextChange()
 {
     EditPreset([this](TWSettings& p) { p.CropTop = FieldNumber(txtCropTop()); });
 }
 
-void wndMainPresetBinding::txtCropLeft_TextChange()
+void wndMain::txtCropLeft_TextChange()
 {
     EditPreset([this](TWSettings& p) { p.CropLeft = FieldNumber(txtCropLeft()); });
 }
 
-void wndMainPresetBinding::txtCropRight_TextChange()
+void wndMain::txtCropRight_TextChange()
 {
     EditPreset([this](TWSettings& p) { p.CropRight = FieldNumber(txtCropRight()); });
 }
 
-void wndMainPresetBinding::txtCropBottom_TextChange()
+void wndMain::txtCropBottom_TextChange()
 {
     EditPreset([this](TWSettings& p) { p.CropBottom = FieldNumber(txtCropBottom()); });
 }
 
-void wndMainPresetBinding::cvsLevelsBrightness_ValueChanged()
+void wndMain::cvsLevelsBrightness_ValueChanged()
 {
     const int value = cvsLevelsBrightness()->value();
     lblLevelsBrightness()->setText(percentText(value));
     EditPreset([value](TWSettings& p) { p.BrightnessPercentage = value; });
 }
 
-void wndMainPresetBinding::cvsContrastLevel_ValueChanged()
+void wndMain::cvsContrastLevel_ValueChanged()
 {
     const int value = cvsContrastLevel()->value();
     lblContrastPercent()->setText(percentText(value));
     EditPreset([value](TWSettings& p) { p.ContrastPercentage = value; });
 }
 
-void wndMainPresetBinding::cvsLevelsSaturation_ValueChanged()
+void wndMain::cvsLevelsSaturation_ValueChanged()
 {
     const int value = cvsLevelsSaturation()->value();
     lblLevelsSaturation()->setText(percentText(value));
     EditPreset([value](TWSettings& p) { p.SaturationPercentage = value; });
 }
 
-void wndMainPresetBinding::chkChangeLevels_Action()
+void wndMain::chkChangeLevels_Action()
 {
     const bool on = chkChangeLevels()->isChecked();
     cvsLevelsHue()->setEnabled(on);
     EditPreset([on](TWSettings& p) { p.HueDegreeChangeEnabled = on; });
 }
 
-void wndMainPresetBinding::cvsLevelsHue_ValueChanged()
+void wndMain::cvsLevelsHue_ValueChanged()
 {
     const int value = cvsLevelsHue()->value();
     lblLevelsHue()->setText(hueText(value));
     EditPreset([value](TWSettings& p) { p.HueDegreeChange = value; });
 }
 
-void wndMainPresetBinding::chkAutoLevel_Action()
+void wndMain::chkAutoLevel_Action()
 {
     EditPreset([this](TWSettings& p) { p.AutoLevelEnabled = chkAutoLevel()->isChecked(); });
 }
 
-void wndMainPresetBinding::chkInvert_Action()
+void wndMain::chkInvert_Action()
 {
     EditPreset([this](TWSettings& p) { p.ColorInvert = chkInvert()->isChecked(); });
 }
 
-void wndMainPresetBinding::chkApplySepia_Action()
+void wndMain::chkApplySepia_Action()
 {
     const bool on = chkApplySepia()->isChecked();
     cvsSepiaLevel()->setEnabled(on);
     EditPreset([on](TWSettings& p) { p.SepiaEnabled = on; });
 }
 
-void wndMainPresetBinding::cvsSepiaLevel_ValueChanged()
+void wndMain::cvsSepiaLevel_ValueChanged()
 {
     const int value = cvsSepiaLevel()->value();
     lblSepiaBrightness()->setText(percentText(value));
     EditPreset([value](TWSettings& p) { p.SepiaPercentage = value; });
 }
 
-void wndMainPresetBinding::chkBlurWithRadius_Action()
+void wndMain::chkBlurWithRadius_Action()
 {
     const bool on = chkBlurWithRadius()->isChecked();
     enable({ txtBlurRadius(), txtBlurSigma() }, on);
     EditPreset([on](TWSettings& p) { p.BlurEnabled = on; });
 }
 
-void wndMainPresetBinding::txtBlurRadius_TextChange()
+void wndMain::txtBlurRadius_TextChange()
 {
     EditPreset([this](TWSettings& p) { p.BlurRadius = FieldNumber(txtBlurRadius()); });
 }
 
-void wndMainPresetBinding::txtBlurSigma_TextChange()
+void wndMain::txtBlurSigma_TextChange()
 {
     EditPreset([this](TWSettings& p) { p.BlurSigma = FieldNumber(txtBlurSigma()); });
 }
 
-void wndMainPresetBinding::chkSharpen_Action()
+void wndMain::chkSharpen_Action()
 {
     const bool on = chkSharpen()->isChecked();
     enable({ txtSharpenRadius(), txtSharpenSigma() }, on);
     EditPreset([on](TWSettings& p) { p.SharpenEnabled = on; });
 }
 
-void wndMainPresetBinding::txtSharpenRadius_TextChange()
+void wndMain::txtSharpenRadius_TextChange()
 {
     EditPreset([this](TWSettings& p) { p.SharpenRadius = FieldNumber(txtSharpenRadius()); });
 }
 
-void wndMainPresetBinding::txtSharpenSigma_TextChange()
+void wndMain::txtSharpenSigma_TextChange()
 {
     EditPreset([this](TWSettings& p) { p.SharpenSigma = FieldNumber(txtSharpenSigma()); });
 }
 
-void wndMainPresetBinding::radTransparencyMode_Action(int)
+void wndMain::radTransparencyMode_Action(int)
 {
     EditPreset([this](TWSettings& p) {
         for (int member = 0; member < 4; ++member)
@@ -350,7 +334,7 @@ void wndMainPresetBinding::radTransparencyMode_Action(int)
     });
 }
 
-void wndMainPresetBinding::cvsBackgroundColor_ColorChanged()
+void wndMain::cvsBackgroundColor_ColorChanged()
 {
     EditPreset([this](TWSettings& p) { p.BackgroundColor = cvsBackgroundColor()->ThisColor(); });
 }

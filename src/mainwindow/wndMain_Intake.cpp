@@ -18,18 +18,9 @@
 #include <QMenu>
 #include <QTimer>
 
-#include <utility>
-
-namespace {
-
-constexpr int kMaxRunningIntake = 4;
-
-} // namespace
-
 void wndMain::AddNewItem(const FolderItem& item)
 {
-    xThreadAddItems.append(ThreadAddItem::SetUp(item));
-    xThreadAddItems.last()->SetOwnerWake(WorkerWake::TimerTick(tmrThreadCheckAdd()));
+    m_intake.Add(item, WorkerWake::TimerTick(tmrThreadCheckAdd(), [this] { tmrThreadCheckAdd_Action(); }));
     arwBusy()->setVisible(true);
     tmrThreadCheckAdd()->start();
 }
@@ -113,49 +104,17 @@ void wndMain::lstFiles_Change()
     RecreatePreview(true);
 }
 
-// The scheduler of the intake threads: starts queued ones oldest first while fewer than four run, takes what the
-// waiting ones hand over into the list and drops the ended ones. Rows keep the order in which the items were added
-// (a drop's, a panel's, a command line's), whichever thread finishes first: only the oldest thread's items are
-// listed; a later one is resumed at once and keeps its items until every thread before it has ended.
+// The scheduler of the intake threads (see ImageIntake): what they hand over becomes rows; once the last thread has
+// gone the wheel stops.
 void wndMain::tmrThreadCheckAdd_Action()
 {
-    int running = 0;
-    for (const auto& worker : std::as_const(xThreadAddItems))
-        running += worker->State() == ThreadVBK::Running ? 1 : 0;
-    for (const auto& worker : std::as_const(xThreadAddItems)) {
-        if (running >= kMaxRunningIntake)
-            break;
-        if (worker->State() == ThreadVBK::NotRunning && worker->Fresh()) {
-            worker->Run();
-            ++running;
-        }
-    }
-    for (qsizetype i = 0; i < xThreadAddItems.size();) {
-        ThreadAddItem& worker = *xThreadAddItems[i];
-        const bool oldest = i == 0;
-        if (worker.State() == ThreadVBK::NotRunning && !worker.Fresh()) {
-            if (oldest) {
-                TakeFoundItems(worker);
-                m_unreadableNames += worker.UnreadableNames;
-                m_notAddedPictures += worker.NotAddedPictures;
-                xThreadAddItems.removeFirst();
-                continue;
-            }
-        } else if (worker.WaitsForOwner() && worker.SuspendReason() == -1) {
-            if (oldest)
-                TakeFoundItems(worker);
-            worker.SetSuspendReasonFinished(true);
-            worker.Resume();
-        }
-        ++i;
-    }
-    if (xThreadAddItems.isEmpty()) {
+    m_intake.Tick([this](const QList<std::shared_ptr<FoundItemVBK>>& items) { ListFoundItems(items); });
+    if (m_intake.IsIdle()) {
         tmrThreadCheckAdd()->stop();
         arwBusy()->setVisible(false);
         TellFilesNotAdded();
         // A start asked for while files were still being read goes on now that they are all listed.
-        if (const std::optional<FolderItem> destination = std::exchange(m_destinationAfterIntake, std::nullopt))
-            StartRun(*destination);
+        m_runHandOver.IntakeIdle();
     }
 }
 
@@ -164,22 +123,20 @@ void wndMain::tmrThreadCheckAdd_Action()
 // their names.
 void wndMain::TellFilesNotAdded()
 {
-    FilesNotAddedMessage::Show(m_notAddedPictures, m_unreadableNames, this);
-    m_notAddedPictures.clear();
-    m_unreadableNames.clear();
+    const auto [notAddedPictures, unreadableNames] = m_intake.TakeNotAdded();
+    FilesNotAddedMessage::Show(notAddedPictures, unreadableNames, this);
 }
 
 // One batch of rows. They are not compared with the rows already listed: a file added again is a second row, and
 // the run's question about a taken output name deals with it. A row's text is the file's name, which type-ahead
 // matches; the row draws itself from its item.
-void wndMain::TakeFoundItems(ThreadAddItem& worker)
+void wndMain::ListFoundItems(const QList<std::shared_ptr<FoundItemVBK>>& items)
 {
     SidebarListbox* list = lstFiles();
     list->setUpdatesEnabled(false);
-    for (const std::shared_ptr<FoundItemVBK>& item : std::as_const(worker.FoundItems)) {
+    for (const std::shared_ptr<FoundItemVBK>& item : items) {
         const QString name = item->Item ? item->Item->GetLastFound().displayName : QString();
         list->AddRowSmartVBK(name, false, SourceRow::Tag(item), item->Preview, 0);
     }
-    worker.FoundItems.clear();
     list->setUpdatesEnabled(true);
 }

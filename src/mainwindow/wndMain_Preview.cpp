@@ -1,8 +1,5 @@
 #include "mainwindow/wndMain.h"
 
-#include "engine/PreviewSourceCache.h"
-#include "engine/ThreadProcessImage.h"
-#include "files/SmartFolderItemVBK.h"
 #include "foundation/WorkerWake.h"
 #include "graphics/AppPictures.h"
 #include "graphics/ExtensionGraphics.h"
@@ -17,112 +14,57 @@
 #include "ui/controls/MainPreviewVBK.h"
 
 #include <QLabel>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
-#include <functional>
 #include <utility>
-
-#if defined(__SANITIZE_THREAD__)
-extern "C" void __tsan_acquire(void* address);
-extern "C" void __tsan_release(void* address);
-#endif
-
-namespace {
-
-// Freeing a 24-megapixel picture takes about 10 ms, most of a frame: the pictures the preview lets go at an edit are
-// freed on a pool thread (which the application joins before it exits). Only references pass: the pixels were
-// shared and are no longer drawn.
-void releaseElsewhere(PictureRef picture, QImage image)
-{
-    // The pool hands a job over through Qt's own futex-based lock, which ThreadSanitizer cannot see; the hand-over is
-    // told to it, once the job holds everything it frees.
-    [[maybe_unused]] static char handOver;
-    std::function<void()> job = [picture = std::move(picture), image = std::move(image)] {
-#if defined(__SANITIZE_THREAD__)
-        __tsan_acquire(&handOver);
-#endif
-    };
-#if defined(__SANITIZE_THREAD__)
-    __tsan_release(&handOver);
-#endif
-    QThreadPool::globalInstance()->start(std::move(job));
-}
-
-} // namespace
 
 void wndMain::RecreatePreview(bool force)
 {
     if (!force && !chkLivePreview()->Value())
         return;
     KillPreviewThread();
-    m_previewFailure.clear();
     PictureRef composed = cvsPreview()->ComposedImage();
     cvsPreview()->ComposedImage(nullptr);
-    releaseElsewhere(std::move(composed), std::exchange(m_shownImage, QImage()));
+    m_preview.LetGo(std::move(composed));
     const int row = lstFiles()->ListIndex();
     if (row < 0) {
-        // Nothing to show (the row went or the selection was cleared): the decoded source goes too.
-        if (m_previewSource)
-            m_previewSource->Clear();
+        // Nothing to show (the row went or the selection was cleared).
+        m_preview.ForgetSource();
         return;
     }
-    const std::shared_ptr<FoundItemVBK> item = SourceRow::Item(lstFiles()->RowTag(row));
-    auto worker = std::make_shared<ThreadProcessImage>();
-    worker->UseSettings = chkLivePreview()->Value();
-    // The render works on its own copy: the pages go on editing the preset while it runs.
-    if (xPresetRef)
-        worker->Settings = *xPresetRef;
-    // The render finds the file: one that has gone can take a while to look for.
-    worker->SourceReferences.push_back(item ? item->Item : nullptr);
-    if (!m_previewSource)
-        m_previewSource = std::make_shared<PreviewSourceCache>();
-    worker->SourceCache = m_previewSource;
-    worker->SetOwnerWake(WorkerWake::TimerTick(tmrThreadCheckPreview()));
-    xPreviewThread = std::move(worker);
+    m_preview.Render(SourceRow::Item(lstFiles()->RowTag(row)), m_binding.xPresetRef().get(), chkLivePreview()->Value(),
+        WorkerWake::TimerTick(tmrThreadCheckPreview(), [this] { tmrThreadCheckPreview_Action(); }));
     cvsPreview()->Invalidate(false);
     tmrThreadCheckPreview()->start();
 }
 
-// The killed render never touches the window again and needs no waiting for: it holds what it works on itself, so
-// a new render starts at once instead of queueing behind it.
 void wndMain::KillPreviewThread()
 {
-    if (!xPreviewThread)
+    if (!m_preview.Kill())
         return;
     tmrThreadCheckPreview()->stop();
-    std::exchange(xPreviewThread, nullptr)->Kill();
     cvsPreview()->Invalidate(false);
 }
 
+// The timer stays on for one tick after the render has gone.
 void wndMain::tmrThreadCheckPreview_Action()
 {
-    const std::shared_ptr<ThreadProcessImage> worker = xPreviewThread;
-    if (!worker) {
-        tmrThreadCheckPreview()->stop();
-        cvsPreview()->Invalidate(false);
+    const bool pending = m_preview.xPreviewThread() != nullptr;
+    if (m_preview.Tick([this](const PictureRef& picture) { cvsPreview()->ComposedImage(picture); }))
         return;
-    }
-    if (worker->State() == ThreadVBK::NotRunning && worker->Fresh())
-        worker->Run();
-    if (worker->State() == ThreadVBK::NotRunning && !worker->Fresh()) {
-        // A render that ended without a picture says why in its place.
-        if (!cvsPreview()->ComposedImage() && !worker->ErrorMessages.isEmpty()) {
-            m_previewFailure = QStringLiteral("The preview could not be made.\n\n") + worker->ErrorMessages.join(u'\n');
-            SystemLog::Log(QStringLiteral("The preview could not be made: ") + worker->ErrorMessages.join(u' '));
-        }
-        xPreviewThread.reset();
-        cvsPreview()->Invalidate(false);
-    } else if (worker->WaitsForOwner()) {
-        if (worker->SuspendReason() == 1) {
-            m_shownSource = worker->DestinationImage;
-            m_shownImage = worker->DestinationScreenImage;
-            cvsPreview()->ComposedImage(worker->DestinationImage);
-        }
-        worker->SetSuspendReasonFinished(true);
-        worker->Resume();
-    }
+    if (!pending)
+        tmrThreadCheckPreview()->stop();
+    else if (!m_preview.FailureReasons().isEmpty())
+        SystemLog::Log(QStringLiteral("The preview could not be made: ") + m_preview.FailureReasons().join(u' '));
+    cvsPreview()->Invalidate(false);
+}
+
+// A render that ended without a picture says why in its place.
+QString wndMain::PreviewFailure() const
+{
+    const QStringList& reasons = m_preview.FailureReasons();
+    return reasons.isEmpty() ? QString() : QStringLiteral("The preview could not be made.\n\n") + reasons.join(u'\n');
 }
 
 // The composed picture drawn at the zoom, centred; with no row selected the drop-here picture, while a render is
@@ -146,7 +88,7 @@ void wndMain::cvsPreview_Paint(Graphics& g)
         return;
     }
     if (const PictureRef composed = canvas->ComposedImage()) {
-        const QImage& shown = ShownPreviewImage(composed);
+        const QImage& shown = m_preview.ScreenImage(composed);
         const double zoom = sldZoom()->Value() / 100.0;
         const double w = zoom * composed->Width() / scale;
         const double h = zoom * composed->Height() / scale;
@@ -154,30 +96,19 @@ void wndMain::cvsPreview_Paint(Graphics& g)
             Convert::DoubleToInt32(w), Convert::DoubleToInt32(h));
         return;
     }
-    if (xPreviewThread) {
+    if (m_preview.xPreviewThread()) {
         drawCentred(canvas->HolderProcessing);
         return;
     }
-    if (!m_previewFailure.isEmpty()) {
+    if (const QString failure = PreviewFailure(); !failure.isEmpty()) {
         g.state.ForeColor = Color(0xE0E0E0);
         g.state.TextFont = QStringLiteral("System");
         g.state.TextSize = 0;
         const int margin = 20;
         const int wrap = std::max(1, g.Width() - 2 * margin);
-        const int y = std::max(margin, (g.Height() - g.StringHeight(m_previewFailure, wrap)) / 2);
-        g.DrawString(m_previewFailure, margin, y + g.TextAscent(), wrap);
+        const int y = std::max(margin, (g.Height() - g.StringHeight(failure, wrap)) / 2);
+        g.DrawString(failure, margin, y + g.TextAscent(), wrap);
     }
-}
-
-// The composed picture in the form the painter draws without converting it: a paint only scales it. A render hands
-// it over made; a picture set by other means is converted here once.
-const QImage& wndMain::ShownPreviewImage(const PictureRef& composed)
-{
-    if (m_shownSource.lock() != composed) {
-        m_shownSource = composed;
-        m_shownImage = composed->ToScreenImage();
-    }
-    return m_shownImage;
 }
 
 void wndMain::sldZoom_ValueChanged()

@@ -30,30 +30,21 @@ void wndMain::cvsUtilityBarStart_Action(int, int)
 // at once and the run starts when the last row is listed.
 void wndMain::Process()
 {
-    if (m_destinationAfterIntake)
+    if (m_runHandOver.Waiting())
         return; // a start is already waiting for the intake
-    if (lstFiles()->ListCount() == 0 && xThreadAddItems.isEmpty()) {
+    if (lstFiles()->ListCount() == 0 && m_intake.IsIdle()) {
         TellNoFiles();
         return;
     }
-    const QString rememberKey = QStringLiteral("RememberDestination");
-    FolderItem destination;
-    if (CorePreferences::GetPrefsBoolValue(rememberKey) && SavedDestination)
-        destination = *SavedDestination;
-    if (destination.IsNil()) {
-        destination = FolderItemExtension::SelectFolderVBK(
+    const FolderItem destination = m_runHandOver.Destination([] {
+        const FolderItem chosen = FolderItemExtension::SelectFolderVBK(
             QStringLiteral("Choose a Destination"), QString(), destinationChooserStart());
-        if (destination.IsNil())
-            return;
-        CorePreferences::SetPrefsValue(kLastDestination, destination.NativePath());
-    }
-    if (CorePreferences::GetPrefsBoolValue(rememberKey))
-        SavedDestination = destination;
-
-    if (xThreadAddItems.isEmpty())
-        StartRun(destination);
-    else
-        m_destinationAfterIntake = destination;
+        if (!chosen.IsNil())
+            CorePreferences::SetPrefsValue(kLastDestination, chosen.NativePath());
+        return chosen;
+    });
+    if (!destination.IsNil())
+        m_runHandOver.Start(destination, m_intake.IsIdle());
 }
 
 void wndMain::TellNoFiles()
@@ -74,5 +65,5 @@ void wndMain::StartRun(const FolderItem& destination)
     rows.reserve(list->ListCount());
     for (int row = 0; row < list->ListCount(); ++row)
         rows.push_back(SourceRow::Item(list->RowTag(row)));
-    wndProgress::StartProcessing(this, *xPresetRef, wndProgress::SourcesOf(rows), destination);
+    wndProgress::StartProcessing(this, *m_binding.xPresetRef(), wndProgress::SourcesOf(rows), destination);
 }

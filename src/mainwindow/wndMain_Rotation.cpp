@@ -1,6 +1,5 @@
-#include "mainwindow/wndMainPresetBinding.h"
+#include "mainwindow/wndMain.h"
 
-#include "job/LocalPreferences.h"
 #include "mainwindow/FieldNumber.h"
 #include "platform/Convert.h"
 #include "ui/controls/DialControl.h"
@@ -11,7 +10,7 @@
 #include <cmath>
 
 // Enabling follows the box also while the controls are filled, so a loaded preset leaves them right.
-void wndMainPresetBinding::chkChangeAngle_Action()
+void wndMain::chkChangeAngle_Action()
 {
     const bool on = chkChangeAngle()->isChecked();
     txtNewAngle()->setEnabled(on);
@@ -19,26 +18,25 @@ void wndMainPresetBinding::chkChangeAngle_Action()
     EditPreset([on](TWSettings& p) { p.OrientationRotationAngleEnabled = on; });
 }
 
-void wndMainPresetBinding::txtNewAngle_TextChange()
+// The field and the dial are brought in step under the guard, then the angle is written.
+void wndMain::txtNewAngle_TextChange()
 {
-    if (assigning_values || !xPresetRef)
+    if (m_binding.AssigningValues() || !m_binding.xPresetRef())
         return;
+    qint32 angle = FieldNumber(txtNewAngle());
     {
-        GuardScope guard(assigning_values);
-        qint32 angle = FieldNumber(txtNewAngle());
+        const auto guard = m_binding.Assigning();
         if (angle >= 360) {
             txtNewAngle()->setText(QStringLiteral("0"));
             angle = 0;
         }
         cvsNewAngle()->Angle(angle);
-        xPresetRef->OrientationRotationAngle = angle;
-        LocalPreferences::Save_Presets();
     }
-    RecreatePreview(false);
+    EditPreset([angle](TWSettings& p) { p.OrientationRotationAngle = angle; });
 }
 
 // Up and down step the angle by one degree, wrapping between 359 and 0.
-bool wndMainPresetBinding::txtNewAngle_KeyDown(const QString& key)
+bool wndMain::txtNewAngle_KeyDown(const QString& key)
 {
     const int code = key.isEmpty() ? 0 : key.at(0).unicode();
     if (code != 30 && code != 31)
@@ -52,9 +50,9 @@ bool wndMainPresetBinding::txtNewAngle_KeyDown(const QString& key)
     return true;
 }
 
-void wndMainPresetBinding::cvsNewAngle_Change()
+void wndMain::cvsNewAngle_Change()
 {
-    if (assigning_values)
+    if (m_binding.AssigningValues())
         return;
     txtNewAngle()->setText(QString::number(Convert::DoubleToInt32(std::round(cvsNewAngle()->Angle()))));
 }

@@ -1,6 +1,5 @@
-#include "mainwindow/wndMainPresetBinding.h"
+#include "mainwindow/wndMain.h"
 
-#include "job/LocalPreferences.h"
 #include "mainwindow/FieldNumber.h"
 #include "mainwindow/SizePresets.h"
 #include "platform/Convert.h"
@@ -13,50 +12,41 @@
 #include <QMenu>
 #include <QToolButton>
 
-void wndMainPresetBinding::txtScaleWidth_TextChange()
+void wndMain::txtScaleWidth_TextChange()
 {
     ScaleSideEdited(true);
 }
 
-void wndMainPresetBinding::txtScaleHeight_TextChange()
+void wndMain::txtScaleHeight_TextChange()
 {
     ScaleSideEdited(false);
 }
 
 // One size field edited: with the lock on, the other side follows the recorded ratio (never the other field, so
 // editing back and forth does not drift). Without a ratio to keep, the other side is left alone.
-void wndMainPresetBinding::ScaleSideEdited(bool widthEdited)
+void wndMain::ScaleSideEdited(bool widthEdited)
 {
-    if (assigning_values || !xPresetRef)
+    if (m_binding.AssigningValues() || !m_binding.xPresetRef())
         return;
-    TWSettings& p = *xPresetRef;
-    TextFieldUndo* other = widthEdited ? txtScaleHeight() : txtScaleWidth();
     const qint32 value = FieldNumber(widthEdited ? txtScaleWidth() : txtScaleHeight());
-    (widthEdited ? p.ScaleNewWidth : p.ScaleNewHeight) = value;
-    if (chkAspectLock()->isChecked()) {
-        const auto matching = widthEdited ? SizePresets::MatchingSize(value, dAspectSourceHeight, dAspectSourceWidth)
-                                          : SizePresets::MatchingSize(value, dAspectSourceWidth, dAspectSourceHeight);
-        if (matching) {
-            GuardScope guard(assigning_values);
-            other->setText(QString::number(*matching));
-            (widthEdited ? p.ScaleNewHeight : p.ScaleNewWidth) = *matching;
-        }
+    if (const std::optional<int> other = m_binding.EditSide(widthEdited, value, chkAspectLock()->isChecked())) {
+        const auto guard = m_binding.Assigning();
+        (widthEdited ? txtScaleHeight() : txtScaleWidth())->setText(QString::number(*other));
     }
-    LocalPreferences::Save_Presets();
     RecreatePreview(false);
 }
 
-void wndMainPresetBinding::chkScaleWidth_Action()
+void wndMain::chkScaleWidth_Action()
 {
     EditPreset([this](TWSettings& p) { p.ScaleWidthEnabled = chkScaleWidth()->isChecked(); });
 }
 
-void wndMainPresetBinding::chkScaleHeight_Action()
+void wndMain::chkScaleHeight_Action()
 {
     EditPreset([this](TWSettings& p) { p.ScaleHeightEnabled = chkScaleHeight()->isChecked(); });
 }
 
-void wndMainPresetBinding::popScalingUnits_Change()
+void wndMain::popScalingUnits_Change()
 {
     const int row = popScalingUnits()->ListIndex();
     if (row < 0)
@@ -69,20 +59,13 @@ void wndMainPresetBinding::popScalingUnits_Change()
     EditPreset([mode](TWSettings& p) { p.ScaleMode = mode; });
 }
 
-void wndMainPresetBinding::chkAspectLock_Action()
+// Recording the ratio saves the preset but asks for no preview: the picture does not change.
+void wndMain::chkAspectLock_Action()
 {
-    if (assigning_values || !xPresetRef)
-        return;
-    TWSettings& p = *xPresetRef;
-    if (!p.AspectLock) {
-        dAspectSourceWidth = p.ScaleNewWidth;
-        dAspectSourceHeight = p.ScaleNewHeight;
-    }
-    p.AspectLock = chkAspectLock()->isChecked();
-    LocalPreferences::Save_Presets();
+    m_binding.EditAspectLock(chkAspectLock()->isChecked());
 }
 
-void wndMainPresetBinding::btnSizePresets_Action()
+void wndMain::btnSizePresets_Action()
 {
     btnSizePresets()->setChecked(false);
     QMenu root;
@@ -100,20 +83,14 @@ void wndMainPresetBinding::btnSizePresets_Action()
 }
 
 // A chosen size: exact pixels, both fields, and the ratio the lock keeps from now on; one save, one preview.
-void wndMainPresetBinding::ChooseSize(int width, int height)
+void wndMain::ChooseSize(int width, int height)
 {
     {
-        GuardScope guard(assigning_values);
+        const auto guard = m_binding.Assigning();
         popScalingUnits()->SetPopupSelectionVBK(2, true, -1, false);
         txtScaleWidth()->setText(QString::number(width));
         txtScaleHeight()->setText(QString::number(height));
-        TWSettings& p = *xPresetRef;
-        p.ScaleMode = 2;
-        p.ScaleNewWidth = FieldNumber(txtScaleWidth());
-        p.ScaleNewHeight = FieldNumber(txtScaleHeight());
-        dAspectSourceWidth = p.ScaleNewWidth;
-        dAspectSourceHeight = p.ScaleNewHeight;
+        m_binding.ChooseSize(FieldNumber(txtScaleWidth()), FieldNumber(txtScaleHeight()));
     }
-    LocalPreferences::Save_Presets();
     RecreatePreview(false);
 }

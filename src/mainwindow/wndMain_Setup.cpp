@@ -2,10 +2,8 @@
 
 #include "engine/ThreadProcessImage.h"
 #include "foundation/CorePreferences.h"
-#include "foundation/WorkerEndWait.h"
 #include "graphics/Graphics.h"
 #include "job/CoreEngine.h"
-#include "job/ThreadAddItem.h"
 #include "ui/controls/CustomBevelButtonVBK.h"
 #include "ui/controls/DarkSwitch.h"
 #include "ui/controls/list/SidebarListbox.h"
@@ -42,7 +40,7 @@ void fill(PopupMenuVBK* popup, std::initializer_list<PopupRow> rows)
 
 void wndMain::ConfigureControls()
 {
-    GuardScope guard(assigning_values);
+    const auto guard = m_binding.Assigning();
     ShowPage(std::clamp(WindowPlacementPrefs::GetPrefsWindowValue(kWindowKey).LastPanel, 0, panMain()->count() - 1));
     FillPopupMenus();
     cvsPreview()->setAcceptDrops(true);
@@ -126,15 +124,9 @@ void wndMain::Event_Paint(Graphics& g)
 void wndMain::Event_Close()
 {
     WindowPlacementPrefs::SetPrefsValue(this, kWindowKey, panMain()->currentIndex());
-    if (!xThreadAddItems.isEmpty()) {
+    if (!m_intake.IsIdle()) {
         tmrThreadCheckAdd()->stop();
-        std::vector<std::shared_ptr<ThreadVBK>> killed;
-        for (const std::shared_ptr<ThreadAddItem>& worker : std::as_const(xThreadAddItems)) {
-            worker->Kill();
-            killed.push_back(worker);
-        }
-        WorkerEndWait::WaitUntilEnded(killed);
-        xThreadAddItems.clear();
+        m_intake.KillAll();
     }
     KillPreviewThread();
 }

@@ -110,6 +110,6 @@ void wndProgress::StartThread(const FolderItem& destination, const TWSettings& s
     xThread->UseSettings = true;
     // The timer runs before the worker does, so that a wake from its first hand-over finds the sheet waiting.
     m_tmrThreadFinished.start();
-    xThread->SetOwnerWake(WorkerWake::TimerTick(&m_tmrThreadFinished));
+    xThread->SetOwnerWake(WorkerWake::TimerTick(&m_tmrThreadFinished, [this] { tmrThreadFinished_Action(); }));
     xThread->Run();
 }

@@ -120,13 +120,13 @@ TEST_F(Presets, LoadMakesThePresetCurrentAndReloadsTheMainWindow)
     PresetMenuItemVBK::CreateMenu(&menu);
     EXPECT_FALSE(choose(menu, "Load:" + preset->UniqueID));
     EXPECT_EQ(CorePreferences::GetPrefsStrValue(kCurrent), preset->UniqueID);
-    EXPECT_EQ(window->xPresetRef, preset);
+    EXPECT_EQ(window->Binding().xPresetRef(), preset);
 
     PresetMenuItemVBK::CreateMenu(&menu);
     EXPECT_EQ(describe(menu).last(), "Web+" + kPresetCommands);
     EXPECT_FALSE(choose(menu, "Load:Default"));
     EXPECT_EQ(CorePreferences::GetPrefsStrValue(kCurrent), "");
-    EXPECT_EQ(window->xPresetRef, LocalPreferences::DefaultPreset);
+    EXPECT_EQ(window->Binding().xPresetRef(), LocalPreferences::DefaultPreset);
     PresetMenuItemVBK::CreateMenu(&menu);
     EXPECT_EQ(describe(menu)[2], "Default Preset+[Load,Duplicate]");
 }
@@ -147,7 +147,7 @@ TEST_F(Presets, DuplicateCopiesTheSettingsUnderANewIdentityAndSaves)
     EXPECT_NE(copy->UniqueID, original->UniqueID);
     EXPECT_EQ(LocalPreferences::MainPresets[2]->Name, " copy"); // the default preset has no name
     EXPECT_EQ(CorePreferences::GetPrefsStrValue(kCurrent), LocalPreferences::MainPresets[2]->UniqueID);
-    EXPECT_EQ(window->xPresetRef, LocalPreferences::MainPresets[2]);
+    EXPECT_EQ(window->Binding().xPresetRef(), LocalPreferences::MainPresets[2]);
     EXPECT_EQ(CorePreferences::GetPrefsDictionariesValue(QStringLiteral("MainPresets")).size(), 3);
 }
 
@@ -157,18 +157,18 @@ TEST_F(Presets, DeletingTheCurrentPresetFallsBackToTheDefaultPreset)
     const TWSettingsRef current = addPreset("Current");
     CorePreferences::SetPrefsValue(kCurrent, current->UniqueID);
     wndMain* window = shownMainWindow();
-    ASSERT_EQ(window->xPresetRef, current);
+    ASSERT_EQ(window->Binding().xPresetRef(), current);
     QMenu menu;
     PresetMenuItemVBK::CreateMenu(&menu);
 
     EXPECT_FALSE(choose(menu, "Delete:" + kept->UniqueID));
     EXPECT_EQ(CorePreferences::GetPrefsStrValue(kCurrent), current->UniqueID);
-    EXPECT_EQ(window->xPresetRef, current);
+    EXPECT_EQ(window->Binding().xPresetRef(), current);
 
     EXPECT_FALSE(choose(menu, "Delete:" + current->UniqueID));
     EXPECT_TRUE(LocalPreferences::MainPresets.isEmpty());
     EXPECT_EQ(CorePreferences::GetPrefsStrValue(kCurrent), "");
-    EXPECT_EQ(window->xPresetRef, LocalPreferences::DefaultPreset);
+    EXPECT_EQ(window->Binding().xPresetRef(), LocalPreferences::DefaultPreset);
     EXPECT_EQ(CoreEngine::GetCurrentPreset(), LocalPreferences::DefaultPreset);
     EXPECT_EQ(beeps, 0);
 }
@@ -228,7 +228,7 @@ TEST_F(Presets, CreatingThroughTheNameDialogAddsADefaultPresetAndReloadsTheWindo
     EXPECT_EQ(
         created->NewFormatJPEGJPEGQuality, TWSettings().NewFormatJPEGJPEGQuality); // defaults, not the current preset's
     EXPECT_EQ(CorePreferences::GetPrefsStrValue(kCurrent), created->UniqueID);
-    EXPECT_EQ(window->xPresetRef, created);
+    EXPECT_EQ(window->Binding().xPresetRef(), created);
     EXPECT_EQ(CorePreferences::GetPrefsDictionariesValue(QStringLiteral("MainPresets")).size(), 2);
     EXPECT_TRUE(GuiTestKit::WaitFor([] { return openDialog() == nullptr; }));
 }

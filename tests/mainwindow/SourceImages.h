@@ -36,14 +36,16 @@ inline void WriteText(const QString& path, const QByteArray& bytes)
 inline bool WaitForIntake(wndMain* window, int timeoutMs = TestSupport::kHangGuardMs)
 {
     return GuiTestKit::WaitFor(
-        [window] { return window->xThreadAddItems.isEmpty() && !window->tmrThreadCheckAdd()->isActive(); }, timeoutMs);
+        [window] { return window->Intake().xThreadAddItems().isEmpty() && !window->tmrThreadCheckAdd()->isActive(); },
+        timeoutMs);
 }
 
 // Waits until the pending render has ended and the preview timer is off.
 inline bool WaitForPreview(wndMain* window, int timeoutMs = TestSupport::kHangGuardMs)
 {
     return GuiTestKit::WaitFor(
-        [window] { return !window->xPreviewThread && !window->tmrThreadCheckPreview()->isActive(); }, timeoutMs);
+        [window] { return !window->Preview().xPreviewThread() && !window->tmrThreadCheckPreview()->isActive(); },
+        timeoutMs);
 }
 
 } // namespace SourceImages

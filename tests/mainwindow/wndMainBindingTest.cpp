@@ -140,7 +140,7 @@ TEST_F(Binding, EveryControlWritesItsFieldSavesAndRendersAgain)
         edit.change(window);
         EXPECT_EQ(edit.field(*CoreEngine::GetCurrentPreset()), edit.expected);
         EXPECT_TRUE(Saved());
-        EXPECT_EQ(window->xPreviewThread != nullptr, edit.rendersPreview);
+        EXPECT_EQ(window->Preview().xPreviewThread() != nullptr, edit.rendersPreview);
     }
 
     // Loading the preset again assigns what the controls show: no handler writes or saves, and the preview renders
@@ -149,8 +149,8 @@ TEST_F(Binding, EveryControlWritesItsFieldSavesAndRendersAgain)
     ForgetStore();
     window->LoadCurrentPreset();
     EXPECT_FALSE(Saved());
-    EXPECT_TRUE(window->xPreviewThread);
-    EXPECT_FALSE(window->AssigningValues());
+    EXPECT_TRUE(window->Preview().xPreviewThread());
+    EXPECT_FALSE(window->Binding().AssigningValues());
 }
 
 // A load raises the controls' events under the guard: labels, enabled states and the format page follow the

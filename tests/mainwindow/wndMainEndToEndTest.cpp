@@ -114,7 +114,7 @@ TEST_F(EndToEnd, TheRememberedDestinationIsUsedWithoutAsking)
     GuiTestKit::FilePanels panels;
     window->cvsUtilityBarStart_Action(0, 0); // cancelled
     EXPECT_TRUE(openWindows<wndProgress>().isEmpty());
-    EXPECT_FALSE(window->SavedDestinationFolder());
+    EXPECT_FALSE(window->RunStart().SavedDestination());
 
     for (int start = 0; start < 2; ++start) {
         panels.Answer({ 1, { FolderItem(outputs.path()) } });

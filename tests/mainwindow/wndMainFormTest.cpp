@@ -86,13 +86,13 @@ TEST_F(Form, ABuiltWindowIsHiddenAtItsDesignSizeWithNothingLoaded)
     // The menu bar sits above the content and adds its height to the window's limits.
     EXPECT_EQ(window->minimumSize(), QSize(650, 600 + window->BarsHeightVBK()));
     EXPECT_EQ(window->maximumSize(), QSize(32000, 32000 + window->BarsHeightVBK()));
-    EXPECT_TRUE(window->xThreadAddItems.isEmpty());
-    EXPECT_EQ(window->xPreviewThread, nullptr);
-    EXPECT_EQ(window->xPresetRef, nullptr);
-    EXPECT_FALSE(window->SavedDestinationFolder().has_value());
-    EXPECT_EQ(window->AspectSourceWidth(), 0);
-    EXPECT_EQ(window->AspectSourceHeight(), 0);
-    EXPECT_FALSE(window->AssigningValues());
+    EXPECT_TRUE(window->Intake().xThreadAddItems().isEmpty());
+    EXPECT_EQ(window->Preview().xPreviewThread(), nullptr);
+    EXPECT_EQ(window->Binding().xPresetRef(), nullptr);
+    EXPECT_FALSE(window->RunStart().SavedDestination().has_value());
+    EXPECT_EQ(window->Binding().AspectSourceWidth(), 0);
+    EXPECT_EQ(window->Binding().AspectSourceHeight(), 0);
+    EXPECT_FALSE(window->Binding().AssigningValues());
     EXPECT_TRUE(window->HasCloseBoxVBK());
     EXPECT_TRUE(window->HasMinimizeBoxVBK());
     EXPECT_TRUE(window->HasMaximizeBoxVBK());

@@ -49,7 +49,7 @@ TEST_F(Intake, DroppedFolderListsItsImagesAndStopsTheScheduler)
 
     wndMain* window = NewMainWindow();
     window->cvsPreview_DropObject({ dir.path(), dir.path() + QStringLiteral("/gone.png"), QString() });
-    EXPECT_EQ(window->xThreadAddItems.size(), 1); // the vanished file and the empty entry are skipped
+    EXPECT_EQ(window->Intake().xThreadAddItems().size(), 1); // the vanished file and the empty entry are skipped
     EXPECT_TRUE(window->arwBusy()->isVisibleTo(window));
     EXPECT_TRUE(window->tmrThreadCheckAdd()->isActive());
     ASSERT_TRUE(WaitForIntake(window));
@@ -148,7 +148,7 @@ TEST_F(Intake, AtMostFourThreadsRunAndTheOldestStartFirst)
     wndMain* window = NewMainWindow();
     for (int i = 0; i < 10; ++i)
         window->AddNewItem(FolderItem(WritePng(QDir(dir.path()), QStringLiteral("f%1.png").arg(i))));
-    const QList<std::shared_ptr<ThreadAddItem>> workers = window->xThreadAddItems;
+    const QList<std::shared_ptr<ThreadAddItem>> workers = window->Intake().xThreadAddItems();
     window->tmrThreadCheckAdd()->stop();
     window->tmrThreadCheckAdd_Action();
     for (int i = 0; i < workers.size(); ++i)
@@ -171,7 +171,7 @@ TEST_F(Intake, ChoosingOffersFilesOrFoldersAndACancelAddsNothing)
     EXPECT_FALSE(panels.Requests()[0].canChooseFiles);
     EXPECT_TRUE(panels.Requests()[0].allowsMultipleSelection);
     EXPECT_EQ(menus.Shown().value(0), (QStringList { "Choose Folder...", "Choose Files..." }));
-    EXPECT_TRUE(window->xThreadAddItems.isEmpty());
+    EXPECT_TRUE(window->Intake().xThreadAddItems().isEmpty());
 
     panels.Answer({ 1, { FolderItem(file) } });
     EXPECT_TRUE(window->_FileChooseImages_Action());
@@ -220,13 +220,13 @@ TEST_F(Intake, ClosingWhileThreadsWorkAddsNoFurtherRows)
     window->AddNewItem(FolderItem(dir.path()));
     window->tmrThreadCheckAdd()->stop(); // the test ticks by hand
     window->tmrThreadCheckAdd_Action();
-    ASSERT_EQ(window->xThreadAddItems.size(), 1);
-    const std::shared_ptr<ThreadAddItem> walk = window->xThreadAddItems.front();
+    ASSERT_EQ(window->Intake().xThreadAddItems().size(), 1);
+    const std::shared_ptr<ThreadAddItem> walk = window->Intake().xThreadAddItems().front();
     ASSERT_TRUE(GuiTestKit::WaitFor([&] { return walk->WaitsForOwner(); }, TestSupport::kHangGuardMs));
     ASSERT_FALSE(walk->FoundItems.isEmpty());
     window->close();
     EXPECT_EQ(walk->State(), ThreadVBK::NotRunning);
-    EXPECT_TRUE(window->xThreadAddItems.isEmpty());
+    EXPECT_TRUE(window->Intake().xThreadAddItems().isEmpty());
     EXPECT_FALSE(window->tmrThreadCheckAdd()->isActive());
     window->tmrThreadCheckAdd_Action();
     QCoreApplication::processEvents();

@@ -78,7 +78,7 @@ TEST_F(MainWindowKeys, SpaceSwitchesPagesAndThePreviewAndTheArrowsZoom)
     GuiTestKit::Key(window->cvsPageOther(), Qt::Key_Tab);
     EXPECT_EQ(window->focusWidget(), window->chkCrop()) << "the page shown follows the page buttons";
     GuiTestKit::Key(window->chkCrop(), Qt::Key_Space);
-    EXPECT_TRUE(window->xPresetRef->CropEnable);
+    EXPECT_TRUE(window->Binding().xPresetRef()->CropEnable);
 
     window->chkLivePreview()->setFocus(Qt::TabFocusReason);
     GuiTestKit::Key(window->chkLivePreview(), Qt::Key_Space);

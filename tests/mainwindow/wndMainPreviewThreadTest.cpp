@@ -60,7 +60,7 @@ TEST_F(Preview, ShowsTheImageAsImportedUntilTheLivePreviewIsOn)
 
     // Live preview off: an edit renders nothing.
     window->chkFlipHorizontal()->setChecked(true);
-    EXPECT_FALSE(window->xPreviewThread);
+    EXPECT_FALSE(window->Preview().xPreviewThread());
     EXPECT_EQ(window->cvsPreview()->ComposedImage(), shown);
 
     window->chkLivePreview()->Value(true);
@@ -71,8 +71,8 @@ TEST_F(Preview, ShowsTheImageAsImportedUntilTheLivePreviewIsOn)
 
     // The render works on its own copy: a later edit of the preset does not reach a render already made.
     window->chkFlipHorizontal()->setChecked(false);
-    ASSERT_TRUE(window->xPreviewThread);
-    EXPECT_TRUE(window->xPreviewThread->Settings.OrientationFlipHoriz == false);
+    ASSERT_TRUE(window->Preview().xPreviewThread());
+    EXPECT_TRUE(window->Preview().xPreviewThread()->Settings.OrientationFlipHoriz == false);
     ASSERT_TRUE(WaitForPreview(window));
     EXPECT_EQ(Corner(window->cvsPreview()->ComposedImage()), qRgb(255, 0, 0));
 }
@@ -80,12 +80,12 @@ TEST_F(Preview, ShowsTheImageAsImportedUntilTheLivePreviewIsOn)
 TEST_F(Preview, ANewerRequestCancelsThePendingRender)
 {
     window->lstFiles()->ListIndex(0);
-    const std::shared_ptr<ThreadProcessImage> first = window->xPreviewThread;
+    const std::shared_ptr<ThreadProcessImage> first = window->Preview().xPreviewThread();
     ASSERT_TRUE(first);
     window->tmrThreadCheckPreview_Action(); // started
     window->RecreatePreview(true);
     EXPECT_TRUE(first->Killed());
-    EXPECT_NE(window->xPreviewThread, first);
+    EXPECT_NE(window->Preview().xPreviewThread(), first);
     ASSERT_TRUE(WaitForPreview(window));
     EXPECT_TRUE(window->cvsPreview()->ComposedImage());
 
@@ -94,7 +94,7 @@ TEST_F(Preview, ANewerRequestCancelsThePendingRender)
 
     // Deselecting makes no render, clears the picture and lets the kept source go: the file is read anew.
     window->lstFiles()->ListIndex(-1);
-    EXPECT_FALSE(window->xPreviewThread);
+    EXPECT_FALSE(window->Preview().xPreviewThread());
     EXPECT_FALSE(window->cvsPreview()->ComposedImage());
     EXPECT_TRUE(Select(0));
     EXPECT_EQ(kept->Reads(), reads + 1);
@@ -178,7 +178,7 @@ TEST_F(Preview, ARenderThatFailsSaysWhichSettingFailedInThePreviewsPlace)
     const QString beyond
         = QStringLiteral(", more than a picture can have (at most 65535 pixels on a side and 250 million in all).");
     // 110 % of 60000 is wider than any side; turned by 45 degrees the picture covers far more than the budget.
-    TWSettings& p = *window->xPresetRef;
+    TWSettings& p = *window->Binding().xPresetRef();
     p.ScaleMode = 0;
     p.ScaleWidthEnabled = true;
     p.ScaleNewWidth = 110;

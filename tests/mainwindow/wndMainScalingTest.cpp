@@ -107,8 +107,8 @@ TEST_F(Scaling, TheLockedSideFollowsTheRecordedPairAndAZeroSideLeavesItAlone)
     window->txtScaleWidth()->setText(QStringLiteral("1600"));
     window->txtScaleHeight()->setText(QStringLiteral("1200"));
     window->chkAspectLock()->setChecked(true);
-    EXPECT_EQ(window->AspectSourceWidth(), 1600);
-    EXPECT_EQ(window->AspectSourceHeight(), 1200);
+    EXPECT_EQ(window->Binding().AspectSourceWidth(), 1600);
+    EXPECT_EQ(window->Binding().AspectSourceHeight(), 1200);
 
     window->txtScaleWidth()->setText(QStringLiteral("800"));
     EXPECT_EQ(window->txtScaleHeight()->text(), QStringLiteral("600"));
@@ -148,9 +148,10 @@ TEST_F(Scaling, TheMethodSetsTheCaptionsAndAChosenSizeSetsExactPixels)
     EXPECT_EQ(window->txtScaleWidth()->text(), QStringLiteral("728"));
     EXPECT_EQ(window->txtScaleHeight()->text(), QStringLiteral("90"));
     EXPECT_EQ(std::tuple(p.ScaleMode, p.ScaleNewWidth, p.ScaleNewHeight), std::tuple(2, 728, 90));
-    EXPECT_EQ(std::pair(window->AspectSourceWidth(), window->AspectSourceHeight()), std::pair(728, 90));
+    EXPECT_EQ(
+        std::pair(window->Binding().AspectSourceWidth(), window->Binding().AspectSourceHeight()), std::pair(728, 90));
     EXPECT_FALSE(p.ScaleWidthEnabled);
-    EXPECT_FALSE(window->AssigningValues());
+    EXPECT_FALSE(window->Binding().AssigningValues());
 
     window->chkAspectLock()->setChecked(true);
     window->txtScaleHeight()->setText(QStringLiteral("45"));

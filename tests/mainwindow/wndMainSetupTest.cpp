@@ -92,8 +92,8 @@ TEST_F(WindowSetUp, FillsThePopupsWithNoRowChosen)
                 "Mac Picture=6", "Photoshop=5", "QuickTime Image=12", "Silicon Graphics Image=8", "Targa=10" }));
     EXPECT_EQ(rows(window->popRenamePrependage()), rename);
     EXPECT_EQ(rows(window->popRenameAppendage()), rename);
-    EXPECT_FALSE(window->AssigningValues());
-    EXPECT_EQ(window->xPresetRef, LocalPreferences::DefaultPreset);
+    EXPECT_FALSE(window->Binding().AssigningValues());
+    EXPECT_EQ(window->Binding().xPresetRef(), LocalPreferences::DefaultPreset);
 }
 
 TEST_F(WindowSetUp, LivePreviewSwitchFollowsThePreference)
@@ -152,8 +152,9 @@ TEST_F(WindowSetUp, ClosingKillsEveryIntakeThreadAndStopsItsTimer)
     wndMain* window = NewMainWindow();
     GuiTestKit::ShowAndWait(window);
     for (int i = 0; i < 5; ++i)
-        window->xThreadAddItems.append(ThreadAddItem::SetUp(FolderItem(folder.path())));
-    const QList<std::shared_ptr<ThreadAddItem>> workers = window->xThreadAddItems;
+        window->AddNewItem(FolderItem(folder.path()));
+    window->tmrThreadCheckAdd()->stop(); // the test starts the threads itself
+    const QList<std::shared_ptr<ThreadAddItem>> workers = window->Intake().xThreadAddItems();
     workers[0]->Run();
     workers[1]->Run();
     window->tmrThreadCheckAdd()->start();
@@ -164,7 +165,7 @@ TEST_F(WindowSetUp, ClosingKillsEveryIntakeThreadAndStopsItsTimer)
     for (const auto& worker : workers)
         EXPECT_EQ(worker->State(), ThreadVBK::NotRunning);
     ASSERT_TRUE(guard); // deleted later, once control returns to the event loop
-    EXPECT_TRUE(window->xThreadAddItems.isEmpty());
+    EXPECT_TRUE(window->Intake().xThreadAddItems().isEmpty());
     EXPECT_FALSE(window->tmrThreadCheckAdd()->isActive());
     EXPECT_EQ(window->lstFiles()->ListCount(), 0);
 }

@@ -29,10 +29,10 @@ TEST_F(OwnerWake, TheWindowAnswersItsWorkersAsTheyHandOver)
     ASSERT_EQ(window->lstFiles()->ListCount(), 1);
 
     window->lstFiles()->ListIndex(0);
-    ASSERT_TRUE(window->xPreviewThread);
+    ASSERT_TRUE(window->Preview().xPreviewThread());
     window->tmrThreadCheckPreview()->setInterval(kAnHour);
     window->tmrThreadCheckPreview_Action();
-    EXPECT_TRUE(GuiTestKit::WaitFor([&] { return !window->xPreviewThread; }));
+    EXPECT_TRUE(GuiTestKit::WaitFor([&] { return !window->Preview().xPreviewThread(); }));
     EXPECT_TRUE(window->cvsPreview()->ComposedImage());
 }
 

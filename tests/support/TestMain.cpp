@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "platform/LibraryLeaks.h"
 #include "platform/PlistDomain.h"
 
 #include <QApplication>
@@ -48,11 +49,11 @@ std::string makeSandbox()
 
 } // namespace
 
-// LeakSanitizer: the HEVC encoder that ImageMagick uses to write the tests' HEIF fixtures keeps a few buffers for the
-// life of the process. (Only the sanitizer runtime calls this.)
+// LeakSanitizer: besides the libraries' own leaks, the HEVC encoder that ImageMagick uses to write the tests' HEIF
+// fixtures keeps a few buffers for the life of the process. (Only the sanitizer runtime calls this.)
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libx265.so\n";
+    return TARNWICK_LIBRARY_LEAKS "leak:libx265.so\n";
 }
 
 // Runs once the application object is gone. The preference stores are let go first, so that their last pending

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class FolderItem;
+class FoundItemVBK;
+class ThreadAddItem;
+
+// The main window's intake of dropped and chosen files and folders: one reading thread per item, in the order the
+// items were given, at most four running at once. What the threads find reaches the window oldest thread first, so
+// rows keep the order of the items whichever thread finishes first. What could not be added is kept until the intake
+// is idle, for the window to tell.
+class ImageIntake
+{
+public:
+    ImageIntake();
+    ~ImageIntake();
+    ImageIntake(const ImageIntake&) = delete;
+    ImageIntake& operator=(const ImageIntake&) = delete;
+
+    // The intake threads, queued, running or ended and not yet dropped, in the order they were added.
+    const QList<std::shared_ptr<ThreadAddItem>>& xThreadAddItems() const { return m_threads; }
+    bool IsIdle() const { return m_threads.isEmpty(); }
+
+    // Queues a thread for the item; `ownerWake` brings the scheduler's next visit forward when it waits or ends.
+    void Add(const FolderItem& item, std::function<void()> ownerWake);
+
+    // One visit of the scheduler: starts queued threads oldest first while fewer than four run, hands what the oldest
+    // thread found to `list` and drops the ended ones. A later thread that waits is resumed at once and keeps its
+    // items until every thread before it has ended.
+    using ListItems = std::function<void(const QList<std::shared_ptr<FoundItemVBK>>&)>;
+    void Tick(const ListItems& list);
+
+    // Kills every thread and waits for them to leave their work: what they held is never listed.
+    void KillAll();
+
+    // What the ended threads could not add, since the last call: files that look like pictures but could not be
+    // added, and files that could not be opened for their names.
+    struct NotAdded
+    {
+        QStringList pictures;
+        QStringList unreadableNames;
+    };
+    NotAdded TakeNotAdded();
+
+private:
+    void handOver(ThreadAddItem& worker, const ListItems& list);
+
+    QList<std::shared_ptr<ThreadAddItem>> m_threads;
+    NotAdded m_notAdded;
+};

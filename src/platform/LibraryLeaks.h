@@ -1,0 +1,9 @@
+#pragma once
+
+// Memory that libraries of the system lose and no code of ours can give back, as LeakSanitizer suppressions. The
+// D-Bus library (reached through Qt on a desktop) keeps a buffer for the life of the process. ImageMagick's PNM
+// reader (6.9.11) loses a 4 KB string at every ping of a PNM file; the sanitizer's stack of it stops inside
+// ImageMagick, at AcquireString, so that is the name suppressed (an image of ours left undestroyed would still show,
+// through its pixels). The program and the tests' main return these from __lsan_default_suppressions, which only a
+// sanitizer build calls.
+#define TARNWICK_LIBRARY_LEAKS "leak:libdbus-1.so\nleak:AcquireString\n"
