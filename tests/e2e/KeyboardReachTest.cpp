@@ -27,15 +27,6 @@ int redPixels(const QImage& shot, const QRect& area)
 
 class KeyboardReach : public ProgramEndToEnd
 {
-protected:
-    QString StartByKeyboard(const QStringList& photos)
-    {
-        desk().ParkPointer();
-        Start(photos);
-        const QString setup = desk().WaitWindow(kSetup);
-        EXPECT_FALSE(setup.isEmpty()) << "no setup assistant";
-        return FinishSetup(setup, [&] { return desk().KeyChanging(setup, QStringLiteral("Return")); });
-    }
 };
 
 // Tab to the Format page's button, Space, Tab to the new format, "png" typed: the run writes PNG.

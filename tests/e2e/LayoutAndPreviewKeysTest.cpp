@@ -26,11 +26,7 @@ class LayoutAndPreviewKeys : public ProgramEndToEnd
 protected:
     QString StartByKeys(const QStringList& photos)
     {
-        desk().ParkPointer();
-        Start(photos);
-        const QString setup = desk().WaitWindow(kSetup);
-        EXPECT_FALSE(setup.isEmpty()) << "no setup assistant";
-        const QString main = FinishSetup(setup, [&] { return desk().KeyChanging(setup, QStringLiteral("Return")); });
+        const QString main = StartByKeyboard(photos);
         EXPECT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never all added";
         return main;
     }

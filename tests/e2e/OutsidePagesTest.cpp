@@ -60,20 +60,6 @@ protected:
         notes.write(html.toUtf8());
     }
 
-    // One click, sent once.
-    void ClickOnce(const QString& window, const int (&at)[2])
-    {
-        desk().Activate(window);
-        QProcess xdotool;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), desk().Display());
-        xdotool.setProcessEnvironment(env);
-        xdotool.start(QStringLiteral("xdotool"),
-            { QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(at[0]),
-                QString::number(at[1]), QStringLiteral("click"), QStringLiteral("1") });
-        ASSERT_TRUE(xdotool.waitForFinished(TestSupport::kHangGuardMs));
-    }
-
     bool WaitShows(const QString& window, const QRect& area, bool (*test)(const QColor&), int guardMs = 120000)
     {
         return Desktop::WaitFor([&] { return holds(desk().Shot(window), area, test); }, guardMs);
@@ -92,13 +78,13 @@ TEST_F(OutsidePages, ReleaseNotesThatOnceHeldTheProgramShowAtOnce)
     const QString setup = desk().WaitWindow(kSetup);
     ASSERT_FALSE(setup.isEmpty()) << "no setup assistant";
 
-    ClickOnce(setup, kContinue);
+    desk().Click(setup, kContinue[0], kContinue[1]);
     ASSERT_TRUE(WaitShows(setup, kReleaseNotesIndicator, isBlue, kShownMs)) << "the release notes step never shows";
     ASSERT_TRUE(WaitShows(setup, kFirstLineOfTheNotes, isText, kShownMs)) << "the release notes never show";
 
-    ClickOnce(setup, kContinue);
+    desk().Click(setup, kContinue[0], kContinue[1]);
     ASSERT_TRUE(WaitShows(setup, kAdditionalIndicator, isBlue)) << "Continue on the release notes does nothing";
-    ClickOnce(setup, kContinue);
+    desk().Click(setup, kContinue[0], kContinue[1]);
     const QString main = desk().WaitWindow(kMain);
     ASSERT_FALSE(main.isEmpty()) << "no main window";
     Quit(main);

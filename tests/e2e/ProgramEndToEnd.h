@@ -123,6 +123,16 @@ protected:
         return FinishSetup(setup, [&] { return desk().ClickChanging(setup, kContinue[0], kContinue[1]); });
     }
 
+    // The same with Return on each page, the pointer off every window: the whole job by the keyboard alone.
+    QString StartByKeyboard(const QStringList& photos)
+    {
+        desk().ParkPointer();
+        Start(photos);
+        const QString setup = desk().WaitWindow(kSetup);
+        EXPECT_FALSE(setup.isEmpty()) << "no setup assistant";
+        return FinishSetup(setup, [&] { return desk().KeyChanging(setup, QStringLiteral("Return")); });
+    }
+
     // Goes on through the assistant's pages until it closes; the main window follows.
     QString FinishSetup(const QString& setup, const std::function<bool()>& goOn)
     {

@@ -32,14 +32,6 @@ protected:
         return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
     }
 
-    // One click at a point of the window, in its own coordinates, as a person clicks it: the window manager brings
-    // the window forward and gives it the focus.
-    void ClickOnce(const QString& window, int x, int y)
-    {
-        Xdotool({ QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("--sync"),
-            QString::number(x), QString::number(y), QStringLiteral("click"), QStringLiteral("1") });
-    }
-
     QString FocusedWindow() { return Xdotool({ QStringLiteral("getwindowfocus") }); }
 
     // Whether the process shows a window of that title.
@@ -88,7 +80,7 @@ TEST_F(QuitAnywhere, CtrlQWithTheFocusInTheMainWindowUnderItsSheetStopsTheRunAnd
     ASSERT_NO_FATAL_FAILURE(StartLongRun(run));
     ASSERT_TRUE(Desktop::WaitFor([&] { return !entries(run.out).isEmpty(); })) << "the run writes nothing";
 
-    ClickOnce(run.main, 300, 300);
+    desk().ClickBehind(run.main, 300, 300);
     ASSERT_TRUE(Desktop::WaitFor([&] { return FocusedWindow() == run.main; })) << "the click left the focus elsewhere";
     desk().Key(QStringLiteral("ctrl+q"));
     const bool ended = m_program.waitForFinished(120000);

@@ -1,15 +1,12 @@
 // A person's originals, quitting during a run or by a signal, and the run windows under a window manager that
 // offers every window its minimise and maximise buttons.
 #include "ProgramEndToEnd.h"
+#include "WindowManagerView.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
 
-#include <xcb/xcb.h>
-
 #include <csignal>
-#include <cstdlib>
-#include <cstring>
 #include <utility>
 
 using namespace E2E;
@@ -30,70 +27,6 @@ Original originalOf(const QString& path)
     file.open(QIODevice::ReadOnly);
     return { inode(path), QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex().toStdString() };
 }
-
-// What the window manager and the X server say of a window, asked over a connection of the test's own.
-class WindowManagerView
-{
-public:
-    explicit WindowManagerView(const QString& display)
-        : m_connection(xcb_connect(display.toLatin1().constData(), nullptr))
-    {
-    }
-    ~WindowManagerView() { xcb_disconnect(m_connection); }
-
-    // The window the manager says is active.
-    QString ActiveWindow()
-    {
-        xcb_get_property_reply_t* reply = xcb_get_property_reply(m_connection,
-            xcb_get_property(m_connection, 0, root(), atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1), nullptr);
-        QString window;
-        if (reply && xcb_get_property_value_length(reply) == 4)
-            window = QString::number(*static_cast<const xcb_window_t*>(xcb_get_property_value(reply)));
-        std::free(reply);
-        return window;
-    }
-
-    // The maximise button: the request a window manager's title bar sends for the window.
-    void Maximise(const QString& window)
-    {
-        xcb_client_message_event_t event {};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = window.toUInt();
-        event.type = atom("_NET_WM_STATE");
-        event.data.data32[0] = 1; // add
-        event.data.data32[1] = atom("_NET_WM_STATE_MAXIMIZED_VERT");
-        event.data.data32[2] = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
-        event.data.data32[3] = 1; // from an application
-        xcb_send_event(m_connection, 0, root(),
-            XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-            reinterpret_cast<const char*>(&event));
-        xcb_flush(m_connection);
-    }
-
-    QSize Size(const QString& window)
-    {
-        xcb_get_geometry_reply_t* reply
-            = xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window.toUInt()), nullptr);
-        const QSize size = reply ? QSize(reply->width, reply->height) : QSize();
-        std::free(reply);
-        return size;
-    }
-
-private:
-    xcb_window_t root() { return xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root; }
-
-    xcb_atom_t atom(const char* name)
-    {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            m_connection, xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return value;
-    }
-
-    xcb_connection_t* m_connection;
-};
 
 class RunWindows : public ProgramEndToEnd
 {

@@ -1,0 +1,98 @@
+#include "WindowManagerView.h"
+
+#include <cstdlib>
+#include <cstring>
+
+WindowManagerView::WindowManagerView(const QString& display)
+    : m_connection(xcb_connect(display.toLatin1().constData(), nullptr))
+{
+}
+
+WindowManagerView::~WindowManagerView()
+{
+    xcb_disconnect(m_connection);
+}
+
+xcb_screen_t* WindowManagerView::screen()
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+}
+
+xcb_atom_t WindowManagerView::atom(const char* name)
+{
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        m_connection, xcb_intern_atom(m_connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return value;
+}
+
+QRect WindowManagerView::Screen()
+{
+    return { 0, 0, screen()->width_in_pixels, screen()->height_in_pixels };
+}
+
+QString WindowManagerView::ActiveWindow()
+{
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(m_connection,
+        xcb_get_property(m_connection, 0, screen()->root, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1), nullptr);
+    QString window;
+    if (reply && xcb_get_property_value_length(reply) == 4)
+        window = QString::number(*static_cast<const xcb_window_t*>(xcb_get_property_value(reply)));
+    std::free(reply);
+    return window;
+}
+
+QSize WindowManagerView::Size(const QString& window)
+{
+    xcb_get_geometry_reply_t* reply
+        = xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window.toUInt()), nullptr);
+    const QSize size = reply ? QSize(reply->width, reply->height) : QSize();
+    std::free(reply);
+    return size;
+}
+
+QRect WindowManagerView::Framed(const QString& window)
+{
+    const xcb_window_t id = window.toUInt();
+    xcb_get_geometry_reply_t* size = xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, id), nullptr);
+    xcb_translate_coordinates_reply_t* place = xcb_translate_coordinates_reply(
+        m_connection, xcb_translate_coordinates(m_connection, id, screen()->root, 0, 0), nullptr);
+    QRect area;
+    if (size && place)
+        area = QRect(place->dst_x, place->dst_y, size->width, size->height);
+    std::free(size);
+    std::free(place);
+    xcb_get_property_reply_t* extents = xcb_get_property_reply(m_connection,
+        xcb_get_property(m_connection, 0, id, atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4), nullptr);
+    if (extents && xcb_get_property_value_length(extents) == 16) {
+        const auto* e = static_cast<const quint32*>(xcb_get_property_value(extents));
+        area.adjust(-int(e[0]), -int(e[2]), int(e[1]), int(e[3]));
+    }
+    std::free(extents);
+    return area;
+}
+
+void WindowManagerView::Move(const QString& window, int x, int y)
+{
+    const uint32_t place[] = { uint32_t(x), uint32_t(y) };
+    xcb_configure_window(m_connection, window.toUInt(), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
+    xcb_flush(m_connection);
+}
+
+void WindowManagerView::Maximise(const QString& window)
+{
+    xcb_client_message_event_t event {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window.toUInt();
+    event.type = atom("_NET_WM_STATE");
+    event.data.data32[0] = 1; // add
+    event.data.data32[1] = atom("_NET_WM_STATE_MAXIMIZED_VERT");
+    event.data.data32[2] = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+    event.data.data32[3] = 1; // from an application
+    xcb_send_event(m_connection, 0, screen()->root,
+        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+        reinterpret_cast<const char*>(&event));
+    xcb_flush(m_connection);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+
+#include <xcb/xcb.h>
+
+// What the window manager and the X server say of a window, asked over a connection of the test's own, and the
+// requests a manager's title bar sends for it.
+class WindowManagerView
+{
+public:
+    explicit WindowManagerView(const QString& display);
+    ~WindowManagerView();
+    WindowManagerView(const WindowManagerView&) = delete;
+    WindowManagerView& operator=(const WindowManagerView&) = delete;
+
+    QRect Screen();
+    // The window the manager says is active.
+    QString ActiveWindow();
+    QSize Size(const QString& window);
+    // The window with the frame the manager put round it (_NET_FRAME_EXTENTS: left, right, top, bottom).
+    QRect Framed(const QString& window);
+    void Move(const QString& window, int x, int y);
+    // The maximise button.
+    void Maximise(const QString& window);
+
+private:
+    xcb_screen_t* screen();
+    xcb_atom_t atom(const char* name);
+
+    xcb_connection_t* m_connection;
+};
