@@ -34,19 +34,25 @@ protected:
 
     QString FocusedWindow() { return Xdotool({ QStringLiteral("getwindowfocus") }); }
 
-    // Whether the process shows a window of that title.
-    bool ShowsWindow(const QProcess& process, const QString& title)
+    // The windows of that title the process shows: those that name it as theirs (xdotool's search by process also
+    // gives windows that name no process, and every window for an ended one).
+    QStringList WindowsOf(const QProcess& process, const QString& title)
     {
+        const QString pid = QString::number(process.processId());
+        if (process.processId() <= 0)
+            return {};
         const QRegularExpression pattern(title);
-        const QStringList windows
-            = Xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                          QString::number(process.processId()), QStringLiteral(".") })
-                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList windows = Xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                QStringLiteral("--pid"), pid, QStringLiteral(".") })
+                                        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QStringList matching;
         for (const QString& window : windows)
-            if (pattern.match(Xdotool({ QStringLiteral("getwindowname"), window })).hasMatch())
-                return true;
-        return false;
+            if (Xdotool({ QStringLiteral("getwindowpid"), window }) == pid
+                && pattern.match(Xdotool({ QStringLiteral("getwindowname"), window })).hasMatch())
+                matching << window;
+        return matching;
     }
+    bool ShowsWindow(const QProcess& process, const QString& title) { return !WindowsOf(process, title).isEmpty(); }
 
     void Signal(int signal) { ::kill(pid_t(m_program.processId()), signal); }
 
@@ -108,12 +114,14 @@ TEST_F(QuitAnywhere, SigtermWhileTheSetupAssistantIsOpenQuitsAtOnceAndNoSecondIn
     second.start(QStringLiteral(TARNWICK_PROGRAM), {});
     ASSERT_TRUE(second.waitForStarted());
 
-    // Refused while the first still ran, or started once it had gone: whichever it is, never both at once.
+    // Refused while the first still ran, or started once it had let go of the lock: whichever it is, never both at
+    // once. The lock goes last, after every window of the first, which may still be ending its process then (a
+    // sanitizer build's exit takes a while).
     bool refused = false, started = false, bothShown = false;
     ASSERT_TRUE(Desktop::WaitFor([&] {
         refused = ShowsWindow(second, kUntitledMessage);
         started = ShowsWindow(second, kSetup);
-        bothShown = bothShown || (started && m_program.state() != QProcess::NotRunning);
+        bothShown = bothShown || (started && ShowsWindow(m_program, QStringLiteral(".")));
         return refused || started || second.state() == QProcess::NotRunning;
     })) << "the second launch shows nothing";
     EXPECT_FALSE(bothShown) << "a second instance started while the first was still running";
