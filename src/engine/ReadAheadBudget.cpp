@@ -2,8 +2,6 @@
 
 #include "platform/Interruption.h"
 
-#include <chrono>
-
 ReadAheadBudget::ReadAheadBudget(qint64 limit)
     : m_limit(limit)
 {
@@ -32,14 +30,14 @@ bool ReadAheadBudget::TryTake(int order, qint64 bytes)
 
 bool ReadAheadBudget::Take(int order, qint64 bytes)
 {
+    // A kill of the work this wait belongs to wakes it at once.
+    const Interruption::OnRequest wake([this] {
+        std::lock_guard lock(m_mutex);
+        m_changed.notify_all();
+    });
     std::unique_lock lock(m_mutex);
-    // A wait that wakes now and then, to notice an interruption, which nobody signals.
-    while (!m_closed && !Fits(order, bytes)) {
-        if (Interruption::Requested())
-            return false;
-        m_changed.wait_for(lock, std::chrono::milliseconds(10));
-    }
-    if (m_closed)
+    m_changed.wait(lock, [&] { return m_closed || Fits(order, bytes) || Interruption::Requested(); });
+    if (m_closed || !Fits(order, bytes))
         return false;
     Hold(bytes);
     return true;

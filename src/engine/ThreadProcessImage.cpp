@@ -11,19 +11,19 @@
 #include "platform/codecs/JpegWriter.h"
 #include "platform/Exceptions.h"
 #include "platform/LargeBuffer.h"
+#include "platform/WorkPool.h"
 
 #include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <thread>
 
 namespace {
 
 const QString kZeroDuration = QStringLiteral("00:00:00");
 // One import per core at most, each reading ahead of the run as far as the read-ahead budget allows.
-const int kReadAheadThreads = int(std::max(2u, std::thread::hardware_concurrency()));
+const int kReadAheadThreads = std::max(2, WorkPool::UsableCores());
 
 qint64 bytesOf(const Picture& picture)
 {

@@ -3,7 +3,6 @@
 #include "platform/Interruption.h"
 #include "platform/ThreadSignalStack.h"
 
-#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -50,7 +49,8 @@ public:
         std::shared_ptr<Slot> inlineSlot;
         {
             std::lock_guard lock(m_mutex);
-            m_slots.push_back(std::make_shared<Slot>(std::move(job), Interruption::Current()));
+            m_slots.push_back(
+                std::make_shared<Slot>(std::move(job), Interruption::Current(), Interruption::CurrentHub()));
             if (int(m_threads.size()) < m_threadCount && m_idle == 0) {
                 try {
                     m_threads.emplace_back([this] {
@@ -83,16 +83,21 @@ public:
         return !m_slots.empty() && m_slots.front()->done;
     }
 
-    // The oldest job's result, once it is done. `checkPoint` runs first and every few milliseconds while it waits (a
-    // killed worker leaves there by its exception, even when the job is done or failed by the kill itself, and from
-    // then on no job begins: the worker is not coming back for it).
+    // The oldest job's result, once it is done. `checkPoint` runs first and again whenever the wait is woken (by the
+    // job's end, or by a kill of the work the calling thread belongs to): a killed worker leaves there by its
+    // exception, even when the job is done or failed by the kill itself, and from then on no job begins, as the
+    // worker is not coming back for it.
     T TakeFront(const std::function<void()>& checkPoint = {})
     {
+        const Interruption::OnRequest wake([this] {
+            std::lock_guard lock(m_mutex);
+            m_changed.notify_all();
+        });
         std::unique_lock lock(m_mutex);
         const std::shared_ptr<Slot> slot = m_slots.front();
         for (bool first = true; first || !slot->done; first = false) {
             if (!first)
-                m_changed.wait_for(lock, std::chrono::milliseconds(10));
+                m_changed.wait(lock, [&] { return slot->done || Interruption::Requested(); });
             if (checkPoint) {
                 lock.unlock();
                 try {
@@ -114,13 +119,15 @@ public:
 private:
     struct Slot
     {
-        Slot(std::function<T()> j, Interruption::Check c)
+        Slot(std::function<T()> j, Interruption::Check c, Interruption::HubRef h)
             : job(std::move(j))
             , check(std::move(c))
+            , hub(std::move(h))
         {
         }
         std::function<T()> job;
         Interruption::Check check; // the giving thread's
+        Interruption::HubRef hub;
 
         bool begun = false;
         bool done = false;
@@ -161,7 +168,7 @@ private:
         std::optional<T> result;
         std::exception_ptr failure;
         try {
-            const Interruption::Scope interruption(slot.check);
+            const Interruption::Scope interruption(slot.check, slot.hub);
             result.emplace(slot.job());
         } catch (...) {
             failure = std::current_exception();

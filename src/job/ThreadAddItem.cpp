@@ -8,6 +8,7 @@
 #include "platform/LargeBuffer.h"
 #include "platform/ParallelRows.h"
 #include "platform/SystemLog.h"
+#include "platform/WorkPool.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,12 +20,11 @@
 #include <initializer_list>
 #include <linux/magic.h>
 #include <sys/vfs.h>
-#include <thread>
 
 namespace {
 
 // Helper threads that import files side by side, and how many files may be in the making at once.
-const int kMakers = int(std::clamp(std::thread::hardware_concurrency(), 2u, 8u));
+const int kMakers = std::clamp(WorkPool::UsableCores(), 2, 8);
 const size_t kMaxInMaking = size_t(2 * kMakers);
 constexpr int kBackgroundNiceness = 10;
 

@@ -9,13 +9,12 @@
 #include "platform/Interruption.h"
 #include "platform/LargeBuffer.h"
 #include "platform/PictureOps.h"
+#include "platform/WorkPool.h"
 
-#include <QScopeGuard>
 #include <QtEndian>
 
 #include <cstring>
-#include <system_error>
-#include <thread>
+#include <optional>
 
 namespace {
 
@@ -209,21 +208,12 @@ bool decode(Decoder& d, std::FILE* file, JpegImage& out, QString& reason, QSize 
     if (!computeOutputSize(&d))
         return false;
     QImage image = PictureOps::NewImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB32);
-    // A multi-scan file reads every scan before its first row comes out: meanwhile another thread faults the
+    // A multi-scan file reads every scan before its first row comes out: meanwhile a free pool thread faults the
     // picture's fresh pages in, whose zeroing the output pass would otherwise wait for.
-    std::thread prefault;
-    if (JpegCoefficientArrays::BytesFor(cinfo) > 0 && !dcOnly
-        && size_t(image.sizeInBytes()) >= LargeBuffer::kThreshold) {
-        try {
-            prefault = std::thread(LargeBuffer::Prefault, image.bits(), size_t(image.sizeInBytes()));
-        } catch (const std::system_error&) {
-            // no thread to be had: the output pass faults the pages in itself
-        }
-    }
-    const auto joinPrefault = qScopeGuard([&prefault] {
-        if (prefault.joinable())
-            prefault.join();
-    });
+    std::optional<SideJob> prefault;
+    if (JpegCoefficientArrays::BytesFor(cinfo) > 0 && !dcOnly && size_t(image.sizeInBytes()) >= LargeBuffer::kThreshold)
+        prefault.emplace(
+            [bits = image.bits(), bytes = size_t(image.sizeInBytes())] { LargeBuffer::Prefault(bits, bytes); });
     if (!startDecompress(&d) || (dcOnly && !startDcOutput(&d)))
         return false;
     if (!readRows(&d, image.bits(), image.bytesPerLine())) {
