@@ -23,10 +23,9 @@
 
 namespace {
 
-// Helper threads that import files side by side, and how many files may be in the making at once.
+// How many files one intake imports side by side on the pool's threads, and how many may be in the making at once.
 const int kMakers = std::clamp(WorkPool::UsableCores(), 2, 8);
 const size_t kMaxInMaking = size_t(2 * kMakers);
-constexpr int kBackgroundNiceness = 10;
 
 // The entry's path with every symbolic link, "." and ".." resolved; empty when it does not resolve (gone, a broken
 // link, a link loop). Two ways to one file give the same key; names that differ only in case stay two files.
@@ -74,7 +73,7 @@ void ThreadAddItem::RunBody()
         return;
     }
     queue.push_back(StartItem);
-    OrderedPool<Made> makers(kMakers, Priority <= 1 ? kBackgroundNiceness : 0);
+    OrderedPool<Made> makers(kMakers, Priority <= 1 ? WorkPool::Class::Background : WorkPool::Class::Foreground);
     const auto checkPoint = [this] { CheckPoint(); };
     // Hands over the finished items at the front; with `all`, waits for every one.
     const auto queueMade = [&](bool all) {
