@@ -38,7 +38,10 @@ std::optional<QSize> AdjustedSize(QSize source, const TWSettings& settings)
 
 AdjustingBytes AdjustingBytesFor(QSize source, bool mask, const TWSettings& settings, bool alphaCapable)
 {
-    const auto bytes = [&mask](QSize size) { return qint64(size.width()) * size.height() * (mask ? 5 : 4); };
+    const auto bytes = [&mask](QSize size) {
+        return PictureOps::NewImageFootprint(size.width(), size.height())
+            + (mask ? PictureOps::NewImageFootprint(size.width(), size.height(), true) : 0);
+    };
     QSize size = source;
     AdjustingBytes held { bytes(size), bytes(size) };
     // A step that makes a new picture from the one before, with `between` held while it runs.
@@ -68,15 +71,16 @@ AdjustingBytes AdjustingBytesFor(QSize source, bool mask, const TWSettings& sett
         mask = false;
     }
     const int mode = settings.BackgroundMode;
-    if (mode == ExportMaskOnly || mode == MergeOnBackground || !alphaCapable)
+    // Flattening a picture without a mask shares its pixels.
+    if (mode == ExportMaskOnly || (mask && (mode == MergeOnBackground || !alphaCapable)))
         step(size);
     if ((mode >= MergeOnBackground && mode <= ExportImageOnly) || !alphaCapable)
         mask = false;
     const QSize scaled = PictureExtensions::ScaledSize(settings, size);
     if (scaled != size) {
         // The pass order that keeps the intermediate picture smaller.
-        const qint64 across = qint64(scaled.width()) * size.height(), down = qint64(size.width()) * scaled.height();
-        step(scaled, std::min(across, down) * (mask ? 5 : 4));
+        const QSize across(scaled.width(), size.height()), down(size.width(), scaled.height());
+        step(scaled, std::min(bytes(across), bytes(down)));
     }
     held.result = bytes(size);
     return held;

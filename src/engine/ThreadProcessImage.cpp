@@ -162,12 +162,13 @@ bool ThreadProcessImage::ProcessImage(int index, int lastIndex)
     return WriteImage(source, prepared, index, lastIndex);
 }
 
-std::shared_ptr<FoundItemVBK> ThreadProcessImage::Import(const QString& path)
+std::shared_ptr<FoundItemVBK> ThreadProcessImage::Import(
+    const QString& path, const FoundItemVBK::ImportOptions& options)
 {
     // Whatever goes wrong inside an importer makes this file a failed load, never the end of the run.
     std::shared_ptr<FoundItemVBK> item;
     try {
-        item = std::make_shared<FoundItemVBK>(path);
+        item = std::make_shared<FoundItemVBK>(path, options);
     } catch (const KilledUnwind&) {
         throw;
     } catch (...) {

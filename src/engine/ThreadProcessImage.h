@@ -4,6 +4,7 @@
 #include "engine/ReadAhead.h"
 #include "foundation/OrderedPool.h"
 #include "foundation/ThreadVBK.h"
+#include "job/FoundItemVBK.h"
 #include "job/TWSettings.h"
 #include "platform/codecs/GifModel.h"
 #include "platform/codecs/WriterFile.h"
@@ -20,7 +21,6 @@
 #include <utility>
 #include <vector>
 
-class FoundItemVBK;
 class SmartFolderItemVBK;
 namespace Codecs {
 class PngWriter;
@@ -132,7 +132,10 @@ private:
     // The preview of one image: adjusted when UseSettings is set, then handed over with reason 1.
     void PreviewImage(const FolderItem& source, int index, int lastIndex, double elapsed);
     // Imports one source file; null when it cannot be read (an importer's exception included). Only a kill passes.
-    static std::shared_ptr<FoundItemVBK> Import(const QString& path);
+    static std::shared_ptr<FoundItemVBK> Import(
+        const QString& path, const FoundItemVBK::ImportOptions& options = FoundItemVBK::ImportOptions());
+    // What an image's import needs for the output format: a GIF's frames only for an animation written as one.
+    static FoundItemVBK::ImportOptions ImportOptionsFor(const OutputFormat& format, qint32 sourceType);
     void AppendFailedToLoad(const FolderItem& source);
     // Whether the image at `index` is bound for JPEG at a size JPEG cannot hold, as far as its header and the
     // settings tell without decoding it.

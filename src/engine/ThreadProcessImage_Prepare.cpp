@@ -7,32 +7,55 @@
 #include "job/CoreEngine.h"
 #include "job/FoundItemVBK.h"
 #include "platform/Exceptions.h"
+#include "platform/PictureOps.h"
 
 namespace {
 
-qint64 pictureBytes(const Picture& picture)
+qint64 gifBytes(const GIFMBS& gif)
 {
-    return qint64(picture.Image().sizeInBytes()) + qint64(picture.Mask().sizeInBytes());
+    qint64 bytes = 0;
+    for (int i = 0; i < gif.Count(); ++i)
+        if (const GifBlockRef& block = gif.Block(i); block && block->Picture)
+            bytes += block->Picture->Data.size();
+    return bytes;
 }
 
 } // namespace
+
+FoundItemVBK::ImportOptions ThreadProcessImage::ImportOptionsFor(const OutputFormat& format, qint32 sourceType)
+{
+    FoundItemVBK::ImportOptions options;
+    // Only an animation written as one needs a GIF's later frames.
+    options.FirstFrameOnly
+        = !(format.kind == CoreEngine::FormatGIF && sourceType == CoreEngine::FormatGIF && format.keepAnimation);
+    return options;
+}
 
 qint64 ThreadProcessImage::PreparingBytes(int index) const
 {
     if (TooLargeForJPEG(index))
         return 0;
     const QString path = SourceItem[size_t(index)].NativePath();
-    const qint64 limit = ReadAheadLimit(WorkPool::Shared().Threads());
+    const qint32 sourceType = FoundItemVBK::SourceTypeForFile(path);
+    const OutputFormat format = ChooseOutputFormat(sourceType);
     // A size its header does not tell takes the whole budget.
-    const std::optional<qint64> decoding = FoundItemVBK::DecodingBytes(path);
+    const std::optional<qint64> decoding = FoundItemVBK::DecodingBytes(path, ImportOptionsFor(format, sourceType));
     const std::optional<QSize> declared = FoundItemVBK::DeclaredSize(path);
     if (!decoding || !declared)
-        return limit;
+        return ReadAheadLimit(WorkPool::Shared().Threads());
     if (!UseSettings)
         return *decoding;
-    const OutputFormat format = ChooseOutputFormat(FoundItemVBK::SourceTypeForFile(path));
-    const AdjustingBytes adjusting = AdjustingBytesFor(*declared, false, Settings, format.alphaCapable);
-    return std::max(*decoding, adjusting.peak);
+    const bool gif = sourceType == CoreEngine::FormatGIF;
+    const AdjustingBytes adjusting = AdjustingBytesFor(*declared, gif, Settings, format.alphaCapable);
+    // A decoder's own buffers are gone by the time the adjustments begin; a GIF's frames stay, and an animation
+    // written as one gets a new model of adjusted frames beside them.
+    if (!gif)
+        return std::max(*decoding, adjusting.peak);
+    const qint64 picture = PictureOps::NewImageFootprint(declared->width(), declared->height());
+    const qint64 newFrames = ImportOptionsFor(format, sourceType).FirstFrameOnly
+        ? 0
+        : *decoding * adjusting.result / std::max<qint64>(1, picture);
+    return *decoding + newFrames + adjusting.peak;
 }
 
 ThreadProcessImage::PreparedImage ThreadProcessImage::PrepareImage(int index)
@@ -43,7 +66,8 @@ ThreadProcessImage::PreparedImage ThreadProcessImage::PrepareImage(int index)
         prepared.tooLargeForJPEG = true;
         return prepared;
     }
-    prepared.item = Import(source.NativePath());
+    const qint32 sourceType = FoundItemVBK::SourceTypeForFile(source.NativePath());
+    prepared.item = Import(source.NativePath(), ImportOptionsFor(ChooseOutputFormat(sourceType), sourceType));
     if (!prepared.item)
         return prepared;
     FoundItemVBK& item = *prepared.item;
@@ -85,14 +109,12 @@ ThreadProcessImage::PreparedImage ThreadProcessImage::PrepareImage(int index)
 
 qint64 ThreadProcessImage::HeldBytes(const PreparedImage& prepared)
 {
-    qint64 bytes = 0;
+    qint64 bytes = prepared.item ? prepared.item->HeldBytes() : 0;
     if (prepared.picture)
-        bytes += pictureBytes(*prepared.picture);
+        bytes += PictureOps::Footprint(*prepared.picture);
     if (prepared.encoded)
         bytes += qint64(prepared.encoded->bytes.size);
     if (prepared.gif)
-        for (int i = 0; i < prepared.gif->Count(); ++i)
-            if (const GifBlockRef& block = prepared.gif->Block(i); block && block->Picture)
-                bytes += block->Picture->Data.size();
+        bytes += gifBytes(*prepared.gif);
     return bytes;
 }

@@ -9,6 +9,7 @@
 #include "platform/codecs/PngReader.h"
 #include "platform/codecs/RawReader.h"
 #include "platform/codecs/TiffReader.h"
+#include "platform/PictureOps.h"
 
 namespace {
 
@@ -17,12 +18,39 @@ constexpr double kDefaultResolution = 72.0;
 
 } // namespace
 
-std::optional<qint64> FoundItemVBK::DecodingBytes(const QString& path)
+std::optional<qint64> FoundItemVBK::DecodingBytes(const QString& path, const ImportOptions& options)
 {
-    if (SourceTypeForFile(path) == 2)
+    switch (SourceTypeForFile(path)) {
+    case 1:
+        return PngReader::DecodingBytes(path);
+    case 2:
         return JpegReader::DecodingBytes(path);
+    case 3:
+        return GifReader::DecodingBytes(path, options.FirstFrameOnly);
+    case 4:
+        return TiffReader::DecodingBytes(path);
+    default:
+        break;
+    }
+    if (IsRawFile(path))
+        return RawReader::DecodingBytes(path);
+    // ImageMagick holds 16 bits per channel with alpha, and an 8-bit copy of it, beside the picture.
     const std::optional<QSize> declared = DeclaredSize(path);
-    return declared ? std::optional<qint64>(qint64(declared->width()) * declared->height() * 4) : std::nullopt;
+    return declared ? std::optional<qint64>(qint64(declared->width()) * declared->height() * (8 + 4 + 4))
+                    : std::nullopt;
+}
+
+qint64 FoundItemVBK::HeldBytes() const
+{
+    qint64 bytes = ImportedPicture ? PictureOps::Footprint(*ImportedPicture) : 0;
+    if (GIFData)
+        for (int i = 0; i < GIFData->Count(); ++i)
+            if (const GifBlockRef block = GIFData->Block(i); block && block->Picture)
+                bytes += block->Picture->Data.size();
+    for (const QByteArray* block :
+        { &JPEGProfileData, &JPEGXMPData, &JPEGEXIFData, &PNGICCProfile, &TIFFColorProfile, &TIFFXMP })
+        bytes += block->size();
+    return bytes;
 }
 
 bool FoundItemVBK::ImportAsJPEG(const QString& path, const ImportOptions& options)
@@ -102,7 +130,7 @@ bool FoundItemVBK::ImportAsTIFF(const QString& path, const ImportOptions& option
 bool FoundItemVBK::ImportAsGIF(const QString& path, const ImportOptions& options)
 {
     QString reason;
-    GIFRef gif = GifReader::Read(path, reason);
+    GIFRef gif = GifReader::Read(path, reason, options.FirstFrameOnly);
     if (!gif)
         return false;
     PictureRef picture = options.ReducedFor.isEmpty() ? gif->MakeFirstPictureWithMask()

@@ -174,11 +174,14 @@ std::shared_ptr<FoundItemVBK> ThreadAddItem::MakeItem(const FolderItem& item) co
     const InlineRows inlineRows;
     const LargeBuffer::Reuse reuse;
     try {
-        // Only the thumbnail is kept, so a JPEG may be decoded at a reduced scale; the recorded fields are the same.
+        // Only the thumbnail is kept, so a JPEG may be decoded at a reduced scale and a GIF read up to its first
+        // frame; the recorded fields are the same.
         const int boxWidth = 2 * DestinationWidth;
         const int boxHeight = 2 * DestinationHeight;
-        found = std::make_shared<FoundItemVBK>(
-            item.NativePath(), FoundItemVBK::ImportOptions { QSize(boxWidth, boxHeight) });
+        FoundItemVBK::ImportOptions options;
+        options.ReducedFor = QSize(boxWidth, boxHeight);
+        options.FirstFrameOnly = true;
+        found = std::make_shared<FoundItemVBK>(item.NativePath(), options);
         if (found->FailedToLoad)
             return nullptr;
         PictureRef thumbnail

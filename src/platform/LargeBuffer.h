@@ -26,6 +26,12 @@ public:
 
     // Below this size an ordinary allocation does as well.
     static constexpr size_t kThreshold = size_t(2) << 20;
+    // The memory a buffer of `bytes` takes: whole huge pages from the threshold on.
+    static constexpr qint64 Footprint(qint64 bytes)
+    {
+        return bytes >= qint64(kThreshold) ? (bytes + qint64(kThreshold) - 1) / qint64(kThreshold) * qint64(kThreshold)
+                                           : bytes;
+    }
     // What the buffers kept for reuse may take at most.
     static constexpr size_t kKeptBytes = size_t(64) << 20;
 

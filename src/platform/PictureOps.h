@@ -33,6 +33,12 @@ private:
 
 // A new, uninitialised image; the budget is checked first.
 QImage NewImage(int width, int height, QImage::Format format);
+// The memory NewImage takes for an image of that size (32-bit, or Grayscale8 with `grey`).
+qint64 NewImageFootprint(qint64 width, qint64 height, bool grey = false);
+// The memory an image's pixels take: whole huge pages for the large buffers NewImage gives.
+qint64 Footprint(const QImage& image);
+// The same for a picture, its mask included.
+qint64 Footprint(const Picture& picture);
 
 enum class Resample {
     Nearest, // plain scale without anti-aliasing

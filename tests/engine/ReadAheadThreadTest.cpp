@@ -86,7 +86,6 @@ TEST(ReadAheadThread, AKillEndsTheWaitForAnImage)
     worker->Run();
     ASSERT_TRUE(QTest::qWaitFor([&] { return worker->waiting.load(); }, TestSupport::kHangGuardMs));
     worker->Kill();
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return worker->State() == ThreadVBK::NotRunning; }, TestSupport::kHangGuardMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return worker->State() == ThreadVBK::NotRunning; }, TestSupport::kHangGuardMs));
     EXPECT_FALSE(worker->Finished());
 }

@@ -34,8 +34,8 @@ qint64 JpegCoefficientArrays::BytesFor(const jpeg_decompress_struct& cinfo)
     qint64 bytes = 0;
     for (int c = 0; c < cinfo.num_components; ++c) {
         const jpeg_component_info& component = cinfo.comp_info[c];
-        bytes += roundUp(component.width_in_blocks, component.h_samp_factor)
-            * roundUp(component.height_in_blocks, component.v_samp_factor) * kBlockBytes;
+        bytes += LargeBuffer::Footprint(roundUp(component.width_in_blocks, component.h_samp_factor)
+            * roundUp(component.height_in_blocks, component.v_samp_factor) * kBlockBytes);
     }
     return bytes;
 }

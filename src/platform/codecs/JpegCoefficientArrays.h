@@ -24,7 +24,7 @@ public:
     // the decoder (it is reached through cinfo->client_data).
     void Install(j_decompress_ptr cinfo);
 
-    // The bytes the arrays of a multi-scan file take, from its header (jpeg_read_header done); 0 for a single scan.
+    // The memory the arrays of a multi-scan file take, from its header (jpeg_read_header done); 0 for a single scan.
     static qint64 BytesFor(const jpeg_decompress_struct& cinfo);
 
 private:

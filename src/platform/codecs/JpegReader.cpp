@@ -272,7 +272,8 @@ std::optional<qint64> DecodingBytes(const QString& path)
     d.progress.progress_monitor = monitorProgress;
     std::optional<qint64> bytes;
     if (readHeader(&d, file.get()))
-        bytes = qint64(d.cinfo.image_width) * d.cinfo.image_height * 4 + JpegCoefficientArrays::BytesFor(d.cinfo);
+        bytes = PictureOps::NewImageFootprint(d.cinfo.image_width, d.cinfo.image_height)
+            + JpegCoefficientArrays::BytesFor(d.cinfo);
     jpeg_destroy_decompress(&d.cinfo);
     return bytes;
 }
