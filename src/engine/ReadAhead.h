@@ -23,10 +23,16 @@
 template <class T> class ReadAhead
 {
 public:
+    // What an image's work will hold at most, and how long it takes (a number to compare with other images').
+    struct Estimate
+    {
+        qint64 bytes = 0;
+        qint64 cost = 0;
+    };
     struct Work
     {
-        // What the image's work will hold at most; on a pool thread. Must not throw.
-        std::function<qint64(int)> estimate;
+        // The image's estimate; on a pool thread. Must not throw.
+        std::function<Estimate(int)> estimate;
         // The image's work; on a pool thread. Only an interruption may leave it.
         std::function<T(int)> work;
         // What a finished result holds until the run gives the image back.
@@ -34,7 +40,7 @@ public:
     };
 
     ReadAhead(int images, qint64 limit, int window, Work work)
-        : m_state(std::make_shared<State>(images, limit, window, std::move(work)))
+        : m_state(std::make_shared<State>(images, limit, window, WorkPool::Shared().Threads(), std::move(work)))
     {
         m_state->check = Interruption::Current();
         m_state->hub = Interruption::CurrentHub();
@@ -105,9 +111,9 @@ private:
     // nothing).
     struct State
     {
-        State(int images, qint64 limit, int window, Work w)
+        State(int images, qint64 limit, int window, int threads, Work w)
             : work(std::move(w))
-            , budget(images, limit, window)
+            , budget(images, limit, window, threads)
             , probed(size_t(images), false)
             , results(size_t(images))
             , window(window)
@@ -128,9 +134,9 @@ private:
                     continue;
                 self->probed[size_t(i)] = true;
                 jobs.push_back([self, i] {
-                    const qint64 bytes = self->work.estimate(i);
+                    const Estimate estimate = self->work.estimate(i);
                     std::unique_lock lock(self->mutex);
-                    self->budget.SetEstimate(i, bytes);
+                    self->budget.SetEstimate(i, estimate.bytes, estimate.cost);
                     Schedule(self, lock);
                 });
             }
@@ -150,7 +156,7 @@ private:
                     --self->working;
                     if (self->closing)
                         return;
-                    self->budget.Hold(i, result.value ? self->work.holds(*result.value) : 0);
+                    self->budget.Finished(i, result.value ? self->work.holds(*result.value) : 0);
                     self->results[size_t(i)] = std::move(result);
                     self->changed.notify_all();
                     Schedule(self, lock);

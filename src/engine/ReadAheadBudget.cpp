@@ -2,18 +2,22 @@
 
 #include <algorithm>
 
-ReadAheadBudget::ReadAheadBudget(int images, qint64 limit, int window)
+ReadAheadBudget::ReadAheadBudget(int images, qint64 limit, int window, int threads)
     : m_limit(limit)
     , m_window(std::max(1, window))
+    , m_threads(std::max(1, threads))
     , m_estimate(size_t(std::max(0, images)), -1)
+    , m_cost(size_t(std::max(0, images)), 0)
     , m_holds(size_t(std::max(0, images)), 0)
     , m_begun(size_t(std::max(0, images)), false)
+    , m_done(size_t(std::max(0, images)), false)
 {
 }
 
-void ReadAheadBudget::SetEstimate(int index, qint64 bytes)
+void ReadAheadBudget::SetEstimate(int index, qint64 bytes, qint64 cost)
 {
     m_estimate[size_t(index)] = std::max<qint64>(0, bytes);
+    m_cost[size_t(index)] = std::max<qint64>(0, cost);
 }
 
 int ReadAheadBudget::Begin(int front)
@@ -33,24 +37,38 @@ int ReadAheadBudget::Begin(int front)
     for (int i = first + 1; i < end; ++i)
         heldAfter += m_holds[size_t(i)];
     int chosen = -1;
-    if (m_held + firstNeeds <= m_limit || m_held == heldAfter)
-        chosen = first;
-    for (int i = first + 1; i < end; ++i) {
-        if (m_begun[size_t(i)] || !HasEstimate(i))
-            continue;
-        const qint64 needs = m_estimate[size_t(i)];
-        const bool fits = m_held + needs <= m_limit && heldAfter + needs + firstNeeds <= m_limit;
-        if (fits && (chosen < 0 || needs > m_estimate[size_t(chosen)]))
-            chosen = i;
+    qint64 chosenSlack = 0;
+    qint64 workBefore = 0; // of the images from the run's next on that are not done, spread over the threads
+    for (int i = front; i < end; ++i) {
+        const qint64 cost = m_cost[size_t(i)];
+        const bool waiting = !m_begun[size_t(i)] && HasEstimate(i);
+        if (waiting) {
+            const qint64 needs = m_estimate[size_t(i)];
+            const bool fits = i == first ? m_held + needs <= m_limit || m_held == heldAfter
+                                         : m_held + needs <= m_limit && heldAfter + needs + firstNeeds <= m_limit;
+            const qint64 slack = workBefore / m_threads - cost;
+            if (fits && (chosen < 0 || slack < chosenSlack)) {
+                chosen = i;
+                chosenSlack = slack;
+            }
+        }
+        if (!m_done[size_t(i)])
+            workBefore += cost;
     }
     if (chosen >= 0) {
         m_begun[size_t(chosen)] = true;
-        Hold(chosen, m_estimate[size_t(chosen)]);
+        hold(chosen, m_estimate[size_t(chosen)]);
     }
     return chosen;
 }
 
-void ReadAheadBudget::Hold(int index, qint64 bytes)
+void ReadAheadBudget::Finished(int index, qint64 bytes)
+{
+    m_done[size_t(index)] = true;
+    hold(index, bytes);
+}
+
+void ReadAheadBudget::hold(int index, qint64 bytes)
 {
     m_held += bytes - m_holds[size_t(index)];
     m_holds[size_t(index)] = bytes;

@@ -136,6 +136,8 @@ private:
         const QString& path, const FoundItemVBK::ImportOptions& options = FoundItemVBK::ImportOptions());
     // What an image's import needs for the output format: a GIF's frames only for an animation written as one.
     static FoundItemVBK::ImportOptions ImportOptionsFor(const OutputFormat& format, qint32 sourceType);
+    // Whether an image of this source and output format may have its rows adjusted as they are decoded.
+    bool AdjustsRows(const OutputFormat& format, qint32 sourceType) const;
     void AppendFailedToLoad(const FolderItem& source);
     // Whether the image at `index` is bound for JPEG at a size JPEG cannot hold, as far as its header and the
     // settings tell without decoding it.
@@ -168,9 +170,11 @@ private:
         GIFRef gif;
         std::optional<EncodedOutput> encoded;
     };
-    // The pool threads' side of the image at `index`: what its work will hold at most, and the work itself. Only an
-    // interruption leaves PrepareImage.
-    qint64 PreparingBytes(int index) const;
+    // The pool threads' side of the image at `index`: what its work will hold at most and how long it takes, and the
+    // work itself. Only an interruption leaves PrepareImage.
+    using PreparingEstimate = ReadAhead<PreparedImage>::Estimate;
+    PreparingEstimate EstimatePreparing(int index) const;
+    qint64 PreparingBytes(const QString& path, qint32 sourceType, const OutputFormat& format) const;
     PreparedImage PrepareImage(int index);
     static qint64 HeldBytes(const PreparedImage& prepared);
     EncodedOutput EncodeJPEG(const Picture& picture, const FoundItemVBK& source, qint32 quality) const;

@@ -4,10 +4,14 @@
 #include "engine/ThreadProcessImage.h"
 
 #include "engine/AdjustImage.h"
+#include "engine/AdjustingRows.h"
+#include "engine/PictureExtensions.h"
 #include "job/CoreEngine.h"
 #include "job/FoundItemVBK.h"
 #include "platform/Exceptions.h"
 #include "platform/PictureOps.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -31,30 +35,60 @@ FoundItemVBK::ImportOptions ThreadProcessImage::ImportOptionsFor(const OutputFor
     return options;
 }
 
-qint64 ThreadProcessImage::PreparingBytes(int index) const
+bool ThreadProcessImage::AdjustsRows(const OutputFormat& format, qint32 sourceType) const
+{
+    // GIF output scales without smoothing, which is not done row by row.
+    return UseSettings && sourceType == CoreEngine::FormatJPEG && format.kind != CoreEngine::FormatGIF;
+}
+
+ThreadProcessImage::PreparingEstimate ThreadProcessImage::EstimatePreparing(int index) const
 {
     if (TooLargeForJPEG(index))
-        return 0;
+        return {};
     const QString path = SourceItem[size_t(index)].NativePath();
     const qint32 sourceType = FoundItemVBK::SourceTypeForFile(path);
     const OutputFormat format = ChooseOutputFormat(sourceType);
-    // A size its header does not tell takes the whole budget.
-    const std::optional<qint64> decoding = FoundItemVBK::DecodingBytes(path, ImportOptionsFor(format, sourceType));
+    const qint64 bytes = PreparingBytes(path, sourceType, format);
+    // The time an image's work takes goes mostly to its decoding, which grows as a whole decode's memory does (a
+    // progressive file's coefficient arrays cost as much time as its pixels).
+    const std::optional<qint64> wholeDecode = FoundItemVBK::DecodingBytes(path, ImportOptionsFor(format, sourceType));
+    return { bytes, wholeDecode.value_or(bytes) };
+}
+
+qint64 ThreadProcessImage::PreparingBytes(const QString& path, qint32 sourceType, const OutputFormat& format) const
+{
+    FoundItemVBK::ImportOptions options = ImportOptionsFor(format, sourceType);
     const std::optional<QSize> declared = FoundItemVBK::DeclaredSize(path);
+    const bool rows = declared && AdjustsRows(format, sourceType) && AdjustingRows::Applies(*declared, Settings, true)
+        && FoundItemVBK::ReadsRows(path);
+    if (rows)
+        options.Rows = [](QSize) { return nullptr; }; // counted as rows, not given any
+    // A size its header does not tell takes the whole budget.
+    const std::optional<qint64> decoding = FoundItemVBK::DecodingBytes(path, options);
     if (!decoding || !declared)
         return ReadAheadLimit(WorkPool::Shared().Threads());
     if (!UseSettings)
         return *decoding;
     const bool gif = sourceType == CoreEngine::FormatGIF;
-    const AdjustingBytes adjusting = AdjustingBytesFor(*declared, gif, Settings, format.alphaCapable);
+    const AdjustingBytes adjusting = rows ? AdjustingBytes { AdjustingRows::HeldBytes(*declared, Settings, true),
+        PictureOps::NewImageFootprint(PictureExtensions::ScaledSize(Settings, *declared).width(),
+            PictureExtensions::ScaledSize(Settings, *declared).height()) }
+                                          : AdjustingBytesFor(*declared, gif, Settings, format.alphaCapable);
+    // The encoding in memory beside the adjusted picture: a JPEG seldom takes half its pixels' bytes, a PNG their
+    // bytes at most.
+    const qint64 encoded = format.kind == CoreEngine::FormatPNG ? adjusting.result
+        : format.kind == CoreEngine::FormatJPEG                 ? adjusting.result / 2
+                                                                : 0;
+    const qint64 encoding = adjusting.result + encoded;
+    // Rows read into the adjustments hold the decoder's buffers and the adjusted picture at once.
+    if (rows)
+        return std::max(*decoding + adjusting.peak, encoding);
     // A decoder's own buffers are gone by the time the adjustments begin; a GIF's frames stay, and an animation
     // written as one gets a new model of adjusted frames beside them.
     if (!gif)
-        return std::max(*decoding, adjusting.peak);
+        return std::max({ *decoding, adjusting.peak, encoding });
     const qint64 picture = PictureOps::NewImageFootprint(declared->width(), declared->height());
-    const qint64 newFrames = ImportOptionsFor(format, sourceType).FirstFrameOnly
-        ? 0
-        : *decoding * adjusting.result / std::max<qint64>(1, picture);
+    const qint64 newFrames = options.FirstFrameOnly ? 0 : *decoding * adjusting.result / std::max<qint64>(1, picture);
     return *decoding + newFrames + adjusting.peak;
 }
 
@@ -67,7 +101,20 @@ ThreadProcessImage::PreparedImage ThreadProcessImage::PrepareImage(int index)
         return prepared;
     }
     const qint32 sourceType = FoundItemVBK::SourceTypeForFile(source.NativePath());
-    prepared.item = Import(source.NativePath(), ImportOptionsFor(ChooseOutputFormat(sourceType), sourceType));
+    const OutputFormat expected = ChooseOutputFormat(sourceType);
+    FoundItemVBK::ImportOptions options = ImportOptionsFor(expected, sourceType);
+    // Where every step works row by row, the rows go from the decoder through the adjustments: only the adjusted
+    // picture is held.
+    bool adjusted = false;
+    std::exception_ptr rowsFailure;
+    if (AdjustsRows(expected, sourceType))
+        options.Rows = [&](QSize size) -> std::unique_ptr<PictureRows> {
+            if (!AdjustingRows::Applies(size, Settings, true))
+                return nullptr;
+            adjusted = true;
+            return std::make_unique<AdjustingRows>(size, Settings, true, rowsFailure);
+        };
+    prepared.item = Import(source.NativePath(), options);
     if (!prepared.item)
         return prepared;
     FoundItemVBK& item = *prepared.item;
@@ -75,6 +122,10 @@ ThreadProcessImage::PreparedImage ThreadProcessImage::PrepareImage(int index)
     const OutputFormat& format = prepared.format;
     // The item keeps its metadata for the writers; the picture lives on in one place only.
     PictureRef picture = std::move(item.ImportedPicture);
+    if (rowsFailure) {
+        prepared.failure = rowsFailure;
+        return prepared;
+    }
     // What fails here counts only once the image has a destination, as if it had run after the question about its
     // name; only an interruption leaves at once.
     try {
@@ -91,7 +142,7 @@ ThreadProcessImage::PreparedImage ThreadProcessImage::PrepareImage(int index)
             return prepared;
         }
         item.GIFData.reset(); // only an animation kept as one needs its frames
-        if (UseSettings)
+        if (UseSettings && !adjusted)
             AdjustForOutput(source, picture, format.alphaCapable, true);
         if (format.kind == CoreEngine::FormatJPEG)
             prepared.encoded = EncodeJPEG(Checked(picture), item, format.quality);

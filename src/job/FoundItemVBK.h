@@ -2,11 +2,13 @@
 
 #include "platform/codecs/GifModel.h"
 #include "platform/Picture.h"
+#include "platform/PictureRows.h"
 
 #include <QByteArray>
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -31,6 +33,9 @@ public:
         // A GIF is read up to its first frame only: GIFData then holds the blocks up to it (enough for
         // ImportedPicture, not for the animation).
         bool FirstFrameOnly = false;
+        // Without a box: a JPEG stored upright hands its picture's rows, as they are decoded, to the rows this gives
+        // for its size (when it gives any), and ImportedPicture is what they make; the full picture is never held.
+        std::function<std::unique_ptr<PictureRows>(QSize)> Rows = nullptr;
     };
 
     // Imports the file. A failed import sets FailedToLoad and leaves every other field empty (SourceType -1).
@@ -56,6 +61,8 @@ public:
     // GIF, ImageMagick's and LibRaw's working pictures). Nothing when the header cannot tell.
     static std::optional<qint64> DecodingBytes(const QString& path, const ImportOptions& options);
     static std::optional<qint64> DecodingBytes(const QString& path) { return DecodingBytes(path, ImportOptions()); }
+    // Whether an import given Rows hands its picture over row by row: a JPEG stored upright. Reads the header.
+    static bool ReadsRows(const QString& path);
     // What the item holds, counted as DecodingBytes counts: its picture and mask, every frame of its GIF and its
     // metadata blocks.
     qint64 HeldBytes() const;

@@ -16,6 +16,13 @@ namespace {
 // Formats without a resolution of their own take the picture's default.
 constexpr double kDefaultResolution = 72.0;
 
+// A JPEG whose picture the importer keeps as it is stored (MakeUpright leaves it).
+bool storedUpright(const JpegImage& header)
+{
+    const int orientation = Orientation::FromExif(header.Exif);
+    return orientation < 2 || orientation > 8;
+}
+
 } // namespace
 
 std::optional<qint64> FoundItemVBK::DecodingBytes(const QString& path, const ImportOptions& options)
@@ -24,7 +31,7 @@ std::optional<qint64> FoundItemVBK::DecodingBytes(const QString& path, const Imp
     case 1:
         return PngReader::DecodingBytes(path);
     case 2:
-        return JpegReader::DecodingBytes(path);
+        return JpegReader::DecodingBytes(path, options.Rows && ReadsRows(path));
     case 3:
         return GifReader::DecodingBytes(path, options.FirstFrameOnly);
     case 4:
@@ -53,11 +60,24 @@ qint64 FoundItemVBK::HeldBytes() const
     return bytes;
 }
 
+bool FoundItemVBK::ReadsRows(const QString& path)
+{
+    JpegImage header;
+    QString reason;
+    return SourceTypeForFile(path) == 2 && JpegReader::ReadHeader(path, header, reason) && storedUpright(header);
+}
+
 bool FoundItemVBK::ImportAsJPEG(const QString& path, const ImportOptions& options)
 {
     JpegImage jpeg;
     QString reason;
-    if (!JpegReader::Read(path, jpeg, reason, options.ReducedFor))
+    const bool read = options.Rows && options.ReducedFor.isEmpty()
+        ? JpegReader::ReadRows(path, jpeg, reason,
+            [&options](const JpegImage& header) -> std::unique_ptr<PictureRows> {
+                return storedUpright(header) ? options.Rows(QSize(header.Width, header.Height)) : nullptr;
+            })
+        : JpegReader::Read(path, jpeg, reason, options.ReducedFor);
+    if (!read)
         return false;
     // The picture is held upright; the EXIF block carried over says so.
     const int orientation = Orientation::FromExif(jpeg.Exif);

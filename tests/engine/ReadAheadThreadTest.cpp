@@ -29,7 +29,9 @@ TEST(ReadAheadThread, ResultsComeInListOrderAndHoldTheirMemoryUntilGivenBack)
     std::atomic<bool> releaseFirst { false };
     std::atomic<int> finished { 0 };
     ReadAhead<int> ahead(4, 100, 8,
-        { [](int index) { return qint64(10 + index); },
+        { [](int index) {
+             return ReadAhead<int>::Estimate { qint64(10 + index), 0 };
+         },
             [&](int index) {
                 while (index == 0 && !releaseFirst)
                     std::this_thread::yield();
@@ -53,7 +55,9 @@ TEST(ReadAheadThread, GoingAwayStopsTheWorkUnderWay)
     std::atomic<int> begun { 0 };
     {
         ReadAhead<int> ahead(3, 100, 8,
-            { [](int) { return qint64(1); },
+            { [](int) {
+                 return ReadAhead<int>::Estimate { 1, 0 };
+             },
                 [&](int) {
                     ++begun;
                     return untilInterrupted();
@@ -76,8 +80,10 @@ TEST(ReadAheadThread, AKillEndsTheWaitForAnImage)
         void RunBody() override
         {
             ReadAhead<int> ahead(1, 100, 8,
-                { [](int) { return qint64(1); }, [](int) { return untilInterrupted(); },
-                    [](const int&) { return qint64(0); } });
+                { [](int) {
+                     return ReadAhead<int>::Estimate { 1, 0 };
+                 },
+                    [](int) { return untilInterrupted(); }, [](const int&) { return qint64(0); } });
             waiting = true;
             ahead.Take(0, [this] { CheckPoint(); });
         }
