@@ -72,7 +72,8 @@ void dropStale(std::chrono::steady_clock::time_point now)
     }
 }
 
-// The smallest kept buffer of at least `pages`, cut to that size; null when none is.
+// The smallest kept buffer of at least `pages`, cut to that size; null when none is. When none is, every kept
+// buffer goes back now: a buffer kept is for reuse, never one more beside a fresh one.
 uchar* takeKept(size_t pages)
 {
     std::lock_guard lock(g_keptMutex);
@@ -81,8 +82,13 @@ uchar* takeKept(size_t pages)
     for (size_t i = 0; i < g_keptCount; ++i)
         if (g_kept[i].pages >= pages && (best == g_keptCount || g_kept[i].pages < g_kept[best].pages))
             best = i;
-    if (best == g_keptCount)
+    if (best == g_keptCount) {
+        while (g_keptCount > 0) {
+            unmap(g_kept[0].data, g_kept[0].pages);
+            forget(0);
+        }
         return nullptr;
+    }
     const Kept kept = g_kept[best];
     forget(best);
     if (kept.pages > pages)

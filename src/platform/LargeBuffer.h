@@ -9,7 +9,8 @@
 // Fresh memory costs a fault and the kernel's zeroing per page touched, which for a photo can take longer than
 // decoding it: a 5120 x 2880 progressive photo's arrays cost about 0.5 s in 4 KiB pages. Huge pages make that one
 // fault per 2 MiB, and while work of many pictures is under way (a Reuse lives) a buffer given back is kept a moment
-// for the next picture, which then costs neither.
+// for the next picture, which then costs neither. A kept buffer is reused or given back: one that cannot serve the
+// next request goes before fresh memory is taken.
 class LargeBuffer
 {
 public:

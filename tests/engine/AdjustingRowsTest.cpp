@@ -1,7 +1,7 @@
 // A preset whose every step works row by row adjusts a JPEG's rows as they are decoded: the picture is the one the
 // whole-picture path makes, to the bit, and only the adjusted picture is held.
-#include "engine/AdjustImage.h"
 #include "engine/AdjustingRows.h"
+#include "engine/AdjustImage.h"
 #include "job/FoundItemVBK.h"
 #include "job/TWSettings.h"
 #include "support/ImageFixtures.h"
@@ -72,9 +72,11 @@ TEST(AdjustingRows, TheRowsGiveTheWholePicturesResultToTheBit)
     ImageFixtures::WriteJpeg(dir.file("cmyk.jpg"), image, cmyk);
     ImageFixtures::WriteJpeg(dir.file("arithmetic.jpg"), image, arithmetic);
     ImageFixtures::WriteJpeg(dir.file("cut.jpg"), image);
-    ImageFixtures::Truncate(dir.file("cut.jpg"), ImageFixtures::ReadBytes(dir.file("cut.jpg")).size() * 2 / 3); // rows left grey
+    ImageFixtures::Truncate(
+        dir.file("cut.jpg"), ImageFixtures::ReadBytes(dir.file("cut.jpg")).size() * 2 / 3); // rows left grey
     ImageFixtures::WriteJpeg(dir.file("cut-cmyk.jpg"), image, cmyk);
-    ImageFixtures::Truncate(dir.file("cut-cmyk.jpg"), ImageFixtures::ReadBytes(dir.file("cut-cmyk.jpg")).size() * 2 / 3);
+    ImageFixtures::Truncate(
+        dir.file("cut-cmyk.jpg"), ImageFixtures::ReadBytes(dir.file("cut-cmyk.jpg")).size() * 2 / 3);
 
     TWSettings coloured = scaled(0, 50, 50);
     coloured.SaturationPercentage = 140;
@@ -90,8 +92,8 @@ TEST(AdjustingRows, TheRowsGiveTheWholePicturesResultToTheBit)
         { "colours and halved", coloured },
         { "colours only", colourOnly },
     };
-    for (const char* name : { "baseline.jpg", "progressive.jpg", "grey.jpg", "cmyk.jpg", "arithmetic.jpg", "cut.jpg",
-             "cut-cmyk.jpg" }) {
+    for (const char* name :
+        { "baseline.jpg", "progressive.jpg", "grey.jpg", "cmyk.jpg", "arithmetic.jpg", "cut.jpg", "cut-cmyk.jpg" }) {
         for (const auto& [preset, settings] : presets) {
             ASSERT_TRUE(AdjustingRows::Applies(QSize(333, 219), settings, true)) << preset;
             bool asRows = false;
@@ -147,8 +149,7 @@ TEST(AdjustingRows, ARowReadHoldsWhatItsEstimateSays)
     for (const char* name : { "baseline.jpg", "progressive.jpg" }) {
         const QString path = dir.file(name);
         adjustedAsRows(path, halved); // the libraries set themselves up once
-        const qint64 estimate
-            = *FoundItemVBK::DecodingBytes(path, rows) + AdjustingRows::HeldBytes(size, halved, true);
+        const qint64 estimate = *FoundItemVBK::DecodingBytes(path, rows) + AdjustingRows::HeldBytes(size, halved, true);
         const qint64 base = PeakMemory::Reset();
         const PictureRef picture = adjustedAsRows(path, halved);
         const qint64 peak = PeakMemory::GrowthKiB(base) * 1024;

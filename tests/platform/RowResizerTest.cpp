@@ -30,8 +30,7 @@ TEST(RowResizer, GivesResizeImagesPictureRowByRow)
                 rows.AddRow(source.constScanLine(y));
             const QImage expected = PictureOps::ResizeImage(source, c.width, c.height, filter);
             EXPECT_EQ(PictureFixtures::Difference(rows.Take(), expected), QString())
-                << c.sourceWidth << "x" << c.sourceHeight << " to " << c.width << "x" << c.height << " "
-                << int(filter);
+                << c.sourceWidth << "x" << c.sourceHeight << " to " << c.width << "x" << c.height << " " << int(filter);
         }
     }
 }

@@ -83,6 +83,10 @@ bool JpegCoefficientArrays::Allocate(j_common_ptr cinfo, Array& array)
     auto* blocks = reinterpret_cast<JBLOCKROW>(array.buffer->Data());
     for (JDIMENSION row = 0; row < array.rows; ++row)
         array.rowPointers[row] = blocks + size_t(row) * array.blocksPerRow;
+    array.prefault.emplace(
+        [data = array.buffer->Data(), bytes = size_t(array.blocksPerRow) * array.rows * sizeof(JBLOCK)] {
+            LargeBuffer::Prefault(data, bytes);
+        });
     return true;
 }
 
@@ -117,6 +121,6 @@ void JpegCoefficientArrays::FreePool(j_common_ptr cinfo, int poolId)
     if (poolId != JPOOL_IMAGE)
         return;
     for (int i = 0; i < self.m_count; ++i)
-        self.m_arrays[size_t(i)] = Array();
+        self.m_arrays[size_t(i)].Clear();
     self.m_count = 0;
 }
