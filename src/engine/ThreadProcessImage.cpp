@@ -65,7 +65,7 @@ void ThreadProcessImage::RunBody()
 qint64 ThreadProcessImage::ReadAheadLimit(int threads)
 {
     constexpr qint64 kMiB = 1024 * 1024;
-    return std::clamp<qint64>(qint64(threads) * 32 * kMiB, 192 * kMiB, 384 * kMiB);
+    return std::clamp<qint64>(qint64(threads) * 32 * kMiB, 192 * kMiB, 416 * kMiB);
 }
 
 void ThreadProcessImage::PhaseReset(const QString& status)

@@ -24,7 +24,7 @@
 namespace {
 
 // How many files one intake imports side by side on the pool's threads, and how many may be in the making at once.
-const int kMakers = std::clamp(WorkPool::UsableCores(), 2, 8);
+const int kMakers = std::max(2, WorkPool::UsableCores());
 const size_t kMaxInMaking = size_t(2 * kMakers);
 
 // The entry's path with every symbolic link, "." and ".." resolved; empty when it does not resolve (gone, a broken

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/WorkPool.h"
+
 #include <QtGlobal>
 
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 // Memory for a large buffer (a decoded picture, a JPEG decoder's coefficient arrays) in whole huge pages of its own.
 // Fresh memory costs a fault and the kernel's zeroing per page touched, which for a photo can take longer than
@@ -49,6 +52,21 @@ public:
     // Faults in the fresh pages of `bytes` at `data` (a large image's buffer) for writing, so that whoever writes
     // them next does not pay for their zeroing: for another thread to do while the buffer is not yet needed.
     static void Prefault(uchar* data, size_t bytes);
+
+    // Prefault done beside the calling thread by the pool's free threads, in slices from the end of the buffer, so
+    // that a writer going from its start meets pages faulted in already; the slices no thread has begun are left
+    // to the writer. Ends (waiting for the slices under way) before the buffer goes.
+    class PrefaultBeside
+    {
+    public:
+        PrefaultBeside(uchar* data, size_t bytes);
+        ~PrefaultBeside();
+        PrefaultBeside(const PrefaultBeside&) = delete;
+        PrefaultBeside& operator=(const PrefaultBeside&) = delete;
+
+    private:
+        std::vector<std::unique_ptr<SideJob>> m_slices;
+    };
 
 private:
     LargeBuffer(uchar* data, size_t pages);

@@ -83,10 +83,7 @@ bool JpegCoefficientArrays::Allocate(j_common_ptr cinfo, Array& array)
     auto* blocks = reinterpret_cast<JBLOCKROW>(array.buffer->Data());
     for (JDIMENSION row = 0; row < array.rows; ++row)
         array.rowPointers[row] = blocks + size_t(row) * array.blocksPerRow;
-    array.prefault.emplace(
-        [data = array.buffer->Data(), bytes = size_t(array.blocksPerRow) * array.rows * sizeof(JBLOCK)] {
-            LargeBuffer::Prefault(data, bytes);
-        });
+    array.prefault.emplace(array.buffer->Data(), size_t(array.blocksPerRow) * array.rows * sizeof(JBLOCK));
     return true;
 }
 

@@ -37,7 +37,7 @@ private:
         JBLOCKARRAY rowPointers = nullptr; // set when realized
         std::unique_ptr<LargeBuffer> buffer;
         // Faults the fresh buffer's pages in beside the first scan, which writes every block; ends before the buffer.
-        std::optional<SideJob> prefault;
+        std::optional<LargeBuffer::PrefaultBeside> prefault;
 
         void Clear()
         {

@@ -270,10 +270,9 @@ bool decode(Decoder& d, std::FILE* file, JpegImage& out, QString& reason, QSize 
     QImage image = PictureOps::NewImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB32);
     // A multi-scan file reads every scan before its first row comes out: meanwhile a free pool thread faults the
     // picture's fresh pages in, whose zeroing the output pass would otherwise wait for.
-    std::optional<SideJob> prefault;
+    std::optional<LargeBuffer::PrefaultBeside> prefault;
     if (JpegCoefficientArrays::BytesFor(cinfo) > 0 && !dcOnly && size_t(image.sizeInBytes()) >= LargeBuffer::kThreshold)
-        prefault.emplace(
-            [bits = image.bits(), bytes = size_t(image.sizeInBytes())] { LargeBuffer::Prefault(bits, bytes); });
+        prefault.emplace(image.bits(), size_t(image.sizeInBytes()));
     if (!startDecompress(&d) || (dcOnly && !startDcOutput(&d)))
         return false;
     if (!readRows(&d, image.bits(), image.bytesPerLine())) {
