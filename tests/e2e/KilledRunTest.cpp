@@ -1,6 +1,8 @@
 // A run killed while it writes: the next run into the folder leaves no hidden file of the killed one behind.
 #include "ProgramEndToEnd.h"
 
+#include "platform/codecs/TiffReader.h"
+
 #include <algorithm>
 
 #include <signal.h>
@@ -24,12 +26,19 @@ bool holdsStaging(const QString& folder)
 
 TEST_F(ProgramEndToEnd, AHiddenFileOfARunKilledMidWriteGoesWithTheNextRun)
 {
-    // Large photos, so that an output is still being written when the kill comes.
+    // Large photos written as TIFF, which is encoded into its hidden file once the image has its name (a JPEG is
+    // encoded in memory and written at once), on one core: an output is still being written when the kill comes.
     const QSize size(4000, 3000);
     QStringList photos;
     for (int index = 0; index < 12; ++index)
         photos << MakePhoto(QStringLiteral("photo-%1.jpg").arg(index, 2, 10, QLatin1Char('0')),
             QColor::fromHsv(index * 20, 200, 160), size);
+    QFile prefs(PrefsFile());
+    ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
+    prefs.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>DefaultPreset</key>"
+                "<dict><key>NewFormatKind</key><integer>4</integer></dict></dict></plist>\n");
+    prefs.close();
+    ProgramCores = QStringLiteral("0");
     const QString main = StartFirstTime(photos);
     ASSERT_FALSE(main.isEmpty());
     const QString out = m_account.file(QStringLiteral("out"));
@@ -54,10 +63,13 @@ TEST_F(ProgramEndToEnd, AHiddenFileOfARunKilledMidWriteGoesWithTheNextRun)
     }
     ASSERT_FALSE(again.isEmpty());
     ASSERT_NO_FATAL_FAILURE(Process(again, out));
-    ASSERT_TRUE(Desktop::WaitFor([&] { return entries(out).contains(QStringLiteral("after.jpg")); }))
+    ASSERT_TRUE(Desktop::WaitFor([&] { return entries(out).contains(QStringLiteral("after.tiff")); }))
         << entries(out).join(u' ').toStdString();
     ASSERT_TRUE(desk().WaitNoWindow(kProgress));
     EXPECT_FALSE(holdsStaging(out)) << entries(out).join(u' ').toStdString();
-    EXPECT_TRUE(wholePhoto(out + QStringLiteral("/after.jpg")));
+    TiffImage written;
+    QString reason;
+    EXPECT_TRUE(TiffReader::Read(out + QStringLiteral("/after.tiff"), written, reason)) << reason.toStdString();
+    EXPECT_EQ(QSize(written.Width, written.Height), QSize(320, 240));
     Quit(again);
 }
