@@ -10,8 +10,6 @@
 
 #include "platform/PictureFixtures.h"
 
-#include <malloc.h>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -132,11 +130,8 @@ TEST(AdjustingRows, AppliesOnlyWhereEveryStepWorksRowByRow)
 // A photo read as rows holds its adjusted picture and a few rows, as its estimate says, never the whole picture.
 TEST(AdjustingRows, ARowReadHoldsWhatItsEstimateSays)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "a sanitizer's allocator holds memory of its own beside every allocation";
-#endif
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    if (!PeakMemory::MeasuresAllocations())
+        GTEST_SKIP() << "a sanitizer's allocator holds memory of its own beside every allocation";
     TestSupport::TempDir dir;
     const QSize size(3000, 2000);
     ImageFixtures::JpegOptions progressive;

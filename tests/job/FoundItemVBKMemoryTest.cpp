@@ -6,8 +6,6 @@
 #include "support/PeakMemory.h"
 #include "support/TestSupport.h"
 
-#include <malloc.h>
-
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -67,12 +65,8 @@ constexpr qint64 kMiB = 1024 * 1024;
 
 TEST(FoundItemVBKMemory, EachReadersEstimateAndHeldBytesMatchTheMemoryMeasured)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "a sanitizer's allocator holds memory of its own beside every allocation";
-#endif
-    // Freed buffers go back to the system at once, so that each import's pages are its own.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    if (!PeakMemory::MeasuresAllocations())
+        GTEST_SKIP() << "a sanitizer's allocator holds memory of its own beside every allocation";
     TestSupport::TempDir dir;
     const int w = 2400, h = 1600;
     const auto jpeg = [](bool progressive) {
