@@ -74,10 +74,10 @@ qint64 ThreadProcessImage::PreparingBytes(const QString& path, qint32 sourceType
         PictureOps::NewImageFootprint(PictureExtensions::ScaledSize(Settings, *declared).width(),
             PictureExtensions::ScaledSize(Settings, *declared).height()) }
                                           : AdjustingBytesFor(*declared, gif, Settings, format.alphaCapable);
-    // The encoding in memory beside the adjusted picture: a JPEG seldom takes half its pixels' bytes, a PNG their
-    // bytes at most.
+    // The encoding in memory beside the adjusted picture: a photo's JPEG takes well under a quarter of its pixels'
+    // bytes (six bits a pixel at quality 100), a PNG their bytes at most.
     const qint64 encoded = format.kind == CoreEngine::FormatPNG ? adjusting.result
-        : format.kind == CoreEngine::FormatJPEG                 ? adjusting.result / 2
+        : format.kind == CoreEngine::FormatJPEG                 ? adjusting.result / 4
                                                                 : 0;
     const qint64 encoding = adjusting.result + encoded;
     // Rows read into the adjustments hold the decoder's buffers and the adjusted picture at once.
