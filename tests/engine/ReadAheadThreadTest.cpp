@@ -28,20 +28,24 @@ TEST(ReadAheadThread, ResultsComeInListOrderAndHoldTheirMemoryUntilGivenBack)
 {
     std::atomic<bool> releaseFirst { false };
     std::atomic<int> finished { 0 };
+    // On a pool of one thread nothing runs beside the first image: it is let go at once.
+    const bool oneThread = WorkPool::Shared().Threads() == 1;
     ReadAhead<int> ahead(4, 100, 8,
         { [](int index) {
              return ReadAhead<int>::Estimate { qint64(10 + index), 0 };
          },
             [&](int index) {
-                while (index == 0 && !releaseFirst)
+                while (index == 0 && !releaseFirst && !oneThread)
                     std::this_thread::yield();
                 ++finished;
                 return index * 2;
             },
             [](const int& value) { return qint64(value); } });
     // The later images are done while the first still works; they hold what their results hold.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished == 3; }, TestSupport::kHangGuardMs));
-    EXPECT_EQ(ahead.Held(), 10 + 2 + 4 + 6);
+    if (!oneThread) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished == 3; }, TestSupport::kHangGuardMs));
+        EXPECT_EQ(ahead.Held(), 10 + 2 + 4 + 6);
+    }
     releaseFirst = true;
     for (int index = 0; index < 4; ++index) {
         EXPECT_EQ(ahead.Take(index, [] {}), index * 2);
