@@ -217,11 +217,13 @@ TEST_F(BugReporterTest, AStackOverflowOnAWorkerThreadLeavesAReport)
             } },
         { "rows",
             [] {
+                // On a pool of one thread every band runs on the caller.
+                const bool oneThread = WorkPool::Shared().Threads() == 1;
                 const std::thread::id caller = std::this_thread::get_id();
                 parallelRows(
                     1024,
                     [&](int, int) {
-                        if (std::this_thread::get_id() != caller)
+                        if (std::this_thread::get_id() != caller || oneThread)
                             overflowTheStack(0);
                         for (;;) // the caller's band waits for the helper's crash to end the process
                             ::pause();
