@@ -3,7 +3,9 @@
 // first render (nothing kept) and for renders after a settings change (the source kept), the median of 5 each,
 // with the processor time of the process beside it.
 //
-//   preview_latency [--preset FILE] PHOTO
+//   preview_latency [--preset FILE] [--once] PHOTO
+//
+// --once: one first render only, for timing the whole process (start-up included) beside a standalone decoder.
 
 #include "BenchPreset.h"
 
@@ -103,8 +105,11 @@ int main(int argc, char** argv)
         presetPath = args[1];
         args = args.mid(2);
     }
+    const bool once = !args.isEmpty() && args[0] == QStringLiteral("--once");
+    if (once)
+        args = args.mid(1);
     if (args.size() != 1) {
-        std::fprintf(stderr, "usage: preview_latency [--preset FILE] PHOTO\n");
+        std::fprintf(stderr, "usage: preview_latency [--preset FILE] [--once] PHOTO\n");
         return 2;
     }
     std::optional<TWSettings> settings = BenchPreset::Read(presetPath);
@@ -113,6 +118,15 @@ int main(int argc, char** argv)
     const QString photo = args[0];
 
     auto cache = std::make_shared<PreviewSourceCache>();
+    if (once) {
+        const Render only = render(*settings, photo, cache);
+        if (!only.picture) {
+            std::fprintf(stderr, "%s gives no preview\n", qPrintable(photo));
+            return 1;
+        }
+        std::printf("first-render-ms %.0f\n", only.ms);
+        return 0;
+    }
     std::vector<Render> first;
     for (int i = 0; i < kRounds; ++i) {
         cache->Clear();

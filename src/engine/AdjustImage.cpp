@@ -6,6 +6,11 @@
 #include "platform/GMImageMBS.h"
 #include "platform/PictureOps.h"
 
+#include <QtMath>
+
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 enum BackgroundMode { AllowTransparency = 0, MergeOnBackground = 1, ExportMaskOnly = 2, ExportImageOnly = 3 };
@@ -31,6 +36,56 @@ std::optional<QSize> AdjustedSize(QSize source, const TWSettings& stored)
             size = area.size();
     }
     return PictureExtensions::ScaledSize(settings, size);
+}
+
+AdjustingBytes AdjustingBytesFor(QSize source, bool mask, const TWSettings& settings, bool alphaCapable)
+{
+    const auto bytes = [&mask](QSize size) {
+        return PictureOps::NewImageFootprint(size.width(), size.height())
+            + (mask ? PictureOps::NewImageFootprint(size.width(), size.height(), true) : 0);
+    };
+    QSize size = source;
+    AdjustingBytes held { bytes(size), bytes(size) };
+    // A step that makes a new picture from the one before, with `between` held while it runs.
+    const auto step = [&](QSize next, qint64 between = 0) {
+        held.peak = std::max(held.peak, bytes(size) + between + bytes(next));
+        size = next;
+    };
+    if (settings.CropEnable) {
+        const QRect area = PictureExtensions::CropRectangle(settings, size.width(), size.height());
+        if (!area.isEmpty() && area.size() != size)
+            step(area.size());
+    }
+    if (!PictureExtensions::ColourStepsFor(settings, !settings.AutoLevelEnabled).Empty())
+        step(size);
+    if (settings.AutoLevelEnabled && settings.ColorInvert)
+        step(size);
+    // Sharpen and blur: two passes through an intermediate picture; a turn: the picture's bounding box.
+    if (settings.SharpenEnabled)
+        step(size, bytes(size));
+    if (settings.BlurEnabled)
+        step(size, bytes(size));
+    if (settings.OrientationRotationAngleEnabled) {
+        const double radians = qDegreesToRadians(double(settings.OrientationRotationAngle));
+        const double c = std::abs(std::cos(radians)), s = std::abs(std::sin(radians));
+        step(QSize(int(std::ceil(size.width() * c + size.height() * s)) + 2,
+            int(std::ceil(size.width() * s + size.height() * c)) + 2));
+        mask = false;
+    }
+    const int mode = settings.BackgroundMode;
+    // Flattening a picture without a mask shares its pixels.
+    if (mode == ExportMaskOnly || (mask && (mode == MergeOnBackground || !alphaCapable)))
+        step(size);
+    if ((mode >= MergeOnBackground && mode <= ExportImageOnly) || !alphaCapable)
+        mask = false;
+    const QSize scaled = PictureExtensions::ScaledSize(settings, size);
+    if (scaled != size) {
+        // The pass order that keeps the intermediate picture smaller.
+        const QSize across(scaled.width(), size.height()), down(size.width(), scaled.height());
+        step(scaled, std::min(bytes(across), bytes(down)));
+    }
+    held.result = bytes(size);
+    return held;
 }
 
 void AdjustImage(PictureRef& picture, const TWSettings& stored, bool alphaCapable, bool smoothScaling,

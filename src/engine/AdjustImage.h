@@ -25,3 +25,13 @@ void AdjustImage(PictureRef& picture, const TWSettings& settings, bool alphaCapa
 // The size AdjustImage gives a picture of `source` size, known without the picture: nothing when the settings
 // rotate it (the turn's own arithmetic tells that size).
 std::optional<QSize> AdjustedSize(QSize source, const TWSettings& settings);
+
+// The memory AdjustImage holds for a picture of `source` size (with a mask or not), the picture it is given
+// included: at its fullest (a step's source and result side by side, a two-pass filter's intermediate picture too),
+// and at the end (the result alone).
+struct AdjustingBytes
+{
+    qint64 peak = 0;
+    qint64 result = 0;
+};
+AdjustingBytes AdjustingBytesFor(QSize source, bool mask, const TWSettings& settings, bool alphaCapable);

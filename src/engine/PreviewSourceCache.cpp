@@ -6,7 +6,6 @@
 
 #include <QFile>
 
-#include <chrono>
 #include <sys/stat.h>
 
 std::optional<PreviewSourceCache::Key> PreviewSourceCache::KeyOf(const FolderItem& file)
@@ -27,6 +26,11 @@ std::optional<PreviewSourceCache::Source> PreviewSourceCache::Get(const FolderIt
     if (!key)
         return std::nullopt;
 
+    // A waiter's kill wakes it.
+    const Interruption::OnRequest wake([this] {
+        std::lock_guard guard(m_mutex);
+        m_readDone.notify_all();
+    });
     std::unique_lock lock(m_mutex);
     m_wanted = key;
     for (;;) {
@@ -36,9 +40,11 @@ std::optional<PreviewSourceCache::Source> PreviewSourceCache::Get(const FolderIt
             break;
         // Another worker reads this very file: its picture will do. A killed waiter leaves at once.
         ++m_waiting;
-        m_readDone.wait_for(lock, std::chrono::milliseconds(10));
+        m_readDone.wait(lock, [&] { return m_reading != key || Interruption::Requested(); });
         --m_waiting;
+        lock.unlock();
         ThreadVBK::CheckPointCurrent();
+        lock.lock();
     }
     // The kept source goes before the next is read, so that two full pictures never sit here together.
     m_key.reset();

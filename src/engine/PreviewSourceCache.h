@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/LargeBuffer.h"
 #include "platform/Picture.h"
 
 #include <QString>
@@ -62,4 +63,7 @@ private:
     std::optional<Key> m_wanted; // the file of the newest request; none once cleared
     int m_reads = 0;
     int m_waiting = 0;
+    // The decoder's buffers of one render are kept for the next (the next photo of a folder is much the same size),
+    // which then costs no fresh memory; they go when the cache goes.
+    const LargeBuffer::Reuse m_keepBuffers;
 };

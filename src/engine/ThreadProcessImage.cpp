@@ -8,33 +8,30 @@
 #include "files/SmartFolderItemVBK.h"
 #include "job/CoreEngine.h"
 #include "job/FoundItemVBK.h"
+#include "job/SettingsRanges.h"
 #include "platform/Clock.h"
 #include "platform/codecs/JpegWriter.h"
 #include "platform/Exceptions.h"
 #include "platform/LargeBuffer.h"
+#include "platform/WorkPool.h"
 
 #include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <thread>
 
 namespace {
 
 const QString kZeroDuration = QStringLiteral("00:00:00");
-// One import per core at most, each reading ahead of the run as far as the read-ahead budget allows.
-const int kReadAheadThreads = int(std::max(2u, std::thread::hardware_concurrency()));
-
-qint64 bytesOf(const Picture& picture)
-{
-    return qint64(picture.Image().sizeInBytes()) + qint64(picture.Mask().sizeInBytes());
-}
 
 } // namespace
 
 void ThreadProcessImage::RunBody()
 {
+    // Every step of the run, its estimates and its row-by-row path included, computes with the preset's numbers
+    // within their controls' ranges, as the controls show them.
+    Settings = SettingsRanges::Bounded(Settings);
     if (DestinationIsFolder && !CheckDestination()) {
         LeaveUnfinished();
         return;
@@ -45,23 +42,22 @@ void ThreadProcessImage::RunBody()
     PhaseReset(QStringLiteral("Processing..."));
     // Picture after picture of about the same size: each takes the memory of one before it.
     const LargeBuffer::Reuse reuse;
+    const int lastIndex = int(SourceItem.size()) - 1;
     if (DestinationIsFolder) {
-        m_readAheadBudget = std::make_unique<ReadAheadBudget>(kReadAheadBudget);
-        m_readAhead = std::make_unique<OrderedPool<ReadAhead>>(kReadAheadThreads);
-        m_nextToRead = 0;
-        m_takenBytes = 0;
+        const int threads = WorkPool::Shared().Threads();
+        // Far enough ahead that the images after a long one keep every thread busy while the run waits for it.
+        m_readAhead = std::make_unique<ReadAhead<PreparedImage>>(lastIndex + 1, ReadAheadLimit(threads),
+            std::max(8, 6 * threads),
+            ReadAhead<PreparedImage>::Work { [this](int index) { return EstimatePreparing(index); },
+                [this](int index) { return PrepareImage(index); }, &ThreadProcessImage::HeldBytes });
         m_writer = std::make_unique<OrderedPool<WriteOutcome>>(1);
     }
-    // However the run ends (a kill included), the read-ahead is dropped (imports waiting for their turn let go
-    // first) and the image being written is finished before the owner can find the worker ended.
+    // However the run ends (a kill included), the work ahead is stopped and dropped, and the image being written is
+    // finished before the owner can find the worker ended.
     const auto helpers = qScopeGuard([this] {
-        if (m_readAheadBudget)
-            m_readAheadBudget->Close();
         m_readAhead.reset();
         m_writer.reset();
-        m_readAheadBudget.reset();
     });
-    const int lastIndex = int(SourceItem.size()) - 1;
     for (int index = 0; index <= lastIndex; ++index) {
         if (!ProcessImage(index, lastIndex))
             return;
@@ -69,6 +65,12 @@ void ThreadProcessImage::RunBody()
     }
     FinishPendingWrite();
     RequestGUIUpdate(true);
+}
+
+qint64 ThreadProcessImage::ReadAheadLimit(int threads)
+{
+    constexpr qint64 kMiB = 1024 * 1024;
+    return std::clamp<qint64>(qint64(threads) * 32 * kMiB, 192 * kMiB, 416 * kMiB);
 }
 
 void ThreadProcessImage::PhaseReset(const QString& status)
@@ -149,30 +151,30 @@ bool ThreadProcessImage::ProcessImage(int index, int lastIndex)
         return true;
     }
 
-    const std::shared_ptr<FoundItemVBK> item = TakeImport(index, lastIndex);
-    if (m_tooLargeForJPEG.count(index)) {
+    PreparedImage prepared = m_readAhead->Take(index, [this] { CheckPoint(); });
+    // What the image holds is given back once the run is done with it, whichever way it leaves.
+    const auto release = qScopeGuard([this, index] { m_readAhead->Release(index); });
+    if (prepared.tooLargeForJPEG) {
         FinishPendingWrite();
         PublishProgress(source, index, lastIndex, elapsed);
         return RefuseTooLargeForJPEG(source, index, lastIndex);
     }
-    if (!item) {
+    if (!prepared.item) {
         FinishPendingWrite();
         AppendFailedToLoad(source);
         return true;
     }
-    // The item keeps its metadata for the writers; the picture lives on in one place only.
-    PictureRef picture = std::move(item->ImportedPicture);
     PublishProgress(source, index, lastIndex, elapsed);
-    const OutputFormat format = ChooseOutputFormat(item->SourceType);
-    return WriteImage(source, item, std::move(picture), format, index, lastIndex);
+    return WriteImage(source, prepared, index, lastIndex);
 }
 
-std::shared_ptr<FoundItemVBK> ThreadProcessImage::Import(const QString& path)
+std::shared_ptr<FoundItemVBK> ThreadProcessImage::Import(
+    const QString& path, const FoundItemVBK::ImportOptions& options)
 {
     // Whatever goes wrong inside an importer makes this file a failed load, never the end of the run.
     std::shared_ptr<FoundItemVBK> item;
     try {
-        item = std::make_shared<FoundItemVBK>(path);
+        item = std::make_shared<FoundItemVBK>(path, options);
     } catch (const KilledUnwind&) {
         throw;
     } catch (...) {
@@ -181,37 +183,6 @@ std::shared_ptr<FoundItemVBK> ThreadProcessImage::Import(const QString& path)
     if (item->FailedToLoad || !item->ImportedPicture)
         return nullptr;
     return item;
-}
-
-std::shared_ptr<FoundItemVBK> ThreadProcessImage::TakeImport(int index, int lastIndex)
-{
-    // The image before is adjusted by now: its source picture is gone.
-    m_readAheadBudget->Change(-std::exchange(m_takenBytes, 0));
-    while (m_nextToRead <= lastIndex && m_nextToRead <= index + kReadAheadThreads)
-        SubmitImport(m_nextToRead++);
-    ReadAhead taken = m_readAhead->TakeFront([this] { CheckPoint(); });
-    m_takenBytes = taken.heldBytes;
-    return std::move(taken.item);
-}
-
-void ThreadProcessImage::SubmitImport(int index)
-{
-    const bool tooLarge = TooLargeForJPEG(index);
-    if (tooLarge)
-        m_tooLargeForJPEG.insert(index);
-    ReadAheadBudget* budget = m_readAheadBudget.get();
-    m_readAhead->Submit([budget, index, tooLarge, path = SourceItem[size_t(index)].NativePath()] {
-        // A source that is not decoded still takes its turn, so that the ones after it get theirs. A size its header
-        // does not tell takes the whole budget.
-        const qint64 estimate = tooLarge ? 0 : FoundItemVBK::DecodingBytes(path).value_or(kReadAheadBudget);
-        if (!budget->Take(index, estimate))
-            return ReadAhead();
-        std::shared_ptr<FoundItemVBK> item = tooLarge ? nullptr : Import(path);
-        // The decoder's own buffers are gone; the picture stays until the run has adjusted it.
-        const qint64 held = item ? bytesOf(*item->ImportedPicture) : 0;
-        budget->Change(held - estimate);
-        return ReadAhead { std::move(item), held };
-    });
 }
 
 bool ThreadProcessImage::TooLargeForJPEG(int index) const
@@ -259,7 +230,7 @@ void ThreadProcessImage::PreviewImage(const FolderItem& source, int index, int l
     // A preview that fails hands over no picture; what failed is told in its place.
     try {
         if (UseSettings)
-            AdjustForOutput(picture, format.alphaCapable, true);
+            AdjustForOutput(source, picture, format.alphaCapable, true);
     } catch (const KilledUnwind&) {
         throw;
     } catch (...) {
@@ -334,7 +305,8 @@ void ThreadProcessImage::AppendSkipped(const FolderItem& source, std::exception_
     ErrorMessages.append(QStringLiteral("Skipped \"") + source.DisplayName() + u'"' + reason);
 }
 
-void ThreadProcessImage::AdjustForOutput(PictureRef& picture, bool alphaCapable, bool smoothScaling)
+void ThreadProcessImage::AdjustForOutput(const FolderItem&, PictureRef& picture, bool alphaCapable, bool smoothScaling)
 {
-    AdjustImage(picture, Settings, alphaCapable, smoothScaling, [this] { CheckPoint(); });
+    // On whichever thread it runs, it stops when the work it belongs to is abandoned.
+    AdjustImage(picture, Settings, alphaCapable, smoothScaling, [] { Interruption::Point(); });
 }

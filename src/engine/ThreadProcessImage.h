@@ -1,11 +1,13 @@
 #pragma once
 
 #include "engine/PreviewSourceCache.h"
-#include "engine/ReadAheadBudget.h"
+#include "engine/ReadAhead.h"
 #include "foundation/OrderedPool.h"
 #include "foundation/ThreadVBK.h"
+#include "job/FoundItemVBK.h"
 #include "job/TWSettings.h"
 #include "platform/codecs/GifModel.h"
+#include "platform/codecs/WriterFile.h"
 #include "platform/FolderItem.h"
 #include "platform/Picture.h"
 
@@ -19,7 +21,6 @@
 #include <utility>
 #include <vector>
 
-class FoundItemVBK;
 class SmartFolderItemVBK;
 namespace Codecs {
 class PngWriter;
@@ -88,8 +89,9 @@ protected:
     // The encoders the PNG and TIFF writers drive, one per call; a test hands out encoders that fail on purpose.
     virtual std::unique_ptr<Codecs::PngWriter> NewPNGWriter() const;
     virtual std::unique_ptr<Codecs::TiffWriter> NewTIFFWriter() const;
-    // The adjustment pipeline of one image; a test makes it fail on purpose.
-    virtual void AdjustForOutput(PictureRef& picture, bool alphaCapable, bool smoothScaling);
+    // The adjustment pipeline of the picture of `source`; a test makes it fail on purpose. In a batch run it runs on
+    // a pool thread, several images at once, ahead of the image the run names and writes.
+    virtual void AdjustForOutput(const FolderItem& source, PictureRef& picture, bool alphaCapable, bool smoothScaling);
 
     // GIF output (written by GifWriter::SaveAsGIFMBS). GIFMakeNew: a one-frame model of a picture, null for a nil
     // picture. GIFMakeNew_PreserveAnimation: the source re-encoded frame by frame, each frame through AdjustImage
@@ -100,8 +102,9 @@ protected:
     // keeps transparency. With BackgroundMode 0 the transparency is kept: from the picture's mask as an entry of
     // its own, else from the source control's colour where the new table holds it. The model and the palette list
     // grow; the picture is only read. Nil pictures throw NilObjectException.
+    // `file` is the source the frames are adjusted for (AdjustForOutput).
     GIFRef GIFMakeNew(const PictureRef& picture);
-    GIFRef GIFMakeNew_PreserveAnimation(const GIFRef& source);
+    GIFRef GIFMakeNew_PreserveAnimation(const GIFRef& source, const FolderItem& file = {});
     void GIFAddImage(GIFMBS& gif, std::vector<GifPaletteRef>& palettes, const PictureRef& picture,
         const GifPictureRef& sourceFrame, const GifExtensionRef& sourceControl);
 
@@ -117,6 +120,9 @@ private:
         bool alphaCapable = false;
     };
 
+    // What the images a batch run works on ahead of itself may hold at once: with the one being written and the
+    // buffers kept for reuse, a run on two cores stays within 320 MiB, one on 15 within 512 MiB.
+    static qint64 ReadAheadLimit(int threads);
     // The run's phases; each returns false when the run ends there.
     bool CheckDestination();
     void CleanSourceList();
@@ -126,12 +132,12 @@ private:
     // The preview of one image: adjusted when UseSettings is set, then handed over with reason 1.
     void PreviewImage(const FolderItem& source, int index, int lastIndex, double elapsed);
     // Imports one source file; null when it cannot be read (an importer's exception included). Only a kill passes.
-    static std::shared_ptr<FoundItemVBK> Import(const QString& path);
-    // The batch run's import of the image at `index`, read ahead while the images before were worked on; starts the
-    // reads of the ones after it.
-    std::shared_ptr<FoundItemVBK> TakeImport(int index, int lastIndex);
-    // Gives the import of the image at `index` to the read-ahead threads.
-    void SubmitImport(int index);
+    static std::shared_ptr<FoundItemVBK> Import(
+        const QString& path, const FoundItemVBK::ImportOptions& options = FoundItemVBK::ImportOptions());
+    // What an image's import needs for the output format: a GIF's frames only for an animation written as one.
+    static FoundItemVBK::ImportOptions ImportOptionsFor(const OutputFormat& format, qint32 sourceType);
+    // Whether an image of this source and output format may have its rows adjusted as they are decoded.
+    bool AdjustsRows(const OutputFormat& format, qint32 sourceType) const;
     void AppendFailedToLoad(const FolderItem& source);
     // Whether the image at `index` is bound for JPEG at a size JPEG cannot hold, as far as its header and the
     // settings tell without decoding it.
@@ -141,17 +147,52 @@ private:
     bool RefuseTooLargeForJPEG(const FolderItem& source, int index, int lastIndex);
     void PublishProgress(const FolderItem& source, int index, int lastIndex, double elapsed);
     OutputFormat ChooseOutputFormat(qint32 sourceType) const;
+
+    // An output encoded in memory ahead of its name (JPEG and PNG), or the encoder's failure, told once the image
+    // has its destination: "Failed to save" (or the JPEG encoder's "Failed to export"), the name, then `failure`.
+    struct EncodedOutput
+    {
+        qint32 kind = 0;
+        Codecs::WriterFile::Bytes bytes;
+        const char* verb = "Failed to save";
+        QString failure; // empty on success
+    };
+    // What a batch run's pool threads make of one image before the run names it: the import, the adjustments, and
+    // the encoding where it is done in memory, or the adjusted picture (the GIF model) for a writer that encodes
+    // once the name is known.
+    struct PreparedImage
+    {
+        std::shared_ptr<FoundItemVBK> item; // null: the import failed
+        bool tooLargeForJPEG = false; // not decoded at all
+        OutputFormat format;
+        std::exception_ptr failure; // of the adjustments or the GIF model: told once the image has its destination
+        PictureRef picture;
+        GIFRef gif;
+        std::optional<EncodedOutput> encoded;
+    };
+    // The pool threads' side of the image at `index`: what its work will hold at most and how long it takes, and the
+    // work itself. Only an interruption leaves PrepareImage.
+    using PreparingEstimate = ReadAhead<PreparedImage>::Estimate;
+    PreparingEstimate EstimatePreparing(int index) const;
+    qint64 PreparingBytes(const QString& path, qint32 sourceType, const OutputFormat& format) const;
+    PreparedImage PrepareImage(int index);
+    static qint64 HeldBytes(const PreparedImage& prepared);
+    EncodedOutput EncodeJPEG(const Picture& picture, const FoundItemVBK& source, qint32 quality) const;
+    EncodedOutput EncodePNG(const Picture& picture, const FoundItemVBK& source) const;
+    // Writes an encoded output into the temporary file and moves it to the destination; one sentence when a step
+    // fails (the caller deletes the temporary file).
+    bool SaveEncodedImage(
+        const EncodedOutput& encoded, FolderItem& temporary, const FolderItem& destination, bool replace);
+
     // The write step of a batch run; false when the answer Stop ends the run.
-    bool WriteImage(const FolderItem& source, const std::shared_ptr<FoundItemVBK>& item, PictureRef picture,
-        const OutputFormat& format, int index, int lastIndex);
+    bool WriteImage(const FolderItem& source, PreparedImage& prepared, int index, int lastIndex);
     // Encodes and places one adjusted image on the writer thread, while the run goes on with the next image.
     void StartWrite(const FolderItem& source, const std::shared_ptr<FoundItemVBK>& item, const PictureRef& picture,
         const OutputFormat& format, const FolderItem& temporary, const FolderItem& destination, bool replacing);
     // Waits for the image on the writer thread, adding its sentence when it failed. Every step that adds a
     // sentence, asks a question or hands over comes after this, so the run's order is that of one image at a time.
     void FinishPendingWrite();
-    void WriteGIF(FoundItemVBK& item, PictureRef& picture, const OutputFormat& format, FolderItem& temporary,
-        const FolderItem& destination, bool replacing);
+    void WriteGIF(const GIFRef& gif, FolderItem& temporary, const FolderItem& destination, bool replacing);
     void WriteWithWriter(FoundItemVBK& item, const PictureRef& picture, const OutputFormat& format,
         FolderItem& temporary, const FolderItem& destination, bool replacing);
     void WriteWithExporter(const PictureRef& picture, const OutputFormat& format, FolderItem& temporary,
@@ -173,32 +214,17 @@ private:
     // The first numbered name beside `taken` that is free.
     FolderItem FreeNameBeside(const FolderItem& taken);
 
-    // The batch run's helper threads (null outside a batch run): the next images' imports, read side by side while
-    // this one is adjusted and written, and the encoding of the image before, which overlaps this one's
-    // adjustments. While an image is on the writer thread, only that thread adds sentences; the run adds its own
+    // The batch run's helpers (null outside a batch run): the next images' work on the pool's threads, as far ahead
+    // as the memory they hold allows, and the writer thread, which encodes the formats not encoded in memory while
+    // the run goes on. While an image is on the writer thread, only that thread adds sentences; the run adds its own
     // after FinishPendingWrite.
     struct WriteOutcome
     {
         FolderItem source;
         std::exception_ptr failure;
     };
-    // An import read ahead, and the bytes it holds in the read-ahead budget.
-    struct ReadAhead
-    {
-        std::shared_ptr<FoundItemVBK> item;
-        qint64 heldBytes = 0;
-    };
-    std::unique_ptr<ReadAheadBudget> m_readAheadBudget;
-    std::unique_ptr<OrderedPool<ReadAhead>> m_readAhead;
+    std::unique_ptr<ReadAhead<PreparedImage>> m_readAhead;
     std::unique_ptr<OrderedPool<WriteOutcome>> m_writer;
-    int m_nextToRead = 0;
-    // What the image taken last still holds in the budget, until the run is done adjusting it.
-    qint64 m_takenBytes = 0;
-    // What the imports read ahead may hold at once, whatever the number of cores: with the image being adjusted and
-    // the one being encoded and the buffers kept for reuse, a run of large photos stays within 320 MiB.
-    static constexpr qint64 kReadAheadBudget = 192 * 1024 * 1024;
-    // Indexes of the batch run whose source is not decoded, as no JPEG could hold its output.
-    std::set<int> m_tooLargeForJPEG;
 
     bool HasRememberedReplaceDecision = false;
     qint32 RememberedReplaceDecisionResponse = 0;

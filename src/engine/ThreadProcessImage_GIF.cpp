@@ -2,6 +2,7 @@
 
 #include "platform/Convert.h"
 #include "platform/Exceptions.h"
+#include "platform/Interruption.h"
 #include "platform/PaletteCalculatorMBS.h"
 
 #include <algorithm>
@@ -81,7 +82,7 @@ void ThreadProcessImage::GIFAddImage(GIFMBS& gif, std::vector<GifPaletteRef>& pa
         palette->SetBlue(i, int(color) & 255);
         if (transparentIndex < 0 && transparentColor == qint64(color))
             transparentIndex = i;
-        CheckPoint();
+        Interruption::Point();
     }
     if (maskIndex >= 0)
         palette->SetValue(maskIndex, transparentColor == kNoColor ? kWhite : quint32(transparentColor));
@@ -128,7 +129,7 @@ GIFRef ThreadProcessImage::GIFMakeNew(const PictureRef& picture)
     return gif;
 }
 
-GIFRef ThreadProcessImage::GIFMakeNew_PreserveAnimation(const GIFRef& source)
+GIFRef ThreadProcessImage::GIFMakeNew_PreserveAnimation(const GIFRef& source, const FolderItem& file)
 {
     if (!source)
         throw NilObjectException(QStringLiteral("GIFMakeNew_PreserveAnimation: no source GIF"));
@@ -159,7 +160,7 @@ GIFRef ThreadProcessImage::GIFMakeNew_PreserveAnimation(const GIFRef& source)
                 if (!mask.isNull())
                     picture->SetMask(std::move(mask));
                 if (UseSettings)
-                    AdjustForOutput(picture, true, false);
+                    AdjustForOutput(file, picture, true, false);
                 GIFAddImage(*gif, palettes, picture, frame, frameControl);
                 const GifPictureMBS& added = *gif->Block(gif->Count() - 1)->Picture;
                 width = std::max(width, added.Width);
@@ -167,7 +168,7 @@ GIFRef ThreadProcessImage::GIFMakeNew_PreserveAnimation(const GIFRef& source)
                 paletteSize = std::max(paletteSize, palettes.back()->Count());
             }
         }
-        CheckPoint();
+        Interruption::Point();
     }
 
     // A source without a decodable frame leaves a model without frames, which the writer refuses.
@@ -179,7 +180,7 @@ GIFRef ThreadProcessImage::GIFMakeNew_PreserveAnimation(const GIFRef& source)
         if (hasBackground && screen->Palette) {
             const quint32 background = old->Palette->Value(old->BackgroundColor);
             for (int i = 0; i < screen->Palette->Count(); ++i) {
-                CheckPoint();
+                Interruption::Point();
                 if (screen->Palette->Value(i) == background) {
                     screen->BackgroundColor = i;
                     break;

@@ -46,30 +46,16 @@ struct LeftoverTemporary
 
 } // namespace
 
-bool ThreadProcessImage::WriteImage(const FolderItem& source, const std::shared_ptr<FoundItemVBK>& item,
-    PictureRef picture, const OutputFormat& format, int index, int lastIndex)
+bool ThreadProcessImage::WriteImage(const FolderItem& source, PreparedImage& prepared, int index, int lastIndex)
 {
-    // The adjustments run first, beside the encoding of the image before; what they throw counts only once the
-    // image has a destination, as if they had run after the question about its name.
-    const bool gif = format.kind == CoreEngine::FormatGIF;
-    std::exception_ptr adjustFailure;
-    if (!gif && UseSettings) {
-        try {
-            AdjustForOutput(picture, format.alphaCapable, true);
-        } catch (const KilledUnwind&) {
-            throw;
-        } catch (...) {
-            adjustFailure = std::current_exception();
-            picture.reset();
-        }
-    }
     FinishPendingWrite();
 
     FolderItem temporary;
     try {
         bool cancelled = false;
         bool replacing = false;
-        const FolderItem destination = PrepareToSave(source, format.kind, index, lastIndex, cancelled, replacing);
+        const FolderItem destination
+            = PrepareToSave(source, prepared.format.kind, index, lastIndex, cancelled, replacing);
         if (cancelled) {
             RequestGUIUpdate(true);
             return false;
@@ -86,12 +72,15 @@ bool ThreadProcessImage::WriteImage(const FolderItem& source, const std::shared_
             return true;
         }
 
-        if (gif) {
-            WriteGIF(*item, picture, format, temporary, destination, replacing);
+        // The adjustments ran ahead, on the pool's threads; what they threw is told now, in this image's turn.
+        if (prepared.failure)
+            std::rethrow_exception(prepared.failure);
+        if (prepared.format.kind == CoreEngine::FormatGIF) {
+            WriteGIF(prepared.gif, temporary, destination, replacing);
+        } else if (prepared.encoded) {
+            SaveEncodedImage(*prepared.encoded, temporary, destination, replacing);
         } else {
-            if (adjustFailure)
-                std::rethrow_exception(adjustFailure);
-            StartWrite(source, item, picture, format, temporary, destination, replacing);
+            StartWrite(source, prepared.item, prepared.picture, prepared.format, temporary, destination, replacing);
             return true; // the temporary file is the writer thread's now
         }
     } catch (const KilledUnwind&) {
@@ -152,17 +141,9 @@ void ThreadProcessImage::FinishPendingWrite()
         AppendSkipped(outcome.source, outcome.failure);
 }
 
-void ThreadProcessImage::WriteGIF(FoundItemVBK& item, PictureRef& picture, const OutputFormat& format,
-    FolderItem& temporary, const FolderItem& destination, bool replacing)
+void ThreadProcessImage::WriteGIF(
+    const GIFRef& gif, FolderItem& temporary, const FolderItem& destination, bool replacing)
 {
-    GIFRef gif;
-    if (item.SourceType == CoreEngine::FormatGIF && format.keepAnimation) {
-        gif = GIFMakeNew_PreserveAnimation(item.GIFData);
-    } else {
-        if (UseSettings)
-            AdjustForOutput(picture, format.alphaCapable, false);
-        gif = GIFMakeNew(picture);
-    }
     if (!gif || !GifWriter::SaveAsGIFMBS(temporary, gif)) {
         ErrorMessages.append(failedToSave(destination, QStringLiteral(" as GIF")));
         return;

@@ -12,6 +12,7 @@
 #include "platform/Convert.h"
 
 #include <algorithm>
+#include <new>
 #include <optional>
 
 namespace {
@@ -73,40 +74,35 @@ std::unique_ptr<Codecs::TiffWriter> ThreadProcessImage::NewTIFFWriter() const
     return std::make_unique<Codecs::TiffWriter>();
 }
 
-bool ThreadProcessImage::SaveImagePNG(const PictureRef& picture, const FoundItemVBK& source, FolderItem& temporary,
-    const FolderItem& destination, bool replace)
+namespace {
+
+// The encoding steps of a PNG output after the writer's destination is open; the failing step's reason (after the
+// name in the sentence), or nothing.
+std::optional<const char*> pngSteps(Codecs::PngWriter& writer, const Picture& pict, const FoundItemVBK& source)
 {
-    const Picture& pict = Checked(picture);
-    const std::unique_ptr<Codecs::PngWriter> writer = NewPNGWriter();
-    if (!writer->OpenWriteDestination(temporary.NativePath()))
-        return failToSave(
-            ErrorMessages, destination, " as PNG because the destination could not be opened for writing.");
     // The mask goes out as the alpha channel.
-    if (!writer->SetRGBPicture(pict))
-        return failToSave(ErrorMessages, destination, " as PNG because the RGB picture could not be set.");
-    if (!writer->SetHeader(source.PNGInterlacing == 7, -1))
-        return failToSave(ErrorMessages, destination, " as PNG because the header could not be set.");
-    if (!writer->SetGamma(0.0))
-        return failToSave(ErrorMessages, destination, " as PNG because the gamma could not be set.");
+    if (!writer.SetRGBPicture(pict))
+        return " as PNG because the RGB picture could not be set.";
+    if (!writer.SetHeader(source.PNGInterlacing == 7, -1))
+        return " as PNG because the header could not be set.";
+    if (!writer.SetGamma(0.0))
+        return " as PNG because the gamma could not be set.";
     if (source.SourceType == CoreEngine::FormatPNG && !source.PNGICCProfile.isEmpty()
-        && !writer->SetICCProfile(source.PNGICCName, source.PNGICCCompression, source.PNGICCProfile))
-        return failToSave(ErrorMessages, destination, " as PNG because the ICC profile could not be set.");
-    if (!writer->WriteInfo())
-        return failToSave(ErrorMessages, destination, " as PNG because the file header could not be written.");
-    if (!writer->WriteRows())
-        return failToSave(ErrorMessages, destination, " as PNG because the pixels could not be written.");
-    if (!writer->WriteEnd())
-        return failToSave(ErrorMessages, destination, " as PNG because the file end could not be written.");
-    if (!moveToDestination(temporary, destination, replace))
-        return failToSave(
-            ErrorMessages, destination, " as PNG because the temporary file could not be moved to the destination.");
-    return true;
+        && !writer.SetICCProfile(source.PNGICCName, source.PNGICCCompression, source.PNGICCProfile))
+        return " as PNG because the ICC profile could not be set.";
+    if (!writer.WriteInfo())
+        return " as PNG because the file header could not be written.";
+    if (!writer.WriteRows())
+        return " as PNG because the pixels could not be written.";
+    if (!writer.WriteEnd())
+        return " as PNG because the file end could not be written.";
+    return std::nullopt;
 }
 
-bool ThreadProcessImage::SaveImageJPEG(const PictureRef& picture, const FoundItemVBK& source, FolderItem& temporary,
-    const FolderItem& destination, qint32 quality, bool replace)
+const char* const kPngNotOpened = " as PNG because the destination could not be opened for writing.";
+
+Codecs::JpegWriteOptions jpegOptions(const FoundItemVBK& source, qint32 quality)
 {
-    const Picture& pict = Checked(picture);
     Codecs::JpegWriteOptions options;
     if (source.SourceType == CoreEngine::FormatJPEG) {
         options.exif = source.JPEGEXIFData;
@@ -118,7 +114,37 @@ bool ThreadProcessImage::SaveImageJPEG(const PictureRef& picture, const FoundIte
     options.yDensity = Convert::DoubleToInt32(std::max(source.VerticalResolution, 72.0));
     options.densityUnit = source.ResolutionUnit;
     options.quality = quality;
-    const Codecs::JpegWriteResult result = Codecs::WriteJpeg(temporary.NativePath(), pict, options);
+    return options;
+}
+
+QString jpegFailure(int errorCode)
+{
+    return QStringLiteral(" as JEPG due to error code: ") + QString::number(errorCode) + u'.';
+}
+
+} // namespace
+
+bool ThreadProcessImage::SaveImagePNG(const PictureRef& picture, const FoundItemVBK& source, FolderItem& temporary,
+    const FolderItem& destination, bool replace)
+{
+    const Picture& pict = Checked(picture);
+    const std::unique_ptr<Codecs::PngWriter> writer = NewPNGWriter();
+    if (!writer->OpenWriteDestination(temporary.NativePath()))
+        return failToSave(ErrorMessages, destination, kPngNotOpened);
+    if (const std::optional<const char*> failure = pngSteps(*writer, pict, source))
+        return failToSave(ErrorMessages, destination, *failure);
+    if (!moveToDestination(temporary, destination, replace))
+        return failToSave(
+            ErrorMessages, destination, " as PNG because the temporary file could not be moved to the destination.");
+    return true;
+}
+
+bool ThreadProcessImage::SaveImageJPEG(const PictureRef& picture, const FoundItemVBK& source, FolderItem& temporary,
+    const FolderItem& destination, qint32 quality, bool replace)
+{
+    const Picture& pict = Checked(picture);
+    const Codecs::JpegWriteResult result
+        = Codecs::WriteJpeg(temporary.NativePath(), pict, jpegOptions(source, quality));
     if (!result.ok())
         return FailJPEGExport(destination, result.errorCode);
     if (!moveToDestination(temporary, destination, replace))
@@ -127,10 +153,67 @@ bool ThreadProcessImage::SaveImageJPEG(const PictureRef& picture, const FoundIte
     return true;
 }
 
+ThreadProcessImage::EncodedOutput ThreadProcessImage::EncodeJPEG(
+    const Picture& picture, const FoundItemVBK& source, qint32 quality) const
+{
+    EncodedOutput encoded { CoreEngine::FormatJPEG, {}, "Failed to export", {} };
+    Codecs::WriterFile::MemoryOutput memory;
+    if (!memory.Stream())
+        throw std::bad_alloc();
+    const Codecs::JpegWriteResult result = Codecs::WriteJpeg(memory.Stream(), picture, jpegOptions(source, quality));
+    std::optional<Codecs::WriterFile::Bytes> bytes = memory.Finish();
+    if (!result.ok())
+        encoded.failure = jpegFailure(result.errorCode);
+    else if (!bytes)
+        throw std::bad_alloc(); // the stream grows in memory: a write into it fails only for want of memory
+    else
+        encoded.bytes = std::move(*bytes);
+    return encoded;
+}
+
+ThreadProcessImage::EncodedOutput ThreadProcessImage::EncodePNG(
+    const Picture& picture, const FoundItemVBK& source) const
+{
+    EncodedOutput encoded { CoreEngine::FormatPNG, {}, "Failed to save", {} };
+    Codecs::WriterFile::MemoryOutput memory;
+    if (!memory.Stream())
+        throw std::bad_alloc();
+    const std::unique_ptr<Codecs::PngWriter> writer = NewPNGWriter();
+    if (!writer->OpenWriteStream(memory.Stream())) {
+        encoded.failure = QString::fromLatin1(kPngNotOpened);
+        return encoded;
+    }
+    if (const std::optional<const char*> failure = pngSteps(*writer, picture, source)) {
+        encoded.failure = QString::fromLatin1(*failure);
+        return encoded;
+    }
+    std::optional<Codecs::WriterFile::Bytes> bytes = memory.Finish();
+    if (!bytes)
+        throw std::bad_alloc();
+    encoded.bytes = std::move(*bytes);
+    return encoded;
+}
+
+bool ThreadProcessImage::SaveEncodedImage(
+    const EncodedOutput& encoded, FolderItem& temporary, const FolderItem& destination, bool replace)
+{
+    const bool jpeg = encoded.kind == CoreEngine::FormatJPEG;
+    if (!encoded.failure.isEmpty())
+        return fail(ErrorMessages, encoded.verb, destination, encoded.failure);
+    QString reason;
+    if (!Codecs::WriterFile::WriteWhole(temporary.NativePath(), encoded.bytes, &reason))
+        return jpeg ? FailJPEGExport(destination, Codecs::JpegFileWriteErrorCode())
+                    : failToSave(ErrorMessages, destination, kPngNotOpened);
+    if (!moveToDestination(temporary, destination, replace))
+        return failToSave(ErrorMessages, destination,
+            jpeg ? " as JPEG because the temporary file could not be moved to the destination."
+                 : " as PNG because the temporary file could not be moved to the destination.");
+    return true;
+}
+
 bool ThreadProcessImage::FailJPEGExport(const FolderItem& destination, int errorCode)
 {
-    return fail(ErrorMessages, "Failed to export", destination,
-        QStringLiteral(" as JEPG due to error code: ") + QString::number(errorCode) + u'.');
+    return fail(ErrorMessages, "Failed to export", destination, jpegFailure(errorCode));
 }
 
 bool ThreadProcessImage::SaveImageTIFF(const PictureRef& picture, const FoundItemVBK& source, FolderItem& temporary,

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/Interruption.h"
-#include "platform/ThreadSignalStack.h"
+#include "platform/WorkPool.h"
 
-#include <chrono>
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -11,14 +11,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <system_error>
-#include <thread>
-#include <vector>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
-// A few helper threads that run a worker's jobs side by side while the worker takes the results back in the order it
+// A worker's jobs run side by side on the pool's threads while the worker takes the results back in the order it
 // gave the jobs. The worker keeps the pool bounded itself: it takes the oldest result before it gives more jobs than
 // it wants to hold. A job runs under the interruption check of the thread that gave it, so a killed worker's jobs
 // stop part-way too. A job's exception comes back from TakeFront. Going away, the pool drops the jobs not yet begun
@@ -26,86 +20,74 @@
 template <class T> class OrderedPool
 {
 public:
-    // `niceness` above 0 lowers the helpers' priority as the background intake lowers its own.
-    explicit OrderedPool(int threads, int niceness = 0)
-        : m_threadCount(std::max(1, threads))
-        , m_niceness(niceness)
+    // At most `jobsAtOnce` of its jobs run at once, in the pool's class `jobClass`.
+    explicit OrderedPool(int jobsAtOnce, WorkPool::Class jobClass = WorkPool::Class::Foreground)
+        : m_state(std::make_shared<State>(std::max(1, jobsAtOnce), jobClass))
     {
     }
     ~OrderedPool()
     {
-        {
-            std::lock_guard lock(m_mutex);
-            m_closing = true;
-        }
-        m_changed.notify_all();
-        for (std::thread& t : m_threads)
-            t.join();
+        std::unique_lock lock(m_state->mutex);
+        m_state->closing = true;
+        m_state->jobs.clear();
+        m_state->changed.wait(lock, [this] { return m_state->running == 0; });
     }
     OrderedPool(const OrderedPool&) = delete;
     OrderedPool& operator=(const OrderedPool&) = delete;
 
     void Submit(std::function<T()> job)
     {
-        std::shared_ptr<Slot> inlineSlot;
-        {
-            std::lock_guard lock(m_mutex);
-            m_slots.push_back(std::make_shared<Slot>(std::move(job), Interruption::Current()));
-            if (int(m_threads.size()) < m_threadCount && m_idle == 0) {
-                try {
-                    m_threads.emplace_back([this] {
-                        const ThreadSignalStack signalStack;
-                        work();
-                    });
-                } catch (const std::system_error&) {
-                    // No thread to be had: without a helper at all, the caller does the job itself.
-                    if (m_threads.empty()) {
-                        inlineSlot = m_slots.back();
-                        inlineSlot->begun = true;
-                    }
-                }
-            }
-        }
-        if (inlineSlot)
-            run(*inlineSlot);
-        m_changed.notify_all();
+        std::unique_lock lock(m_state->mutex);
+        m_state->jobs.push_back(
+            std::make_shared<Slot>(std::move(job), Interruption::Current(), Interruption::CurrentHub()));
+        if (m_state->helpers >= m_state->jobsAtOnce)
+            return;
+        ++m_state->helpers;
+        lock.unlock(); // the pool may run the helper right here
+        WorkPool::Shared().Post([state = m_state] { State::Help(state); }, m_state->jobClass);
     }
 
     // Jobs given and not yet taken back.
     size_t Size() const
     {
-        std::lock_guard lock(m_mutex);
-        return m_slots.size();
+        std::lock_guard lock(m_state->mutex);
+        return m_state->jobs.size();
     }
     bool FrontReady() const
     {
-        std::lock_guard lock(m_mutex);
-        return !m_slots.empty() && m_slots.front()->done;
+        std::lock_guard lock(m_state->mutex);
+        return !m_state->jobs.empty() && m_state->jobs.front()->done;
     }
 
-    // The oldest job's result, once it is done. `checkPoint` runs first and every few milliseconds while it waits (a
-    // killed worker leaves there by its exception, even when the job is done or failed by the kill itself, and from
-    // then on no job begins: the worker is not coming back for it).
+    // The oldest job's result, once it is done. `checkPoint` runs first and again whenever the wait is woken (by the
+    // job's end, or by a kill of the work the calling thread belongs to): a killed worker leaves there by its
+    // exception, even when the job is done or failed by the kill itself, and from then on no job begins, as the
+    // worker is not coming back for it.
     T TakeFront(const std::function<void()>& checkPoint = {})
     {
-        std::unique_lock lock(m_mutex);
-        const std::shared_ptr<Slot> slot = m_slots.front();
+        State& s = *m_state;
+        const Interruption::OnRequest wake([&s] {
+            std::lock_guard lock(s.mutex);
+            s.changed.notify_all();
+        });
+        std::unique_lock lock(s.mutex);
+        const std::shared_ptr<Slot> slot = s.jobs.front();
         for (bool first = true; first || !slot->done; first = false) {
             if (!first)
-                m_changed.wait_for(lock, std::chrono::milliseconds(10));
+                s.changed.wait(lock, [&] { return slot->done || Interruption::Requested(); });
             if (checkPoint) {
                 lock.unlock();
                 try {
                     checkPoint();
                 } catch (...) {
                     lock.lock();
-                    m_closing = true;
+                    s.closing = true;
                     throw;
                 }
                 lock.lock();
             }
         }
-        m_slots.pop_front();
+        s.jobs.pop_front();
         if (slot->failure)
             std::rethrow_exception(slot->failure);
         return std::move(*slot->result);
@@ -114,13 +96,15 @@ public:
 private:
     struct Slot
     {
-        Slot(std::function<T()> j, Interruption::Check c)
+        Slot(std::function<T()> j, Interruption::Check c, Interruption::HubRef h)
             : job(std::move(j))
             , check(std::move(c))
+            , hub(std::move(h))
         {
         }
         std::function<T()> job;
         Interruption::Check check; // the giving thread's
+        Interruption::HubRef hub;
 
         bool begun = false;
         bool done = false;
@@ -128,58 +112,61 @@ private:
         std::exception_ptr failure;
     };
 
-    void work()
+    // Shared with the helpers on the pool's threads, which may begin after the pool went (and then do nothing).
+    struct State
     {
-        if (m_niceness > 0)
-            setpriority(PRIO_PROCESS, gettid(), m_niceness);
-        std::unique_lock lock(m_mutex);
-        for (;;) {
-            if (m_closing)
-                return;
-            std::shared_ptr<Slot> slot;
-            for (const std::shared_ptr<Slot>& s : m_slots) {
-                if (!s->begun) {
-                    slot = s;
-                    break;
+        State(int n, WorkPool::Class c)
+            : jobsAtOnce(n)
+            , jobClass(c)
+        {
+        }
+
+        // A helper: runs the jobs not yet begun, oldest first, until there are none.
+        static void Help(const std::shared_ptr<State>& self)
+        {
+            std::unique_lock lock(self->mutex);
+            for (;;) {
+                std::shared_ptr<Slot> slot;
+                for (const std::shared_ptr<Slot>& s : self->jobs) {
+                    if (!s->begun) {
+                        slot = s;
+                        break;
+                    }
                 }
+                if (!slot || self->closing)
+                    break;
+                slot->begun = true;
+                ++self->running;
+                lock.unlock();
+                run(*slot);
+                lock.lock();
+                slot->done = true;
+                --self->running;
+                self->changed.notify_all();
             }
-            if (!slot) {
-                ++m_idle;
-                m_changed.wait(lock);
-                --m_idle;
-                continue;
+            --self->helpers;
+        }
+
+        static void run(Slot& slot)
+        {
+            try {
+                const Interruption::Scope interruption(slot.check, slot.hub);
+                slot.result.emplace(slot.job());
+            } catch (...) {
+                slot.failure = std::current_exception();
             }
-            slot->begun = true;
-            lock.unlock();
-            run(*slot);
-            lock.lock();
+            slot.job = nullptr; // what the job held goes now, not when its result is taken
         }
-    }
 
-    void run(Slot& slot)
-    {
-        std::optional<T> result;
-        std::exception_ptr failure;
-        try {
-            const Interruption::Scope interruption(slot.check);
-            result.emplace(slot.job());
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        slot.job = nullptr; // what the job held goes now, not when its result is taken
-        std::lock_guard lock(m_mutex);
-        slot.result = std::move(result);
-        slot.failure = failure;
-        slot.done = true;
-        m_changed.notify_all();
-    }
+        const int jobsAtOnce;
+        const WorkPool::Class jobClass;
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::deque<std::shared_ptr<Slot>> jobs;
+        int helpers = 0; // given to the pool and not yet ended
+        int running = 0; // jobs under way
+        bool closing = false;
+    };
 
-    const int m_threadCount;
-    const int m_niceness;
-    mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::deque<std::shared_ptr<Slot>> m_slots;
-    std::vector<std::thread> m_threads;
-    int m_idle = 0;
-    bool m_closing = false;
+    std::shared_ptr<State> m_state;
 };

@@ -149,7 +149,7 @@ void ThreadVBK::threadEntry()
         setpriority(PRIO_PROCESS, gettid(), 10);
     std::exception_ptr error;
     try {
-        const Interruption::Scope interruption([this] { return m_killed.load(); });
+        const Interruption::Scope interruption([this] { return m_killed.load(); }, m_killHub);
         Event_Run();
     } catch (const KilledUnwind&) {
     } catch (...) {
@@ -187,28 +187,34 @@ void ThreadVBK::Resume()
 
 void ThreadVBK::Kill()
 {
-    std::lock_guard lock(m_mutex);
-    if (!m_started || m_killed)
-        return;
-    m_killed = true;
-    AskedToStop = true;
-    m_fresh = false;
-    m_wake.notify_all();
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_started || m_killed)
+            return;
+        m_killed = true;
+        AskedToStop = true;
+        m_fresh = false;
+        m_wake.notify_all();
+    }
+    m_killHub->Ring();
 }
 
 void ThreadVBK::KillVBK()
 {
-    std::lock_guard lock(m_mutex);
-    if (m_state == NotRunning || m_killed)
-        return;
-    // Resumed and killed under one lock: the worker wakes already killed and unwinds from its suspension, as Kill
-    // would have it, instead of running on to its next check point.
-    if (m_state == Suspended)
-        m_state = Running;
-    m_killed = true;
-    AskedToStop = true;
-    m_fresh = false;
-    m_wake.notify_all();
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_state == NotRunning || m_killed)
+            return;
+        // Resumed and killed under one lock: the worker wakes already killed and unwinds from its suspension, as
+        // Kill would have it, instead of running on to its next check point.
+        if (m_state == Suspended)
+            m_state = Running;
+        m_killed = true;
+        AskedToStop = true;
+        m_fresh = false;
+        m_wake.notify_all();
+    }
+    m_killHub->Ring();
 }
 
 void ThreadVBK::WaitUntilEnded() const

@@ -122,6 +122,8 @@ private:
     std::atomic<bool> m_fresh { false };
     std::atomic<bool> m_finished { false };
     std::atomic<bool> m_killed { false };
+    // Rung by a kill: the waits of the run and of its pool jobs (for memory, for a helper's result) end at once.
+    const Interruption::HubRef m_killHub = std::make_shared<Interruption::Hub>();
     bool m_leftUnfinished = false; // the worker's own
     double m_guiLastUpdateMicroseconds = 0; // the worker's own
 };

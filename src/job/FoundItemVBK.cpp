@@ -82,6 +82,17 @@ std::optional<QSize> declaredByQt(const QString& path)
 
 } // namespace
 
+bool FoundItemVBK::IsRawFile(const QString& path)
+{
+    return isOneOf(extensionOf(QFileInfo(path).fileName()),
+        { ".raw", ".dng", ".cr2", ".cr3", ".nef", ".arw", ".orf", ".rw2", ".raf", ".pef", ".srw" });
+}
+
+FoundItemVBK::FoundItemVBK(const QString& path)
+    : FoundItemVBK(path, ImportOptions())
+{
+}
+
 FoundItemVBK::FoundItemVBK(const QString& path, const ImportOptions& options)
 {
     SourceType = -1;
@@ -95,8 +106,7 @@ FoundItemVBK::FoundItemVBK(const QString& path, const ImportOptions& options)
         imported = ImportAsTIFF(path, options);
     else if (isOneOf(extension, { ".gif", ".giff" }))
         imported = ImportAsGIF(path, options);
-    else if (isOneOf(
-                 extension, { ".raw", ".dng", ".cr2", ".cr3", ".nef", ".arw", ".orf", ".rw2", ".raf", ".pef", ".srw" }))
+    else if (IsRawFile(path))
         imported = ImportAsRaw(path);
     else
         imported = ImportAsGeneric(path);

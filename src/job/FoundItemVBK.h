@@ -2,11 +2,13 @@
 
 #include "platform/codecs/GifModel.h"
 #include "platform/Picture.h"
+#include "platform/PictureRows.h"
 
 #include <QByteArray>
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -28,11 +30,18 @@ public:
     struct ImportOptions
     {
         QSize ReducedFor;
+        // A GIF is read up to its first frame only: GIFData then holds the blocks up to it (enough for
+        // ImportedPicture, not for the animation).
+        bool FirstFrameOnly = false;
+        // Without a box: a JPEG stored upright hands its picture's rows, as they are decoded, to the rows this gives
+        // for its size (when it gives any), and ImportedPicture is what they make; the full picture is never held.
+        std::function<std::unique_ptr<PictureRows>(QSize)> Rows = nullptr;
     };
 
     // Imports the file. A failed import sets FailedToLoad and leaves every other field empty (SourceType -1).
     // Out of memory (OutOfMemoryException) and the like pass to the caller.
-    explicit FoundItemVBK(const QString& path, const ImportOptions& options = {});
+    explicit FoundItemVBK(const QString& path);
+    FoundItemVBK(const QString& path, const ImportOptions& options);
 
     // "JPEG Image", "Bitmap Image"... from the file's current name; "Unknown Image Type" without a file.
     QString GetEnglishImageType() const;
@@ -47,9 +56,16 @@ public:
     // The picture's upright size as the file's header declares it, without decoding; nothing when the header
     // cannot tell.
     static std::optional<QSize> DeclaredSize(const QString& path);
-    // The memory an import of the file holds at its height, as far as its header tells: the picture, and a
-    // progressive JPEG's coefficient arrays.
-    static std::optional<qint64> DecodingBytes(const QString& path);
+    // The memory an import of the file holds at its fullest, as far as its header tells (without decoding): the
+    // picture and its mask, and each reader's own buffers (a progressive JPEG's coefficient arrays, every frame of a
+    // GIF, ImageMagick's and LibRaw's working pictures). Nothing when the header cannot tell.
+    static std::optional<qint64> DecodingBytes(const QString& path, const ImportOptions& options);
+    static std::optional<qint64> DecodingBytes(const QString& path) { return DecodingBytes(path, ImportOptions()); }
+    // Whether an import given Rows hands its picture over row by row: a JPEG stored upright. Reads the header.
+    static bool ReadsRows(const QString& path);
+    // What the item holds, counted as DecodingBytes counts: its picture and mask, every frame of its GIF and its
+    // metadata blocks.
+    qint64 HeldBytes() const;
 
     std::shared_ptr<SmartFolderItemVBK> Item; // the source file; null when it vanished during the import
     std::shared_ptr<PictureVBK> Preview; // the list thumbnail, set by the intake thread
@@ -98,6 +114,8 @@ public:
     QByteArray TIFFXMP; // tag 700
 
 private:
+    // A camera raw file, by its name.
+    static bool IsRawFile(const QString& path);
     bool ImportAsJPEG(const QString& path, const ImportOptions& options);
     bool ImportAsPNG(const QString& path, const ImportOptions& options);
     bool ImportAsTIFF(const QString& path, const ImportOptions& options);

@@ -9,27 +9,75 @@
 #include "platform/codecs/PngReader.h"
 #include "platform/codecs/RawReader.h"
 #include "platform/codecs/TiffReader.h"
+#include "platform/PictureOps.h"
 
 namespace {
 
 // Formats without a resolution of their own take the picture's default.
 constexpr double kDefaultResolution = 72.0;
 
+// A JPEG whose picture the importer keeps as it is stored (MakeUpright leaves it).
+bool storedUpright(const JpegImage& header)
+{
+    const int orientation = Orientation::FromExif(header.Exif);
+    return orientation < 2 || orientation > 8;
+}
+
 } // namespace
 
-std::optional<qint64> FoundItemVBK::DecodingBytes(const QString& path)
+std::optional<qint64> FoundItemVBK::DecodingBytes(const QString& path, const ImportOptions& options)
 {
-    if (SourceTypeForFile(path) == 2)
-        return JpegReader::DecodingBytes(path);
+    switch (SourceTypeForFile(path)) {
+    case 1:
+        return PngReader::DecodingBytes(path);
+    case 2:
+        return JpegReader::DecodingBytes(path, options.Rows && ReadsRows(path));
+    case 3:
+        return GifReader::DecodingBytes(path, options.FirstFrameOnly);
+    case 4:
+        return TiffReader::DecodingBytes(path);
+    default:
+        break;
+    }
+    if (IsRawFile(path))
+        return RawReader::DecodingBytes(path);
+    // ImageMagick holds 16 bits per channel with alpha, and an 8-bit copy of it, beside the picture.
     const std::optional<QSize> declared = DeclaredSize(path);
-    return declared ? std::optional<qint64>(qint64(declared->width()) * declared->height() * 4) : std::nullopt;
+    return declared ? std::optional<qint64>(qint64(declared->width()) * declared->height() * (8 + 4 + 4))
+                    : std::nullopt;
+}
+
+qint64 FoundItemVBK::HeldBytes() const
+{
+    qint64 bytes = ImportedPicture ? PictureOps::Footprint(*ImportedPicture) : 0;
+    if (GIFData)
+        for (int i = 0; i < GIFData->Count(); ++i)
+            if (const GifBlockRef block = GIFData->Block(i); block && block->Picture)
+                bytes += block->Picture->Data.size();
+    for (const QByteArray* block :
+        { &JPEGProfileData, &JPEGXMPData, &JPEGEXIFData, &PNGICCProfile, &TIFFColorProfile, &TIFFXMP })
+        bytes += block->size();
+    return bytes;
+}
+
+bool FoundItemVBK::ReadsRows(const QString& path)
+{
+    JpegImage header;
+    QString reason;
+    return SourceTypeForFile(path) == 2 && JpegReader::ReadHeader(path, header, reason) && storedUpright(header);
 }
 
 bool FoundItemVBK::ImportAsJPEG(const QString& path, const ImportOptions& options)
 {
     JpegImage jpeg;
     QString reason;
-    if (!JpegReader::Read(path, jpeg, reason, options.ReducedFor))
+    const bool read = options.Rows && options.ReducedFor.isEmpty()
+        ? JpegReader::ReadRows(path, jpeg, reason,
+            [&options](const JpegImage& header) -> std::unique_ptr<PictureRows> {
+                return storedUpright(header) ? options.Rows(QSize(header.Width, header.Height)) : nullptr;
+            })
+        : JpegReader::Read(path, jpeg, reason, options.ReducedFor);
+    if (!read)
         return false;
     // The picture is held upright; the EXIF block carried over says so.
     const int orientation = Orientation::FromExif(jpeg.Exif);
@@ -102,7 +150,7 @@ bool FoundItemVBK::ImportAsTIFF(const QString& path, const ImportOptions& option
 bool FoundItemVBK::ImportAsGIF(const QString& path, const ImportOptions& options)
 {
     QString reason;
-    GIFRef gif = GifReader::Read(path, reason);
+    GIFRef gif = GifReader::Read(path, reason, options.FirstFrameOnly);
     if (!gif)
         return false;
     PictureRef picture = options.ReducedFor.isEmpty() ? gif->MakeFirstPictureWithMask()

@@ -8,6 +8,7 @@
 #include "platform/LargeBuffer.h"
 #include "platform/ParallelRows.h"
 #include "platform/SystemLog.h"
+#include "platform/WorkPool.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,14 +20,12 @@
 #include <initializer_list>
 #include <linux/magic.h>
 #include <sys/vfs.h>
-#include <thread>
 
 namespace {
 
-// Helper threads that import files side by side, and how many files may be in the making at once.
-const int kMakers = int(std::clamp(std::thread::hardware_concurrency(), 2u, 8u));
+// How many files one intake imports side by side on the pool's threads, and how many may be in the making at once.
+const int kMakers = std::max(2, WorkPool::UsableCores());
 const size_t kMaxInMaking = size_t(2 * kMakers);
-constexpr int kBackgroundNiceness = 10;
 
 // The entry's path with every symbolic link, "." and ".." resolved; empty when it does not resolve (gone, a broken
 // link, a link loop). Two ways to one file give the same key; names that differ only in case stay two files.
@@ -74,7 +73,7 @@ void ThreadAddItem::RunBody()
         return;
     }
     queue.push_back(StartItem);
-    OrderedPool<Made> makers(kMakers, Priority <= 1 ? kBackgroundNiceness : 0);
+    OrderedPool<Made> makers(kMakers, Priority <= 1 ? WorkPool::Class::Background : WorkPool::Class::Foreground);
     const auto checkPoint = [this] { CheckPoint(); };
     // Hands over the finished items at the front; with `all`, waits for every one.
     const auto queueMade = [&](bool all) {
@@ -175,11 +174,14 @@ std::shared_ptr<FoundItemVBK> ThreadAddItem::MakeItem(const FolderItem& item) co
     const InlineRows inlineRows;
     const LargeBuffer::Reuse reuse;
     try {
-        // Only the thumbnail is kept, so a JPEG may be decoded at a reduced scale; the recorded fields are the same.
+        // Only the thumbnail is kept, so a JPEG may be decoded at a reduced scale and a GIF read up to its first
+        // frame; the recorded fields are the same.
         const int boxWidth = 2 * DestinationWidth;
         const int boxHeight = 2 * DestinationHeight;
-        found = std::make_shared<FoundItemVBK>(
-            item.NativePath(), FoundItemVBK::ImportOptions { QSize(boxWidth, boxHeight) });
+        FoundItemVBK::ImportOptions options;
+        options.ReducedFor = QSize(boxWidth, boxHeight);
+        options.FirstFrameOnly = true;
+        found = std::make_shared<FoundItemVBK>(item.NativePath(), options);
         if (found->FailedToLoad)
             return nullptr;
         PictureRef thumbnail

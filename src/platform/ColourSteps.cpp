@@ -131,6 +131,12 @@ void ColourSteps::run(const Step& step, quint32* row, int width)
     }
 }
 
+void ColourSteps::ApplyRow(quint32* row, int width) const
+{
+    for (const Step& step : m_steps)
+        run(step, row, width);
+}
+
 QImage ColourSteps::Apply(const QImage& source) const
 {
     QImage target = PictureOps::NewImage(source.width(), source.height(), QImage::Format_RGB32);

@@ -27,6 +27,8 @@ public:
     bool Empty() const { return m_steps.empty(); }
     // The steps applied to an RGB32 image, as a new image over all cores.
     QImage Apply(const QImage& source) const;
+    // The steps applied to one row of RGB32 pixels, in place.
+    void ApplyRow(quint32* row, int width) const;
 
 private:
     using Table = std::array<uchar, 256>;

@@ -13,6 +13,8 @@
 namespace {
 
 constexpr size_t kHugePage = size_t(2) << 20;
+// Prefault's slices: large enough to be worth a job, small enough for several threads to share a picture.
+constexpr size_t kPrefaultSlice = size_t(8) << 20;
 // A buffer kept longer than this is given back: the work it was kept for is over.
 constexpr auto kKeptFor = std::chrono::seconds(2);
 
@@ -72,7 +74,8 @@ void dropStale(std::chrono::steady_clock::time_point now)
     }
 }
 
-// The smallest kept buffer of at least `pages`, cut to that size; null when none is.
+// The smallest kept buffer of at least `pages`, cut to that size; null when none is. When none is, every kept
+// buffer goes back now: a buffer kept is for reuse, never one more beside a fresh one.
 uchar* takeKept(size_t pages)
 {
     std::lock_guard lock(g_keptMutex);
@@ -81,8 +84,13 @@ uchar* takeKept(size_t pages)
     for (size_t i = 0; i < g_keptCount; ++i)
         if (g_kept[i].pages >= pages && (best == g_keptCount || g_kept[i].pages < g_kept[best].pages))
             best = i;
-    if (best == g_keptCount)
+    if (best == g_keptCount) {
+        while (g_keptCount > 0) {
+            unmap(g_kept[0].data, g_kept[0].pages);
+            forget(0);
+        }
         return nullptr;
+    }
     const Kept kept = g_kept[best];
     forget(best);
     if (kept.pages > pages)
@@ -112,6 +120,22 @@ void LargeBuffer::Prefault(uchar* data, size_t bytes)
 {
     const auto start = reinterpret_cast<uintptr_t>(data) & ~(uintptr_t(4096) - 1);
     ::madvise(reinterpret_cast<void*>(start), bytes + (reinterpret_cast<uintptr_t>(data) - start), MADV_POPULATE_WRITE);
+}
+
+LargeBuffer::PrefaultBeside::PrefaultBeside(uchar* data, size_t bytes)
+{
+    const size_t slices = (bytes + kPrefaultSlice - 1) / kPrefaultSlice;
+    for (size_t i = slices; i-- > 0 && WorkPool::Shared().Available() > 0;) {
+        const size_t offset = i * kPrefaultSlice;
+        const size_t length = std::min(kPrefaultSlice, bytes - offset);
+        m_slices.push_back(std::make_unique<SideJob>([data, offset, length] { Prefault(data + offset, length); }));
+    }
+}
+
+LargeBuffer::PrefaultBeside::~PrefaultBeside()
+{
+    for (const std::unique_ptr<SideJob>& slice : m_slices)
+        slice->Finish();
 }
 
 LargeBuffer::Reuse::Reuse()

@@ -62,6 +62,24 @@ QImage NewImage(int width, int height, QImage::Format format)
     return image;
 }
 
+qint64 NewImageFootprint(qint64 width, qint64 height, bool grey)
+{
+    return LargeBuffer::Footprint(((width * (grey ? 1 : 4) + 3) & ~qint64(3)) * height);
+}
+
+qint64 Footprint(const QImage& image)
+{
+    // A large buffer starts on a huge page of its own; any other pixels were allocated as they are.
+    const bool large = (reinterpret_cast<quintptr>(image.constBits()) & (LargeBuffer::kThreshold - 1)) == 0
+        && size_t(image.sizeInBytes()) >= LargeBuffer::kThreshold;
+    return large ? LargeBuffer::Footprint(image.sizeInBytes()) : qint64(image.sizeInBytes());
+}
+
+qint64 Footprint(const Picture& picture)
+{
+    return Footprint(picture.Image()) + Footprint(picture.Mask());
+}
+
 void CopyInto(QImage& target, const QImage& source, int x, int y)
 {
     const QRect area = QRect(x, y, source.width(), source.height()).intersected(target.rect());

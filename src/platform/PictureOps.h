@@ -6,6 +6,9 @@
 #include <QImage>
 #include <QRect>
 
+#include <memory>
+#include <vector>
+
 // The picture operations of the plug-in kit, on our Picture. Every operation leaves its source unchanged unless it
 // says "in place", works on all cores, checks the pixel budget before it allocates (OutOfMemoryException) and
 // returns a picture of exactly the size asked for. Colour operations act on the colour alone: their result has no
@@ -33,6 +36,12 @@ private:
 
 // A new, uninitialised image; the budget is checked first.
 QImage NewImage(int width, int height, QImage::Format format);
+// The memory NewImage takes for an image of that size (32-bit, or Grayscale8 with `grey`).
+qint64 NewImageFootprint(qint64 width, qint64 height, bool grey = false);
+// The memory an image's pixels take: whole huge pages for the large buffers NewImage gives.
+qint64 Footprint(const QImage& image);
+// The same for a picture, its mask included.
+qint64 Footprint(const Picture& picture);
 
 enum class Resample {
     Nearest, // plain scale without anti-aliasing
@@ -41,6 +50,39 @@ enum class Resample {
 };
 // The image resampled to exactly width x height (both at least 1).
 QImage ResizeImage(const QImage& source, int width, int height, Resample filter);
+
+// What ResizeImage makes of a 32-bit image, to the bit, made from the source's rows as they come, top to bottom, while
+// holding only the rows its vertical pass still needs: for a reader that hands its picture over row by row. Not
+// for Nearest.
+class RowResizer
+{
+public:
+    RowResizer(int sourceWidth, int sourceHeight, int width, int height, Resample filter);
+    ~RowResizer();
+    RowResizer(const RowResizer&) = delete;
+    RowResizer& operator=(const RowResizer&) = delete;
+
+    // The next row of the source, sourceWidth 32-bit pixels.
+    void AddRow(const uchar* row);
+    // The picture made, once every row of the source is added.
+    QImage Take();
+    // The memory one holds at its fullest: the picture it makes and the rows it keeps.
+    static qint64 HeldBytes(int sourceWidth, int sourceHeight, int width, int height, Resample filter);
+
+private:
+    struct Plan;
+    const int m_sourceWidth;
+    const int m_sourceHeight;
+    const int m_width;
+    const int m_height;
+    std::unique_ptr<Plan> m_plan;
+    std::vector<uchar> m_window; // the source rows (or their horizontal pass) the vertical pass still needs
+    std::vector<qint32> m_sums;
+    std::vector<uchar> m_between; // down first: a row after the vertical pass
+    QImage m_target;
+    int m_rowsAdded = 0;
+    int m_rowsMade = 0;
+};
 // A deep copy.
 QImage CopyImage(const QImage& source);
 // Copies `source` into `target` with its top left corner at (x, y), clipped; both of one format.

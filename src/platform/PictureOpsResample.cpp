@@ -166,6 +166,33 @@ QImage resampleRows(const QImage& source, int width, Resample filter)
     return target;
 }
 
+// The source rows that target row y of a vertical pass reads: [first, first + count).
+int firstRowOf(const Weights& w, int y)
+{
+    return w.first[size_t(y)];
+}
+int rowCountOf(const Weights& w, int y, int sourceHeight)
+{
+    return std::min(w.taps, sourceHeight - w.first[size_t(y)]);
+}
+
+// Target row y of a vertical pass, from the source rows `rowAt` gives; `acc` holds rowBytes sums.
+template <class RowAt>
+void resampleColumnRow(qint32* acc, RowAt&& rowAt, uchar* dst, int y, int sourceHeight, int rowBytes, const Weights& w)
+{
+    std::fill(acc, acc + rowBytes, 0);
+    const qint32* wt = &w.weight[size_t(y) * size_t(w.taps)];
+    const int first = firstRowOf(w, y);
+    const int taps = rowCountOf(w, y, sourceHeight);
+    for (int k = 0; k < taps; k += 2) {
+        const bool pair = k + 1 < taps;
+        PixelKernels::AccumulateRows(
+            acc, rowAt(first + k), rowAt(first + (pair ? k + 1 : k)), wt[k], pair ? wt[k + 1] : 0, rowBytes);
+    }
+    for (int i = 0; i < rowBytes; ++i)
+        dst[i] = ToByte(acc[i]);
+}
+
 QImage resampleColumns(const QImage& source, int height, Resample filter)
 {
     const Weights w = computeWeights(source.height(), height, filter);
@@ -176,20 +203,10 @@ QImage resampleColumns(const QImage& source, int height, Resample filter)
         height,
         [&](int y0, int y1) {
             std::vector<qint32> acc(static_cast<size_t>(rowBytes));
-            for (int y = y0; y < y1; ++y) {
-                std::fill(acc.begin(), acc.end(), 0);
-                const qint32* wt = &w.weight[size_t(y) * size_t(w.taps)];
-                const int first = w.first[size_t(y)];
-                const int taps = std::min(w.taps, source.height() - first);
-                for (int k = 0; k < taps; k += 2) {
-                    const bool pair = k + 1 < taps;
-                    PixelKernels::AccumulateRows(acc.data(), source.constScanLine(first + k),
-                        source.constScanLine(first + (pair ? k + 1 : k)), wt[k], pair ? wt[k + 1] : 0, rowBytes);
-                }
-                uchar* dst = targetRows[y];
-                for (int i = 0; i < rowBytes; ++i)
-                    dst[i] = ToByte(acc[size_t(i)]);
-            }
+            for (int y = y0; y < y1; ++y)
+                resampleColumnRow(
+                    acc.data(), [&](int row) { return source.constScanLine(row); }, targetRows[y], y, source.height(),
+                    rowBytes, w);
         },
         qint64(rowBytes) * w.taps / 4);
     return target;
@@ -226,6 +243,114 @@ QImage resizeNearest(const QImage& source, int width, int height)
 }
 
 } // namespace
+
+struct RowResizer::Plan
+{
+    enum Order { Copy, AcrossOnly, DownOnly, AcrossThenDown, DownThenAcross } order = Copy;
+    Weights across;
+    Weights down;
+    int windowRows = 0; // source rows the vertical pass keeps
+    int windowRowBytes = 0;
+
+    // The passes and their order as ResizeImage makes them, so that the result is the same to the bit.
+    Plan(int sourceWidth, int sourceHeight, int width, int height, Resample filter)
+    {
+        if (sourceWidth == width && sourceHeight == height)
+            order = Copy;
+        else if (sourceWidth == width)
+            order = DownOnly;
+        else if (sourceHeight == height)
+            order = AcrossOnly;
+        else if (qint64(width) * sourceHeight < qint64(sourceWidth) * height)
+            order = AcrossThenDown;
+        else
+            order = DownThenAcross;
+        if (order != Copy && order != DownOnly)
+            across = computeWeights(sourceWidth, width, filter);
+        if (order == Copy || order == AcrossOnly)
+            return;
+        down = computeWeights(sourceHeight, height, filter);
+        // A target row is made as soon as the rows it reads have come and the rows before it are made: the window
+        // reaches from its first row to the last row read so far.
+        int lastRead = -1;
+        for (int y = 0; y < height; ++y) {
+            lastRead = std::max(lastRead, firstRowOf(down, y) + rowCountOf(down, y, sourceHeight) - 1);
+            windowRows = std::max(windowRows, lastRead - firstRowOf(down, y) + 1);
+        }
+        windowRowBytes = (order == AcrossThenDown ? width : sourceWidth) * 4;
+    }
+
+    qint64 WorkBytes(int sourceWidth) const
+    {
+        // The window, the vertical pass's sums (four bytes a byte) and, down first, the row between the passes.
+        return qint64(windowRows) * windowRowBytes + qint64(windowRowBytes) * 4
+            + (order == DownThenAcross ? qint64(sourceWidth) * 4 : 0);
+    }
+};
+
+RowResizer::RowResizer(int sourceWidth, int sourceHeight, int width, int height, Resample filter)
+    : m_sourceWidth(sourceWidth)
+    , m_sourceHeight(sourceHeight)
+    , m_width(std::max(1, width))
+    , m_height(std::max(1, height))
+{
+    Picture::CheckBudget(m_width, m_height);
+    m_plan = std::make_unique<Plan>(sourceWidth, sourceHeight, m_width, m_height, filter);
+    m_window.resize(size_t(m_plan->windowRows) * size_t(m_plan->windowRowBytes));
+    m_sums.resize(size_t(m_plan->windowRowBytes));
+    if (m_plan->order == Plan::DownThenAcross)
+        m_between.resize(size_t(sourceWidth) * 4);
+    m_target = NewImage(m_width, m_height, QImage::Format_RGB32);
+}
+
+RowResizer::~RowResizer() = default;
+
+qint64 RowResizer::HeldBytes(int sourceWidth, int sourceHeight, int width, int height, Resample filter)
+{
+    width = std::max(1, width);
+    height = std::max(1, height);
+    return NewImageFootprint(width, height)
+        + Plan(sourceWidth, sourceHeight, width, height, filter).WorkBytes(sourceWidth);
+}
+
+void RowResizer::AddRow(const uchar* row)
+{
+    const Plan& plan = *m_plan;
+    const auto targetRow = [this](int y) { return m_target.bits() + qsizetype(y) * m_target.bytesPerLine(); };
+    if (plan.order == Plan::Copy || plan.order == Plan::AcrossOnly) {
+        if (plan.order == Plan::Copy)
+            std::memcpy(targetRow(m_rowsAdded), row, size_t(m_width) * 4);
+        else
+            resampleRow<4>(row, targetRow(m_rowsAdded), m_sourceWidth, m_width, plan.across);
+        ++m_rowsAdded;
+        return;
+    }
+    const auto windowRow = [this, &plan](int sourceRow) {
+        return m_window.data() + size_t(sourceRow % plan.windowRows) * size_t(plan.windowRowBytes);
+    };
+    if (plan.order == Plan::AcrossThenDown)
+        resampleRow<4>(row, windowRow(m_rowsAdded), m_sourceWidth, m_width, plan.across);
+    else
+        std::memcpy(windowRow(m_rowsAdded), row, size_t(m_sourceWidth) * 4);
+    ++m_rowsAdded;
+    while (m_rowsMade < m_height
+        && firstRowOf(plan.down, m_rowsMade) + rowCountOf(plan.down, m_rowsMade, m_sourceHeight) <= m_rowsAdded) {
+        if (plan.order == Plan::DownThenAcross) {
+            resampleColumnRow(
+                m_sums.data(), windowRow, m_between.data(), m_rowsMade, m_sourceHeight, m_sourceWidth * 4, plan.down);
+            resampleRow<4>(m_between.data(), targetRow(m_rowsMade), m_sourceWidth, m_width, plan.across);
+        } else {
+            resampleColumnRow(m_sums.data(), windowRow, targetRow(m_rowsMade), m_rowsMade, m_sourceHeight,
+                plan.windowRowBytes, plan.down);
+        }
+        ++m_rowsMade;
+    }
+}
+
+QImage RowResizer::Take()
+{
+    return std::move(m_target);
+}
 
 QImage ResizeImage(const QImage& source, int width, int height, Resample filter)
 {

@@ -9,6 +9,7 @@
 #include "foundation/OrderedPool.h"
 #include "foundation/ThreadVBK.h"
 #include "platform/ParallelRows.h"
+#include "platform/WorkPool.h"
 #include "ui/controls/TextAreaUndo.h"
 #include "ui/controls/TextFieldUndo.h"
 
@@ -199,12 +200,13 @@ TEST_F(BugReporterTest, AStackOverflowOnAWorkerThreadLeavesAReport)
             } },
         { "several pool threads at once",
             [] {
-                // The later ones fail while the first writes the report: it is still written whole.
-                constexpr int kThreads = 4;
+                // The later ones fail while the first writes the report: it is still written whole. As many as
+                // the pool runs at once, up to four.
+                const int kThreads = std::min(4, WorkPool::Shared().Threads());
                 std::atomic<int> ready { 0 };
                 OrderedPool<int> pool(kThreads);
                 for (int i = 0; i < kThreads; ++i) {
-                    pool.Submit([&ready] {
+                    pool.Submit([&ready, kThreads] {
                         ++ready;
                         while (ready.load() < kThreads)
                             std::this_thread::yield();
@@ -215,11 +217,13 @@ TEST_F(BugReporterTest, AStackOverflowOnAWorkerThreadLeavesAReport)
             } },
         { "rows",
             [] {
+                // On a pool of one thread every band runs on the caller.
+                const bool oneThread = WorkPool::Shared().Threads() == 1;
                 const std::thread::id caller = std::this_thread::get_id();
                 parallelRows(
                     1024,
                     [&](int, int) {
-                        if (std::this_thread::get_id() != caller)
+                        if (std::this_thread::get_id() != caller || oneThread)
                             overflowTheStack(0);
                         for (;;) // the caller's band waits for the helper's crash to end the process
                             ::pause();

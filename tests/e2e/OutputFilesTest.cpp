@@ -2,6 +2,8 @@
 // run killed while it writes leaves nothing behind.
 #include "ProgramEndToEnd.h"
 
+#include "platform/codecs/TiffReader.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -33,6 +35,14 @@ QStringList openIn(qint64 pid, const QString& folder)
 bool isStaging(const QString& name)
 {
     return name.startsWith(QStringLiteral(".VBKTemp-"));
+}
+
+// The size of a whole TIFF file; none when it cannot be read to its end.
+QSize tiffSize(const QString& path)
+{
+    TiffImage image;
+    QString reason;
+    return TiffReader::Read(path, image, reason) ? QSize(image.Width, image.Height) : QSize();
 }
 
 bool holdsStaging(const QString& folder)
@@ -67,12 +77,19 @@ TEST_F(ProgramEndToEnd, AFinishedRunKeepsNoFileOfItsDestinationOpen)
 // A run killed while it writes an output: after the next run into the folder, nothing of the killed one is left.
 TEST_F(ProgramEndToEnd, ARunKilledMidWriteLeavesNothingOnceTheNextRunIsDone)
 {
-    // Large photos, so that an output is still being written when the kill comes.
+    // Large photos written as TIFF, which is encoded into its file once the image has its name (a JPEG is encoded in
+    // memory and written at once), on one core: an output is still being written when the kill comes.
     const QSize size(4000, 3000);
     QStringList photos;
     for (int index = 0; index < 12; ++index)
         photos << MakePhoto(QStringLiteral("photo-%1.jpg").arg(index, 2, 10, QLatin1Char('0')),
             QColor::fromHsv(index * 20, 200, 160), size);
+    QFile prefs(PrefsFile());
+    ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
+    prefs.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>DefaultPreset</key>"
+                "<dict><key>NewFormatKind</key><integer>4</integer></dict></dict></plist>\n");
+    prefs.close();
+    ProgramCores = QStringLiteral("0");
     const QString main = StartFirstTime(photos);
     ASSERT_FALSE(main.isEmpty());
     const QString out = m_account.file(QStringLiteral("out"));
@@ -102,13 +119,14 @@ TEST_F(ProgramEndToEnd, ARunKilledMidWriteLeavesNothingOnceTheNextRunIsDone)
     }
     ASSERT_FALSE(again.isEmpty());
     ASSERT_NO_FATAL_FAILURE(Process(again, out));
-    ASSERT_TRUE(Desktop::WaitFor([&] { return entries(out).contains(QStringLiteral("after.jpg")); }))
+    ASSERT_TRUE(Desktop::WaitFor([&] { return entries(out).contains(QStringLiteral("after.tiff")); }))
         << entries(out).join(u' ').toStdString();
     ASSERT_TRUE(desk().WaitNoWindow(kProgress));
     EXPECT_FALSE(holdsStaging(out)) << entries(out).join(u' ').toStdString();
-    EXPECT_TRUE(wholePhoto(out + QStringLiteral("/after.jpg")));
+    EXPECT_EQ(tiffSize(out + QStringLiteral("/after.tiff")), QSize(320, 240));
     QStringList killed = entries(out);
-    killed.removeOne(QStringLiteral("after.jpg"));
-    expectWholePhotos(out, killed, size);
+    killed.removeOne(QStringLiteral("after.tiff"));
+    for (const QString& name : killed)
+        EXPECT_EQ(tiffSize(out + u'/' + name), size) << name.toStdString();
     Quit(again);
 }

@@ -80,6 +80,20 @@ protected:
     QString Photos() const { return m_account.file(QStringLiteral("photos")); }
     QString PrefsFile() const { return m_account.file(QStringLiteral("prefs/com.velbrooksw.Tarnwick.plist")); }
 
+    // A photo whose every pixel differs from its neighbours: slow to decode and encode, as real photos are.
+    QString MakeDetailedPhoto(const QString& name, QSize size)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        for (int y = 0; y < size.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < size.width(); ++x)
+                row[x] = qRgb((x * 7 + y * 3) & 255, (x * y) & 255, (x ^ y) & 255);
+        }
+        const QString path = Photos() + QLatin1Char('/') + name;
+        image.save(path, "JPEG", 90);
+        return path;
+    }
+
     QString MakePhoto(const QString& name, QColor colour, QSize size = { 320, 240 })
     {
         QImage image(size, QImage::Format_RGB32);
@@ -110,7 +124,11 @@ protected:
             m_program.setProcessChannelMode(QProcess::ForwardedOutputChannel);
             m_program.setStandardErrorFile(ProgramErrorFile);
         }
-        m_program.start(Program, arguments);
+        if (ProgramCores.isEmpty())
+            m_program.start(Program, arguments);
+        else // taskset runs the program in its own process
+            m_program.start(
+                QStringLiteral("taskset"), QStringList { QStringLiteral("-c"), ProgramCores, Program } + arguments);
         ASSERT_TRUE(m_program.waitForStarted());
     }
 
@@ -184,6 +202,8 @@ protected:
 
     // A run long enough to be under way when a person acts on it: many large photos given on the command line, all
     // listed, Start Processing into out/, the progress sheet up.
+    // A run of photos with detail in them on one core, so that it still goes on for seconds after it starts, however
+    // fast the machine is.
     struct LongRun
     {
         static constexpr int kCount = 120;
@@ -196,11 +216,15 @@ protected:
     void StartLongRun(LongRun& run)
     {
         QStringList photos;
+        const QString detailed = MakeDetailedPhoto(QStringLiteral("detailed.jpg"), run.size);
         for (int index = 0; index < LongRun::kCount; ++index) {
             const QString name = QStringLiteral("photo-%1.jpg").arg(index, 3, 10, QLatin1Char('0'));
-            photos << MakePhoto(name, QColor::fromHsv(index * 3, 200, 160), run.size);
+            photos << Photos() + QLatin1Char('/') + name;
+            QFile::copy(detailed, photos.back());
             run.names << name;
         }
+        QFile::remove(detailed);
+        ProgramCores = QStringLiteral("0");
         run.main = StartFirstTime(photos);
         ASSERT_FALSE(run.main.isEmpty());
         ASSERT_TRUE(desk().WaitStill(run.main, kBusyWheel)) << "the photos are never all added";
@@ -237,6 +261,8 @@ protected:
     QString ProgramSearchPath;
     // Where the program's standard error goes when not empty (what it writes to the system log), else to the test's.
     QString ProgramErrorFile;
+    // The cores the program may run on (taskset's list) when not empty: a run that takes a while on any machine.
+    QString ProgramCores;
     QProcess m_program;
     static inline Desktop* s_desktop = nullptr;
 };

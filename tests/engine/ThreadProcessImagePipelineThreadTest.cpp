@@ -23,11 +23,11 @@ QStringList filesOnlyIn(const QString& folder)
 class FailsOnD : public ThreadProcessImage
 {
 protected:
-    void AdjustForOutput(PictureRef& picture, bool alphaCapable, bool smoothScaling) override
+    void AdjustForOutput(const FolderItem& source, PictureRef& picture, bool alphaCapable, bool smoothScaling) override
     {
-        if (LastMajorStatus.endsWith(QStringLiteral("d.png")))
+        if (source.Name() == QStringLiteral("d.png"))
             throw std::runtime_error("no");
-        ThreadProcessImage::AdjustForOutput(picture, alphaCapable, smoothScaling);
+        ThreadProcessImage::AdjustForOutput(source, picture, alphaCapable, smoothScaling);
     }
 };
 

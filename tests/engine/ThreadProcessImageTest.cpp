@@ -449,7 +449,7 @@ TEST(ThreadProcessImage, AFailedMoveLeavesNoTemporaryFileBehind)
 namespace {
 
 // A run whose adjustment step fails for the sources named in `failing`: with an error of its own, or, with `kill`,
-// by being killed in the middle of the step.
+// by the owner's kill of the run while the step is under way.
 class FailingStepThread : public ThreadProcessImage
 {
 public:
@@ -457,21 +457,17 @@ public:
     bool kill = false;
 
 protected:
-    void AdjustForOutput(PictureRef& picture, bool alphaCapable, bool smoothScaling) override
+    void AdjustForOutput(const FolderItem& source, PictureRef& picture, bool alphaCapable, bool smoothScaling) override
     {
-        if (failing.contains(current())) {
+        if (failing.contains(source.Name())) {
             if (kill) {
                 Kill();
-                CheckPoint();
+                Interruption::Point();
             }
             throw std::runtime_error("width or height exceeds limit");
         }
-        ThreadProcessImage::AdjustForOutput(picture, alphaCapable, smoothScaling);
+        ThreadProcessImage::AdjustForOutput(source, picture, alphaCapable, smoothScaling);
     }
-
-private:
-    // The source now worked on: the one whose name the status line shows.
-    QString current() const { return LastMajorStatus.section(QStringLiteral("... "), 1); }
 };
 
 } // namespace

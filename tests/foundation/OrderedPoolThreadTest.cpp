@@ -14,9 +14,11 @@ TEST(OrderedPoolThread, ResultsComeBackInTheOrderGivenWhateverFinishesFirst)
 {
     std::atomic<bool> releaseFirst { false };
     std::atomic<int> finished { 0 };
+    // On a pool of one thread nothing runs beside the first job: it is let go at once.
+    const bool oneThread = WorkPool::Shared().Threads() == 1;
     OrderedPool<int> pool(3);
     pool.Submit([&] {
-        while (!releaseFirst)
+        while (!releaseFirst && !oneThread)
             std::this_thread::yield();
         return 0;
     });
@@ -30,8 +32,10 @@ TEST(OrderedPoolThread, ResultsComeBackInTheOrderGivenWhateverFinishesFirst)
         return 3;
     });
     // The later jobs are done while the first still runs; nothing is ready before it.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished == 2; }, TestSupport::kHangGuardMs));
-    EXPECT_FALSE(pool.FrontReady());
+    if (!oneThread) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished == 2; }, TestSupport::kHangGuardMs));
+        EXPECT_FALSE(pool.FrontReady());
+    }
     releaseFirst = true;
     EXPECT_EQ(pool.TakeFront(), 0);
     EXPECT_EQ(pool.TakeFront(), 1);

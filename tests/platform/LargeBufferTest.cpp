@@ -1,4 +1,5 @@
 #include "platform/LargeBuffer.h"
+#include "support/PeakMemory.h"
 
 #include <algorithm>
 #include <cstring>
@@ -41,4 +42,22 @@ TEST(LargeBuffer, BuffersGivenBackServeTheNextWithinAReuse)
     }
     const std::unique_ptr<LargeBuffer> after = LargeBuffer::Take(kBytes);
     EXPECT_TRUE(allZero(after->Data(), kBytes));
+}
+
+// A kept buffer that cannot serve the next request goes back before fresh memory comes, so keeping never adds to
+// what the process holds.
+TEST(LargeBuffer, AKeptBufferTooSmallForTheNextGoesBeforeFreshMemoryComes)
+{
+    constexpr size_t kMiB = size_t(1) << 20;
+    const LargeBuffer::Reuse reuse;
+    std::unique_ptr<LargeBuffer> kept = LargeBuffer::Take(40 * kMiB);
+    ASSERT_TRUE(kept);
+    std::memset(kept->Data(), 1, 40 * kMiB);
+    kept.reset();
+    const qint64 base = PeakMemory::Reset();
+    const std::unique_ptr<LargeBuffer> larger = LargeBuffer::Take(60 * kMiB);
+    ASSERT_TRUE(larger);
+    std::memset(larger->Data(), 1, 60 * kMiB);
+    // 60 MiB more, less the 40 given back; had they been kept, the whole 60 more.
+    EXPECT_LT(PeakMemory::GrowthKiB(base), qint64(40) * 1024);
 }

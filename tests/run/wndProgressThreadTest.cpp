@@ -3,7 +3,8 @@
 #include "RunTestKit.h"
 
 #include "files/SmartFolderItemVBK.h"
-#include "platform/codecs/PngWriter.h"
+#include "job/FoundItemVBK.h"
+#include "platform/codecs/TiffWriter.h"
 #include "platform/FolderItemTestFiles.h"
 #include "platform/Interruption.h"
 #include "run/wndThreadSameNameError.h"
@@ -45,8 +46,9 @@ QStringList rowsOf(const wndErrors& log)
     return rows;
 }
 
-// Holds the batch run's PNG writes from the `holdFrom`th on inside their rows, the file half-written, until the run is
-// killed or the gate opens: a sheet closed then is closed in the middle of a write, however fast the machine is.
+// Holds the batch run's TIFF writes (encoded once the image has its name, into its temporary file) from the
+// `holdFrom`th on inside their rows, the file half-written, until the run is killed or the gate opens: a sheet closed
+// then is closed in the middle of a write, however fast the machine is.
 struct WriteGate
 {
     std::atomic<int> holdFrom { -1 };
@@ -55,21 +57,21 @@ struct WriteGate
     std::atomic<bool> open { false };
 };
 
-class HeldPngWriter : public Codecs::PngWriter
+class HeldTiffWriter : public Codecs::TiffWriter
 {
 public:
-    explicit HeldPngWriter(WriteGate& gate)
+    explicit HeldTiffWriter(WriteGate& gate)
         : m_gate(gate)
     {
     }
-    bool WriteRows() override
+    bool WriteRGB(const Picture& picture) override
     {
         m_gate.holding = true;
         while (!m_gate.open) {
             Interruption::Point();
             std::this_thread::yield();
         }
-        return PngWriter::WriteRows();
+        return TiffWriter::WriteRGB(picture);
     }
 
 private:
@@ -85,12 +87,12 @@ public:
     }
 
 protected:
-    std::unique_ptr<Codecs::PngWriter> NewPNGWriter() const override
+    std::unique_ptr<Codecs::TiffWriter> NewTIFFWriter() const override
     {
         const int holdFrom = m_gate.holdFrom;
         if (holdFrom >= 0 && m_gate.writes++ >= holdFrom)
-            return std::make_unique<HeldPngWriter>(m_gate);
-        return ThreadProcessImage::NewPNGWriter();
+            return std::make_unique<HeldTiffWriter>(m_gate);
+        return ThreadProcessImage::NewTIFFWriter();
     }
 
 private:
@@ -116,10 +118,10 @@ protected:
     void taken(const QString& name) { ImageFixtures::WriteBytes(dest.file(name), "old " + name.toUtf8()); }
     QByteArray contentOf(const QString& name) const { return ImageFixtures::ReadBytes(dest.file(name)); }
 
-    void start()
+    void start(qint32 kind = 1)
     {
         TWSettings settings;
-        settings.NewFormatKind = 1;
+        settings.NewFormatKind = kind;
         sheet = wndProgress::StartProcessing(&parent, settings, sources, FolderItem(dest.path()));
     }
 
@@ -236,10 +238,10 @@ TEST_F(BatchThroughSheet, ClosingMidRunEndsTheWorkerAndLeavesNoPartialFile)
     for (int i = 0; i < 8; ++i)
         source(QString("img%1.png").arg(i, 2, 10, QChar('0')));
     gate.holdFrom = 2;
-    start();
+    start(4); // TIFF
     ASSERT_TRUE(GuiTestKit::WaitFor([&] { return gate.holding.load(); }, TestSupport::kHangGuardMs));
-    // img02.png half-written: a hidden file, or one with no name yet.
-    EXPECT_FALSE(FolderItemTestFiles::openIn(dest.path()).isEmpty()) << "img02.png is not being written";
+    // img02.tiff half-written: a hidden file, or one with no name yet.
+    EXPECT_FALSE(FolderItemTestFiles::openIn(dest.path()).isEmpty()) << "img02.tiff is not being written";
     std::shared_ptr<ThreadProcessImage> worker = sheet->xThread;
     // A close from the desktop changes nothing; quitting closes the sheet.
     ASSERT_FALSE(sheet->close());
@@ -248,9 +250,11 @@ TEST_F(BatchThroughSheet, ClosingMidRunEndsTheWorkerAndLeavesNoPartialFile)
     ASSERT_TRUE(sheet->close());
     WindowVBK::SetAppQuittingVBK(false);
     EXPECT_EQ(worker->State(), ThreadVBK::NotRunning);
-    EXPECT_EQ(filesIn(dest.path()), (QStringList { "img00.png", "img01.png" }));
-    for (const QString& name : filesIn(dest.path()))
-        EXPECT_EQ(QImage(dest.file(name)).size(), QSize(16, 16)) << qPrintable(name);
+    EXPECT_EQ(filesIn(dest.path()), (QStringList { "img00.tiff", "img01.tiff" }));
+    for (const QString& name : filesIn(dest.path())) {
+        const FoundItemVBK written(dest.file(name));
+        EXPECT_EQ(QSize(written.Width, written.Height), QSize(16, 16)) << qPrintable(name);
+    }
     EXPECT_TRUE(FolderItemTestFiles::openIn(dest.path()).isEmpty()) << "the half-written file's space is kept";
     EXPECT_TRUE(OpenWindows<wndErrors>().isEmpty());
     CloseRunWindows();

@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <fstream>
+#include <malloc.h>
 #include <string>
 
 // The process's peak resident size around a piece of work (Linux): Reset() before it, GrowthKiB() after it.
@@ -28,6 +29,20 @@ inline qint64 Reset()
 inline qint64 GrowthKiB(qint64 base)
 {
     return StatusKiB("VmHWM:") - base;
+}
+
+// Whether what the process holds can be compared with what a piece of work allocates: not under a sanitizer, whose
+// allocator holds memory of its own beside every allocation. Where it can, freed buffers go back to the system at
+// once from now on, so that each piece of work's pages are its own.
+inline bool MeasuresAllocations()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return false;
+#else
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    return true;
+#endif
 }
 
 } // namespace PeakMemory

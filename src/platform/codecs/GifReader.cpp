@@ -39,27 +39,40 @@ GifPaletteRef toPalette(const ColorMapObject* map)
 
 enum class Step { Done, Broken, TooLarge, CannotHold };
 
+// What a read keeps of the frames (and the blocks between them): all of them, the first only, or none (a walk that
+// only sums what a read would hold).
+enum class Keep { All, First, None };
+
 class Reader
 {
 public:
-    Reader(GifFileType* gif, std::FILE* file)
+    Reader(GifFileType* gif, std::FILE* file, Keep keep)
         : m_gif(gif)
         , m_file(file)
+        , m_keep(keep)
     {
     }
 
     GIFRef Run(QString& reason);
+    // The bytes of every frame's pixels, and of the first frame's.
+    qint64 FrameBytes() const { return m_frameBytes; }
+    qint64 FirstFrameBytes() const { return m_firstFrameBytes; }
 
 private:
     void readScreen();
     Step readFrame();
     Step readExtension();
-    Step readRows(GifPictureMBS& frame);
+    // With `keep` false the frame's checks are made and its data is passed over undecoded.
+    Step readRows(GifPictureMBS& frame, bool keep);
     Step skipImageData();
     bool charge(qint64 bytes);
+    bool keeping() const { return m_keep == Keep::All || (m_keep == Keep::First && m_frames == 0); }
 
     GifFileType* m_gif;
     std::FILE* m_file;
+    const Keep m_keep;
+    qint64 m_frameBytes = 0;
+    qint64 m_firstFrameBytes = 0;
     GIFRef m_model = std::make_shared<GIFMBS>();
     int m_pendingTransparent = -1; // from the last graphic-control extension, for the next frame
     int m_frames = 0;
@@ -145,15 +158,20 @@ Step Reader::readFrame()
     const qint64 pixels = qint64(qMax(frame->Width, 0)) * qMax(frame->Height, 0);
     if (!charge(pixels + kBlockCost))
         return Step::TooLarge;
-    const Step step = pixels > 0 ? readRows(*frame) : skipImageData();
+    const bool keep = keeping();
+    const Step step = pixels > 0 ? readRows(*frame, keep) : skipImageData();
     if (step != Step::Done)
         return step;
-    m_model->Add(MakeGifBlock(std::move(frame)));
+    if (m_frames == 0)
+        m_firstFrameBytes = pixels;
+    m_frameBytes += pixels;
+    if (keep)
+        m_model->Add(MakeGifBlock(std::move(frame)));
     ++m_frames;
     return Step::Done;
 }
 
-Step Reader::readRows(GifPictureMBS& frame)
+Step Reader::readRows(GifPictureMBS& frame, bool keep)
 {
     const int width = frame.Width;
     const int height = frame.Height;
@@ -164,6 +182,8 @@ Step Reader::readRows(GifPictureMBS& frame)
     if (!ReaderLimits::CanHold(rest, declared, ReaderLimits::kGifPixelsPerByte)
         || !ReaderLimits::CanHoldLarge(rest, declared))
         return Step::CannotHold;
+    if (!keep)
+        return skipImageData();
     frame.Data = QByteArray(qsizetype(width) * height, Qt::Uninitialized);
     auto* pixels = reinterpret_cast<GifPixelType*>(frame.Data.data());
     const auto readRow = [&](int y) {
@@ -207,7 +227,8 @@ Step Reader::readExtension()
     }
     if (!charge(kBlockCost))
         return Step::TooLarge;
-    m_model->Add(MakeGifBlock(std::move(extension)));
+    if (keeping())
+        m_model->Add(MakeGifBlock(std::move(extension)));
     return Step::Done;
 }
 
@@ -221,7 +242,7 @@ bool Reader::charge(qint64 bytes)
 
 namespace GifReader {
 
-GIFRef Read(const QString& path, QString& reason)
+GIFRef Read(const QString& path, QString& reason, bool firstFrameOnly)
 {
     ReaderFile::FilePtr file = ReaderFile::OpenStream(path, reason);
     if (!file)
@@ -232,7 +253,25 @@ GIFRef Read(const QString& path, QString& reason)
         reason = GifCodec::Reason(error);
         return nullptr;
     }
-    return Reader(gif.get(), file.get()).Run(reason);
+    return Reader(gif.get(), file.get(), firstFrameOnly ? Keep::First : Keep::All).Run(reason);
+}
+
+std::optional<qint64> DecodingBytes(const QString& path, bool firstFrameOnly)
+{
+    QString reason;
+    ReaderFile::FilePtr file = ReaderFile::OpenStream(path, reason);
+    if (!file)
+        return std::nullopt;
+    int error = 0;
+    GifPtr gif(DGifOpen(file.get(), readFromFile, &error));
+    if (!gif)
+        return std::nullopt;
+    Reader walk(gif.get(), file.get(), Keep::None);
+    if (!walk.Run(reason))
+        return std::nullopt;
+    // The frames a read keeps, and the first frame made a picture with its mask.
+    const qint64 first = walk.FirstFrameBytes();
+    return first * 5 + (firstFrameOnly ? first : walk.FrameBytes());
 }
 
 } // namespace GifReader

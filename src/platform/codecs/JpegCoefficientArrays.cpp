@@ -34,8 +34,8 @@ qint64 JpegCoefficientArrays::BytesFor(const jpeg_decompress_struct& cinfo)
     qint64 bytes = 0;
     for (int c = 0; c < cinfo.num_components; ++c) {
         const jpeg_component_info& component = cinfo.comp_info[c];
-        bytes += roundUp(component.width_in_blocks, component.h_samp_factor)
-            * roundUp(component.height_in_blocks, component.v_samp_factor) * kBlockBytes;
+        bytes += LargeBuffer::Footprint(roundUp(component.width_in_blocks, component.h_samp_factor)
+            * roundUp(component.height_in_blocks, component.v_samp_factor) * kBlockBytes);
     }
     return bytes;
 }
@@ -83,6 +83,7 @@ bool JpegCoefficientArrays::Allocate(j_common_ptr cinfo, Array& array)
     auto* blocks = reinterpret_cast<JBLOCKROW>(array.buffer->Data());
     for (JDIMENSION row = 0; row < array.rows; ++row)
         array.rowPointers[row] = blocks + size_t(row) * array.blocksPerRow;
+    array.prefault.emplace(array.buffer->Data(), size_t(array.blocksPerRow) * array.rows * sizeof(JBLOCK));
     return true;
 }
 
@@ -117,6 +118,6 @@ void JpegCoefficientArrays::FreePool(j_common_ptr cinfo, int poolId)
     if (poolId != JPOOL_IMAGE)
         return;
     for (int i = 0; i < self.m_count; ++i)
-        self.m_arrays[size_t(i)] = Array();
+        self.m_arrays[size_t(i)].Clear();
     self.m_count = 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/LargeBuffer.h"
+#include "platform/WorkPool.h"
 
 #include <cstdio> // before jpeglib.h, which uses FILE
 
@@ -8,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 // The whole-image coefficient arrays of a multi-scan (progressive) JPEG decode, held in large buffers instead of
 // the library's own heap memory: a 5120 x 2880 photo's arrays take 84 MiB, which cost more to touch page by page
@@ -24,7 +26,7 @@ public:
     // the decoder (it is reached through cinfo->client_data).
     void Install(j_decompress_ptr cinfo);
 
-    // The bytes the arrays of a multi-scan file take, from its header (jpeg_read_header done); 0 for a single scan.
+    // The memory the arrays of a multi-scan file take, from its header (jpeg_read_header done); 0 for a single scan.
     static qint64 BytesFor(const jpeg_decompress_struct& cinfo);
 
 private:
@@ -34,6 +36,16 @@ private:
         JDIMENSION rows = 0;
         JBLOCKARRAY rowPointers = nullptr; // set when realized
         std::unique_ptr<LargeBuffer> buffer;
+        // Faults the fresh buffer's pages in beside the first scan, which writes every block; ends before the buffer.
+        std::optional<LargeBuffer::PrefaultBeside> prefault;
+
+        void Clear()
+        {
+            prefault.reset();
+            buffer.reset();
+            rowPointers = nullptr;
+            rows = blocksPerRow = 0;
+        }
     };
 
     static JpegCoefficientArrays& Of(j_common_ptr cinfo);

@@ -9,13 +9,14 @@
 #include "platform/Interruption.h"
 #include "platform/LargeBuffer.h"
 #include "platform/PictureOps.h"
+#include "platform/WorkPool.h"
 
-#include <QScopeGuard>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
-#include <system_error>
-#include <thread>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -130,6 +131,18 @@ bool readRows(Decoder* d, uchar* base, qsizetype stride)
     return d->cinfo.output_scanline == d->cinfo.output_height;
 }
 
+// One call for up to 16 rows into `base`; the rows it read are those up to output_scanline.
+bool readSomeRows(Decoder* d, uchar* base, qsizetype stride, JDIMENSION count)
+{
+    if (setjmp(d->err.jump))
+        return false;
+    JSAMPROW rows[16];
+    for (JDIMENSION i = 0; i < count; ++i)
+        rows[i] = base + stride * qsizetype(i);
+    jpeg_read_scanlines(&d->cinfo, rows, count);
+    return true;
+}
+
 bool startsWith(const jpeg_saved_marker_ptr marker, const char* prefix, size_t length)
 {
     return marker->data_length >= length && std::memcmp(marker->data, prefix, length) == 0;
@@ -161,7 +174,45 @@ void cmykToRgb(QImage& image, const QByteArray& profile, bool inverted)
     }
 }
 
-bool decode(Decoder& d, std::FILE* file, JpegImage& out, QString& reason, QSize reduceFor, bool headerOnly)
+// The picture's rows handed to `rows` as they are decoded, in the same loop as readRows with the same stops; the rows
+// it does not reach are handed over grey, each through the CMYK conversion as Read converts its whole picture.
+bool handRows(Decoder& d, JpegImage& out, PictureRows& rows, const CmykConverter* cmyk)
+{
+    jpeg_decompress_struct& cinfo = d.cinfo;
+    const int width = int(cinfo.output_width);
+    const int height = int(cinfo.output_height);
+    const qsizetype stride = qsizetype(width) * 4;
+    std::vector<quint32> chunk(size_t(width) * 16);
+    auto* base = reinterpret_cast<uchar*>(chunk.data());
+    const auto hand = [&](quint32* row) {
+        if (cmyk)
+            cmyk->Convert(reinterpret_cast<const uchar*>(row), row, width);
+        rows.Row(row);
+    };
+    const bool oneScan = !jpeg_has_multiple_scans(&cinfo);
+    bool read = true;
+    while (read && cinfo.output_scanline < cinfo.output_height && !(oneScan && d.err.endOfFile)) {
+        const JDIMENSION first = cinfo.output_scanline;
+        read = readSomeRows(&d, base, stride, qMin<JDIMENSION>(16, cinfo.output_height - first));
+        for (JDIMENSION y = first; y < cinfo.output_scanline; ++y)
+            hand(chunk.data() + size_t(y - first) * size_t(width));
+    }
+    if (int(cinfo.output_scanline) < height) {
+        if (cinfo.output_scanline == 0 || d.interrupted)
+            return false;
+        out.Damaged = true;
+        for (int y = int(cinfo.output_scanline); y < height; ++y) {
+            std::fill_n(chunk.data(), width, ReaderPixels::kDamagedPixel);
+            hand(chunk.data());
+        }
+    }
+    out.Damaged = out.Damaged || d.err.warnings > 0;
+    out.Image = rows.Finish();
+    return true;
+}
+
+bool decode(Decoder& d, std::FILE* file, JpegImage& out, QString& reason, QSize reduceFor, bool headerOnly,
+    const JpegReader::RowsFor* rowsFor = nullptr)
 {
     if (!readHeader(&d, file))
         return false;
@@ -208,22 +259,20 @@ bool decode(Decoder& d, std::FILE* file, JpegImage& out, QString& reason, QSize 
     cinfo.buffered_image = dcOnly;
     if (!computeOutputSize(&d))
         return false;
-    QImage image = PictureOps::NewImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB32);
-    // A multi-scan file reads every scan before its first row comes out: meanwhile another thread faults the
-    // picture's fresh pages in, whose zeroing the output pass would otherwise wait for.
-    std::thread prefault;
-    if (JpegCoefficientArrays::BytesFor(cinfo) > 0 && !dcOnly
-        && size_t(image.sizeInBytes()) >= LargeBuffer::kThreshold) {
-        try {
-            prefault = std::thread(LargeBuffer::Prefault, image.bits(), size_t(image.sizeInBytes()));
-        } catch (const std::system_error&) {
-            // no thread to be had: the output pass faults the pages in itself
+    if (rowsFor && cinfo.scale_denom == 1) {
+        if (std::unique_ptr<PictureRows> rows = (*rowsFor)(out)) {
+            const std::optional<CmykConverter> converter = cmyk
+                ? std::optional<CmykConverter>(std::in_place, out.Profile, cinfo.saw_Adobe_marker)
+                : std::nullopt;
+            return startDecompress(&d) && handRows(d, out, *rows, converter ? &*converter : nullptr);
         }
     }
-    const auto joinPrefault = qScopeGuard([&prefault] {
-        if (prefault.joinable())
-            prefault.join();
-    });
+    QImage image = PictureOps::NewImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB32);
+    // A multi-scan file reads every scan before its first row comes out: meanwhile a free pool thread faults the
+    // picture's fresh pages in, whose zeroing the output pass would otherwise wait for.
+    std::optional<LargeBuffer::PrefaultBeside> prefault;
+    if (JpegCoefficientArrays::BytesFor(cinfo) > 0 && !dcOnly && size_t(image.sizeInBytes()) >= LargeBuffer::kThreshold)
+        prefault.emplace(image.bits(), size_t(image.sizeInBytes()));
     if (!startDecompress(&d) || (dcOnly && !startDcOutput(&d)))
         return false;
     if (!readRows(&d, image.bits(), image.bytesPerLine())) {
@@ -239,7 +288,8 @@ bool decode(Decoder& d, std::FILE* file, JpegImage& out, QString& reason, QSize 
     return true;
 }
 
-bool readJpeg(const QString& path, JpegImage& out, QString& reason, QSize reduceFor, bool headerOnly)
+bool readJpeg(const QString& path, JpegImage& out, QString& reason, QSize reduceFor, bool headerOnly,
+    const JpegReader::RowsFor* rowsFor = nullptr)
 {
     out = JpegImage();
     ReaderFile::FilePtr file = ReaderFile::OpenStream(path, reason);
@@ -250,7 +300,7 @@ bool readJpeg(const QString& path, JpegImage& out, QString& reason, QSize reduce
     d.progress.progress_monitor = monitorProgress;
     bool ok = false;
     try {
-        ok = decode(d, file.get(), out, reason, reduceFor, headerOnly);
+        ok = decode(d, file.get(), out, reason, reduceFor, headerOnly, rowsFor);
     } catch (...) {
         jpeg_destroy_decompress(&d.cinfo);
         throw;
@@ -271,7 +321,7 @@ bool readJpeg(const QString& path, JpegImage& out, QString& reason, QSize reduce
 
 namespace JpegReader {
 
-std::optional<qint64> DecodingBytes(const QString& path)
+std::optional<qint64> DecodingBytes(const QString& path, bool rows)
 {
     QString reason;
     ReaderFile::FilePtr file = ReaderFile::OpenStream(path, reason);
@@ -282,7 +332,9 @@ std::optional<qint64> DecodingBytes(const QString& path)
     d.progress.progress_monitor = monitorProgress;
     std::optional<qint64> bytes;
     if (readHeader(&d, file.get()))
-        bytes = qint64(d.cinfo.image_width) * d.cinfo.image_height * 4 + JpegCoefficientArrays::BytesFor(d.cinfo);
+        bytes = (rows ? qint64(d.cinfo.image_width) * 16 * 4
+                      : PictureOps::NewImageFootprint(d.cinfo.image_width, d.cinfo.image_height))
+            + JpegCoefficientArrays::BytesFor(d.cinfo);
     jpeg_destroy_decompress(&d.cinfo);
     return bytes;
 }
@@ -300,6 +352,11 @@ bool Read(const QString& path, JpegImage& out, QString& reason, QSize reduceFor)
 bool ReadHeader(const QString& path, JpegImage& out, QString& reason)
 {
     return readJpeg(path, out, reason, {}, true);
+}
+
+bool ReadRows(const QString& path, JpegImage& out, QString& reason, const RowsFor& rowsFor)
+{
+    return readJpeg(path, out, reason, {}, false, &rowsFor);
 }
 
 } // namespace JpegReader

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "platform/Picture.h"
+#include "platform/PictureRows.h"
 
 #include <QByteArray>
 #include <QSize>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 // A decoded JPEG with the markers the program keeps.
@@ -32,13 +35,21 @@ namespace JpegReader {
 // from a full read's by a few levels, and damage in later scans goes unseen. False with the library's reason when no
 // picture comes out.
 bool Read(const QString& path, JpegImage& out, QString& reason, QSize reduceFor = {});
+// The rows a full read hands its picture to, from the header's fields (the markers, the stored size); none to read
+// the picture whole.
+using RowsFor = std::function<std::unique_ptr<PictureRows>(const JpegImage& header)>;
+// As Read without a box, but the picture's rows go to the rows `rowsFor` gives, one by one as they are decoded (a
+// multi-scan file's once all its scans are in), and Image is what they make: the whole picture is never held. Rows
+// that damage left undecoded are handed over grey, as Read paints them.
+bool ReadRows(const QString& path, JpegImage& out, QString& reason, const RowsFor& rowsFor);
 // The header's fields without the picture or the profile, whatever size it declares: the markers before the first
 // scan only.
 bool ReadHeader(const QString& path, JpegImage& out, QString& reason);
 
 // The memory a full read of the file holds at its height: the picture, and a multi-scan file's coefficient arrays
-// (the largest part of a progressive decode); nothing when the header cannot be read.
-std::optional<qint64> DecodingBytes(const QString& path);
+// (the largest part of a progressive decode); nothing when the header cannot be read. With `rows`, that of a read
+// that hands its rows over instead: the arrays and the rows being decoded.
+std::optional<qint64> DecodingBytes(const QString& path, bool rows = false);
 
 // The scale denominator (1, 2, 4 or 8) used for a picture of the size fitted into the box.
 int ReductionFor(int width, int height, QSize box);

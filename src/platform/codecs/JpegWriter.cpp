@@ -150,6 +150,11 @@ JpegWriteResult WriteJpeg(const QString& path, const Picture& picture, const Jpe
     return result;
 }
 
+int JpegFileWriteErrorCode()
+{
+    return JERR_FILE_WRITE;
+}
+
 int JpegTooLargeErrorCode()
 {
     return JERR_IMAGE_TOO_BIG;

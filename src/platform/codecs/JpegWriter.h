@@ -24,6 +24,8 @@ struct JpegWriteOptions
 // The largest width or height a JPEG holds, and the code an encode of a larger picture fails with.
 constexpr int kJpegMaxDimension = 65500;
 int JpegTooLargeErrorCode();
+// The code of an output file that could not be opened or written.
+int JpegFileWriteErrorCode();
 
 // The outcome of one encode: errorCode 0 on success, else the library's message code (an open or write failure of
 // the file is the library's "file write" code), with its text in reason.

@@ -128,6 +128,8 @@ bool decode(Decoder& d, std::FILE* file, PngImage& out, QString& reason, QSize r
     out.ColorType = png_get_color_type(d.png, d.info);
     out.InterlaceType = png_get_interlace_type(d.png, d.info);
     takeProfile(d, out);
+    const bool alpha = (out.ColorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(d.png, d.info, PNG_INFO_tRNS);
+    out.HasTransparency = alpha;
     if (headerOnly)
         return true;
     if (!Picture::WithinBudget(width, height)) {
@@ -141,7 +143,6 @@ bool decode(Decoder& d, std::FILE* file, PngImage& out, QString& reason, QSize r
         return false;
     }
 
-    const bool alpha = (out.ColorType & PNG_COLOR_MASK_ALPHA) || png_get_valid(d.png, d.info, PNG_INFO_tRNS);
     int passes = 1;
     if (!setTransforms(&d, alpha, &passes))
         return false;
@@ -222,6 +223,16 @@ bool Read(const QString& path, PngImage& out, QString& reason, QSize reduceFor)
 bool ReadHeader(const QString& path, PngImage& out, QString& reason)
 {
     return readPng(path, out, reason, {}, true);
+}
+
+std::optional<qint64> DecodingBytes(const QString& path)
+{
+    PngImage header;
+    QString reason;
+    if (!ReadHeader(path, header, reason))
+        return std::nullopt;
+    const qint64 pixels = qint64(header.Width) * header.Height;
+    return pixels * 4 + (header.HasTransparency ? pixels : 0);
 }
 
 } // namespace PngReader

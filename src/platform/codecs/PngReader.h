@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
+
 // A decoded PNG with its header values and ICC profile.
 struct PngImage
 {
@@ -21,6 +23,7 @@ struct PngImage
     int ProfileCompression = 0;
     QByteArray Profile; // decompressed
     bool Damaged = false; // the image data broke off: rows it did not reach are grey
+    bool HasTransparency = false; // an alpha channel or a tRNS chunk
 };
 
 namespace PngReader {
@@ -34,5 +37,7 @@ bool Read(const QString& path, PngImage& out, QString& reason, QSize reduceFor =
 // The header's fields without the picture, whatever size it declares: the chunks before the image data only, read
 // with the same limits on what they may hold.
 bool ReadHeader(const QString& path, PngImage& out, QString& reason);
+// The memory a full read of the file holds, from its header: the picture and, for transparency, its mask.
+std::optional<qint64> DecodingBytes(const QString& path);
 
 } // namespace PngReader

@@ -5,8 +5,11 @@
 #include "platform/Exceptions.h"
 #include "platform/Interruption.h"
 
+#include <QFile>
+
 #include <libraw/libraw.h>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -94,6 +97,22 @@ PictureRef Read(const QString& path, QString& reason)
     raw.reset(); // the developed copy is all that is needed now
     bytes.clear();
     return Picture::FromImage(toRgb32(*developed));
+}
+
+std::optional<qint64> DecodingBytes(const QString& path)
+{
+    QString reason;
+    ReaderFile::FilePtr file = ReaderFile::OpenStream(path, reason);
+    if (!file)
+        return std::nullopt;
+    const qint64 fileBytes = ReaderFile::Size(file.get());
+    auto raw = std::make_unique<LibRaw>(LIBRAW_OPTIONS_NONE);
+    if (fileBytes > kMaxFileBytes || raw->open_file(QFile::encodeName(path).constData()) != LIBRAW_SUCCESS)
+        return std::nullopt;
+    const libraw_image_sizes_t& sizes = raw->imgdata.sizes;
+    const qint64 photosites = qint64(sizes.raw_width) * sizes.raw_height;
+    const qint64 pixels = qint64(sizes.width) * sizes.height;
+    return fileBytes + photosites * 2 + pixels * 14;
 }
 
 } // namespace RawReader

@@ -37,7 +37,7 @@ int ReductionFor(int width, int height, QSize box, int maxDenominator)
 void FillDamagedRows(QImage& image, int from)
 {
     for (int y = qMax(from, 0); y < image.height(); ++y)
-        std::fill_n(reinterpret_cast<quint32*>(image.scanLine(y)), image.width(), 0xFF808080u);
+        std::fill_n(reinterpret_cast<quint32*>(image.scanLine(y)), image.width(), kDamagedPixel);
 }
 
 } // namespace ReaderPixels

@@ -13,6 +13,8 @@ QImage TakeAlphaAsMask(QImage& image);
 // still keeps at least twice the pixels the box shows; 1 without a box.
 int ReductionFor(int width, int height, QSize box, int maxDenominator);
 
+// The opaque grey of the part of a damaged file that did not decode.
+constexpr quint32 kDamagedPixel = 0xFF808080u;
 // Paints rows from `from` to the bottom opaque grey: the part of a damaged file that did not decode.
 void FillDamagedRows(QImage& image, int from);
 

@@ -205,6 +205,11 @@ bool decode(TIFF* tif, TiffImage& out, QString& reason, QSize reduceFor, bool he
     readTags(tif, out);
     out.Width = int(width);
     out.Height = int(height);
+    uint16_t extraSamples = 0;
+    uint16_t* sampleInfo = nullptr;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extraSamples, &sampleInfo);
+    out.HasExtraSamples = extraSamples > 0;
+    out.BlockBytes = qint64(TIFFIsTiled(tif) ? TIFFTileSize64(tif) : TIFFStripSize64(tif));
     if (headerOnly)
         return true;
     if (!Picture::WithinBudget(width, height)) {
@@ -291,6 +296,16 @@ bool Read(const QString& path, TiffImage& out, QString& reason, QSize reduceFor)
 bool ReadHeader(const QString& path, TiffImage& out, QString& reason)
 {
     return readTiff(path, out, reason, {}, true);
+}
+
+std::optional<qint64> DecodingBytes(const QString& path)
+{
+    TiffImage header;
+    QString reason;
+    if (!ReadHeader(path, header, reason))
+        return std::nullopt;
+    const qint64 pixels = qint64(header.Width) * header.Height;
+    return pixels * 4 + (header.HasExtraSamples ? pixels : 0) + header.BlockBytes;
 }
 
 } // namespace TiffReader

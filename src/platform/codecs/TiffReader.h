@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
+
 // The first image of a TIFF file with its descriptive tags. A tag that is absent reads as empty or 0.
 struct TiffImage
 {
@@ -31,6 +33,8 @@ struct TiffImage
     float YPosition = 0.0f;
     QByteArray Profile; // ICC profile, tag 34675
     QByteArray Xmp; // XMP packet, tag 700
+    bool HasExtraSamples = false; // an alpha sample, or other samples beyond the colour
+    qint64 BlockBytes = 0; // a decoded strip or tile
 };
 
 namespace TiffReader {
@@ -42,5 +46,8 @@ namespace TiffReader {
 bool Read(const QString& path, TiffImage& out, QString& reason, QSize reduceFor = {});
 // The tags without the picture, whatever size they declare: the first directory only.
 bool ReadHeader(const QString& path, TiffImage& out, QString& reason);
+// The memory a full read of the file holds, from its first directory: the picture, its mask for extra samples, and
+// the library's buffer of one strip or tile.
+std::optional<qint64> DecodingBytes(const QString& path);
 
 } // namespace TiffReader

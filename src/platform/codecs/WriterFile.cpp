@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -92,6 +93,48 @@ Output::~Output()
 bool Output::Finish(QString* reason)
 {
     return Close(std::exchange(m_stream, nullptr), reason);
+}
+
+bool WriteWhole(const QString& path, const Bytes& bytes, QString* reason)
+{
+    Output file(path, reason);
+    if (!file)
+        return false;
+    errno = 0;
+    if (bytes.size > 0 && std::fwrite(bytes.data.get(), 1, bytes.size, file.Stream()) != bytes.size) {
+        *reason = writeFailure(errno);
+        return false; // the partial file goes with `file`
+    }
+    if (file.Finish(reason))
+        return true;
+    QFile::remove(path);
+    return false;
+}
+
+MemoryOutput::MemoryOutput()
+    : m_stream(::open_memstream(&m_buffer, &m_size))
+{
+}
+
+MemoryOutput::~MemoryOutput()
+{
+    if (m_stream)
+        std::fclose(m_stream);
+    std::free(m_buffer);
+}
+
+std::optional<Bytes> MemoryOutput::Finish()
+{
+    if (!m_stream)
+        return std::nullopt;
+    const bool failed = std::ferror(m_stream) != 0;
+    const bool closed = std::fclose(std::exchange(m_stream, nullptr)) == 0;
+    if (failed || !closed)
+        return std::nullopt;
+    Bytes bytes { std::shared_ptr<const char>(
+                      std::exchange(m_buffer, nullptr), [](const char* b) { std::free(const_cast<char*>(b)); }),
+        m_size };
+    return bytes;
 }
 
 } // namespace Codecs::WriterFile

@@ -4,6 +4,8 @@
 #include <QString>
 
 #include <cstdio>
+#include <memory>
+#include <optional>
 
 // The file side of the writers: how an output file is opened, written and finished.
 namespace Codecs::WriterFile {
@@ -40,6 +42,37 @@ public:
 private:
     QString m_path;
     FILE* m_stream;
+};
+
+// An encoded file held in memory: an encode done before its file is named goes to the file in one write later.
+struct Bytes
+{
+    std::shared_ptr<const char> data;
+    size_t size = 0;
+};
+
+// Writes `bytes` as the whole of the file at path (opened as Open does). False with the reason when any of it could
+// not be written; the partial file is then removed.
+bool WriteWhole(const QString& path, const Bytes& bytes, QString* reason);
+
+// A stream into memory, for an encoder that writes to a FILE*.
+class MemoryOutput
+{
+public:
+    MemoryOutput();
+    ~MemoryOutput();
+    MemoryOutput(const MemoryOutput&) = delete;
+    MemoryOutput& operator=(const MemoryOutput&) = delete;
+
+    // Null when there was no memory for it.
+    FILE* Stream() const { return m_stream; }
+    // Closes the stream and gives what was written; nothing when a write failed.
+    std::optional<Bytes> Finish();
+
+private:
+    FILE* m_stream = nullptr;
+    char* m_buffer = nullptr;
+    size_t m_size = 0;
 };
 
 } // namespace Codecs::WriterFile

@@ -5,6 +5,7 @@
 
 #include "platform/codecs/JpegReader.h"
 #include "platform/LargeBuffer.h"
+#include "platform/PictureOps.h"
 
 #include <QFile>
 
@@ -162,11 +163,12 @@ TEST(JpegProgressiveRead, DecodingBytesCountTheCoefficientArraysOfAProgressiveFi
     WriteJpeg(dir.file("sequential.jpg"), image);
     WriteJpeg(dir.file("progressive.jpg"), image, progressive);
     WriteBytes(dir.file("none.jpg"), "no picture");
-    const qint64 picture = 1200 * 900 * 4;
+    // The picture as it is held, in whole huge pages; the arrays too, one buffer per component.
+    const qint64 picture = PictureOps::NewImageFootprint(1200, 900);
     EXPECT_EQ(JpegReader::DecodingBytes(dir.file("sequential.jpg")), picture);
     const std::optional<qint64> bytes = JpegReader::DecodingBytes(dir.file("progressive.jpg"));
     ASSERT_TRUE(bytes);
     EXPECT_GE(*bytes, picture + 3 * 1200 * 900);
-    EXPECT_LT(*bytes, picture + 4 * 1200 * 900);
+    EXPECT_LT(*bytes, picture + 4 * 1200 * 900 + 3 * qint64(LargeBuffer::kThreshold));
     EXPECT_EQ(JpegReader::DecodingBytes(dir.file("none.jpg")), std::nullopt);
 }
