@@ -1,5 +1,6 @@
 #include "bugreport/CrashReportFile.h"
 
+#include "files/FolderItemExtension.h"
 #include "foundation/App.h"
 
 #include <QCoreApplication>
@@ -121,10 +122,7 @@ QString header()
 
 QString Folder()
 {
-    QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    if (state.isEmpty() || !QDir::isAbsolutePath(state))
-        state = QDir::homePath() + QStringLiteral("/.local/state");
-    return state + QStringLiteral("/com.velbrooksw.Tarnwick/DiagnosticReports");
+    return FolderItemExtension::StateFolderPath() + QStringLiteral("/DiagnosticReports");
 }
 
 bool IsReportName(const QString& fileName)

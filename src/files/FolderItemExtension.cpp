@@ -116,6 +116,14 @@ FolderItem GetLocalSupportFileVBK(bool userData, const QStringList& names)
     return GetSubFolderItem(GetSubFolderItem(applicationData, { AppBundle::Identifier() }), names);
 }
 
+QString StateFolderPath()
+{
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (state.isEmpty() || !QDir::isAbsolutePath(state))
+        state = homePath() + QStringLiteral("/.local/state");
+    return state + u'/' + AppBundle::Identifier();
+}
+
 FolderItem GetFramework(const QString& name)
 {
     return searchBundle(QStringLiteral("Frameworks"), { name });

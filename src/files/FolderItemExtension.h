@@ -32,6 +32,9 @@ FolderItem GetSubFolderItem(const FolderItem& base, const QStringList& names);
 // Resources/, then "Internals/Resources" beside the bundle, then the bundle's parent folder. Nothing is created.
 // With no names: the first existing of those folders.
 FolderItem GetLocalSupportFileVBK(bool userData, const QStringList& names = {});
+// The program's folder of state kept between runs: $XDG_STATE_HOME/com.velbrooksw.Tarnwick (~/.local/state when the
+// variable is unset or not absolute). Nothing is created.
+QString StateFolderPath();
 // A framework bundle by name, searched like a support file in "Frameworks" folders; nil when there is none.
 FolderItem GetFramework(const QString& name);
 

@@ -1,5 +1,6 @@
 #include "files/OutputRecord.h"
 
+#include "files/FolderItemExtension.h"
 #include "files/FolderItemExtension_TempFiles.h"
 
 #include <QDir>
@@ -137,10 +138,7 @@ void remember(const Identity& id)
 
 QString RecordPath()
 {
-    QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    if (state.isEmpty() || !QDir::isAbsolutePath(state))
-        state = QDir::homePath() + QStringLiteral("/.local/state");
-    return state + QStringLiteral("/com.velbrooksw.Tarnwick/Outputs");
+    return FolderItemExtension::StateFolderPath() + QStringLiteral("/Outputs");
 }
 
 bool PlaceOutput(FolderItem& temporary, const FolderItem& destination, bool replace)
