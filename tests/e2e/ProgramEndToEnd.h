@@ -45,6 +45,12 @@ inline const QRect kRememberArea(92, 114, 189, 28);
 inline const QRect kSkipArea(183, 146, 88, 28);
 inline const QRect kBusyWheel(167, 592, 16, 16); // main window: turns while files are being added
 
+// Every entry of the folder, hidden ones included.
+QStringList entries(const QString& folder);
+bool wholePhoto(const QString& path, QSize size = { 320, 240 });
+void expectWholePhotos(const QString& folder, const QStringList& names, QSize size = { 320, 240 });
+ino_t inode(const QString& path);
+
 class ProgramEndToEnd : public ::testing::Test
 {
 protected:
@@ -149,6 +155,28 @@ protected:
         const QString setup = desk().WaitWindow(kSetup);
         EXPECT_FALSE(setup.isEmpty()) << "no setup assistant";
         return FinishSetup(setup, [&] { return desk().KeyChanging(setup, QStringLiteral("Return")); });
+    }
+
+    // The first start with one photo, "first.jpg", processed into a new folder; then processed again, up to the name
+    // question about its output, which waits.
+    struct AskedAgain
+    {
+        QString main;
+        QString out;
+        ino_t output = 0; // the first run's output
+    };
+    void ProcessTwiceToTheQuestion(AskedAgain& run)
+    {
+        run.main = StartFirstTime({ MakePhoto(QStringLiteral("first.jpg"), Qt::darkGreen) });
+        ASSERT_FALSE(run.main.isEmpty());
+        run.out = m_account.file(QStringLiteral("out"));
+        QDir().mkpath(run.out);
+        ASSERT_NO_FATAL_FAILURE(Process(run.main, run.out));
+        ASSERT_TRUE(Desktop::WaitFor([&] { return QFile::exists(run.out + QStringLiteral("/first.jpg")); }));
+        ASSERT_TRUE(desk().WaitNoWindow(kProgress));
+        run.output = inode(run.out + QStringLiteral("/first.jpg"));
+        ASSERT_NO_FATAL_FAILURE(Process(run.main, run.out));
+        ASSERT_FALSE(desk().WaitWindow(kQuestion).isEmpty()) << "no name question";
     }
 
     // Goes on through the assistant's pages until it closes; the main window follows.
@@ -266,11 +294,5 @@ protected:
     QProcess m_program;
     static inline Desktop* s_desktop = nullptr;
 };
-
-// Every entry of the folder, hidden ones included.
-QStringList entries(const QString& folder);
-bool wholePhoto(const QString& path, QSize size = { 320, 240 });
-void expectWholePhotos(const QString& folder, const QStringList& names, QSize size = { 320, 240 });
-ino_t inode(const QString& path);
 
 } // namespace E2E

@@ -187,22 +187,12 @@ INSTANTIATE_TEST_SUITE_P(QuitAnywhere, QuitAtAMessageBox, ::testing::Values(fals
 // earlier output untouched and nothing else.
 TEST_F(QuitAnywhere, SigtermWhileTheNameQuestionWaitsQuitsAndLeavesTheOutputsWhole)
 {
-    const QString photo = MakePhoto(QStringLiteral("first.jpg"), Qt::darkGreen);
-    const QString main = StartFirstTime({ photo });
-    ASSERT_FALSE(main.isEmpty());
-    const QString out = m_account.file(QStringLiteral("out"));
-    QDir().mkpath(out);
-    ASSERT_NO_FATAL_FAILURE(Process(main, out));
-    ASSERT_TRUE(Desktop::WaitFor([&] { return QFile::exists(out + QStringLiteral("/first.jpg")); }));
-    ASSERT_TRUE(desk().WaitNoWindow(kProgress));
-    const ino_t output = inode(out + QStringLiteral("/first.jpg"));
-
-    ASSERT_NO_FATAL_FAILURE(Process(main, out));
-    ASSERT_FALSE(desk().WaitWindow(kQuestion).isEmpty()) << "no name question";
+    AskedAgain run;
+    ASSERT_NO_FATAL_FAILURE(ProcessTwiceToTheQuestion(run));
     Signal(SIGTERM);
     ExpectQuitPromptly("SIGTERM at the name question");
-    EXPECT_EQ(entries(out), QStringList { QStringLiteral("first.jpg") });
-    EXPECT_EQ(inode(out + QStringLiteral("/first.jpg")), output);
+    EXPECT_EQ(entries(run.out), QStringList { QStringLiteral("first.jpg") });
+    EXPECT_EQ(inode(run.out + QStringLiteral("/first.jpg")), run.output);
 }
 
 // "nohup tarnwick &": the terminal's hang-up reaches a program that was started with it ignored, and changes nothing.

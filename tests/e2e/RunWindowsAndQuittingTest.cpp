@@ -250,17 +250,9 @@ TEST_F(RunWindows, ClosingTheMainWindowDuringARunStopsTheRunAndQuits)
 // name dialog as they are, and that dialog's close cancels it.
 TEST_F(RunWindows, TheQuestionAndItsSheetStayWithTheirWindow)
 {
-    const QString first = MakePhoto(QStringLiteral("first.jpg"), Qt::darkGreen);
-    const QString main = StartFirstTime({ first });
-    ASSERT_FALSE(main.isEmpty());
-    const QString out = m_account.file(QStringLiteral("out"));
-    QDir().mkpath(out);
-    ASSERT_NO_FATAL_FAILURE(Process(main, out));
-    ASSERT_TRUE(Desktop::WaitFor([&] { return QFile::exists(out + QStringLiteral("/first.jpg")); }));
-    ASSERT_TRUE(desk().WaitNoWindow(kProgress));
-    const ino_t output = inode(out + QStringLiteral("/first.jpg"));
-
-    ASSERT_NO_FATAL_FAILURE(Process(main, out));
+    AskedAgain run;
+    ASSERT_NO_FATAL_FAILURE(ProcessTwiceToTheQuestion(run));
+    const QString& main = run.main;
     const QString question = desk().WaitWindow(kQuestion);
     ASSERT_FALSE(question.isEmpty()) << "no name question";
     const QString sheet = desk().WaitWindow(kProgress);
@@ -296,7 +288,7 @@ TEST_F(RunWindows, TheQuestionAndItsSheetStayWithTheirWindow)
     desk().Click(question, kSkip[0], kSkip[1]);
     ASSERT_TRUE(desk().WaitNoWindow(kQuestion)) << "Skip does not answer the question";
     ASSERT_TRUE(desk().WaitNoWindow(kProgress));
-    EXPECT_EQ(inode(out + QStringLiteral("/first.jpg")), output);
+    EXPECT_EQ(inode(run.out + QStringLiteral("/first.jpg")), run.output);
 
     // The preset name dialog: maximised it keeps its size; its close is Cancel.
     ASSERT_NO_FATAL_FAILURE(OpenPresetsMenu(main));
