@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev              # tests, benchmarks
   xvfb xauth fonts-dejavu-core xdotool openbox libxcb1-dev           # end-to-end tests, xvfb-run
   xclip                                                              # end-to-end tests: read the clipboard the program fills
+  adwaita-icon-theme                                                 # tests: a desktop theme's icons for file types
   clang-format                                                       # scripts/format.sh
 )
 

@@ -45,6 +45,21 @@ else
   stage cmake --build --preset "$preset" -j "$build_jobs"
 fi
 stage ctest --preset "$preset" -j "$test_jobs"
+
+# Every test executable run whole, as `build/dev/bin/test_run` with no filter runs it: CTest runs each case alone, so a
+# case that leaves something behind for the cases after it fails only here. The end-to-end and large-picture
+# executables are left out: their cases are processes and gigabytes of their own.
+run_whole_executables() (
+  cd "build/$preset/tests"
+  find ../bin -maxdepth 1 -type f -name 'test_*' ! -name test_e2e ! -name test_large -print0 |
+    PRESET="$preset" xargs -0 -r -n 1 -P "$test_jobs" sh -c '
+      log="$(basename "$1").whole.log"
+      QT_QPA_PLATFORM=offscreen "$1" --gtest_brief=1 >"$log" 2>&1 && exit 0
+      cat "$log"; echo "test.sh: $1 fails when run whole (its output: build/$PRESET/tests/$log)" >&2; exit 1' whole
+)
+if [ "$preset" != tsan ]; then
+  stage run_whole_executables
+fi
 if [ "$preset" = dev ]; then
   stage build_threads_tests
   stage ctest --preset tsan -j "$test_jobs"

@@ -24,6 +24,15 @@ namespace {
 
 using Intake = MainWindowFixture;
 
+QList<wndMsgBox*> messageBoxes()
+{
+    QList<wndMsgBox*> boxes;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<wndMsgBox*>(w))
+            boxes << box;
+    return boxes;
+}
+
 QStringList listedNames(wndMain* window)
 {
     QStringList names;
@@ -74,6 +83,9 @@ TEST_F(Intake, DroppedFolderListsItsImagesAndStopsTheScheduler)
     EXPECT_EQ(names.count(QStringLiteral("img03.png")), 4);
     EXPECT_EQ(names.count(QStringLiteral("deep.png")), 3);
     QFile::remove(link);
+    // Each intake tells in a message of the files that look like pictures and are not: those go with the window.
+    for (wndMsgBox* box : messageBoxes())
+        Track(box);
 }
 
 // Files whose names are not UTF-8 cannot be opened, and files that look like pictures may be damaged. However they
@@ -97,10 +109,7 @@ TEST_F(Intake, FilesThatCannotBeAddedAreToldInOneMessage)
     window->AddNewItem(FolderItem(shown));
     ASSERT_TRUE(WaitForIntake(window));
     EXPECT_EQ(listedNames(window), QStringList { "good.png" });
-    QList<wndMsgBox*> boxes;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* box = qobject_cast<wndMsgBox*>(w))
-            boxes << box;
+    const QList<wndMsgBox*> boxes = messageBoxes();
     ASSERT_EQ(boxes.size(), 1);
     Track(boxes[0]);
     ccMsgBox* pane = boxes[0]->ctnMsgBox;

@@ -80,6 +80,19 @@ protected:
     std::vector<std::unique_ptr<QWidget>> m_windows; // index 0 the frontmost
 };
 
+// The application's own loop, as the program runs it, and what it ended with. Only a guard against a loop that never
+// ends: 7 after a minute.
+int runApplicationLoop()
+{
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    guard.start(60000);
+    const int code = QCoreApplication::exec();
+    QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::Quit);
+    return code;
+}
+
 TEST_F(AppObjectTest, DocumentsWaitForStartUpThenReachOneMainWindow)
 {
     App::Object app;
@@ -146,15 +159,7 @@ TEST_F(AppObjectTest, AQuitRequestRunsTheQuitSequenceOnceAndEndsTheLoop)
     closes.clear();
 
     QTimer::singleShot(0, [] { QCoreApplication::quit(); });
-    // Only a guard against a loop that never ends.
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
-    guard.start(60000);
-    const int code = QCoreApplication::exec();
-    QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::Quit);
-
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(runApplicationLoop(), 0);
     EXPECT_EQ(closes, (QStringList { "back*", "middle*", "middle", "front*" }));
     EXPECT_EQ(saves, 1);
     app.Event_Close();
@@ -233,7 +238,9 @@ TEST_F(AppObjectTest, SecondInstanceIsRefusedAndLeavesTheLockAlone)
     ASSERT_TRUE(running.TryEnter());
     {
         App::Object app;
-        app.Event_Open();
+        // Opened as the program opens it, from the application's loop: the refusal ends the loop, with 0.
+        QTimer::singleShot(0, [&app] { app.Event_Open(); });
+        EXPECT_EQ(runApplicationLoop(), 0);
         EXPECT_EQ(PlainMessages, QStringList { QStringLiteral("The application is already running!") });
         EXPECT_FALSE(Startup::ApplicationStartupHandled);
         app.Event_Close();

@@ -1,7 +1,9 @@
 #include "online/OnlineFixture.h"
 
+#include "files/FileIcons.h"
 #include "files/FilePanel.h"
 #include "graphics/ExtensionGraphics.h"
+#include "graphics/PictureVBK.h"
 #include "job/CoreEngine.h"
 #include "job/LocalPreferences.h"
 #include "mainwindow/wndMain.h"
@@ -21,7 +23,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
+#include <QFile>
 #include <QFileDialog>
+#include <QIcon>
 #include <QImage>
 #include <QMenu>
 #include <QTimer>
@@ -180,13 +184,46 @@ TEST_F(ProgramSeamsTest, AMessageWithNoScreenGoesToTheLog)
         << Log.join(u'\n').toStdString();
 }
 
+// The icon shown for a file, at the size asked and at twice it, is the desktop theme's icon for the file's own type:
+// not another type's, nor one picture for every file.
 TEST_F(ProgramSeamsTest, AFileShowsItsTypesIcon)
 {
+    const QString themes = QStringLiteral("/usr/share/icons");
+    ASSERT_TRUE(QFile::exists(themes + QStringLiteral("/Adwaita/index.theme")))
+        << "no icon theme: scripts/install-deps.sh installs it";
+    struct Theme
+    {
+        QStringList paths = QIcon::themeSearchPaths();
+        QString name = QIcon::themeName();
+        ~Theme()
+        {
+            QIcon::setThemeName(name);
+            QIcon::setThemeSearchPaths(paths);
+        }
+    } const restored;
+    QIcon::setThemeSearchPaths({ themes });
+    QIcon::setThemeName(QStringLiteral("Adwaita"));
+
     const TestSupport::TempDir folder;
     const QString photo = folder.file(QStringLiteral("icon.png"));
-    QImage(8, 8, QImage::Format_RGB32).save(photo);
+    ASSERT_TRUE(QImage(8, 8, QImage::Format_RGB32).save(photo));
+    const QString notes = folder.file(QStringLiteral("notes.txt"));
+    QFile text(notes);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("text");
+    text.close();
+    const auto iconOf = [](const QString& path, int size) {
+        return FolderItemExtension::IconVBK(FolderItem(path), size, false, 0)->ToARGB();
+    };
+
     const FolderItem file(photo);
-    EXPECT_NE(ExtensionGraphics::IconRetinaVBK(&file, 32, nullptr, false, 0), nullptr);
+    const PictureVBKRef icon = ExtensionGraphics::IconRetinaVBK(&file, 32, nullptr, false, 0);
+    ASSERT_NE(icon, nullptr);
+    ASSERT_TRUE(icon->Pic && icon->Pic2x);
+    EXPECT_EQ(icon->Pic->ToARGB(), iconOf(photo, 32));
+    EXPECT_EQ(icon->Pic2x->ToARGB(), iconOf(photo, 64));
+    EXPECT_NE(icon->Pic->ToARGB(), iconOf(notes, 32)) << "a text file's icon";
+    EXPECT_NE(icon->Pic->ToARGB(), iconOf(folder.path(), 32)) << "a folder's icon";
 }
 
 // The panels, menus and colour picker the program pops up are the toolkit's own, shown and answered by the person

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "WindowLeakGuard.h"
 
 #include "platform/LibraryLeaks.h"
 #include "platform/PlistDomain.h"
@@ -76,5 +77,8 @@ int main(int argc, char** argv)
     font.setPixelSize(13);
     QApplication::setFont(font);
     ::testing::InitGoogleTest(&argc, argv);
+    // Appended after the printer, so its failures are reported with the test's own (the end of a test is told to
+    // the listeners last first).
+    ::testing::UnitTest::GetInstance()->listeners().Append(new WindowLeakGuard);
     return RUN_ALL_TESTS();
 }
