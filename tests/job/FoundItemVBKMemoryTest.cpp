@@ -6,8 +6,11 @@
 #include "support/PeakMemory.h"
 #include "support/TestSupport.h"
 
+#include <cstdlib>
 #include <functional>
+#include <iostream>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 using namespace ImageFixtures;
@@ -61,12 +64,8 @@ GifSpec animation(int width, int height, int frames)
 
 constexpr qint64 kMiB = 1024 * 1024;
 
-} // namespace
-
-TEST(FoundItemVBKMemory, EachReadersEstimateAndHeldBytesMatchTheMemoryMeasured)
+void MeasureEachReader()
 {
-    if (!PeakMemory::MeasuresAllocations())
-        GTEST_SKIP() << "a sanitizer's allocator holds memory of its own beside every allocation";
     TestSupport::TempDir dir;
     const int w = 2400, h = 1600;
     const auto jpeg = [](bool progressive) {
@@ -117,4 +116,30 @@ TEST(FoundItemVBKMemory, EachReadersEstimateAndHeldBytesMatchTheMemoryMeasured)
         EXPECT_GE(held, resident - resident / 20 - kMiB) << f.name;
         EXPECT_LE(held, resident + resident / 20 + kMiB) << f.name;
     }
+}
+
+// Exits with 0 when every measure holds, else with 1, its failures written to the error output, which the test shows.
+[[noreturn]] void MeasureEachReaderAndExit()
+{
+    testing::TestPartResultArray failures;
+    {
+        const testing::ScopedFakeTestPartResultReporter reporter(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &failures);
+        MeasureEachReader();
+    }
+    for (int i = 0; i < failures.size(); ++i)
+        std::cerr << failures.GetTestPartResult(i) << '\n';
+    std::exit(failures.size() == 0 ? 0 : 1);
+}
+
+} // namespace
+
+// Measured in a process of its own (the test executable started again for this test alone): in one that ran other
+// tests before, their threads and what they left free share the pages measured.
+TEST(FoundItemVBKMemory, EachReadersEstimateAndHeldBytesMatchTheMemoryMeasured)
+{
+    if (!PeakMemory::MeasuresAllocations())
+        GTEST_SKIP() << "a sanitizer's allocator holds memory of its own beside every allocation";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(MeasureEachReaderAndExit(), testing::ExitedWithCode(0), "");
 }
