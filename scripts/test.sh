@@ -60,6 +60,27 @@ run_whole_executables() (
 if [ "$preset" != tsan ]; then
   stage run_whole_executables
 fi
+
+# The install as the README gives it, into a scratch folder, then its removal by the manifest: nothing may be left
+# but folders.
+install_and_remove() (
+  local stage_dir
+  stage_dir="$(mktemp -d)"
+  trap 'rm -rf "$stage_dir"' EXIT
+  DESTDIR="$stage_dir" cmake --install "build/$preset" --prefix /usr/local >/dev/null
+  # The link on the PATH leads to the program, with its Resources/ beside it.
+  [ -x "$stage_dir/usr/local/bin/tarnwick" ] && [ -d "$(dirname "$(readlink -f "$stage_dir/usr/local/bin/tarnwick")")/Resources" ]
+  # The manifest names the files where they would be without DESTDIR.
+  sed "s|^|$stage_dir|" "build/$preset/install_manifest.txt" | xargs -d '\n' rm -f
+  if [ -n "$(find "$stage_dir" ! -type d)" ]; then
+    find "$stage_dir" ! -type d
+    echo "test.sh: the files above were installed but are not in install_manifest.txt" >&2
+    exit 1
+  fi
+)
+if [ "$preset" = dev ]; then
+  stage install_and_remove
+fi
 if [ "$preset" = dev ]; then
   stage build_threads_tests
   stage ctest --preset tsan -j "$test_jobs"

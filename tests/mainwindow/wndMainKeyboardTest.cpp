@@ -2,6 +2,7 @@
 #include "MainWindowFixture.h"
 #include "SourceImages.h"
 
+#include "files/SmartFolderItemVBK.h"
 #include "mainwindow/SourceRow.h"
 #include "support/gui/GuiSeams.h"
 #include "ui/controls/CustomBevelButtonVBK.h"
@@ -10,6 +11,7 @@
 #include "ui/controls/TextFieldUndo.h"
 #include "ui/controls/TexturedButtonVBK.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QToolButton>
