@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -261,6 +262,27 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Process(run.main, run.out));
         run.sheet = desk().WaitWindow(kProgress);
         ASSERT_FALSE(run.sheet.isEmpty()) << "no progress sheet";
+    }
+
+    // A long run under way, then `quit` given the main window and the progress sheet: the program must end, having
+    // stopped the run, with only whole photos under their own names in the destination.
+    void QuitDuringARun(const std::function<void(const QString& main, const QString& sheet)>& quit)
+    {
+        LongRun run;
+        ASSERT_NO_FATAL_FAILURE(StartLongRun(run));
+        ASSERT_TRUE(Desktop::WaitFor([&] { return !entries(run.out).isEmpty(); })) << "the run writes nothing";
+
+        ASSERT_NO_FATAL_FAILURE(quit(run.main, run.sheet));
+        const bool ended = m_program.waitForFinished(120000);
+        const QStringList written = entries(run.out);
+        ASSERT_TRUE(ended) << "the program does not quit; the destination holds " << written.size();
+        EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(m_program.exitCode(), 0);
+        EXPECT_LT(written.size(), LongRun::kCount) << "the run was not stopped";
+        const QRegularExpression output(QStringLiteral("^photo-\\d{3}\\.jpg$"));
+        for (const QString& name : written)
+            EXPECT_TRUE(output.match(name).hasMatch()) << "left in the destination: " << name.toStdString();
+        expectWholePhotos(run.out, written, run.size);
     }
 
     // One photo through Choose Images..., its path typed, and the intake done with it.

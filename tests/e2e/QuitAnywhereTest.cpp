@@ -82,23 +82,11 @@ protected:
 // and the program quits.
 TEST_F(QuitAnywhere, CtrlQWithTheFocusInTheMainWindowUnderItsSheetStopsTheRunAndQuits)
 {
-    LongRun run;
-    ASSERT_NO_FATAL_FAILURE(StartLongRun(run));
-    ASSERT_TRUE(Desktop::WaitFor([&] { return !entries(run.out).isEmpty(); })) << "the run writes nothing";
-
-    desk().ClickBehind(run.main, 300, 300);
-    ASSERT_TRUE(Desktop::WaitFor([&] { return FocusedWindow() == run.main; })) << "the click left the focus elsewhere";
-    desk().Key(QStringLiteral("ctrl+q"));
-    const bool ended = m_program.waitForFinished(120000);
-    const QStringList written = entries(run.out);
-    ASSERT_TRUE(ended) << "Ctrl+Q does not quit; the destination holds " << written.size();
-    EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(m_program.exitCode(), 0);
-    EXPECT_LT(written.size(), LongRun::kCount) << "the run was not stopped";
-    const QRegularExpression output(QStringLiteral("^photo-\\d{3}\\.jpg$"));
-    for (const QString& name : written)
-        EXPECT_TRUE(output.match(name).hasMatch()) << "left in the destination: " << name.toStdString();
-    expectWholePhotos(run.out, written, run.size);
+    QuitDuringARun([&](const QString& main, const QString&) {
+        desk().ClickBehind(main, 300, 300);
+        ASSERT_TRUE(Desktop::WaitFor([&] { return FocusedWindow() == main; })) << "the click left the focus elsewhere";
+        desk().Key(QStringLiteral("ctrl+q"));
+    });
 }
 
 // A logout while the first-run assistant is open: the program ends at once, asking nothing, and a launch right after

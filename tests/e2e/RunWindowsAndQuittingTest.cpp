@@ -4,7 +4,6 @@
 #include "WindowManagerView.h"
 
 #include <QCryptographicHash>
-#include <QRegularExpression>
 
 #include <csignal>
 #include <utility>
@@ -99,27 +98,6 @@ protected:
     {
         QFile prefs(PrefsFile());
         return prefs.open(QIODevice::ReadOnly) ? prefs.readAll() : QByteArray();
-    }
-
-    // A long run (many large photos) under way, then `quit` given the main window and the progress sheet.
-    void QuitDuringARun(const std::function<void(const QString& main, const QString& sheet)>& quit)
-    {
-        LongRun run;
-        ASSERT_NO_FATAL_FAILURE(StartLongRun(run));
-        const QString& out = run.out;
-        ASSERT_TRUE(Desktop::WaitFor([&] { return !entries(out).isEmpty(); })) << "the run writes nothing";
-
-        quit(run.main, run.sheet);
-        const bool ended = m_program.waitForFinished(120000);
-        const QStringList written = entries(out);
-        ASSERT_TRUE(ended) << "the program does not quit; the destination holds " << written.size();
-        EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(m_program.exitCode(), 0);
-        EXPECT_LT(written.size(), LongRun::kCount) << "the run was not stopped";
-        const QRegularExpression output(QStringLiteral("^photo-\\d{3}\\.jpg$"));
-        for (const QString& name : written)
-            EXPECT_TRUE(output.match(name).hasMatch()) << "left in the destination: " << name.toStdString();
-        expectWholePhotos(out, written, run.size);
     }
 };
 
