@@ -80,8 +80,6 @@ install_and_remove() (
 )
 if [ "$preset" = dev ]; then
   stage install_and_remove
-fi
-if [ "$preset" = dev ]; then
   stage build_threads_tests
   stage ctest --preset tsan -j "$test_jobs"
 fi
