@@ -40,6 +40,11 @@ qint64 JpegCoefficientArrays::BytesFor(const jpeg_decompress_struct& cinfo)
     return bytes;
 }
 
+qint64 JpegCoefficientArrays::CompactBytesFor(const jpeg_decompress_struct& cinfo, qint64 fileBytes)
+{
+    return BytesFor(cinfo) > 0 ? JpegCompactBlocks::BytesAtMost(cinfo, fileBytes) : 0;
+}
+
 JpegCoefficientArrays& JpegCoefficientArrays::Of(j_common_ptr cinfo)
 {
     return *static_cast<JpegCoefficientArrays*>(cinfo->client_data);
@@ -58,17 +63,27 @@ jvirt_barray_ptr JpegCoefficientArrays::Request(
 {
     JpegCoefficientArrays& self = Of(cinfo);
     const qint64 bytes = qint64(blocksPerRow) * rows * kBlockBytes;
-    if (poolId != JPOOL_IMAGE || bytes < qint64(LargeBuffer::kThreshold) || self.m_count == MAX_COMPONENTS)
+    if (poolId != JPOOL_IMAGE || (!self.m_compact && bytes < qint64(LargeBuffer::kThreshold))
+        || self.m_count == MAX_COMPONENTS)
         return self.m_library.request_virt_barray(cinfo, poolId, preZero, blocksPerRow, rows, maxAccess);
     // Every array starts zeroed, whether the controller asked for it or not.
     Array& array = self.m_arrays[size_t(self.m_count++)];
     array.blocksPerRow = blocksPerRow;
     array.rows = rows;
+    array.maxAccess = maxAccess;
     return reinterpret_cast<jvirt_barray_ptr>(&array);
 }
 
 bool JpegCoefficientArrays::Allocate(j_common_ptr cinfo, Array& array)
 {
+    if (m_compact) {
+        try {
+            array.compact = std::make_unique<JpegCompactBlocks>(array.blocksPerRow, array.rows, array.maxAccess);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        return true;
+    }
     try {
         array.buffer = LargeBuffer::Take(
             size_t(array.blocksPerRow) * array.rows * sizeof(JBLOCK), LargeBuffer::Contents::Zeroed);
@@ -93,7 +108,7 @@ void JpegCoefficientArrays::Realize(j_common_ptr cinfo)
     self.m_library.realize_virt_arrays(cinfo);
     for (int i = 0; i < self.m_count; ++i) {
         Array& array = self.m_arrays[size_t(i)];
-        if (!array.rowPointers && !self.Allocate(cinfo, array))
+        if (!array.rowPointers && !array.compact && !self.Allocate(cinfo, array))
             ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 4);
     }
 }
@@ -105,9 +120,15 @@ JBLOCKARRAY JpegCoefficientArrays::Access(
     Array* array = self.Find(handle);
     if (!array)
         return self.m_library.access_virt_barray(cinfo, handle, firstRow, rows, writable);
-    if (!array->rowPointers || firstRow > array->rows || rows > array->rows - firstRow)
+    if ((!array->rowPointers && !array->compact) || firstRow > array->rows || rows > array->rows - firstRow
+        || rows > array->maxAccess)
         ERREXIT(cinfo, JERR_BAD_VIRTUAL_ACCESS);
-    return array->rowPointers + firstRow;
+    if (!array->compact)
+        return array->rowPointers + firstRow;
+    JBLOCKARRAY whole = array->compact->Access(firstRow, rows, writable);
+    if (!whole)
+        ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 4);
+    return whole;
 }
 
 void JpegCoefficientArrays::FreePool(j_common_ptr cinfo, int poolId)

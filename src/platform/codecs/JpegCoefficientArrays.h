@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/codecs/JpegCompactBlocks.h"
 #include "platform/LargeBuffer.h"
 #include "platform/WorkPool.h"
 
@@ -13,8 +14,9 @@
 
 // The whole-image coefficient arrays of a multi-scan (progressive) JPEG decode, held in large buffers instead of
 // the library's own heap memory: a 5120 x 2880 photo's arrays take 84 MiB, which cost more to touch page by page
-// than to decode. The library reaches them through its memory manager's function pointers; arrays too small to
-// gain, and any beyond the components a file can have, stay with the library's own manager.
+// than to decode. Or held compact (JpegCompactBlocks), for a decode that holds little else: about a quarter of that,
+// for a little more processor time. The library reaches them through its memory manager's function pointers; flat
+// arrays too small to gain, and any beyond the components a file can have, stay with the library's own manager.
 class JpegCoefficientArrays
 {
 public:
@@ -25,17 +27,23 @@ public:
     // Takes over the decoder's block arrays; call once, right after jpeg_create_decompress. The object must outlive
     // the decoder (it is reached through cinfo->client_data).
     void Install(j_decompress_ptr cinfo);
+    // Holds the arrays compact; call before the decode begins (jpeg_start_decompress).
+    void HoldCompact() { m_compact = true; }
 
     // The memory the arrays of a multi-scan file take, from its header (jpeg_read_header done); 0 for a single scan.
     static qint64 BytesFor(const jpeg_decompress_struct& cinfo);
+    // The most they take held compact, for a file of `fileBytes`.
+    static qint64 CompactBytesFor(const jpeg_decompress_struct& cinfo, qint64 fileBytes);
 
 private:
     struct Array
     {
         JDIMENSION blocksPerRow = 0;
         JDIMENSION rows = 0;
-        JBLOCKARRAY rowPointers = nullptr; // set when realized
+        JDIMENSION maxAccess = 0;
+        JBLOCKARRAY rowPointers = nullptr; // set when realized, flat
         std::unique_ptr<LargeBuffer> buffer;
+        std::unique_ptr<JpegCompactBlocks> compact; // set when realized, compact
         // Faults the fresh buffer's pages in beside the first scan, which writes every block; ends before the buffer.
         std::optional<LargeBuffer::PrefaultBeside> prefault;
 
@@ -43,8 +51,9 @@ private:
         {
             prefault.reset();
             buffer.reset();
+            compact.reset();
             rowPointers = nullptr;
-            rows = blocksPerRow = 0;
+            rows = blocksPerRow = maxAccess = 0;
         }
     };
 
@@ -62,4 +71,5 @@ private:
     jpeg_memory_mgr m_library {}; // the library's own methods, for everything not taken over
     std::array<Array, MAX_COMPONENTS> m_arrays;
     int m_count = 0;
+    bool m_compact = false;
 };

@@ -264,6 +264,8 @@ bool decode(Decoder& d, std::FILE* file, JpegImage& out, QString& reason, QSize 
             const std::optional<CmykConverter> converter = cmyk
                 ? std::optional<CmykConverter>(std::in_place, out.Profile, cinfo.saw_Adobe_marker)
                 : std::nullopt;
+            // The arrays are all a multi-scan read that hands its rows over holds: held compact.
+            d.arrays.HoldCompact();
             return startDecompress(&d) && handRows(d, out, *rows, converter ? &*converter : nullptr);
         }
     }
@@ -332,9 +334,10 @@ std::optional<qint64> DecodingBytes(const QString& path, bool rows)
     d.progress.progress_monitor = monitorProgress;
     std::optional<qint64> bytes;
     if (readHeader(&d, file.get()))
-        bytes = (rows ? qint64(d.cinfo.image_width) * 16 * 4
-                      : PictureOps::NewImageFootprint(d.cinfo.image_width, d.cinfo.image_height))
-            + JpegCoefficientArrays::BytesFor(d.cinfo);
+        bytes = rows ? qint64(d.cinfo.image_width) * 16 * 4
+                + JpegCoefficientArrays::CompactBytesFor(d.cinfo, ReaderFile::Size(file.get()))
+                     : PictureOps::NewImageFootprint(d.cinfo.image_width, d.cinfo.image_height)
+                + JpegCoefficientArrays::BytesFor(d.cinfo);
     jpeg_destroy_decompress(&d.cinfo);
     return bytes;
 }

@@ -48,7 +48,8 @@ bool ReadHeader(const QString& path, JpegImage& out, QString& reason);
 
 // The memory a full read of the file holds at its height: the picture, and a multi-scan file's coefficient arrays
 // (the largest part of a progressive decode); nothing when the header cannot be read. With `rows`, that of a read
-// that hands its rows over instead: the arrays and the rows being decoded.
+// that hands its rows over instead: the rows being decoded and the arrays, held compact (at most what the file's
+// size lets them take).
 std::optional<qint64> DecodingBytes(const QString& path, bool rows = false);
 
 // The scale denominator (1, 2, 4 or 8) used for a picture of the size fitted into the box.

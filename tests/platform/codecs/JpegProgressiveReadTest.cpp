@@ -1,6 +1,7 @@
-// Progressive JPEGs: a full read gives exactly the pixels of the same coefficients stored in one scan, and a
-// thumbnail at 1/8 is made from the DC scans alone.
+// Progressive JPEGs: a full read gives exactly the pixels of the same coefficients stored in one scan, a thumbnail
+// at 1/8 is made from the DC scans alone, and a read that hands its rows over holds the coefficients compact.
 #include "support/ImageFixtures.h"
+#include "support/PeakMemory.h"
 #include "support/TestSupport.h"
 
 #include "platform/codecs/JpegReader.h"
@@ -8,6 +9,8 @@
 #include "platform/PictureOps.h"
 
 #include <QFile>
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -171,4 +174,97 @@ TEST(JpegProgressiveRead, DecodingBytesCountTheCoefficientArraysOfAProgressiveFi
     EXPECT_GE(*bytes, picture + 3 * 1200 * 900);
     EXPECT_LT(*bytes, picture + 4 * 1200 * 900 + 3 * qint64(LargeBuffer::kThreshold));
     EXPECT_EQ(JpegReader::DecodingBytes(dir.file("none.jpg")), std::nullopt);
+}
+
+namespace {
+
+// Rows copied into a picture of their own, as a reader hands them over.
+class CollectedRows : public PictureRows
+{
+public:
+    explicit CollectedRows(QSize size)
+        : m_image(size, QImage::Format_RGB32)
+    {
+    }
+    void Row(quint32* pixels) override
+    {
+        std::memcpy(m_image.scanLine(m_row++), pixels, size_t(m_image.bytesPerLine()));
+    }
+    PictureRef Finish() override { return Picture::FromImage(std::move(m_image)); }
+
+private:
+    QImage m_image;
+    int m_row = 0;
+};
+
+JpegImage readJpegRows(const QString& path)
+{
+    JpegImage jpeg;
+    QString reason;
+    EXPECT_TRUE(JpegReader::ReadRows(path, jpeg, reason, [](const JpegImage& header) {
+        return std::make_unique<CollectedRows>(QSize(header.Width, header.Height));
+    })) << reason.toStdString();
+    return jpeg;
+}
+
+} // namespace
+
+// A read that hands its rows over holds a progressive file's coefficients compact: the same pixels as a whole read
+// (damaged ones too, whose rows block smoothing reads several at a time), in far less memory than the flat arrays,
+// and never more than its estimate, even for a file of pure noise.
+TEST(JpegProgressiveRead, ARowReadHoldsTheCoefficientsCompact)
+{
+    TestSupport::TempDir dir;
+    JpegOptions progressive;
+    progressive.progressive = true;
+    JpegOptions grey = progressive, arithmetic = progressive;
+    grey.grayscale = true;
+    arithmetic.arithmetic = true;
+    WriteJpeg(dir.file("photo.jpg"), progressivePhotoLike(1203, 901), progressive);
+    WriteJpeg(dir.file("grey.jpg"), progressivePhotoLike(1200, 900), grey);
+    WriteJpeg(dir.file("arithmetic.jpg"), progressivePhotoLike(1200, 900), arithmetic);
+    WriteJpeg(dir.file("small.jpg"), progressivePhotoLike(17, 9), progressive);
+    WriteJpeg(dir.file("cut.jpg"), progressivePhotoLike(1200, 900), progressive);
+    Truncate(dir.file("cut.jpg"), ReadBytes(dir.file("cut.jpg")).size() / 2);
+    for (const char* name : { "photo.jpg", "grey.jpg", "arithmetic.jpg", "small.jpg", "cut.jpg" }) {
+        const JpegImage whole = readJpegFile(dir.file(name));
+        const JpegImage rows = readJpegRows(dir.file(name));
+        ASSERT_TRUE(whole.Image && rows.Image) << name;
+        EXPECT_EQ(rows.Damaged, whole.Damaged) << name;
+        const LargestDifference d = largestDifference(rows.Image->Image(), whole.Image->Image());
+        EXPECT_EQ(d.largest, 0) << name << " first at " << d.at.x() << "," << d.at.y();
+    }
+    EXPECT_TRUE(readJpegRows(dir.file("cut.jpg")).Damaged);
+
+    if (!PeakMemory::MeasuresAllocations())
+        GTEST_SKIP() << "a sanitizer's allocator holds memory of its own beside every allocation";
+    QImage noise(2400, 1600, QImage::Format_RGB32);
+    quint32 seed = 7;
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, (seed = seed * 1664525u + 1013904223u) >> 8);
+    WriteJpeg(dir.file("large.jpg"), progressivePhotoLike(2400, 1600), progressive);
+    WriteJpeg(dir.file("noise.jpg"), noise, progressive);
+    const auto discard = [](const JpegImage&) {
+        struct Discard : PictureRows
+        {
+            void Row(quint32*) override { }
+            PictureRef Finish() override { return nullptr; }
+        };
+        return std::make_unique<Discard>();
+    };
+    const qint64 flatArrays
+        = *JpegReader::DecodingBytes(dir.file("large.jpg")) - PictureOps::NewImageFootprint(2400, 1600);
+    for (const char* name : { "large.jpg", "noise.jpg" }) {
+        JpegImage jpeg;
+        QString reason;
+        ASSERT_TRUE(JpegReader::ReadRows(dir.file(name), jpeg, reason, discard)); // the library sets itself up once
+        const qint64 base = PeakMemory::Reset();
+        ASSERT_TRUE(JpegReader::ReadRows(dir.file(name), jpeg, reason, discard));
+        const qint64 peak = PeakMemory::GrowthKiB(base) * 1024;
+        EXPECT_LE(peak, *JpegReader::DecodingBytes(dir.file(name), true)) << name;
+        if (std::string(name) == "large.jpg") {
+            EXPECT_LT(peak, flatArrays / 3);
+        }
+    }
 }
