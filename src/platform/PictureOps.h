@@ -77,7 +77,7 @@ private:
     const int m_height;
     std::unique_ptr<Plan> m_plan;
     std::vector<uchar> m_window; // the source rows (or their horizontal pass) the vertical pass still needs
-    std::vector<qint32> m_sums;
+    std::vector<const uchar*> m_rows; // the vertical pass's rows of one target row
     std::vector<uchar> m_between; // down first: a row after the vertical pass
     QImage m_target;
     int m_rowsAdded = 0;

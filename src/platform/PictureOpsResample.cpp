@@ -4,6 +4,7 @@
 #include "platform/ParallelRows.h"
 #include "platform/PictureOps.h"
 #include "platform/PixelKernels.h"
+#include "platform/SymmetricRows.h"
 
 #include <QtMath>
 
@@ -176,21 +177,16 @@ int rowCountOf(const Weights& w, int y, int sourceHeight)
     return std::min(w.taps, sourceHeight - w.first[size_t(y)]);
 }
 
-// Target row y of a vertical pass, from the source rows `rowAt` gives; `acc` holds rowBytes sums.
+// Target row y of a vertical pass, from the source rows `rowAt` gives; `rows` has room for a pointer per tap.
 template <class RowAt>
-void resampleColumnRow(qint32* acc, RowAt&& rowAt, uchar* dst, int y, int sourceHeight, int rowBytes, const Weights& w)
+void resampleColumnRow(
+    const uchar** rows, RowAt&& rowAt, uchar* dst, int y, int sourceHeight, int rowBytes, const Weights& w)
 {
-    std::fill(acc, acc + rowBytes, 0);
-    const qint32* wt = &w.weight[size_t(y) * size_t(w.taps)];
     const int first = firstRowOf(w, y);
     const int taps = rowCountOf(w, y, sourceHeight);
-    for (int k = 0; k < taps; k += 2) {
-        const bool pair = k + 1 < taps;
-        PixelKernels::AccumulateRows(
-            acc, rowAt(first + k), rowAt(first + (pair ? k + 1 : k)), wt[k], pair ? wt[k + 1] : 0, rowBytes);
-    }
-    for (int i = 0; i < rowBytes; ++i)
-        dst[i] = ToByte(acc[i]);
+    for (int k = 0; k < taps; ++k)
+        rows[k] = rowAt(first + k);
+    SymmetricRows::RunWeighted(rows, &w.weight[size_t(y) * size_t(w.taps)], taps, rowBytes, dst);
 }
 
 QImage resampleColumns(const QImage& source, int height, Resample filter)
@@ -202,10 +198,10 @@ QImage resampleColumns(const QImage& source, int height, Resample filter)
     parallelRows(
         height,
         [&](int y0, int y1) {
-            std::vector<qint32> acc(static_cast<size_t>(rowBytes));
+            std::vector<const uchar*> rows(size_t(w.taps));
             for (int y = y0; y < y1; ++y)
                 resampleColumnRow(
-                    acc.data(), [&](int row) { return source.constScanLine(row); }, targetRows[y], y, source.height(),
+                    rows.data(), [&](int row) { return source.constScanLine(row); }, targetRows[y], y, source.height(),
                     rowBytes, w);
         },
         qint64(rowBytes) * w.taps / 4);
@@ -282,8 +278,8 @@ struct RowResizer::Plan
 
     qint64 WorkBytes(int sourceWidth) const
     {
-        // The window, the vertical pass's sums (four bytes a byte) and, down first, the row between the passes.
-        return qint64(windowRows) * windowRowBytes + qint64(windowRowBytes) * 4
+        // The window, the vertical pass's row pointers and, down first, the row between the passes.
+        return qint64(windowRows) * windowRowBytes + qint64(down.taps) * qint64(sizeof(const uchar*))
             + (order == DownThenAcross ? qint64(sourceWidth) * 4 : 0);
     }
 };
@@ -297,7 +293,7 @@ RowResizer::RowResizer(int sourceWidth, int sourceHeight, int width, int height,
     Picture::CheckBudget(m_width, m_height);
     m_plan = std::make_unique<Plan>(sourceWidth, sourceHeight, m_width, m_height, filter);
     m_window.resize(size_t(m_plan->windowRows) * size_t(m_plan->windowRowBytes));
-    m_sums.resize(size_t(m_plan->windowRowBytes));
+    m_rows.resize(size_t(m_plan->down.taps));
     if (m_plan->order == Plan::DownThenAcross)
         m_between.resize(size_t(sourceWidth) * 4);
     m_target = NewImage(m_width, m_height, QImage::Format_RGB32);
@@ -337,10 +333,10 @@ void RowResizer::AddRow(const uchar* row)
         && firstRowOf(plan.down, m_rowsMade) + rowCountOf(plan.down, m_rowsMade, m_sourceHeight) <= m_rowsAdded) {
         if (plan.order == Plan::DownThenAcross) {
             resampleColumnRow(
-                m_sums.data(), windowRow, m_between.data(), m_rowsMade, m_sourceHeight, m_sourceWidth * 4, plan.down);
+                m_rows.data(), windowRow, m_between.data(), m_rowsMade, m_sourceHeight, m_sourceWidth * 4, plan.down);
             resampleRow<4>(m_between.data(), targetRow(m_rowsMade), m_sourceWidth, m_width, plan.across);
         } else {
-            resampleColumnRow(m_sums.data(), windowRow, targetRow(m_rowsMade), m_rowsMade, m_sourceHeight,
+            resampleColumnRow(m_rows.data(), windowRow, targetRow(m_rowsMade), m_rowsMade, m_sourceHeight,
                 plan.windowRowBytes, plan.down);
         }
         ++m_rowsMade;

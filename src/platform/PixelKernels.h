@@ -16,7 +16,4 @@ inline uchar ToByte(qint32 acc)
     return uchar(v < 0 ? 0 : (v > 255 ? 255 : v));
 }
 
-// acc[i] += wa x a[i] + wb x b[i] for count bytes: two rows of a vertical pass at once.
-void AccumulateRows(qint32* acc, const uchar* a, const uchar* b, qint32 wa, qint32 wb, int count);
-
 } // namespace PixelKernels

@@ -42,6 +42,7 @@ namespace SymmetricRows {
 #if defined(__SSE2__) && defined(__x86_64__)
 int RunBlocksAvx2(const uchar* const* rows, const Folded& kernel, int bytes, uchar* out, const uchar* in,
     const UnsharpFixed* unsharp, bool rgb); // SymmetricRows_Avx2.cpp
+int RunWeightedBlocksAvx2(const uchar* const* rows, const qint32* pairs, int taps, int bytes, uchar* out);
 #endif
 
 namespace {
@@ -59,12 +60,21 @@ uchar finish(qint32 acc, const uchar* in, int i, const std::optional<UnsharpFixe
     return uchar(std::clamp((unsharp->keep * in[i] * 128 - unsharp->subtract * filtered + (1 << 18)) >> 19, 0, 255));
 }
 
+bool wideHere()
+{
+#if defined(__SSE2__) && defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2 && wideAllowed.load(std::memory_order_relaxed);
+#else
+    return false;
+#endif
+}
+
 int runBlocksHere(const uchar* const* rows, const Folded& kernel, int bytes, uchar* out, const uchar* in,
     const UnsharpFixed* unsharp, bool rgb)
 {
 #if defined(__SSE2__) && defined(__x86_64__)
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2 && wideAllowed.load(std::memory_order_relaxed))
+    if (wideHere())
         return RunBlocksAvx2(rows, kernel, bytes, out, in, unsharp, rgb);
 #endif
 #ifdef __SSE2__
@@ -102,6 +112,30 @@ void Run(const uchar* const* rows, const Folded& kernel, int bytes, uchar* out, 
         for (int k = 0; k < taps; ++k)
             acc += kernel.weights[size_t(k)] * rows[k][i];
         out[i] = finish(acc, in, i, unsharp, rgb);
+    }
+}
+
+void RunWeighted(const uchar* const* rows, const qint32* weights, int taps, int bytes, uchar* out)
+{
+    std::vector<qint32> pairs;
+    pairs.reserve(size_t(taps + 1) / 2);
+    for (int k = 0; k < taps; k += 2)
+        pairs.push_back(
+            qint32(quint32(quint16(weights[k])) | (quint32(quint16(k + 1 < taps ? weights[k + 1] : 0)) << 16)));
+    int i = 0;
+#if defined(__SSE2__) && defined(__x86_64__)
+    if (wideHere())
+        i = RunWeightedBlocksAvx2(rows, pairs.data(), taps, bytes, out);
+    else
+#endif
+#ifdef __SSE2__
+        i = runWeightedBlocks<V>(rows, pairs.data(), taps, bytes, out);
+#endif
+    for (; i < bytes; ++i) {
+        qint32 acc = 0;
+        for (int k = 0; k < taps; ++k)
+            acc += weights[k] * rows[k][i];
+        out[i] = PixelKernels::ToByte(acc);
     }
 }
 

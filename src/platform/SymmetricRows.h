@@ -34,8 +34,12 @@ Folded Fold(const GaussianKernel::Weights& weights);
 void Run(const uchar* const* rows, const Folded& kernel, int bytes, uchar* out, const uchar* in,
     const std::optional<UnsharpFixed>& unsharp, bool rgb);
 
-// Whether Run may use vectors wider than 16 bytes (where the processor has them); tests turn it off to check the
-// narrow loop too.
+// out[i] = the sum over k of weights[k] x rows[k][i] for any kernel, rounded as PixelKernels::ToByte does: the
+// vertical pass of resampling.
+void RunWeighted(const uchar* const* rows, const qint32* weights, int taps, int bytes, uchar* out);
+
+// Whether Run and RunWeighted may use vectors wider than 16 bytes (where the processor has them); tests turn it off to
+// check the narrow loop too.
 void AllowWideVectors(bool allow);
 
 } // namespace SymmetricRows

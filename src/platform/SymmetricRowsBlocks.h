@@ -1,4 +1,4 @@
-// The vector loop of SymmetricRows, written once over a lane type `V` (16 or 32 bytes at a time). Included by
+// The vector loops of SymmetricRows, written once over a lane type `V` (16 or 32 bytes at a time). Included by
 // SymmetricRows.cpp and SymmetricRows_Avx2.cpp after their own `V`, so that each compiles it for its own
 // instruction set. No include guard: each of them includes it once.
 
@@ -78,6 +78,32 @@ int runBlocks(const uchar* const* rows, const Folded& kernel, int bytes, uchar* 
         }
         const R packed = V::Packus16(V::Packs32(result[0], result[1]), V::Packs32(result[2], result[3]));
         V::Store(out + i, unsharp ? V::Or(packed, alpha) : packed);
+    }
+    return i;
+}
+
+// The whole blocks of RunWeighted's row; `pairs` holds the weights two by two, an odd last one with 0.
+template <class V> int runWeightedBlocks(const uchar* const* rows, const qint32* pairs, int taps, int bytes, uchar* out)
+{
+    using R = typename V::R;
+    const R zero = V::Zero();
+    const R round = V::Set1(PixelKernels::kWeightOne / 2);
+    int i = 0;
+    for (; i + V::kBytes <= bytes; i += V::kBytes) {
+        R acc[4] = { round, round, round, round };
+        for (int k = 0; k < taps; k += 2) {
+            const R a = V::Load(rows[k] + i);
+            const R b = k + 1 < taps ? V::Load(rows[k + 1] + i) : zero;
+            const R lo = V::UnpackLo8(a, b), hi = V::UnpackHi8(a, b); // a0 b0 a1 b1 ...
+            const R w = V::Set1(pairs[k / 2]);
+            acc[0] = V::Add32(acc[0], V::Madd(V::UnpackLo8(lo, zero), w));
+            acc[1] = V::Add32(acc[1], V::Madd(V::UnpackHi8(lo, zero), w));
+            acc[2] = V::Add32(acc[2], V::Madd(V::UnpackLo8(hi, zero), w));
+            acc[3] = V::Add32(acc[3], V::Madd(V::UnpackHi8(hi, zero), w));
+        }
+        for (R& a : acc)
+            a = V::Srai32(a, PixelKernels::kWeightBits);
+        V::Store(out + i, V::Packus16(V::Packs32(acc[0], acc[1]), V::Packs32(acc[2], acc[3])));
     }
     return i;
 }

@@ -44,5 +44,10 @@ int RunBlocksAvx2(const uchar* const* rows, const Folded& kernel, int bytes, uch
     return runBlocks<V>(rows, kernel, bytes, out, in, unsharp, rgb);
 }
 
+int RunWeightedBlocksAvx2(const uchar* const* rows, const qint32* pairs, int taps, int bytes, uchar* out)
+{
+    return runWeightedBlocks<V>(rows, pairs, taps, bytes, out);
+}
+
 } // namespace SymmetricRows
 #endif

@@ -64,3 +64,39 @@ TEST(SymmetricRows, EqualsThePlainWeightedSum)
     }
     SymmetricRows::AllowWideVectors(true);
 }
+
+// Any kernel, negative lobes and an odd number of taps included, on both vector widths: exactly the plain weighted
+// sum, clipped to a byte.
+TEST(SymmetricRows, RunWeightedEqualsThePlainWeightedSum)
+{
+    std::mt19937 random(5);
+    for (bool wide : { true, false }) {
+        SymmetricRows::AllowWideVectors(wide);
+        for (int taps : { 1, 2, 7, 13, 40 })
+            for (int bytes : { 3, 16, 48, 101 }) {
+                SCOPED_TRACE(testing::Message() << "wide " << wide << ", taps " << taps << ", bytes " << bytes);
+                std::vector<qint32> w(static_cast<size_t>(taps));
+                qint32 total = 0;
+                for (int k = 0; k < taps; ++k)
+                    total += w[size_t(k)] = k % 3 == 1 ? -900 : 2500 - 40 * k;
+                w[size_t(taps / 2)] += PixelKernels::kWeightOne - total;
+                std::vector<std::vector<uchar>> data(
+                    static_cast<size_t>(taps), std::vector<uchar>(static_cast<size_t>(bytes)));
+                std::vector<const uchar*> rows;
+                for (auto& row : data) {
+                    for (auto& v : row)
+                        v = uchar(random());
+                    rows.push_back(row.data());
+                }
+                std::vector<uchar> out(static_cast<size_t>(bytes));
+                SymmetricRows::RunWeighted(rows.data(), w.data(), taps, bytes, out.data());
+                for (int i = 0; i < bytes; ++i) {
+                    qint32 acc = 0;
+                    for (int k = 0; k < taps; ++k)
+                        acc += w[size_t(k)] * rows[size_t(k)][i];
+                    ASSERT_EQ(out[size_t(i)], PixelKernels::ToByte(acc)) << "byte " << i;
+                }
+            }
+    }
+    SymmetricRows::AllowWideVectors(true);
+}
