@@ -17,6 +17,12 @@
 #endif
 
 namespace PictureOps {
+
+#if defined(__SSE2__) && defined(__x86_64__)
+int ResampleRowAvx2(const uchar* src, uchar* dst, int sourceWidth, int width, int taps, const int* first,
+    const qint32* pairs); // PictureOpsResample_Avx2.cpp
+#endif
+
 namespace {
 
 using PixelKernels::kWeightBits;
@@ -43,13 +49,27 @@ double filterSupport(Resample filter)
     return filter == Resample::Lanczos3 ? 3.0 : 1.0;
 }
 
-// For every target index: the first source index and `taps` weights (zero-padded), summing exactly to kWeightOne.
+// For every target index: the first source index and `taps` weights (zero-padded), summing exactly to kWeightOne;
+// and the weights two by two in the 16-bit halves of `pairs`, (taps + 1) / 2 of them per index.
 struct Weights
 {
     int taps = 0;
     std::vector<int> first;
     std::vector<qint32> weight;
+    std::vector<qint32> pairs;
 };
+
+void pairWeights(Weights& w)
+{
+    const int perIndex = (w.taps + 1) / 2;
+    w.pairs.resize(w.first.size() * size_t(perIndex));
+    for (size_t i = 0; i < w.first.size(); ++i)
+        for (int k = 0; k < w.taps; k += 2) {
+            const qint32 a = w.weight[i * size_t(w.taps) + size_t(k)];
+            const qint32 b = k + 1 < w.taps ? w.weight[i * size_t(w.taps) + size_t(k) + 1] : 0;
+            w.pairs[i * size_t(perIndex) + size_t(k / 2)] = qint32(quint32(quint16(a)) | (quint32(quint16(b)) << 16));
+        }
+}
 
 Weights computeWeights(int sourceSize, int targetSize, Resample filter)
 {
@@ -88,6 +108,7 @@ Weights computeWeights(int sourceSize, int targetSize, Resample filter)
         }
         out[largest] += kWeightOne - total; // exact unit sum: flat areas stay exactly flat
     }
+    pairWeights(w);
     return w;
 }
 
@@ -115,13 +136,19 @@ template <int Channels> void resampleRow(const uchar* src, uchar* dst, int sourc
 }
 
 #ifdef __SSE2__
-// The four channels of RGB32 at once, two taps per multiply-add; the same arithmetic as the generic row.
+// The four channels of RGB32 at once, two taps per multiply-add; the same arithmetic as the generic row. Where the
+// processor has AVX2, two pixels at a time up to the pixels at the right edge, which read fewer taps.
 template <> void resampleRow<4>(const uchar* src, uchar* dst, int sourceWidth, int width, const Weights& w)
 {
+    const int perPixel = (w.taps + 1) / 2;
+    int x = 0;
+#ifdef __x86_64__
+    if (SymmetricRows::WideVectors())
+        x = ResampleRowAvx2(src, dst, sourceWidth, width, w.taps, w.first.data(), w.pairs.data());
+#endif
     const __m128i zero = _mm_setzero_si128();
-    auto weightPair
-        = [](qint32 a, qint32 b) { return _mm_set1_epi32(int(quint32(quint16(a)) | (quint32(quint16(b)) << 16))); };
-    for (int x = 0; x < width; ++x) {
+    for (; x < width; ++x) {
+        const qint32* pairs = &w.pairs[size_t(x) * size_t(perPixel)];
         const qint32* wt = &w.weight[size_t(x) * size_t(w.taps)];
         const int first = w.first[size_t(x)];
         const uchar* s = src + size_t(first) * 4;
@@ -131,14 +158,14 @@ template <> void resampleRow<4>(const uchar* src, uchar* dst, int sourceWidth, i
         for (; k + 1 < taps; k += 2) {
             const __m128i pixels
                 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + k * 4)), zero);
-            const __m128i pairs = _mm_unpacklo_epi16(pixels, _mm_srli_si128(pixels, 8)); // b0 b1 g0 g1 r0 r1 a0 a1
-            acc = _mm_add_epi32(acc, _mm_madd_epi16(pairs, weightPair(wt[k], wt[k + 1])));
+            const __m128i pair = _mm_unpacklo_epi16(pixels, _mm_srli_si128(pixels, 8)); // b0 b1 g0 g1 r0 r1 a0 a1
+            acc = _mm_add_epi32(acc, _mm_madd_epi16(pair, _mm_set1_epi32(pairs[k / 2])));
         }
         if (k < taps) {
             qint32 last;
             std::memcpy(&last, s + k * 4, 4);
             const __m128i pixel = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(last), zero), zero);
-            acc = _mm_add_epi32(acc, _mm_madd_epi16(pixel, weightPair(wt[k], 0)));
+            acc = _mm_add_epi32(acc, _mm_madd_epi16(pixel, _mm_set1_epi32(int(quint16(wt[k])))));
         }
         acc = _mm_srai_epi32(acc, kWeightBits);
         const qint32 packed = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(acc, acc), zero));

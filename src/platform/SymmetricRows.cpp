@@ -60,7 +60,9 @@ uchar finish(qint32 acc, const uchar* in, int i, const std::optional<UnsharpFixe
     return uchar(std::clamp((unsharp->keep * in[i] * 128 - unsharp->subtract * filtered + (1 << 18)) >> 19, 0, 255));
 }
 
-bool wideHere()
+} // namespace
+
+bool WideVectors()
 {
 #if defined(__SSE2__) && defined(__x86_64__)
     static const bool avx2 = __builtin_cpu_supports("avx2");
@@ -70,11 +72,13 @@ bool wideHere()
 #endif
 }
 
+namespace {
+
 int runBlocksHere(const uchar* const* rows, const Folded& kernel, int bytes, uchar* out, const uchar* in,
     const UnsharpFixed* unsharp, bool rgb)
 {
 #if defined(__SSE2__) && defined(__x86_64__)
-    if (wideHere())
+    if (WideVectors())
         return RunBlocksAvx2(rows, kernel, bytes, out, in, unsharp, rgb);
 #endif
 #ifdef __SSE2__
@@ -124,7 +128,7 @@ void RunWeighted(const uchar* const* rows, const qint32* weights, int taps, int 
             qint32(quint32(quint16(weights[k])) | (quint32(quint16(k + 1 < taps ? weights[k + 1] : 0)) << 16)));
     int i = 0;
 #if defined(__SSE2__) && defined(__x86_64__)
-    if (wideHere())
+    if (WideVectors())
         i = RunWeightedBlocksAvx2(rows, pairs.data(), taps, bytes, out);
     else
 #endif

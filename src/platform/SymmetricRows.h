@@ -38,8 +38,9 @@ void Run(const uchar* const* rows, const Folded& kernel, int bytes, uchar* out, 
 // vertical pass of resampling.
 void RunWeighted(const uchar* const* rows, const qint32* weights, int taps, int bytes, uchar* out);
 
-// Whether Run and RunWeighted may use vectors wider than 16 bytes (where the processor has them); tests turn it off to
-// check the narrow loop too.
+// Whether the pixel loops (these, resampling's across a row) may use vectors wider than 16 bytes where the processor
+// has them; tests turn it off to check the narrow loops too. WideVectors: whether they do now.
 void AllowWideVectors(bool allow);
+bool WideVectors();
 
 } // namespace SymmetricRows

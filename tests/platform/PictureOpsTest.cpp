@@ -1,6 +1,7 @@
 #include "platform/PictureOps.h"
 #include "platform/Exceptions.h"
 #include "platform/PictureFixtures.h"
+#include "platform/SymmetricRows.h"
 
 #include <gtest/gtest.h>
 
@@ -205,4 +206,29 @@ TEST(PictureOpsFlatten, ComposesOverTheBackgroundByTheMaskAndEndsOpaque)
     // The result shares the colour of a picture without a mask; changing one leaves the other alone.
     HMirrorPictureMBS(*plain);
     EXPECT_EQ(Difference(source->Image(), Pattern(6, 4)->Image()), QString());
+}
+
+// The wide loops give the narrow loops' picture to the bit: shrunk, enlarged, with pixels at the right edge that read
+// fewer taps, and rows too short for a single pair.
+TEST(PictureOpsResize, WideAndNarrowVectorsGiveTheSamePicture)
+{
+    struct Case
+    {
+        int sw, sh, w, h;
+    };
+    const Case cases[] = { { 301, 203, 150, 101 }, { 300, 200, 100, 190 }, { 30, 20, 71, 53 }, { 5, 40, 3, 17 },
+        { 2, 9, 1, 3 }, { 1000, 12, 37, 12 } };
+    const PictureRef noise = Make(1000, 203, [](int x, int y) {
+        const quint32 v = quint32(x * 2654435761u) ^ quint32(y * 40503u);
+        return QRgb(0xFF000000u | (v >> 8));
+    });
+    for (Resample f : { Resample::Bilinear, Resample::Lanczos3 })
+        for (const Case& c : cases) {
+            const QImage source = noise->Image().copy(0, 0, c.sw, c.sh);
+            SymmetricRows::AllowWideVectors(false);
+            const QImage narrow = ResizeImage(source, c.w, c.h, f);
+            SymmetricRows::AllowWideVectors(true);
+            EXPECT_EQ(Difference(ResizeImage(source, c.w, c.h, f), narrow), QString())
+                << int(f) << " " << c.sw << "x" << c.sh << " to " << c.w << "x" << c.h;
+        }
 }
