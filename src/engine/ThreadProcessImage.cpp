@@ -47,7 +47,7 @@ void ThreadProcessImage::RunBody()
         const int threads = WorkPool::Shared().Threads();
         // Far enough ahead that the images after a long one keep every thread busy while the run waits for it.
         m_readAhead = std::make_unique<ReadAhead<PreparedImage>>(lastIndex + 1, ReadAheadLimit(threads),
-            std::max(8, 6 * threads),
+            std::max(8, 12 * threads),
             ReadAhead<PreparedImage>::Work { [this](int index) { return EstimatePreparing(index); },
                 [this](int index) { return PrepareImage(index); }, &ThreadProcessImage::HeldBytes });
         m_writer = std::make_unique<OrderedPool<WriteOutcome>>(1);

@@ -122,8 +122,9 @@ private:
 
     // What the images a batch run works on ahead of itself may hold at once: with the one being written and the
     // buffers kept for reuse, a run on two cores stays within 320 MiB, one on 15 within 512 MiB. More would keep
-    // more threads busy while several large photos are under way (on 15 cores, 1,014 photos up to 5K took 5.6 s
-    // with 720 MiB, 8.1 s with this), at that much more memory.
+    // more threads busy while several large photos are under way (on 15 cores, 1,014 photos up to 5K took 4.1 s
+    // with 512 MiB, 4.7 s with this), at that much more memory for a folder of large baseline photos, whose
+    // estimates are what they hold.
     static qint64 ReadAheadLimit(int threads);
     // The run's phases; each returns false when the run ends there.
     bool CheckDestination();
