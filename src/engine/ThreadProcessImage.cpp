@@ -211,7 +211,9 @@ void ThreadProcessImage::AppendFailedToLoad(const FolderItem& source)
 void ThreadProcessImage::PreviewImage(const FolderItem& source, int index, int lastIndex, double elapsed)
 {
     auto read = [](const QString& path) -> std::optional<PreviewSourceCache::Source> {
-        const std::shared_ptr<FoundItemVBK> item = Import(path);
+        FoundItemVBK::ImportOptions options;
+        options.SideBySide = true;
+        const std::shared_ptr<FoundItemVBK> item = Import(path, options);
         if (!item)
             return std::nullopt;
         return PreviewSourceCache::Source { std::move(item->ImportedPicture), item->SourceType };

@@ -36,6 +36,8 @@ public:
         // Without a box: a JPEG stored upright hands its picture's rows, as they are decoded, to the rows this gives
         // for its size (when it gives any), and ImportedPicture is what they make; the full picture is never held.
         std::function<std::unique_ptr<PictureRows>(QSize)> Rows = nullptr;
+        // A large progressive JPEG read whole is decoded on several threads at once: for a wait a person sees.
+        bool SideBySide = false;
     };
 
     // Imports the file. A failed import sets FailedToLoad and leaves every other field empty (SourceType -1).

@@ -18,6 +18,8 @@ void jpegEmitMessage(j_common_ptr cinfo, int level)
         return;
     auto* manager = reinterpret_cast<JpegErrorManager*>(cinfo->err);
     ++manager->warnings;
+    if (cinfo->err->msg_code == JWRN_BOGUS_PROGRESSION)
+        ++manager->progressionWarnings;
     if (cinfo->err->msg_code == JWRN_JPEG_EOF)
         manager->endOfFile = true;
 }
@@ -38,6 +40,7 @@ jpeg_error_mgr* InstallErrorManager(JpegErrorManager& manager)
     err->output_message = jpegOutputMessage;
     manager.code = 0;
     manager.warnings = 0;
+    manager.progressionWarnings = 0;
     manager.endOfFile = false;
     manager.message[0] = '\0';
     return err;

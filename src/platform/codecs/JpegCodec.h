@@ -16,6 +16,7 @@ struct JpegErrorManager
     std::jmp_buf jump;
     int code = 0; // msg_code of the fatal error, 0 while there is none
     int warnings = 0; // recoverable problems met (corrupt data the decoder worked around)
+    int progressionWarnings = 0; // of them, scans out of the order of a progression (an AC scan before any DC scan)
     bool endOfFile = false; // the data ran out: what the decoder gives from here on is filler
     char message[JMSG_LENGTH_MAX] = {};
 };

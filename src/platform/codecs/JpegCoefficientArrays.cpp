@@ -63,14 +63,24 @@ jvirt_barray_ptr JpegCoefficientArrays::Request(
 {
     JpegCoefficientArrays& self = Of(cinfo);
     const qint64 bytes = qint64(blocksPerRow) * rows * kBlockBytes;
-    if (poolId != JPOOL_IMAGE || (!self.m_compact && bytes < qint64(LargeBuffer::kThreshold))
-        || self.m_count == MAX_COMPONENTS)
+    const bool ours = self.m_compact || self.m_shared || self.m_owner;
+    if (poolId != JPOOL_IMAGE || (!ours && bytes < qint64(LargeBuffer::kThreshold)) || self.m_count == MAX_COMPONENTS)
         return self.m_library.request_virt_barray(cinfo, poolId, preZero, blocksPerRow, rows, maxAccess);
     // Every array starts zeroed, whether the controller asked for it or not.
     Array& array = self.m_arrays[size_t(self.m_count++)];
     array.blocksPerRow = blocksPerRow;
     array.rows = rows;
     array.maxAccess = maxAccess;
+    if (self.m_owner) {
+        const Array* owned = self.m_ownerComponent < self.m_owner->m_count
+            ? &self.m_owner->m_arrays[size_t(self.m_ownerComponent)]
+            : nullptr;
+        // The owner's array is as large as this one's at least: padded to the component's sampling in its frame.
+        if (self.m_count > 1 || !owned || !owned->rowPointers || owned->blocksPerRow < blocksPerRow
+            || owned->rows < rows)
+            ERREXIT(cinfo, JERR_BAD_VIRTUAL_ACCESS);
+        array.rowPointers = owned->rowPointers;
+    }
     return reinterpret_cast<jvirt_barray_ptr>(&array);
 }
 
@@ -98,7 +108,9 @@ bool JpegCoefficientArrays::Allocate(j_common_ptr cinfo, Array& array)
     auto* blocks = reinterpret_cast<JBLOCKROW>(array.buffer->Data());
     for (JDIMENSION row = 0; row < array.rows; ++row)
         array.rowPointers[row] = blocks + size_t(row) * array.blocksPerRow;
-    array.prefault.emplace(array.buffer->Data(), size_t(array.blocksPerRow) * array.rows * sizeof(JBLOCK));
+    // Shared arrays are filled by several threads at once, which fault their own pages in.
+    if (!m_shared)
+        array.prefault.emplace(array.buffer->Data(), size_t(array.blocksPerRow) * array.rows * sizeof(JBLOCK));
     return true;
 }
 

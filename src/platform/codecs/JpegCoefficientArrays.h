@@ -29,6 +29,16 @@ public:
     void Install(j_decompress_ptr cinfo);
     // Holds the arrays compact; call before the decode begins (jpeg_start_decompress).
     void HoldCompact() { m_compact = true; }
+    // Holds every array itself, whatever its size, for decoders of single components to fill beside this one's
+    // (JpegComponentStreams); call before the decode begins.
+    void ShareWithSides() { m_shared = true; }
+    // This decoder's one array is `owner`'s array of `component` (owner realized, ShareWithSides); call before the
+    // decode begins. `owner` must outlive the decode.
+    void Borrow(const JpegCoefficientArrays& owner, int component)
+    {
+        m_owner = &owner;
+        m_ownerComponent = component;
+    }
 
     // The memory the arrays of a multi-scan file take, from its header (jpeg_read_header done); 0 for a single scan.
     static qint64 BytesFor(const jpeg_decompress_struct& cinfo);
@@ -72,4 +82,7 @@ private:
     std::array<Array, MAX_COMPONENTS> m_arrays;
     int m_count = 0;
     bool m_compact = false;
+    bool m_shared = false;
+    const JpegCoefficientArrays* m_owner = nullptr;
+    int m_ownerComponent = 0;
 };

@@ -3,11 +3,13 @@
 #include "platform/codecs/CmykConverter.h"
 #include "platform/codecs/JpegCodec.h"
 #include "platform/codecs/JpegCoefficientArrays.h"
+#include "platform/codecs/JpegComponentStreams.h"
 #include "platform/codecs/ReaderFile.h"
 #include "platform/codecs/ReaderLimits.h"
 #include "platform/codecs/ReaderPixels.h"
 #include "platform/Interruption.h"
 #include "platform/LargeBuffer.h"
+#include "platform/ParallelRows.h"
 #include "platform/PictureOps.h"
 #include "platform/WorkPool.h"
 
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -211,8 +214,159 @@ bool handRows(Decoder& d, JpegImage& out, PictureRows& rows, const CmykConverter
     return true;
 }
 
+// A large progressive photo's decode is one thread's entropy decoding, scan after scan; read side by side, each
+// component after the first takes a decoder of its own (JpegComponentStreams) where its scans carry enough of the
+// file to gain. The file is read whole into memory for it, up to this size.
+constexpr double kLeastSideShare = 0.2;
+constexpr qint64 kLeastSidePixels = 4'000'000;
+constexpr qint64 kMostSideFileBytes = qint64(64) << 20;
+
+void installDecoder(Decoder* d, const QByteArray& stream)
+{
+    jpeg_create_decompress(&d->cinfo);
+    d->arrays.Install(&d->cinfo);
+    d->cinfo.progress = &d->progress;
+    jpeg_mem_src(
+        &d->cinfo, reinterpret_cast<const uchar*>(stream.constData()), static_cast<unsigned long>(stream.size()));
+}
+
+// The main decoder up to its arrays (buffered-image mode: the scans are read next); the output pass is that of a
+// whole file, without the block smoothing that only an incomplete one gets.
+bool startMain(Decoder* d, const QByteArray& stream, J_COLOR_SPACE space)
+{
+    if (setjmp(d->err.jump))
+        return false;
+    installDecoder(d, stream);
+    jpeg_read_header(&d->cinfo, TRUE);
+    d->cinfo.out_color_space = space;
+    d->cinfo.buffered_image = TRUE;
+    d->cinfo.do_block_smoothing = FALSE;
+    jpeg_start_decompress(&d->cinfo);
+    return true;
+}
+
+bool consumeAll(Decoder* d)
+{
+    if (setjmp(d->err.jump))
+        return false;
+    for (;;) {
+        const int status = jpeg_consume_input(&d->cinfo);
+        if (status == JPEG_REACHED_EOI)
+            return true;
+        if (status == JPEG_SUSPENDED)
+            return false;
+    }
+}
+
+// A side decoder reads every scan of its stream into the main decoder's array of its component.
+bool readSide(Decoder* d, const QByteArray& stream)
+{
+    if (setjmp(d->err.jump))
+        return false;
+    installDecoder(d, stream);
+    jpeg_read_header(&d->cinfo, TRUE);
+    jpeg_read_coefficients(&d->cinfo);
+    return true;
+}
+
+bool startLastOutput(Decoder* d)
+{
+    if (setjmp(d->err.jump))
+        return false;
+    jpeg_start_output(&d->cinfo, d->cinfo.input_scan_number);
+    return true;
+}
+
+std::unique_ptr<Decoder> newDecoder()
+{
+    auto d = std::make_unique<Decoder>();
+    d->cinfo.err = JpegCodec::InstallErrorManager(d->err);
+    d->progress.progress_monitor = monitorProgress;
+    return d;
+}
+
+// The coefficients whose bits block smoothing looks at: a file that leaves any of them short of its last bit is
+// smoothed as it is output, which a side-by-side read does not do, so it is read as usual.
+constexpr int kSmoothedCoefficients = 10;
+
+// Whether every bit of coefficients [first, last) of component c has been read: its last scan's approximation was 0.
+bool everyBitRead(const jpeg_decompress_struct& cinfo, int c, int first, int last)
+{
+    for (int k = first; k < last; ++k)
+        if (cinfo.coef_bits[c][k] != 0)
+            return false;
+    return true;
+}
+
+// The picture of a whole, undamaged file decoded side by side into `image`; false when it is not (a warning of any
+// decoder but the side decoders' scans without a DC scan before them), for the caller to decode it as usual.
+bool decodeSideBySide(const JpegComponentStreams& streams, J_COLOR_SPACE space, QImage& image, bool& interrupted)
+{
+    const std::unique_ptr<Decoder> primary = newDecoder();
+    std::vector<std::unique_ptr<Decoder>> sides;
+    for (const JpegComponentStreams::Side& side : streams.sides) {
+        sides.push_back(newDecoder());
+        sides.back()->arrays.Borrow(primary->arrays, side.component);
+    }
+    primary->arrays.ShareWithSides();
+    bool ok = startMain(primary.get(), streams.main, space);
+    if (ok) {
+        const Interruption::Check check = Interruption::Current();
+        const Interruption::HubRef hub = Interruption::CurrentHub();
+        std::vector<char> read(sides.size() + 1, 0);
+        parallelRows(
+            int(read.size()),
+            [&](int first, int last) {
+                const Interruption::Scope scope(check, hub);
+                for (int i = first; i < last; ++i) {
+                    if (i == 0) {
+                        read[0] = consumeAll(primary.get());
+                        continue;
+                    }
+                    read[size_t(i)] = readSide(sides[size_t(i - 1)].get(), streams.sides[size_t(i - 1)].stream);
+                    // A side's scans are fewer than the main decoder's: its thread then faults in its share of the
+                    // picture's fresh pages, whose zeroing the output pass would otherwise wait for.
+                    const size_t share = size_t(image.sizeInBytes()) / sides.size();
+                    LargeBuffer::Prefault(image.bits() + share * size_t(i - 1), share);
+                }
+            },
+            qint64(1) << 20);
+        for (size_t i = 0; i < sides.size(); ++i) {
+            ok = ok && read[i + 1] && sides[i]->err.warnings == sides[i]->err.progressionWarnings
+                && everyBitRead(sides[i]->cinfo, 0, 1, kSmoothedCoefficients);
+            interrupted = interrupted || sides[i]->interrupted;
+            jpeg_destroy_decompress(&sides[i]->cinfo);
+        }
+        for (int c = 0; c < primary->cinfo.num_components; ++c) {
+            const bool side = std::any_of(streams.sides.begin(), streams.sides.end(),
+                [c](const JpegComponentStreams::Side& s) { return s.component == c; });
+            ok = ok && everyBitRead(primary->cinfo, c, 0, side ? 1 : kSmoothedCoefficients);
+        }
+        ok = ok && read[0] && primary->err.warnings == 0 && startLastOutput(primary.get())
+            && readRows(primary.get(), image.bits(), image.bytesPerLine()) && primary->err.warnings == 0;
+    }
+    interrupted = interrupted || primary->interrupted;
+    jpeg_destroy_decompress(&primary->cinfo);
+    return ok && !interrupted;
+}
+
+// The whole file's bytes, the stream left where it was.
+QByteArray wholeFile(std::FILE* file, qint64 size)
+{
+    QByteArray bytes;
+    const long at = std::ftell(file);
+    if (at < 0 || std::fseek(file, 0, SEEK_SET) != 0)
+        return bytes;
+    bytes.resize(qsizetype(size));
+    if (std::fread(bytes.data(), 1, size_t(size), file) != size_t(size))
+        bytes.clear();
+    if (std::fseek(file, at, SEEK_SET) != 0)
+        bytes.clear();
+    return bytes;
+}
+
 bool decode(Decoder& d, std::FILE* file, JpegImage& out, QString& reason, QSize reduceFor, bool headerOnly,
-    const JpegReader::RowsFor* rowsFor = nullptr)
+    const JpegReader::RowsFor* rowsFor = nullptr, bool sideBySide = false)
 {
     if (!readHeader(&d, file))
         return false;
@@ -270,18 +424,31 @@ bool decode(Decoder& d, std::FILE* file, JpegImage& out, QString& reason, QSize 
         }
     }
     QImage image = PictureOps::NewImage(int(cinfo.output_width), int(cinfo.output_height), QImage::Format_RGB32);
+    bool decoded = false;
+    if (sideBySide && cinfo.progressive_mode && !cinfo.arith_code && cinfo.scale_denom == 1
+        && declared >= kLeastSidePixels && fileBytes <= kMostSideFileBytes) {
+        if (const auto streams = JpegComponentStreams::Split(wholeFile(file, fileBytes), kLeastSideShare)) {
+            decoded = decodeSideBySide(*streams, cinfo.out_color_space, image, d.interrupted);
+            if (d.interrupted)
+                return false;
+        }
+    }
     // A multi-scan file reads every scan before its first row comes out: meanwhile a free pool thread faults the
-    // picture's fresh pages in, whose zeroing the output pass would otherwise wait for.
+    // picture's fresh pages in, whose zeroing the output pass would otherwise wait for. (Side by side, the free
+    // threads decode.)
     std::optional<LargeBuffer::PrefaultBeside> prefault;
-    if (JpegCoefficientArrays::BytesFor(cinfo) > 0 && !dcOnly && size_t(image.sizeInBytes()) >= LargeBuffer::kThreshold)
+    if (!decoded && JpegCoefficientArrays::BytesFor(cinfo) > 0 && !dcOnly
+        && size_t(image.sizeInBytes()) >= LargeBuffer::kThreshold)
         prefault.emplace(image.bits(), size_t(image.sizeInBytes()));
-    if (!startDecompress(&d) || (dcOnly && !startDcOutput(&d)))
-        return false;
-    if (!readRows(&d, image.bits(), image.bytesPerLine())) {
-        if (cinfo.output_scanline == 0 || d.interrupted)
+    if (!decoded) {
+        if (!startDecompress(&d) || (dcOnly && !startDcOutput(&d)))
             return false;
-        out.Damaged = true;
-        ReaderPixels::FillDamagedRows(image, int(cinfo.output_scanline));
+        if (!readRows(&d, image.bits(), image.bytesPerLine())) {
+            if (cinfo.output_scanline == 0 || d.interrupted)
+                return false;
+            out.Damaged = true;
+            ReaderPixels::FillDamagedRows(image, int(cinfo.output_scanline));
+        }
     }
     if (cmyk)
         cmykToRgb(image, out.Profile, cinfo.saw_Adobe_marker);
@@ -291,7 +458,7 @@ bool decode(Decoder& d, std::FILE* file, JpegImage& out, QString& reason, QSize 
 }
 
 bool readJpeg(const QString& path, JpegImage& out, QString& reason, QSize reduceFor, bool headerOnly,
-    const JpegReader::RowsFor* rowsFor = nullptr)
+    const JpegReader::RowsFor* rowsFor = nullptr, bool sideBySide = false)
 {
     out = JpegImage();
     ReaderFile::FilePtr file = ReaderFile::OpenStream(path, reason);
@@ -302,7 +469,7 @@ bool readJpeg(const QString& path, JpegImage& out, QString& reason, QSize reduce
     d.progress.progress_monitor = monitorProgress;
     bool ok = false;
     try {
-        ok = decode(d, file.get(), out, reason, reduceFor, headerOnly, rowsFor);
+        ok = decode(d, file.get(), out, reason, reduceFor, headerOnly, rowsFor, sideBySide);
     } catch (...) {
         jpeg_destroy_decompress(&d.cinfo);
         throw;
@@ -350,6 +517,11 @@ int ReductionFor(int width, int height, QSize box)
 bool Read(const QString& path, JpegImage& out, QString& reason, QSize reduceFor)
 {
     return readJpeg(path, out, reason, reduceFor, false);
+}
+
+bool ReadSideBySide(const QString& path, JpegImage& out, QString& reason)
+{
+    return readJpeg(path, out, reason, {}, false, nullptr, true);
 }
 
 bool ReadHeader(const QString& path, JpegImage& out, QString& reason)

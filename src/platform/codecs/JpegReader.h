@@ -35,6 +35,9 @@ namespace JpegReader {
 // from a full read's by a few levels, and damage in later scans goes unseen. False with the library's reason when no
 // picture comes out.
 bool Read(const QString& path, JpegImage& out, QString& reason, QSize reduceFor = {});
+// As Read without a box, but a large progressive file is decoded on several threads at once (its components' scans)
+// into the same pixels: sooner, for a little more processor time and the file held in memory meanwhile.
+bool ReadSideBySide(const QString& path, JpegImage& out, QString& reason);
 // The rows a full read hands its picture to, from the header's fields (the markers, the stored size); none to read
 // the picture whole.
 using RowsFor = std::function<std::unique_ptr<PictureRows>(const JpegImage& header)>;

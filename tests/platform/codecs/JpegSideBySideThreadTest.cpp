@@ -1,0 +1,121 @@
+// A large progressive JPEG read side by side (its components' scans on several threads) gives the pixels of a read on
+// one thread; a file it cannot take whole (cut short, damaged, one component) is read as usual; a stop stops it.
+#include "support/ImageFixtures.h"
+#include "support/TestSupport.h"
+
+#include "platform/Interruption.h"
+#include "platform/WorkPool.h"
+#include "platform/codecs/JpegComponentStreams.h"
+#include "platform/codecs/JpegReader.h"
+
+#include <atomic>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+using namespace ImageFixtures;
+
+namespace {
+
+// Smooth gradients under noise: every block has AC coefficients in every component.
+QImage photoLike(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    quint32 seed = 99;
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int noise = int(seed >> 27) - 16;
+            row[x] = qRgb(qBound(0, x * 255 / width + noise, 255), qBound(0, y * 255 / height - noise, 255),
+                qBound(0, 255 - (x + y) * 255 / (width + height) + noise, 255));
+        }
+    }
+    return image;
+}
+
+struct Files
+{
+    explicit Files(const TestSupport::TempDir& dir)
+        : dir(dir)
+    {
+        JpegOptions progressive;
+        progressive.progressive = true;
+        JpegOptions grey = progressive;
+        grey.grayscale = true;
+        const QImage image = photoLike(2400, 1800);
+        WriteJpeg(dir.file("photo.jpg"), image, progressive);
+        WriteJpeg(dir.file("grey.jpg"), image, grey);
+        const QByteArray photo = ReadBytes(dir.file("photo.jpg"));
+        WriteBytes(dir.file("cut.jpg"), photo.left(photo.size() * 3 / 4));
+        // Bytes changed in the middle of the last scan's coded data, a component's last refinement.
+        QByteArray damaged = photo;
+        const qsizetype lastScan = damaged.lastIndexOf("\xFF\xDA");
+        for (qsizetype i = 0; i < 64; ++i)
+            damaged[(lastScan + damaged.size()) / 2 + i] = char(0x5A);
+        WriteBytes(dir.file("damaged.jpg"), damaged);
+    }
+    QString file(const char* name) const { return dir.file(name); }
+    const TestSupport::TempDir& dir;
+};
+
+JpegImage read(const QString& path, bool sideBySide)
+{
+    JpegImage jpeg;
+    QString reason;
+    const bool ok = sideBySide ? JpegReader::ReadSideBySide(path, jpeg, reason) : JpegReader::Read(path, jpeg, reason);
+    EXPECT_TRUE(ok) << reason.toStdString();
+    return jpeg;
+}
+
+} // namespace
+
+TEST(JpegSideBySide, GivesThePixelsOfAReadOnOneThread)
+{
+    const TestSupport::TempDir dir;
+    const Files files(dir);
+    ASSERT_TRUE(JpegComponentStreams::Split(ReadBytes(files.file("photo.jpg")), 0.2));
+    EXPECT_FALSE(JpegComponentStreams::Split(ReadBytes(files.file("cut.jpg")), 0.2));
+    EXPECT_FALSE(JpegComponentStreams::Split(ReadBytes(files.file("grey.jpg")), 0.2));
+    for (const char* name : { "photo.jpg", "grey.jpg", "cut.jpg", "damaged.jpg" }) {
+        const JpegImage one = read(files.file(name), false);
+        const JpegImage side = read(files.file(name), true);
+        ASSERT_TRUE(one.Image && side.Image) << name;
+        EXPECT_EQ(side.Damaged, one.Damaged) << name;
+        EXPECT_TRUE(side.Image->Image() == one.Image->Image()) << name;
+    }
+    EXPECT_TRUE(read(files.file("cut.jpg"), true).Damaged);
+    EXPECT_TRUE(read(files.file("damaged.jpg"), true).Damaged);
+
+    // The whole photo's decoders ask the reading thread's check, each on its own thread.
+    if (WorkPool::Shared().Threads() < 2)
+        GTEST_SKIP() << "one core: the decoders take turns on one thread";
+    std::mutex mutex;
+    std::set<std::thread::id> threads;
+    {
+        const Interruption::Scope scope([&] {
+            const std::lock_guard lock(mutex);
+            threads.insert(std::this_thread::get_id());
+            return false;
+        });
+        read(files.file("photo.jpg"), true);
+    }
+    EXPECT_GE(threads.size(), 2u);
+}
+
+// The check of the thread that reads is asked on every thread of the read, and a stop ends them all.
+TEST(JpegSideBySide, StopsWhenToldAndReadsAgainAfterwards)
+{
+    const TestSupport::TempDir dir;
+    const Files files(dir);
+    std::atomic<int> asked { 0 };
+    {
+        const Interruption::Scope scope([&asked] { return ++asked > 20; });
+        JpegImage jpeg;
+        QString reason;
+        EXPECT_THROW(JpegReader::ReadSideBySide(files.file("photo.jpg"), jpeg, reason), Interruption::Interrupted);
+    }
+    EXPECT_TRUE(read(files.file("photo.jpg"), true).Image);
+}
