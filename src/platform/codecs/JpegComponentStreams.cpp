@@ -7,6 +7,8 @@ namespace {
 
 constexpr uchar kSoi = 0xD8, kEoi = 0xD9, kSos = 0xDA, kSof2 = 0xC2, kDht = 0xC4, kDqt = 0xDB, kDri = 0xDD;
 constexpr int kMaxComponents = 4;
+// Photos have a few dozen segments; a file of thousands of tiny ones is read as usual.
+constexpr size_t kMostSegments = 2048;
 
 int be16(const QByteArray& data, qsizetype at)
 {
@@ -144,6 +146,8 @@ std::optional<JpegComponentStreams> JpegComponentStreams::Split(const QByteArray
             return std::nullopt; // stray restarts, a second start, a height given after the first scan
         }
         segments.push_back(segment);
+        if (segments.size() > kMostSegments)
+            return std::nullopt;
         at = segment.end;
     }
 
