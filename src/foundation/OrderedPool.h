@@ -35,11 +35,13 @@ public:
     OrderedPool(const OrderedPool&) = delete;
     OrderedPool& operator=(const OrderedPool&) = delete;
 
-    void Submit(std::function<T()> job)
+    // `cost`: how long the job takes, as a number to compare. Of the jobs waiting, the costliest begins first (the
+    // oldest of equal ones), so that a long one given late does not end the work alone.
+    void Submit(std::function<T()> job, qint64 cost = 0)
     {
         std::unique_lock lock(m_state->mutex);
         m_state->jobs.push_back(
-            std::make_shared<Slot>(std::move(job), Interruption::Current(), Interruption::CurrentHub()));
+            std::make_shared<Slot>(std::move(job), cost, Interruption::Current(), Interruption::CurrentHub()));
         if (m_state->helpers >= m_state->jobsAtOnce)
             return;
         ++m_state->helpers;
@@ -96,13 +98,15 @@ public:
 private:
     struct Slot
     {
-        Slot(std::function<T()> j, Interruption::Check c, Interruption::HubRef h)
+        Slot(std::function<T()> j, qint64 cost, Interruption::Check c, Interruption::HubRef h)
             : job(std::move(j))
+            , cost(cost)
             , check(std::move(c))
             , hub(std::move(h))
         {
         }
         std::function<T()> job;
+        qint64 cost = 0;
         Interruption::Check check; // the giving thread's
         Interruption::HubRef hub;
 
@@ -121,18 +125,15 @@ private:
         {
         }
 
-        // A helper: runs the jobs not yet begun, oldest first, until there are none.
+        // A helper: runs the jobs not yet begun, costliest first, until there are none.
         static void Help(const std::shared_ptr<State>& self)
         {
             std::unique_lock lock(self->mutex);
             for (;;) {
                 std::shared_ptr<Slot> slot;
-                for (const std::shared_ptr<Slot>& s : self->jobs) {
-                    if (!s->begun) {
+                for (const std::shared_ptr<Slot>& s : self->jobs)
+                    if (!s->begun && (!slot || s->cost > slot->cost))
                         slot = s;
-                        break;
-                    }
-                }
                 if (!slot || self->closing)
                     break;
                 slot->begun = true;

@@ -114,7 +114,8 @@ void ThreadAddItem::RunBody()
                 QueueItem(makers.TakeFront(checkPoint));
             // Made under the resolved path, so that a file reached through a linked folder and directly is one
             // file to the list as well as to this walk.
-            makers.Submit([this, file = FolderItem(key)] { return MakeOrTell(file); });
+            // A photo's decoding takes about as long as its file is large.
+            makers.Submit([this, file = FolderItem(key)] { return MakeOrTell(file); }, entry.Length());
             queueMade(false);
         }
         CheckPoint();

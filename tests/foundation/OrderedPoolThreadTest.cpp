@@ -6,7 +6,10 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -89,4 +92,33 @@ TEST(OrderedPoolThread, AJobRunsUnderTheCheckOfTheThreadThatGaveIt)
     EXPECT_TRUE(pool.TakeFront());
     EXPECT_THROW(pool.TakeFront(), Interruption::Interrupted);
     EXPECT_FALSE(pool.TakeFront());
+}
+
+// Of the jobs waiting for a thread, the costliest begins first; the results still come back in the order given.
+TEST(OrderedPoolThread, TheCostliestWaitingJobBeginsFirst)
+{
+    std::atomic<bool> releaseFirst { false };
+    std::atomic<bool> firstBegun { false };
+    std::mutex mutex;
+    std::vector<int> begun;
+    OrderedPool<int> pool(1);
+    pool.Submit([&] {
+        firstBegun = true;
+        while (!releaseFirst)
+            std::this_thread::yield();
+        return 0;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstBegun.load(); }, TestSupport::kHangGuardMs));
+    for (const auto& [value, cost] : { std::pair { 1, 10 }, { 2, 500 }, { 3, 10 }, { 4, 70 } })
+        pool.Submit(
+            [&, value = value] {
+                const std::lock_guard lock(mutex);
+                begun.push_back(value);
+                return value;
+            },
+            cost);
+    releaseFirst = true;
+    for (int expected = 0; expected <= 4; ++expected)
+        EXPECT_EQ(pool.TakeFront(), expected);
+    EXPECT_EQ(begun, (std::vector<int> { 2, 4, 1, 3 }));
 }

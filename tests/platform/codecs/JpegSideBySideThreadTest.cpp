@@ -3,10 +3,10 @@
 #include "support/ImageFixtures.h"
 #include "support/TestSupport.h"
 
-#include "platform/Interruption.h"
-#include "platform/WorkPool.h"
 #include "platform/codecs/JpegComponentStreams.h"
 #include "platform/codecs/JpegReader.h"
+#include "platform/Interruption.h"
+#include "platform/WorkPool.h"
 
 #include <atomic>
 #include <mutex>
