@@ -20,6 +20,22 @@ GaussianKernel::Weights bell(int taps)
     return w;
 }
 
+// `taps` rows of `bytes` random bytes, and a pointer to each.
+struct RandomRows
+{
+    RandomRows(int taps, int bytes, std::mt19937& random)
+        : data(static_cast<size_t>(taps), std::vector<uchar>(static_cast<size_t>(bytes)))
+    {
+        for (auto& row : data) {
+            for (auto& v : row)
+                v = uchar(random());
+            rows.push_back(row.data());
+        }
+    }
+    std::vector<std::vector<uchar>> data;
+    std::vector<const uchar*> rows;
+};
+
 } // namespace
 
 // Every width of kernel and of row (whole vectors, a ragged end, shorter than one vector) on both vector widths
@@ -35,15 +51,9 @@ TEST(SymmetricRows, EqualsThePlainWeightedSum)
                     SCOPED_TRACE(testing::Message()
                         << "wide " << wide << ", taps " << taps << ", bytes " << bytes << ", unsharp " << unsharp);
                     const GaussianKernel::Weights w = bell(taps);
-                    std::vector<std::vector<uchar>> data(
-                        static_cast<size_t>(taps), std::vector<uchar>(static_cast<size_t>(bytes)));
-                    std::vector<const uchar*> rows;
-                    for (auto& row : data) {
-                        for (auto& v : row)
-                            v = uchar(random());
-                        rows.push_back(row.data());
-                    }
-                    const std::vector<uchar>& in = data[size_t(taps / 2)];
+                    const RandomRows data(taps, bytes, random);
+                    const std::vector<const uchar*>& rows = data.rows;
+                    const std::vector<uchar>& in = data.data[size_t(taps / 2)];
                     const std::optional<SymmetricRows::UnsharpFixed> fixed
                         = unsharp ? std::optional(SymmetricRows::UnsharpFixed { 6000, 1904 }) : std::nullopt;
                     std::vector<uchar> out(static_cast<size_t>(bytes));
@@ -80,14 +90,8 @@ TEST(SymmetricRows, RunWeightedEqualsThePlainWeightedSum)
                 for (int k = 0; k < taps; ++k)
                     total += w[size_t(k)] = k % 3 == 1 ? -900 : 2500 - 40 * k;
                 w[size_t(taps / 2)] += PixelKernels::kWeightOne - total;
-                std::vector<std::vector<uchar>> data(
-                    static_cast<size_t>(taps), std::vector<uchar>(static_cast<size_t>(bytes)));
-                std::vector<const uchar*> rows;
-                for (auto& row : data) {
-                    for (auto& v : row)
-                        v = uchar(random());
-                    rows.push_back(row.data());
-                }
+                const RandomRows data(taps, bytes, random);
+                const std::vector<const uchar*>& rows = data.rows;
                 std::vector<uchar> out(static_cast<size_t>(bytes));
                 SymmetricRows::RunWeighted(rows.data(), w.data(), taps, bytes, out.data());
                 for (int i = 0; i < bytes; ++i) {

@@ -207,6 +207,22 @@ ColorMapObject* makeMap(const std::vector<uint32_t>& colours)
 
 } // namespace
 
+QImage NoisyGradient(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int noise = int(seed >> 28) - 8;
+            row[x] = qRgb(qBound(0, x * 255 / width + noise, 255), qBound(0, y * 255 / height - noise, 255),
+                qBound(0, (x + y) * 255 / (width + height) + noise, 255));
+        }
+    }
+    return image;
+}
+
 QImage Pattern(int width, int height, bool alpha)
 {
     QImage image(width, height, QImage::Format_ARGB32);

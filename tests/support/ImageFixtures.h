@@ -15,6 +15,9 @@ namespace ImageFixtures {
 // Four quadrants (red, green, blue, white from the top left, clockwise) so that orientation shows. With alpha
 // the right half is half transparent.
 QImage Pattern(int width, int height, bool alpha = false);
+// Smooth gradients in every channel under a little noise, like a photo: as a JPEG every block of every component has
+// AC coefficients to decode.
+QImage NoisyGradient(int width, int height);
 
 struct JpegOptions
 {

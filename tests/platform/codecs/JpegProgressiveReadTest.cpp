@@ -18,25 +18,13 @@ using namespace ImageFixtures;
 
 namespace {
 
-// Smooth gradients under a little noise, so that every block has AC coefficients to decode; or one flat colour,
-// which has none.
+// A photo-like picture, or one flat colour, which has no AC coefficients.
 QImage progressivePhotoLike(int width, int height, bool flat = false)
 {
+    if (!flat)
+        return NoisyGradient(width, height);
     QImage image(width, height, QImage::Format_RGB32);
-    if (flat) {
-        image.fill(qRgb(40, 120, 200));
-        return image;
-    }
-    quint32 seed = 12345;
-    for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            const int noise = int(seed >> 28) - 8;
-            row[x] = qRgb(qBound(0, x * 255 / width + noise, 255), qBound(0, y * 255 / height - noise, 255),
-                qBound(0, (x + y) * 255 / (width + height) + noise, 255));
-        }
-    }
+    image.fill(qRgb(40, 120, 200));
     return image;
 }
 

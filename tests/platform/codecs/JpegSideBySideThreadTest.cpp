@@ -19,23 +19,6 @@ using namespace ImageFixtures;
 
 namespace {
 
-// Smooth gradients under noise: every block has AC coefficients in every component.
-QImage photoLike(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    quint32 seed = 99;
-    for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            const int noise = int(seed >> 27) - 16;
-            row[x] = qRgb(qBound(0, x * 255 / width + noise, 255), qBound(0, y * 255 / height - noise, 255),
-                qBound(0, 255 - (x + y) * 255 / (width + height) + noise, 255));
-        }
-    }
-    return image;
-}
-
 struct Files
 {
     explicit Files(const TestSupport::TempDir& dir)
@@ -45,7 +28,7 @@ struct Files
         progressive.progressive = true;
         JpegOptions grey = progressive;
         grey.grayscale = true;
-        const QImage image = photoLike(2400, 1800);
+        const QImage image = NoisyGradient(2400, 1800);
         WriteJpeg(dir.file("photo.jpg"), image, progressive);
         WriteJpeg(dir.file("grey.jpg"), image, grey);
         const QByteArray photo = ReadBytes(dir.file("photo.jpg"));
