@@ -72,12 +72,14 @@ TEST(JpegSideBySide, GivesThePixelsOfAReadOnOneThread)
     EXPECT_TRUE(read(files.file("cut.jpg"), true).Damaged);
     EXPECT_TRUE(read(files.file("damaged.jpg"), true).Damaged);
 
-    // The whole photo's decoders ask the reading thread's check, each on its own thread.
+    // The whole photo's decoders ask the reading thread's check, each on its own thread where the pool has one free
+    // (on a busy machine a read may find none and decode on its own thread alone: a few reads are tried).
     if (WorkPool::Shared().Threads() < 2)
         GTEST_SKIP() << "one core: the decoders take turns on one thread";
     std::mutex mutex;
     std::set<std::thread::id> threads;
-    {
+    for (int attempt = 0; attempt < 10 && threads.size() < 2; ++attempt) {
+        threads.clear();
         const Interruption::Scope scope([&] {
             const std::lock_guard lock(mutex);
             threads.insert(std::this_thread::get_id());
