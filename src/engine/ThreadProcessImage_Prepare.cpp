@@ -9,6 +9,7 @@
 #include "job/CoreEngine.h"
 #include "job/FoundItemVBK.h"
 #include "platform/Exceptions.h"
+#include "platform/FreedMemory.h"
 #include "platform/PictureOps.h"
 
 #include <algorithm>
@@ -139,6 +140,8 @@ ThreadProcessImage::PreparedImage ThreadProcessImage::PrepareImage(int index)
                 prepared.gif = GIFMakeNew(picture);
             }
             item.GIFData.reset();
+            // Or a run of animations holds the frames of every one its pool threads have made.
+            FreedMemory::GiveBack();
             return prepared;
         }
         item.GIFData.reset(); // only an animation kept as one needs its frames

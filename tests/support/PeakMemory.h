@@ -45,4 +45,15 @@ inline bool MeasuresAllocations()
 #endif
 }
 
+// Whether the process's peak resident size shows what the program's own allocator keeps (not under a sanitizer),
+// with the allocator left as the program has it.
+inline bool MeasuresTheProgramsAllocator()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return false;
+#else
+    return true;
+#endif
+}
+
 } // namespace PeakMemory

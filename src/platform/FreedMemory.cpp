@@ -1,0 +1,18 @@
+#include "platform/FreedMemory.h"
+
+#include <cstdlib> // defines __GLIBC__ where the C library is glibc
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace FreedMemory {
+
+void GiveBack()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+} // namespace FreedMemory
