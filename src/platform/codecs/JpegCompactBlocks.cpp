@@ -46,10 +46,13 @@ qint64 roundUp(qint64 value, qint64 step)
 JpegCompactBlocks::JpegCompactBlocks(JDIMENSION blocksPerRow, JDIMENSION rows, JDIMENSION maxAccess)
     : m_blocksPerRow(blocksPerRow)
     , m_rows(rows)
-    , m_whole(size_t(blocksPerRow) * maxAccess)
-    , m_wholeRows(maxAccess)
+    , m_whole(size_t(blocksPerRow) * std::max<JDIMENSION>(1, maxAccess))
+    , m_slots(std::max<JDIMENSION>(1, maxAccess))
+    , m_wholeRows(std::max<JDIMENSION>(1, maxAccess))
     , m_scratch(size_t(blocksPerRow) * size_t(kMaskBytes + qint64(sizeof(JBLOCK))))
 {
+    for (size_t i = 0; i < m_slots.size(); ++i)
+        m_slots[i].blocks = m_whole.data() + i * blocksPerRow;
 }
 
 qint64 JpegCompactBlocks::BytesAtMost(const jpeg_decompress_struct& cinfo, qint64 fileBytes)
@@ -71,20 +74,26 @@ qint64 JpegCompactBlocks::BytesAtMost(const jpeg_decompress_struct& cinfo, qint6
 
 JBLOCKARRAY JpegCompactBlocks::Access(JDIMENSION first, JDIMENSION count, bool writable)
 {
-    if (first != m_first || count != m_count) {
-        if (m_changed)
-            for (JDIMENSION i = 0; i < m_count; ++i)
-                if (!compact(m_first + i, m_wholeRows[i]))
-                    return nullptr;
-        for (JDIMENSION i = 0; i < count; ++i) {
-            m_wholeRows[i] = m_whole.data() + size_t(i) * m_blocksPerRow;
-            expand(first + i, m_wholeRows[i]);
+    // Row r is held whole in slot r % maxAccess: consecutive rows never share a slot, and a window that moves on by
+    // a few rows (block smoothing's) finds the rows it shares with the last one as they are. A window read is held
+    // whole up to maxAccess rows, past the rows asked for: the library's block smoothing reads a row past its window
+    // at the second row of blocks, which its own arrays, held whole, allow.
+    const auto slots = JDIMENSION(m_slots.size());
+    const auto rows = JDIMENSION(m_rows.size());
+    const JDIMENSION held = writable ? count : std::max(count, std::min(slots, rows - first));
+    for (JDIMENSION i = 0; i < held; ++i) {
+        const JDIMENSION row = first + i;
+        Slot& slot = m_slots[row % slots];
+        if (slot.row != row) {
+            if (slot.changed && !compact(slot.row, slot.blocks))
+                return nullptr;
+            expand(row, slot.blocks);
+            slot.row = row;
+            slot.changed = false;
         }
-        m_first = first;
-        m_count = count;
-        m_changed = false;
+        slot.changed = slot.changed || writable;
+        m_wholeRows[i] = slot.blocks;
     }
-    m_changed = m_changed || writable;
     return m_wholeRows.data();
 }
 

@@ -14,7 +14,7 @@
 // nonzero coefficients followed by their values, row by row. Most coefficients of a photo are zero, so a
 // 5120 x 2880 photo's arrays take about 20 MiB instead of 84 MiB. Only the rows the decoder works on are held
 // whole: every scan and the output pass go through the image from top to bottom, so each row is expanded and
-// compacted once per scan of its component.
+// compacted once per scan of its component (once per output pass for block smoothing's window of a few rows).
 class JpegCompactBlocks
 {
 public:
@@ -40,12 +40,18 @@ private:
     bool compact(JDIMENSION row, const JBLOCK* blocks);
     void expand(JDIMENSION row, JBLOCK* blocks) const;
 
+    // A row held whole; changed: its compact form is behind.
+    struct Slot
+    {
+        JBLOCK* blocks = nullptr;
+        JDIMENSION row = ~JDIMENSION(0);
+        bool changed = false;
+    };
+
     const JDIMENSION m_blocksPerRow;
     std::vector<Row> m_rows;
     std::vector<JBLOCK> m_whole; // maxAccess rows
-    std::vector<JBLOCKROW> m_wholeRows;
+    std::vector<Slot> m_slots; // one per row of m_whole
+    std::vector<JBLOCKROW> m_wholeRows; // what Access returns
     std::vector<uint8_t> m_scratch; // one row compacted, at its largest
-    JDIMENSION m_first = 0;
-    JDIMENSION m_count = 0;
-    bool m_changed = false;
 };

@@ -198,8 +198,8 @@ JpegImage readJpegRows(const QString& path)
 } // namespace
 
 // A read that hands its rows over holds a progressive file's coefficients compact: the same pixels as a whole read
-// (damaged ones too, whose rows block smoothing reads several at a time), in far less memory than the flat arrays,
-// and never more than its estimate, even for a file of pure noise.
+// (damaged ones too, whose rows block smoothing reads several at a time, a row past its window for a file of DC
+// scans only), in far less memory than the flat arrays, and never more than its estimate, even for pure noise.
 TEST(JpegProgressiveRead, ARowReadHoldsTheCoefficientsCompact)
 {
     TestSupport::TempDir dir;
@@ -214,7 +214,9 @@ TEST(JpegProgressiveRead, ARowReadHoldsTheCoefficientsCompact)
     WriteJpeg(dir.file("small.jpg"), progressivePhotoLike(17, 9), progressive);
     WriteJpeg(dir.file("cut.jpg"), progressivePhotoLike(1200, 900), progressive);
     Truncate(dir.file("cut.jpg"), ReadBytes(dir.file("cut.jpg")).size() / 2);
-    for (const char* name : { "photo.jpg", "grey.jpg", "arithmetic.jpg", "small.jpg", "cut.jpg" }) {
+    WriteBytes(dir.file("first-scan-only.jpg"), keepOnlyFirstScan(ReadBytes(dir.file("photo.jpg"))));
+    for (const char* name :
+        { "photo.jpg", "grey.jpg", "arithmetic.jpg", "small.jpg", "cut.jpg", "first-scan-only.jpg" }) {
         const JpegImage whole = readJpegFile(dir.file(name));
         const JpegImage rows = readJpegRows(dir.file(name));
         ASSERT_TRUE(whole.Image && rows.Image) << name;
