@@ -411,6 +411,13 @@ bool decode(Decoder& d, std::FILE* file, JpegImage& out, QString& reason, QSize 
     // thumbnail is made from those, and the later scans (most of the file and of its decoding time) are not read.
     const bool dcOnly = cinfo.progressive_mode && cinfo.scale_denom == 8;
     cinfo.buffered_image = dcOnly;
+    // Each pixel its block's average, as a single-scan file's at 1/8: the library's smoothing of blocks whose AC
+    // coefficients have not come would estimate them from the neighbours' averages, at many times the cost of the
+    // whole thumbnail, for pixels a few levels off the file's own.
+    if (dcOnly) {
+        cinfo.do_block_smoothing = FALSE;
+        d.arrays.HoldCompact();
+    }
     if (!computeOutputSize(&d))
         return false;
     if (rowsFor && cinfo.scale_denom == 1) {
