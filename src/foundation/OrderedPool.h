@@ -3,6 +3,8 @@
 #include "platform/Interruption.h"
 #include "platform/WorkPool.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
