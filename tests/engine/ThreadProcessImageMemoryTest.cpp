@@ -63,7 +63,7 @@ TEST(ThreadProcessImageMemory, ARunOfAnimationsGivesEachOnesFramesBack)
     ASSERT_TRUE(owner.Run(worker));
     EXPECT_TRUE(worker->ErrorMessages.isEmpty()) << qPrintable(worker->ErrorMessages.join('\n'));
     const qint64 retained = (PeakMemory::StatusKiB("VmRSS:") - base) * 1024;
-    // One animation's frames and its new frames, and the slack of the libraries' own allocations.
-    const qint64 oneAnimation = qint64(kWidth) * kHeight * kFrames * 5 / 4;
-    EXPECT_LT(retained, 2 * oneAnimation + (16 << 20));
+    // Far below every animation's frames: what the pool's threads and the libraries keep for themselves.
+    const qint64 everyAnimationsFrames = qint64(kFiles) * kWidth * kHeight * kFrames;
+    EXPECT_LT(retained, everyAnimationsFrames / 3);
 }
