@@ -2,6 +2,7 @@
 // memory while the file is imported, and what the item says it holds (HeldBytes), against what stays resident while
 // the item lives. One fixture per reader, large enough that the pictures dwarf the libraries' own allocations.
 #include "job/FoundItemVBK.h"
+#include "platform/FreedMemory.h"
 #include "support/ImageFixtures.h"
 #include "support/PeakMemory.h"
 #include "support/TestSupport.h"
@@ -105,11 +106,15 @@ TEST(FoundItemVBKMemory, EachReadersEstimateAndHeldBytesMatchTheMemoryMeasured)
         }
         const std::optional<qint64> estimate = FoundItemVBK::DecodingBytes(path, f.options);
         ASSERT_TRUE(estimate) << f.name;
+        // What earlier work freed goes back first, so that the import faults in pages of its own instead of
+        // reusing what the heaps kept; and what the import freed goes back before what its item holds is read.
+        FreedMemory::GiveBack();
         const qint64 base = PeakMemory::Reset();
         qint64 peak = 0, resident = 0, held = 0;
         {
             const FoundItemVBK item(path, f.options);
             ASSERT_FALSE(item.FailedToLoad) << f.name;
+            FreedMemory::GiveBack();
             resident = (PeakMemory::StatusKiB("VmRSS:") - base) * 1024;
             // The kernel sums resident pages per processor and reads the sum without waiting for each, so pages
             // that the pool's threads faulted in on other processors may show late: the peak is at least what is

@@ -19,12 +19,9 @@ inline qint64 StatusKiB(const char* field)
     return -1;
 }
 
-// Resets the peak resident size to the current one (5 written to clear_refs) and returns the current size. What
-// earlier work freed goes back to the system first, so that the work measured next faults in pages of its own rather
-// than reusing those its heaps kept.
+// Resets the peak resident size to the current one (5 written to clear_refs) and returns the current size.
 inline qint64 Reset()
 {
-    malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
     return StatusKiB("VmRSS:");
 }

@@ -1,5 +1,7 @@
 #include "platform/codecs/JpegCoefficientArrays.h"
 
+#include "platform/FreedMemory.h"
+
 #include <jerror.h>
 
 #include <new>
@@ -150,7 +152,11 @@ void JpegCoefficientArrays::FreePool(j_common_ptr cinfo, int poolId)
     // The image's arrays end with its pool (jpeg_abort), as the library's own would.
     if (poolId != JPOOL_IMAGE)
         return;
+    const bool compact = self.m_count > 0 && self.m_arrays[0].compact;
     for (int i = 0; i < self.m_count; ++i)
         self.m_arrays[size_t(i)].Clear();
     self.m_count = 0;
+    // Compact arrays are thousands of small rows, which the decoding thread's heap would keep.
+    if (compact)
+        FreedMemory::GiveBack();
 }
