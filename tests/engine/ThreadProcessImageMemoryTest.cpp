@@ -7,32 +7,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-// `frames` frames of width x height, every frame's pixels its own.
-ImageFixtures::GifSpec animation(int width, int height, int frames)
-{
-    ImageFixtures::GifSpec spec;
-    spec.width = width;
-    spec.height = height;
-    for (int i = 0; i < 256; ++i)
-        spec.globalPalette.push_back(quint32(i) << 16 | quint32(255 - i) << 8 | quint32(i / 2));
-    spec.loop = true;
-    for (int f = 0; f < frames; ++f) {
-        ImageFixtures::GifFrame frame;
-        frame.width = width;
-        frame.height = height;
-        frame.control = true;
-        frame.pixels = QByteArray(qsizetype(width) * height, '\0');
-        for (qsizetype i = 0; i < frame.pixels.size(); ++i)
-            frame.pixels[i] = char((i / 7 + f * 13) & 255);
-        spec.frames.push_back(frame);
-    }
-    return spec;
-}
-
-} // namespace
-
 // Animated GIFs halved and kept as animations: each one's frames are freed on the pool thread that made its new
 // frames, and go back to the system there, so that what the run holds at its height is its work ahead, not the
 // frames of every animation it has made.
@@ -43,7 +17,7 @@ TEST(ThreadProcessImageMemory, ARunOfAnimationsGivesEachOnesFramesBack)
     TestSupport::TempDir src, dest;
     constexpr int kFiles = 16, kWidth = 1000, kHeight = 700, kFrames = 30;
     std::vector<FolderItem> files;
-    ImageFixtures::WriteGif(src.file("0.gif"), animation(kWidth, kHeight, kFrames));
+    ImageFixtures::WriteGif(src.file("0.gif"), ImageFixtures::Animation(kWidth, kHeight, kFrames));
     for (int i = 0; i < kFiles; ++i) {
         const QString name = src.file(QString::number(i) + ".gif");
         if (i > 0)

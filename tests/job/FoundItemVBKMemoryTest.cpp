@@ -39,28 +39,6 @@ QImage noise(int width, int height, bool alpha)
     return image;
 }
 
-GifSpec animation(int width, int height, int frames)
-{
-    GifSpec spec;
-    spec.width = width;
-    spec.height = height;
-    for (int i = 0; i < 256; ++i)
-        spec.globalPalette.push_back(quint32(i) << 16 | quint32(255 - i) << 8 | quint32(i / 2));
-    spec.loop = true;
-    for (int f = 0; f < frames; ++f) {
-        GifFrame frame;
-        frame.width = width;
-        frame.height = height;
-        frame.control = true;
-        frame.transparent = f == 0 ? 3 : -1;
-        frame.pixels = QByteArray(qsizetype(width) * height, '\0');
-        for (qsizetype i = 0; i < frame.pixels.size(); ++i)
-            frame.pixels[i] = char((i / 7 + f * 13) & 255);
-        spec.frames.push_back(frame);
-    }
-    return spec;
-}
-
 // What each measure may differ by beyond its share: the libraries' own allocations, and pages the kernel counts late
 // or that a reader took back from the warm-up's.
 constexpr qint64 kSlack = 2 * 1024 * 1024;
@@ -93,8 +71,8 @@ TEST(FoundItemVBKMemory, EachReadersEstimateAndHeldBytesMatchTheMemoryMeasured)
         { "alpha.png", [&](const QString& p) { WritePng(p, noise(w, h, true), png(6, false)); } },
         { "interlaced.png", [&](const QString& p) { WritePng(p, noise(w, h, true), png(6, true)); } },
         { "rgb.tif", [&](const QString& p) { WriteTiff(p, noise(w, h, false)); } },
-        { "animated.gif", [&](const QString& p) { WriteGif(p, animation(w / 2, h / 2, 12)); } },
-        { "first-frame.gif", [&](const QString& p) { WriteGif(p, animation(w / 2, h / 2, 12)); }, firstFrame },
+        { "animated.gif", [&](const QString& p) { WriteGif(p, Animation(w / 2, h / 2, 12)); } },
+        { "first-frame.gif", [&](const QString& p) { WriteGif(p, Animation(w / 2, h / 2, 12)); }, firstFrame },
         { "generic.bmp", [&](const QString& p) { noise(w, h, false).save(p, "BMP"); } },
         { "camera.dng", [&](const QString& p) { WriteDng(p, w, h); } },
     };

@@ -207,6 +207,28 @@ ColorMapObject* makeMap(const std::vector<uint32_t>& colours)
 
 } // namespace
 
+GifSpec Animation(int width, int height, int frames)
+{
+    GifSpec spec;
+    spec.width = width;
+    spec.height = height;
+    for (int i = 0; i < 256; ++i)
+        spec.globalPalette.push_back(quint32(i) << 16 | quint32(255 - i) << 8 | quint32(i / 2));
+    spec.loop = true;
+    for (int f = 0; f < frames; ++f) {
+        GifFrame frame;
+        frame.width = width;
+        frame.height = height;
+        frame.control = true;
+        frame.transparent = f == 0 ? 3 : -1;
+        frame.pixels = QByteArray(qsizetype(width) * height, '\0');
+        for (qsizetype i = 0; i < frame.pixels.size(); ++i)
+            frame.pixels[i] = char((i / 7 + f * 13) & 255);
+        spec.frames.push_back(frame);
+    }
+    return spec;
+}
+
 QImage NoisyGradient(int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);

@@ -89,6 +89,9 @@ struct GifSpec
     std::vector<GifFrame> frames;
 };
 void WriteGif(const QString& path, const GifSpec& spec);
+// A looping animation of `frames` frames of 256 colours, every frame's pixels its own, the first one's index 3
+// transparent.
+GifSpec Animation(int width, int height, int frames);
 
 // A GIF89a made by hand: one frame of the declared size on a screen of that size, a global table of the given
 // number of entries (grey ramp), and LZW data of 8-bit literal codes for the given pixels, which may be fewer than
