@@ -238,8 +238,12 @@ TEST(ProgramSeams, TheToolkitsOwnDialogsAreShownAndAnswered)
         QWidget* front
             = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
         if (auto* dialog = qobject_cast<QFileDialog*>(front)) {
-            shown << dialog->windowTitle();
+            // The dialog lists its folder on a thread of its own: until the folder is listed the selection does not
+            // take, and Choose would choose the folder shown. The next tick tries again.
             dialog->selectFile(folder.path());
+            if (dialog->selectedFiles() != QStringList { folder.path() })
+                return;
+            shown << dialog->windowTitle();
             QMetaObject::invokeMethod(dialog, "accept");
         } else if (auto* picker = qobject_cast<QColorDialog*>(front)) {
             shown << picker->windowTitle();
