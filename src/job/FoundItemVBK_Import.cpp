@@ -71,12 +71,16 @@ bool FoundItemVBK::ImportAsJPEG(const QString& path, const ImportOptions& option
 {
     JpegImage jpeg;
     QString reason;
-    const bool read = options.Rows && options.ReducedFor.isEmpty() ? JpegReader::ReadRows(path, jpeg, reason,
-                          [&options](const JpegImage& header) -> std::unique_ptr<PictureRows> {
-                              return storedUpright(header) ? options.Rows(QSize(header.Width, header.Height)) : nullptr;
-                          })
-        : options.SideBySide && options.ReducedFor.isEmpty()       ? JpegReader::ReadSideBySide(path, jpeg, reason)
-                                                             : JpegReader::Read(path, jpeg, reason, options.ReducedFor);
+    bool read = false;
+    if (options.Rows && options.ReducedFor.isEmpty())
+        read = JpegReader::ReadRows(
+            path, jpeg, reason, [&options](const JpegImage& header) -> std::unique_ptr<PictureRows> {
+                return storedUpright(header) ? options.Rows(QSize(header.Width, header.Height)) : nullptr;
+            });
+    else if (options.SideBySide && options.ReducedFor.isEmpty())
+        read = JpegReader::ReadSideBySide(path, jpeg, reason);
+    else
+        read = JpegReader::Read(path, jpeg, reason, options.ReducedFor);
     if (!read)
         return false;
     // The picture is held upright; the EXIF block carried over says so.

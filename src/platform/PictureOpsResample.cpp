@@ -67,7 +67,7 @@ void pairWeights(Weights& w)
         for (int k = 0; k < w.taps; k += 2) {
             const qint32 a = w.weight[i * size_t(w.taps) + size_t(k)];
             const qint32 b = k + 1 < w.taps ? w.weight[i * size_t(w.taps) + size_t(k) + 1] : 0;
-            w.pairs[i * size_t(perIndex) + size_t(k / 2)] = qint32(quint32(quint16(a)) | (quint32(quint16(b)) << 16));
+            w.pairs[i * size_t(perIndex) + size_t(k / 2)] = PixelKernels::WeightPair(a, b);
         }
 }
 
@@ -165,7 +165,7 @@ template <> void resampleRow<4>(const uchar* src, uchar* dst, int sourceWidth, i
             qint32 last;
             std::memcpy(&last, s + k * 4, 4);
             const __m128i pixel = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(last), zero), zero);
-            acc = _mm_add_epi32(acc, _mm_madd_epi16(pixel, _mm_set1_epi32(int(quint16(wt[k])))));
+            acc = _mm_add_epi32(acc, _mm_madd_epi16(pixel, _mm_set1_epi32(PixelKernels::WeightPair(wt[k], 0))));
         }
         acc = _mm_srai_epi32(acc, kWeightBits);
         const qint32 packed = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(acc, acc), zero));
@@ -213,7 +213,9 @@ void resampleColumnRow(
     const int taps = rowCountOf(w, y, sourceHeight);
     for (int k = 0; k < taps; ++k)
         rows[k] = rowAt(first + k);
-    SymmetricRows::RunWeighted(rows, &w.weight[size_t(y) * size_t(w.taps)], taps, rowBytes, dst);
+    // The weights past a short row count at the edge are zero, so the pairs made for every tap serve.
+    SymmetricRows::RunWeighted(rows, &w.weight[size_t(y) * size_t(w.taps)],
+        &w.pairs[size_t(y) * size_t((w.taps + 1) / 2)], taps, rowBytes, dst);
 }
 
 QImage resampleColumns(const QImage& source, int height, Resample filter)

@@ -16,4 +16,10 @@ inline uchar ToByte(qint32 acc)
     return uchar(v < 0 ? 0 : (v > 255 ? 255 : v));
 }
 
+// Two weights in the 16-bit halves of one word, `a` low: what a multiply-add of byte pairs (a's, b's) takes.
+constexpr qint32 WeightPair(qint32 a, qint32 b)
+{
+    return qint32(quint32(quint16(a)) | (quint32(quint16(b)) << 16));
+}
+
 } // namespace PixelKernels

@@ -95,8 +95,7 @@ Folded Fold(const GaussianKernel::Weights& weights)
     Folded folded { weights, {} };
     const size_t terms = weights.size() / 2 + 1; // the term weights are the first half and the centre
     for (size_t t = 0; t < terms; t += 2) {
-        const qint32 a = weights[t], b = t + 1 < terms ? weights[t + 1] : 0;
-        folded.pairs.push_back(qint32(quint32(quint16(a)) | (quint32(quint16(b)) << 16)));
+        folded.pairs.push_back(PixelKernels::WeightPair(weights[t], t + 1 < terms ? weights[t + 1] : 0));
     }
     return folded;
 }
@@ -119,21 +118,16 @@ void Run(const uchar* const* rows, const Folded& kernel, int bytes, uchar* out, 
     }
 }
 
-void RunWeighted(const uchar* const* rows, const qint32* weights, int taps, int bytes, uchar* out)
+void RunWeighted(const uchar* const* rows, const qint32* weights, const qint32* pairs, int taps, int bytes, uchar* out)
 {
-    std::vector<qint32> pairs;
-    pairs.reserve(size_t(taps + 1) / 2);
-    for (int k = 0; k < taps; k += 2)
-        pairs.push_back(
-            qint32(quint32(quint16(weights[k])) | (quint32(quint16(k + 1 < taps ? weights[k + 1] : 0)) << 16)));
     int i = 0;
 #if defined(__SSE2__) && defined(__x86_64__)
     if (WideVectors())
-        i = RunWeightedBlocksAvx2(rows, pairs.data(), taps, bytes, out);
+        i = RunWeightedBlocksAvx2(rows, pairs, taps, bytes, out);
     else
 #endif
 #ifdef __SSE2__
-        i = runWeightedBlocks<V>(rows, pairs.data(), taps, bytes, out);
+        i = runWeightedBlocks<V>(rows, pairs, taps, bytes, out);
 #endif
     for (; i < bytes; ++i) {
         qint32 acc = 0;

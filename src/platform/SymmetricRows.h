@@ -35,8 +35,9 @@ void Run(const uchar* const* rows, const Folded& kernel, int bytes, uchar* out, 
     const std::optional<UnsharpFixed>& unsharp, bool rgb);
 
 // out[i] = the sum over k of weights[k] x rows[k][i] for any kernel, rounded as PixelKernels::ToByte does: the
-// vertical pass of resampling.
-void RunWeighted(const uchar* const* rows, const qint32* weights, int taps, int bytes, uchar* out);
+// vertical pass of resampling. `pairs` holds the weights two by two (PixelKernels::WeightPair), an odd last one
+// with 0.
+void RunWeighted(const uchar* const* rows, const qint32* weights, const qint32* pairs, int taps, int bytes, uchar* out);
 
 // Whether the pixel loops (these, resampling's across a row) may use vectors wider than 16 bytes where the processor
 // has them; tests turn it off to check the narrow loops too. WideVectors: whether they do now.

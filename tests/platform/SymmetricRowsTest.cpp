@@ -93,7 +93,10 @@ TEST(SymmetricRows, RunWeightedEqualsThePlainWeightedSum)
                 const RandomRows data(taps, bytes, random);
                 const std::vector<const uchar*>& rows = data.rows;
                 std::vector<uchar> out(static_cast<size_t>(bytes));
-                SymmetricRows::RunWeighted(rows.data(), w.data(), taps, bytes, out.data());
+                std::vector<qint32> pairs;
+                for (int k = 0; k < taps; k += 2)
+                    pairs.push_back(PixelKernels::WeightPair(w[size_t(k)], k + 1 < taps ? w[size_t(k) + 1] : 0));
+                SymmetricRows::RunWeighted(rows.data(), w.data(), pairs.data(), taps, bytes, out.data());
                 for (int i = 0; i < bytes; ++i) {
                     qint32 acc = 0;
                     for (int k = 0; k < taps; ++k)

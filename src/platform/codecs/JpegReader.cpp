@@ -54,13 +54,19 @@ void monitorProgress(j_common_ptr common)
 
 // The setjmp wrappers: each returns false when libjpeg raised a fatal error during its calls.
 
+// The decompressor with our arrays and progress monitor; called inside a setjmp wrapper.
+void create(Decoder* d)
+{
+    jpeg_create_decompress(&d->cinfo);
+    d->arrays.Install(&d->cinfo);
+    d->cinfo.progress = &d->progress;
+}
+
 bool readHeader(Decoder* d, std::FILE* file)
 {
     if (setjmp(d->err.jump))
         return false;
-    jpeg_create_decompress(&d->cinfo);
-    d->arrays.Install(&d->cinfo);
-    d->cinfo.progress = &d->progress;
+    create(d);
     jpeg_stdio_src(&d->cinfo, file);
     jpeg_save_markers(&d->cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_save_markers(&d->cinfo, JPEG_APP0 + 2, 0xFFFF);
@@ -223,9 +229,7 @@ constexpr qint64 kMostSideFileBytes = qint64(64) << 20;
 
 void installDecoder(Decoder* d, const QByteArray& stream)
 {
-    jpeg_create_decompress(&d->cinfo);
-    d->arrays.Install(&d->cinfo);
-    d->cinfo.progress = &d->progress;
+    create(d);
     jpeg_mem_src(
         &d->cinfo, reinterpret_cast<const uchar*>(stream.constData()), static_cast<unsigned long>(stream.size()));
 }
@@ -440,14 +444,13 @@ bool decode(Decoder& d, std::FILE* file, JpegImage& out, QString& reason, QSize 
                 return false;
         }
     }
-    // A multi-scan file reads every scan before its first row comes out: meanwhile a free pool thread faults the
-    // picture's fresh pages in, whose zeroing the output pass would otherwise wait for. (Side by side, the free
-    // threads decode.)
-    std::optional<LargeBuffer::PrefaultBeside> prefault;
-    if (!decoded && JpegCoefficientArrays::BytesFor(cinfo) > 0 && !dcOnly
-        && size_t(image.sizeInBytes()) >= LargeBuffer::kThreshold)
-        prefault.emplace(image.bits(), size_t(image.sizeInBytes()));
     if (!decoded) {
+        // A multi-scan file reads every scan before its first row comes out: meanwhile a free pool thread faults
+        // the picture's fresh pages in, whose zeroing the output pass would otherwise wait for.
+        std::optional<LargeBuffer::PrefaultBeside> prefault;
+        if (JpegCoefficientArrays::BytesFor(cinfo) > 0 && !dcOnly
+            && size_t(image.sizeInBytes()) >= LargeBuffer::kThreshold)
+            prefault.emplace(image.bits(), size_t(image.sizeInBytes()));
         if (!startDecompress(&d) || (dcOnly && !startDcOutput(&d)))
             return false;
         if (!readRows(&d, image.bits(), image.bytesPerLine())) {
