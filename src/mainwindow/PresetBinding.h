@@ -22,8 +22,9 @@ public:
     // Sets the guard while the returned rollback lives, then puts back what it was, so fills nest.
     [[nodiscard]] QScopedValueRollback<bool> Assigning() { return QScopedValueRollback<bool>(m_assigning, true); }
 
-    // Takes the current preset from the store and answers it as the controls show it: each number within its range
-    // (the preset keeps what it holds until one is edited). With its aspect lock on, that size is the ratio kept from
+    // Takes the current preset from the store and answers it as the controls show it: each number read for its own
+    // meaning, then within its range (a scale side of -1, not given, shows as -1); the preset keeps what it holds
+    // until one is edited. With its aspect lock on, that size is the ratio kept from
     // now on.
     TWSettings Load();
 

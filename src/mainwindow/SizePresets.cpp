@@ -61,7 +61,7 @@ std::optional<std::pair<int, int>> ParseTag(const QString& tag)
 
 std::optional<int> MatchingSize(int value, int numerator, int denominator)
 {
-    if (denominator == 0)
+    if (denominator == 0 || numerator < 0 || denominator < 0)
         return std::nullopt;
     const double size = std::round(double(numerator) / double(denominator) * double(value));
     return int(std::clamp(size, 0.0, 99999.0));

@@ -26,7 +26,8 @@ const QList<Group>& Groups();
 std::optional<std::pair<int, int>> ParseTag(const QString& tag);
 
 // The size that keeps the recorded ratio: value x numerator / denominator to the nearest whole number, held to the
-// size fields' range 0..99999. Nullopt when the recorded side to divide by is 0: there is no ratio to keep.
+// size fields' range 0..99999. Nullopt when the recorded side to divide by is 0, or when a recorded side is below 0
+// (-1, a side not given): there is no ratio to keep.
 std::optional<int> MatchingSize(int value, int numerator, int denominator);
 
 // The caption beside the size fields for a scaling method, nullopt for an unknown one.

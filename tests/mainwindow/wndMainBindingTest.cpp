@@ -187,7 +187,8 @@ TEST_F(Binding, LoadingSetsLabelsEnabledStatesAndTheFormatPage)
 }
 
 // A preference file edited by hand or damaged may give a preset any Int32 for every number. Each control shows the
-// end of its own range (a slider its end, a field as many nines as it takes digits, the angle 359), the preset
+// end of its own range (a slider its end, a field as many nines as it takes digits; the angle as its field takes it:
+// 360 and more as 0, below 0 the same turn within 0..359, so the lowest Int32 as 232), the preset
 // keeps what was stored until the person edits a control, and that edit writes its own field only.
 TEST_F(Binding, StoredNumbersBeyondTheControlsShowAtTheirEndsAndStayStored)
 {
@@ -213,8 +214,8 @@ TEST_F(Binding, StoredNumbersBeyondTheControlsShowAtTheirEndsAndStayStored)
                  window->txtBlurSigma(), window->txtSharpenRadius(), window->txtSharpenSigma() })
             EXPECT_EQ(field->text().toStdString(), high ? std::string(size_t(field->maxLength()), '9') : "0")
                 << field->objectName().toStdString();
-        EXPECT_EQ(window->txtNewAngle()->text().toStdString(), high ? "359" : "0");
-        EXPECT_EQ(window->cvsNewAngle()->Angle(), high ? 359 : 0);
+        EXPECT_EQ(window->txtNewAngle()->text().toStdString(), high ? "0" : "232");
+        EXPECT_EQ(window->cvsNewAngle()->Angle(), high ? 0 : 232);
         Dictionary kept = current->ExportAsDictionary();
         kept.SetValue(QStringLiteral("OrientationRotationAngleEnabled"), false);
         EXPECT_EQ(kept, [&] {
@@ -228,4 +229,49 @@ TEST_F(Binding, StoredNumbersBeyondTheControlsShowAtTheirEndsAndStayStored)
         EXPECT_EQ(current->ContrastPercentage, 150);
         EXPECT_EQ(current->SaturationPercentage, stored);
     }
+}
+
+// A scale side stored as -1 is "not given": the field shows the -1 that is stored (a run leaves that side alone, so
+// showing 0, one pixel, would say otherwise), the aspect lock keeps no ratio from it, and the preset keeps the -1
+// through every save. A stored angle beyond the field shows as the field takes it: 450 as 0, -90 as 270.
+TEST_F(Binding, AStoredScaleSideOfMinusOneShowsAsStoredAndIsKept)
+{
+    const TWSettingsRef current = CoreEngine::GetCurrentPreset();
+    Dictionary form;
+    form.SetValue(QStringLiteral("ScaleMode"), 2);
+    form.SetValue(QStringLiteral("ScaleWidthEnabled"), true);
+    form.SetValue(QStringLiteral("ScaleNewWidth"), -1);
+    form.SetValue(QStringLiteral("ScaleHeightEnabled"), true);
+    form.SetValue(QStringLiteral("ScaleNewHeight"), 300);
+    form.SetValue(QStringLiteral("AspectLock"), true);
+    form.SetValue(QStringLiteral("OrientationRotationAngleEnabled"), true);
+    form.SetValue(QStringLiteral("OrientationRotationAngle"), 450);
+    current->LoadDictionary(form, true);
+    window->LoadCurrentPreset();
+
+    EXPECT_EQ(window->txtScaleWidth()->text().toStdString(), "-1");
+    EXPECT_EQ(window->txtScaleHeight()->text().toStdString(), "300");
+    EXPECT_EQ(window->txtNewAngle()->text().toStdString(), "0");
+    EXPECT_EQ(window->cvsNewAngle()->Angle(), 0);
+    EXPECT_EQ(current->OrientationRotationAngle, 450);
+
+    // Another setting edited: the store is saved with the -1 as it was.
+    ForgetStore();
+    window->cvsContrastLevel()->setValue(150);
+    const std::optional<Dictionary> saved = CorePreferences::GetPrefsDictionaryValue(QStringLiteral("DefaultPreset"));
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->Value(QStringLiteral("ScaleNewWidth")), QVariant(-1));
+    EXPECT_EQ(saved->Value(QStringLiteral("OrientationRotationAngle")), QVariant(450));
+
+    // With the lock on, the height typed leaves the width that is not given alone.
+    window->txtScaleHeight()->setText(QStringLiteral("600"));
+    EXPECT_EQ(current->ScaleNewHeight, 600);
+    EXPECT_EQ(current->ScaleNewWidth, -1);
+    EXPECT_EQ(window->txtScaleWidth()->text().toStdString(), "-1");
+
+    current->OrientationRotationAngle = -90;
+    window->LoadCurrentPreset();
+    EXPECT_EQ(window->txtNewAngle()->text().toStdString(), "270");
+    EXPECT_EQ(window->cvsNewAngle()->Angle(), 270);
+    EXPECT_EQ(current->OrientationRotationAngle, -90);
 }

@@ -60,7 +60,8 @@ TEST(SizePresets, MatchingSizeKeepsTheRecordedRatio)
     };
     const Case cases[] = {
         { 800, 1200, 1600, 600 }, { 1000, 1600, 1200, 1333 }, { 45, 728, 90, 364 }, { 100, 90, 728, 12 },
-        { 0, 3, 4, 0 }, { 5, 0, 4, 0 }, { 7, 4, 0, std::nullopt },
+        { 0, 3, 4, 0 }, { 5, 0, 4, 0 }, { 7, 4, 0, std::nullopt }, { 600, -1, 300, std::nullopt },
+        { 600, 300, -1, std::nullopt }, // a side not given keeps no ratio
         { 99999, 99999, 1, 99999 }, // no overflow past the field's range
     };
     for (const Case& c : cases)
