@@ -238,9 +238,9 @@ private:
     std::unique_ptr<ReadAhead<PreparedImage>> m_readAhead;
     std::unique_ptr<OrderedPool<WriteOutcome>> m_writer;
 
-    // The remembered answers, one for each TakenKind. An answer remembered about one kind answers for the other too,
-    // but for a Replace given about an earlier output: that one never replaces a file the program did not write
-    // from that source.
+    // The remembered answers, one for each TakenKind: an answer answers only for taken files of the kind it was
+    // given about, so a Replace given about an earlier output never replaces a file the program did not write from
+    // that source, and a file of the other kind is asked about until an answer about such a file is remembered.
     bool HasRememberedReplaceDecision[2] = { false, false };
     qint32 RememberedReplaceDecisionResponse[2] = { 0, 0 };
     // The record of outputs as it stood at the first taken name that needed it.

@@ -131,11 +131,4 @@ void ThreadProcessImage::RememberAnswer(TakenKind kind, qint32 answer)
 {
     HasRememberedReplaceDecision[kind] = true;
     RememberedReplaceDecisionResponse[kind] = answer;
-    // The other kind takes the same answer unless it has its own, wherever that puts no person's file at risk: any
-    // answer for earlier outputs, any but Replace for the other files.
-    const TakenKind other = kind == EarlierOutputOfSource ? OtherTakenFile : EarlierOutputOfSource;
-    if (!HasRememberedReplaceDecision[other] && (other == EarlierOutputOfSource || answer != Replace)) {
-        HasRememberedReplaceDecision[other] = true;
-        RememberedReplaceDecisionResponse[other] = answer;
-    }
 }

@@ -242,12 +242,11 @@ TEST(ThreadProcessImageThread, ANameQuestionSaysWhetherTheTakenFileIsAnEarlierOu
     EXPECT_EQ(aboutEarlierOutput, (std::vector<bool> { true, false, false, true, false, false, false }));
 }
 
-// A remembered answer answers for the later taken files of the kind it was given about, and for the other kind
-// wherever that puts no person's file at risk. An earlier run wrote a.png and c.png; b.png is a person's photo. A
-// Replace remembered about an earlier output replaces the next earlier output without a question, while the person's
-// photo is still asked about; a Skip or a New Name remembered answers for every later taken file, as does a Replace
-// the person gave about their own photo.
-TEST(ThreadProcessImageThread, ARememberedReplaceAboutAnEarlierOutputAnswersForEarlierOutputsOnly)
+// A remembered answer answers only for the later taken files of the kind it was given about. An earlier run wrote
+// a.png and c.png; b.png and d.png are a person's photos. A Replace remembered about an earlier output replaces the
+// next earlier output without a question, while the person's photo is still asked about, New Name the default; any
+// other answer remembered about one kind leaves the other kind asked about, until an answer about it is remembered.
+TEST(ThreadProcessImageThread, ARememberedAnswerAnswersForTakenFilesOfItsOwnKindOnly)
 {
     struct Case
     {
@@ -264,12 +263,12 @@ TEST(ThreadProcessImageThread, ARememberedReplaceAboutAnEarlierOutputAnswersForE
         { "Replace about a.png, then New Name about b.png", { "a.jpg", "b.jpg", "c.jpg", "d.jpg" },
             { { Replace, true }, { NewName, true } }, { true, false },
             { "a.png", "b.1.png", "b.png", "c.png", "d.1.png", "d.png" }, true },
-        { "Skip about a.png", { "a.jpg", "b.jpg", "c.jpg", "d.jpg" }, { { Skip, true } }, { true },
-            { "a.png", "b.png", "c.png", "d.png" }, true },
-        { "New Name about a.png", { "a.jpg", "b.jpg", "c.jpg" }, { { NewName, true } }, { true },
-            { "a.1.png", "a.png", "b.1.png", "b.png", "c.1.png", "c.png", "d.png" }, true },
-        { "Replace about b.png", { "b.jpg", "a.jpg", "c.jpg" }, { { Replace, true } }, { false },
-            { "a.png", "b.png", "c.png", "d.png" }, false },
+        { "Skip about a.png, then Skip about b.png", { "a.jpg", "b.jpg", "c.jpg", "d.jpg" },
+            { { Skip, true }, { Skip, true } }, { true, false }, { "a.png", "b.png", "c.png", "d.png" }, true },
+        { "New Name about a.png", { "a.jpg", "b.jpg", "c.jpg" }, { { NewName, true }, { NewName, false } },
+            { true, false }, { "a.1.png", "a.png", "b.1.png", "b.png", "c.1.png", "c.png", "d.png" }, true },
+        { "Replace about b.png, then about a.png", { "b.jpg", "a.jpg", "c.jpg" },
+            { { Replace, true }, { Replace, true } }, { false, true }, { "a.png", "b.png", "c.png", "d.png" }, false },
     };
     for (const Case& c : cases) {
         TestSupport::TempDir src;
