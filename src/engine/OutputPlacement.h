@@ -10,7 +10,8 @@
 namespace OutputPlacement {
 
 // Moves the finished `temporary` to `destination`, over the file there with `replace`, and records it as this
-// program's output (OutputRecord::PlaceOutput). The item the output went to, or nil when the move failed
+// program's output, made from the source of the thread's OutputRecord::MadeFrom (OutputRecord::PlaceOutput). The item
+// the output went to, or nil when the move failed
 // (`temporary`'s LastErrorCode then says why).
 FolderItem Place(FolderItem& temporary, const FolderItem& destination, bool replace);
 

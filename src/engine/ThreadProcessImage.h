@@ -2,6 +2,7 @@
 
 #include "engine/PreviewSourceCache.h"
 #include "engine/ReadAhead.h"
+#include "files/OutputRecord.h"
 #include "foundation/OrderedPool.h"
 #include "foundation/ThreadVBK.h"
 #include "job/FoundItemVBK.h"
@@ -58,8 +59,9 @@ public:
     QString ProgressTimeRemaining;
     QString ProgressTimeElapsed;
     QString SleepMessage;
-    // With a name question: the taken file is an output an earlier run wrote, unchanged since (OutputRecord), and
-    // none of this run's sources or outputs. Any other file may be a person's original.
+    // With a name question: the taken file is an output an earlier run made from this same source, unchanged since,
+    // the source too (OutputRecord), and none of this run's sources or outputs. Any other file may be a person's
+    // original, or the output of another photo of the same name.
     bool SleepTakenIsEarlierOutput = false;
 
     // The collision answer, written by the owner while the worker waits with reason 2.
@@ -191,7 +193,8 @@ private:
     bool WriteImage(const FolderItem& source, PreparedImage& prepared, int index, int lastIndex);
     // Encodes and places one adjusted image on the writer thread, while the run goes on with the next image.
     void StartWrite(const FolderItem& source, const std::shared_ptr<FoundItemVBK>& item, const PictureRef& picture,
-        const OutputFormat& format, const FolderItem& temporary, const FolderItem& destination, bool replacing);
+        const OutputFormat& format, const FolderItem& temporary, const FolderItem& destination, bool replacing,
+        const OutputRecord::SourceKey& madeFrom);
     // Waits for the image on the writer thread, adding its sentence when it failed. Every step that adds a
     // sentence, asks a question or hands over comes after this, so the run's order is that of one image at a time.
     void FinishPendingWrite();
@@ -209,7 +212,13 @@ private:
     // image is not to be written, its reason in ErrorMessages; `cancelled` is set when the user chose Stop.
     FolderItem PrepareToSave(
         const FolderItem& source, qint32 kind, int index, int lastIndex, bool& cancelled, bool& replacing);
-    qint32 AskAboutTakenName(const FolderItem& taken);
+    // The kinds of taken file that a remembered answer is kept for.
+    enum TakenKind { EarlierOutputOfSource = 0, OtherTakenFile = 1 };
+    qint32 AskAboutTakenName(const FolderItem& taken, TakenKind kind);
+    void RememberAnswer(TakenKind kind, qint32 answer);
+    // Whether `taken` is an output an earlier run made from `source`, both unchanged since, and none of this run's
+    // own sources or outputs.
+    bool IsEarlierOutputOf(const FolderItem& taken, const FolderItem& source);
     // Whether `taken` is the same file (device and inode) as a source after `index`, still to be read.
     bool IsWaitingSource(const FolderItem& taken, int index);
     // The last list index of the source that is the same file as `taken`, or -1 when it is none of the sources.
@@ -229,8 +238,13 @@ private:
     std::unique_ptr<ReadAhead<PreparedImage>> m_readAhead;
     std::unique_ptr<OrderedPool<WriteOutcome>> m_writer;
 
-    bool HasRememberedReplaceDecision = false;
-    qint32 RememberedReplaceDecisionResponse = 0;
+    // The remembered answers, one for each TakenKind: an answer answers only for taken files of the kind it was
+    // given about, so a Replace given about an earlier output never replaces a file the program did not write from
+    // that source, and a file of the other kind is asked about until an answer about such a file is remembered.
+    bool HasRememberedReplaceDecision[2] = { false, false };
+    qint32 RememberedReplaceDecisionResponse[2] = { 0, 0 };
+    // The record of outputs as it stood at the first taken name that needed it.
+    std::optional<OutputRecord::Snapshot> m_record;
     // The last list index of each source file by device and inode, made at the first taken name.
     std::map<std::pair<quint64, quint64>, int> SourceIndexByFile;
     bool SourceIndexByFileMade = false;

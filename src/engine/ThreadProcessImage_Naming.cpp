@@ -36,8 +36,11 @@ FolderItem ThreadProcessImage::PrepareToSave(
     if (!destination.Exists())
         return destination;
 
-    const qint32 answer
-        = HasRememberedReplaceDecision ? RememberedReplaceDecisionResponse : AskAboutTakenName(destination);
+    // Return replaces, and a remembered Replace answers, for an earlier output of this same source only: any other
+    // file may be a person's original, or the output of another photo of the same name.
+    const TakenKind takenKind = IsEarlierOutputOf(destination, source) ? EarlierOutputOfSource : OtherTakenFile;
+    const qint32 answer = HasRememberedReplaceDecision[takenKind] ? RememberedReplaceDecisionResponse[takenKind]
+                                                                  : AskAboutTakenName(destination, takenKind);
     const QString quotedSource = u'"' + source.DisplayName() + u'"';
     switch (answer) {
     case NewName:
@@ -104,16 +107,28 @@ int ThreadProcessImage::SourceIndexOf(const FolderItem& taken)
     return found != SourceIndexByFile.end() ? found->second : -1;
 }
 
-qint32 ThreadProcessImage::AskAboutTakenName(const FolderItem& taken)
+bool ThreadProcessImage::IsEarlierOutputOf(const FolderItem& taken, const FolderItem& source)
+{
+    if (SourceIndexOf(taken) >= 0 || m_outputsNamed.count(taken.NativePath()) > 0)
+        return false;
+    if (!m_record)
+        m_record.emplace();
+    return m_record->Of(taken, OutputRecord::SourceKeyOf(source)) == OutputRecord::Written::FromThisSource;
+}
+
+qint32 ThreadProcessImage::AskAboutTakenName(const FolderItem& taken, TakenKind kind)
 {
     SleepMessage = QStringLiteral("It appears the file \"") + taken.DisplayName()
         + QStringLiteral("\" already exists at the destination. What would you like to do?");
-    const bool runsOwn = SourceIndexOf(taken) >= 0 || m_outputsNamed.count(taken.NativePath()) > 0;
-    SleepTakenIsEarlierOutput = !runsOwn && OutputRecord::IsOurOutput(taken);
+    SleepTakenIsEarlierOutput = kind == EarlierOutputOfSource;
     SuspendForReason(2);
-    if (SleepAskedToRemember) {
-        HasRememberedReplaceDecision = true;
-        RememberedReplaceDecisionResponse = SleepResponse;
-    }
+    if (SleepAskedToRemember)
+        RememberAnswer(kind, SleepResponse);
     return SleepResponse;
+}
+
+void ThreadProcessImage::RememberAnswer(TakenKind kind, qint32 answer)
+{
+    HasRememberedReplaceDecision[kind] = true;
+    RememberedReplaceDecisionResponse[kind] = answer;
 }

@@ -63,6 +63,9 @@ bool ThreadProcessImage::WriteImage(const FolderItem& source, PreparedImage& pre
         if (!destination)
             return true;
         m_outputsNamed.insert(destination.NativePath());
+        // The output is recorded as made from this source: a later run of the same photo may replace it with Return.
+        const OutputRecord::SourceKey madeFrom = OutputRecord::SourceKeyOf(source);
+        const OutputRecord::MadeFrom recording(madeFrom);
 
         // Written beside its destination, so that the finished file is renamed into place, never copied.
         temporary = FolderItemExtension::GetTempFileBesideVBK(destination);
@@ -80,7 +83,8 @@ bool ThreadProcessImage::WriteImage(const FolderItem& source, PreparedImage& pre
         } else if (prepared.encoded) {
             SaveEncodedImage(*prepared.encoded, temporary, destination, replacing);
         } else {
-            StartWrite(source, prepared.item, prepared.picture, prepared.format, temporary, destination, replacing);
+            StartWrite(
+                source, prepared.item, prepared.picture, prepared.format, temporary, destination, replacing, madeFrom);
             return true; // the temporary file is the writer thread's now
         }
     } catch (const KilledUnwind&) {
@@ -112,11 +116,12 @@ bool ThreadProcessImage::RefuseTooLargeForJPEG(const FolderItem& source, int ind
 
 void ThreadProcessImage::StartWrite(const FolderItem& source, const std::shared_ptr<FoundItemVBK>& item,
     const PictureRef& picture, const OutputFormat& format, const FolderItem& temporary, const FolderItem& destination,
-    bool replacing)
+    bool replacing, const OutputRecord::SourceKey& madeFrom)
 {
     const auto leftover = std::make_shared<LeftoverTemporary>(temporary);
-    m_writer->Submit([this, source, item, picture, format, leftover, destination, replacing] {
+    m_writer->Submit([this, source, item, picture, format, leftover, destination, replacing, madeFrom] {
         WriteOutcome outcome { source, nullptr };
+        const OutputRecord::MadeFrom recording(madeFrom);
         try {
             if (format.kind == CoreEngine::FormatPNG || format.kind == CoreEngine::FormatJPEG
                 || format.kind == CoreEngine::FormatTIFF)

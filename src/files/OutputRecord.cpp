@@ -3,42 +3,38 @@
 #include "files/FolderItemExtension.h"
 #include "files/FolderItemExtension_TempFiles.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QtEndian>
 
 #include <fcntl.h>
 #include <mutex>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace OutputRecord {
 
 namespace {
 
-// What the record holds of one output.
-struct Identity
-{
-    quint64 device = 0;
-    quint64 inode = 0;
-    qint64 size = 0;
-    qint64 modifiedNs = 0;
-
-    bool operator==(const Identity&) const = default;
-};
-
-// A line is about 45 bytes: past 4 MiB the record is cut to its newest 2 MiB, so it never holds much more than
-// 90,000 lines and never fewer than 40,000 once it has been cut.
-constexpr qint64 kCutAtBytes = 4 * 1024 * 1024;
-constexpr qint64 kKeepBytes = 2 * 1024 * 1024;
+// A line is about 62 bytes (one of an earlier version, without its source, about 45): past 5 MiB the record is cut to
+// its newest 2.5 MiB, so it never holds many more than 120,000 lines and never fewer than 40,000 once it has been cut.
+constexpr qint64 kCutAtBytes = 5 * 1024 * 1024;
+constexpr qint64 kKeepBytes = kCutAtBytes / 2;
 
 // One writer of the record at a time within the program. Two programs appending at once each write whole lines
 // (O_APPEND); a line lost to a cut made meanwhile by the other only makes that output "not ours".
 std::mutex g_mutex;
 
-// `followLink`: for a staging file, which may be a nameless file reached through its descriptor's link in /proc.
+// The source of the outputs this thread puts in place (MadeFrom).
+thread_local SourceKey t_madeFrom;
+
+// `followLink`: for a staging file, which may be a nameless file reached through its descriptor's link in /proc, and
+// for a source.
 std::optional<Identity> identityOf(const QString& path, bool followLink = false)
 {
     struct stat st;
@@ -50,23 +46,36 @@ std::optional<Identity> identityOf(const QString& path, bool followLink = false)
         qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec };
 }
 
-QByteArray lineOf(const Identity& id)
+QByteArray lineOf(const Identity& id, const SourceKey& source)
 {
-    return QByteArray::number(id.device, 16) + ' ' + QByteArray::number(id.inode, 16) + ' '
-        + QByteArray::number(id.size, 16) + ' ' + QByteArray::number(id.modifiedNs, 16) + '\n';
+    QByteArray line = QByteArray::number(id.device, 16) + ' ' + QByteArray::number(id.inode, 16) + ' '
+        + QByteArray::number(id.size, 16) + ' ' + QByteArray::number(id.modifiedNs, 16);
+    if (source)
+        line += ' ' + QByteArray::number(*source, 16);
+    return line + '\n';
 }
 
-std::optional<Identity> parseLine(const QByteArray& line)
+// A line of four fields (an earlier version's, or an output of no source) or five (with its source).
+bool parseLine(QByteArrayView line, Identity& id, SourceKey& source)
 {
-    const QList<QByteArray> fields = line.split(' ');
-    if (fields.size() != 4)
-        return std::nullopt;
-    bool ok[4] = {};
-    const Identity id { fields[0].toULongLong(&ok[0], 16), fields[1].toULongLong(&ok[1], 16),
+    QByteArrayView fields[5];
+    int count = 0;
+    for (;;) {
+        const qsizetype blank = line.indexOf(' ');
+        if (count == 5)
+            return false;
+        fields[count++] = blank < 0 ? line : line.first(blank);
+        if (blank < 0)
+            break;
+        line = line.sliced(blank + 1);
+    }
+    if (count < 4)
+        return false;
+    bool ok[5] = { false, false, false, false, count == 4 };
+    id = Identity { fields[0].toULongLong(&ok[0], 16), fields[1].toULongLong(&ok[1], 16),
         fields[2].toLongLong(&ok[2], 16), fields[3].toLongLong(&ok[3], 16) };
-    if (!(ok[0] && ok[1] && ok[2] && ok[3]))
-        return std::nullopt;
-    return id;
+    source = count == 5 ? SourceKey(fields[4].toULongLong(&ok[4], 16)) : std::nullopt;
+    return ok[0] && ok[1] && ok[2] && ok[3] && ok[4];
 }
 
 // Opens the record if it is a regular file (never a link, never a FIFO that would block the reader).
@@ -118,14 +127,14 @@ void cut()
         QFile::setPermissions(RecordPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-void remember(const Identity& id)
+void remember(const Identity& id, const SourceKey& source)
 {
     const std::lock_guard lock(g_mutex);
     QDir().mkpath(QFileInfo(RecordPath()).path());
     const int fd = openRecord(O_WRONLY | O_APPEND | O_CREAT);
     if (fd < 0)
         return;
-    const QByteArray line = lineOf(id);
+    const QByteArray line = lineOf(id, source);
     const bool whole = ::write(fd, line.constData(), size_t(line.size())) == line.size();
     struct stat st;
     const bool tooLong = whole && ::fstat(fd, &st) == 0 && st.st_size > kCutAtBytes;
@@ -141,31 +150,74 @@ QString RecordPath()
     return FolderItemExtension::StateFolderPath() + QStringLiteral("/Outputs");
 }
 
+SourceKey SourceKeyOf(const FolderItem& source)
+{
+    const QString path = source ? source.NativePath() : QString();
+    const std::optional<Identity> id = identityOf(path, true);
+    if (!id)
+        return std::nullopt;
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    digest.addData(QFile::encodeName(path));
+    digest.addData(QByteArrayView("\0", 1));
+    digest.addData(QByteArray::number(id->size) + ' ' + QByteArray::number(id->modifiedNs));
+    return qFromBigEndian<quint64>(digest.result().constData());
+}
+
+MadeFrom::MadeFrom(const SourceKey& source)
+    : m_hidden(std::exchange(t_madeFrom, source))
+{
+}
+
+MadeFrom::~MadeFrom()
+{
+    t_madeFrom = m_hidden;
+}
+
 bool PlaceOutput(FolderItem& temporary, const FolderItem& destination, bool replace)
 {
     const std::optional<Identity> finished = identityOf(temporary.NativePath(), true);
     if (!FolderItemExtension::PlaceTempFileVBK(temporary, destination, replace))
         return false;
     if (finished)
-        remember(*finished);
+        remember(*finished, t_madeFrom);
     return true;
 }
 
-bool IsOurOutput(const FolderItem& file)
+size_t Snapshot::IdentityHash::operator()(const Identity& id) const
 {
-    const std::optional<Identity> present = identityOf(file ? file.NativePath() : QString());
-    if (!present)
-        return false;
+    return qHashMulti(0, id.device, id.inode, id.size, id.modifiedNs);
+}
+
+Snapshot::Snapshot()
+{
     QByteArray record;
     {
         const std::lock_guard lock(g_mutex);
         // A record grown past its cut by another program is read from its newest lines.
         record = readTail(2 * kCutAtBytes);
     }
-    for (const QByteArray& line : record.split('\n'))
-        if (parseLine(line) == present)
-            return true;
-    return false;
+    // Newer lines come later: an output's source is that of its newest line.
+    QByteArrayView rest(record);
+    while (!rest.isEmpty()) {
+        const qsizetype end = rest.indexOf('\n');
+        const QByteArrayView line = end < 0 ? rest : rest.first(end);
+        rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
+        Identity id;
+        SourceKey source;
+        if (parseLine(line, id, source))
+            m_sources[id] = source;
+    }
+}
+
+Written Snapshot::Of(const FolderItem& file, const SourceKey& source) const
+{
+    const std::optional<Identity> present = identityOf(file ? file.NativePath() : QString());
+    if (!present)
+        return Written::NotOurs;
+    const auto found = m_sources.find(*present);
+    if (found == m_sources.end())
+        return Written::NotOurs;
+    return source && found->second == source ? Written::FromThisSource : Written::FromAnotherSource;
 }
 
 } // namespace OutputRecord

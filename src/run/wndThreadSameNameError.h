@@ -11,8 +11,8 @@ class wndThreadSameNameError : public RunDecisionDialog
 public:
     wndThreadSameNameError();
 
-    // When the taken file is an output of an earlier run, unchanged since, Replace is the default: re-running a batch
-    // over its own outputs replaces them with Return. Before the dialog is shown.
+    // When the taken file is an earlier run's output of the same source, both unchanged since, Replace is the default:
+    // re-running a batch over its own outputs replaces them with Return. Before the dialog is shown.
     void AboutEarlierOutput();
 
     QPushButton* btnStop() const { return m_btnStop; }

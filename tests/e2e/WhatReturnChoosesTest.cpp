@@ -1,6 +1,7 @@
 // What Return does on the way to a run: Start Processing, the folder chooser, the name question. Return, Return,
-// Return never replaces a photo the program did not write, and replaces the outputs of an earlier run; in a panel of
-// folders Return chooses what the panel's button chooses.
+// Return never replaces a photo the program did not write, nor an earlier output of another photo, and replaces the
+// outputs an earlier run made of the same photos; in a panel of folders Return chooses what the panel's button
+// chooses.
 #include "ProgramEndToEnd.h"
 
 #include <QCryptographicHash>
@@ -211,5 +212,93 @@ TEST_F(WhatReturnChooses, ReturnInTheDestinationChooserChoosesWhatItsButtonChoos
     const QString inHoliday = own + QStringLiteral("/Holiday/first.jpg");
     ASSERT_NO_FATAL_FAILURE(ReturnOnEachQuestionUntil([&] { return QFile::exists(inHoliday); }));
     EXPECT_TRUE(wholePhoto(inHoliday));
+    Quit(main);
+}
+
+// A Replace remembered about an earlier output answers for the earlier outputs only. Here a1.jpg's output of the first
+// run, and a2.jpg, a photo the program never wrote, copied into the folder by hand: Return with Remember ticked
+// replaces a1.jpg's output; a2.jpg is still asked about, New Name the default, and Return keeps it whole.
+TEST_F(WhatReturnChooses, ARememberedReplaceNeverReplacesAPhotoTheProgramDidNotWrite)
+{
+    const QString a1 = MakePhoto(QStringLiteral("a1.jpg"), Qt::darkGreen);
+    const QString main = StartFirstTime({ a1 });
+    ASSERT_FALSE(main.isEmpty());
+    const QString out = m_account.file(QStringLiteral("out"));
+    QDir().mkpath(out);
+    ASSERT_NO_FATAL_FAILURE(Process(main, out));
+    ASSERT_TRUE(Desktop::WaitFor([&] {
+        return QFile::exists(out + QStringLiteral("/a1.jpg")) && !desk().HasWindow(kProgress);
+    })) << "the first run never ends";
+    const ino_t earlier = inode(out + QStringLiteral("/a1.jpg"));
+
+    const QString a2 = MakePhoto(QStringLiteral("a2.jpg"), Qt::darkBlue, { 200, 150 });
+    ASSERT_TRUE(QFile::copy(a2, out + QStringLiteral("/a2.jpg")));
+    const Photo theirs = photoAt(out + QStringLiteral("/a2.jpg"));
+    ASSERT_NO_FATAL_FAILURE(AddByPanel(main, a2));
+    ASSERT_NO_FATAL_FAILURE(Process(main, out));
+
+    const QString aboutA1 = desk().WaitWindow(kQuestion);
+    ASSERT_FALSE(aboutA1.isEmpty()) << "no question about a1.jpg";
+    ASSERT_TRUE(desk().ClickChanging(aboutA1, kRemember[0], kRemember[1])) << "Remember this decision does not tick";
+    ASSERT_NO_FATAL_FAILURE(ReturnCloses(aboutA1));
+
+    ASSERT_TRUE(Desktop::WaitFor([&] { return desk().HasWindow(kQuestion) || !desk().HasWindow(kProgress); }))
+        << "the run never ends";
+    const bool asked = desk().HasWindow(kQuestion);
+    if (asked) {
+        const QString aboutA2 = desk().WaitWindow(kQuestion);
+        desk().Activate(aboutA2);
+        ASSERT_NO_FATAL_FAILURE(ReturnCloses(aboutA2));
+    }
+    ASSERT_TRUE(Desktop::WaitFor([&] {
+        return (QFile::exists(out + QStringLiteral("/a2.1.jpg"))
+                   || !samePhoto(photoAt(out + QStringLiteral("/a2.jpg")), theirs))
+            && !desk().HasWindow(kProgress);
+    })) << "the run never ends";
+    EXPECT_TRUE(asked) << "a2.jpg, a photo the program never wrote, was not asked about";
+    EXPECT_TRUE(samePhoto(photoAt(out + QStringLiteral("/a2.jpg")), theirs))
+        << "the remembered Replace replaced a2.jpg";
+    EXPECT_TRUE(wholePhoto(out + QStringLiteral("/a2.1.jpg"), { 200, 150 })) << "Return did not answer New Name";
+    EXPECT_NE(inode(out + QStringLiteral("/a1.jpg")), earlier) << "Return did not replace a1.jpg's earlier output";
+    EXPECT_EQ(
+        entries(out), (QStringList { QStringLiteral("a1.jpg"), QStringLiteral("a2.1.jpg"), QStringLiteral("a2.jpg") }))
+        << entries(out).join(u' ').toStdString();
+    Quit(main);
+}
+
+// Two days' photos of one name, each run on its own day into the same folder: the first day's output is no output of
+// the second day's photo, so the question about it offers New Name, and Return keeps the first day's photo.
+TEST_F(WhatReturnChooses, ReturnKeepsTheEarlierOutputOfAnotherPhotoOfTheSameName)
+{
+    const QString day1 = savePhoto(Photos() + QStringLiteral("/day1/IMG_0001.jpg"), Qt::darkGreen, { 320, 240 });
+    QString main = StartFirstTime({ day1 });
+    ASSERT_FALSE(main.isEmpty());
+    const QString out = m_account.file(QStringLiteral("out"));
+    QDir().mkpath(out);
+    const QString output = out + QStringLiteral("/IMG_0001.jpg");
+    ASSERT_NO_FATAL_FAILURE(Process(main, out));
+    ASSERT_TRUE(Desktop::WaitFor([&] { return QFile::exists(output) && !desk().HasWindow(kProgress); }))
+        << "the first run never ends";
+    const Photo first = photoAt(output);
+    Quit(main);
+
+    const QString day2 = savePhoto(Photos() + QStringLiteral("/day2/IMG_0001.jpg"), Qt::darkRed, { 200, 150 });
+    Start({ day2 });
+    main = desk().WaitWindow(kMain);
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photo is never added";
+    ASSERT_NO_FATAL_FAILURE(Process(main, out));
+    const QString question = desk().WaitWindow(kQuestion);
+    ASSERT_FALSE(question.isEmpty()) << "no question about IMG_0001.jpg";
+    desk().Activate(question);
+    ASSERT_NO_FATAL_FAILURE(ReturnCloses(question));
+    const QString beside = out + QStringLiteral("/IMG_0001.1.jpg");
+    ASSERT_TRUE(Desktop::WaitFor([&] {
+        return (QFile::exists(beside) || !samePhoto(photoAt(output), first)) && !desk().HasWindow(kProgress);
+    })) << "the run never ends";
+    EXPECT_TRUE(samePhoto(photoAt(output), first)) << "Return replaced the first day's photo";
+    EXPECT_TRUE(wholePhoto(beside, { 200, 150 })) << "Return did not answer New Name";
+    EXPECT_EQ(entries(out), (QStringList { QStringLiteral("IMG_0001.1.jpg"), QStringLiteral("IMG_0001.jpg") }))
+        << entries(out).join(u' ').toStdString();
     Quit(main);
 }

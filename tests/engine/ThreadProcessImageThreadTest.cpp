@@ -191,17 +191,21 @@ TEST(ThreadProcessImageThread, ReplaceNeverDestroysASourceStillToBeRead)
     EXPECT_EQ(QImage(dir.file("a.png")).size(), QSize(16, 8));
 }
 
-// Each name question says whether the taken file is an output of an earlier run, unchanged since: only then may
-// Return replace it. A file another program wrote or changed is not, nor is one of this run's own files, even an
-// earlier output this run has just replaced (two photos of one name from two folders).
+// Each name question says whether the taken file is an output an earlier run made from the same source, both
+// unchanged since: only then may Return replace it. A file another program wrote or changed is not, nor the earlier
+// output of another photo of that name (from another folder, or the same path holding a photo edited since), nor one
+// of this run's own files, even an earlier output this run has just replaced (two photos of one name from two
+// folders).
 TEST(ThreadProcessImageThread, ANameQuestionSaysWhetherTheTakenFileIsAnEarlierOutput)
 {
     TestSupport::TempDir src;
     TestSupport::TempDir out;
-    for (const char* name : { "a.jpg", "b.jpg", "c.jpg", "d.jpg" })
+    QDir().mkpath(src.file("day1"));
+    for (const char* name : { "a.jpg", "b.jpg", "c.jpg", "d.jpg", "f.jpg", "day1/e.jpg" })
         ImageFixtures::WriteJpeg(src.file(name), ImageFixtures::Pattern(16, 12));
     QDir().mkpath(src.file("day2"));
     ImageFixtures::WriteJpeg(src.file("day2/d.jpg"), ImageFixtures::Pattern(10, 10));
+    ImageFixtures::WriteJpeg(src.file("e.jpg"), ImageFixtures::Pattern(16, 12));
     TWSettings settings;
     settings.NewFormatKind = 1;
     const auto sources = [&](const QStringList& names) {
@@ -211,8 +215,10 @@ TEST(ThreadProcessImageThread, ANameQuestionSaysWhetherTheTakenFileIsAnEarlierOu
         return items;
     };
     ProcessRunOwner earlier;
-    ASSERT_TRUE(earlier.Run(ProcessRunOwner::Batch(settings, sources({ "a.jpg", "b.jpg", "d.jpg" }), out.path())));
-    ASSERT_EQ(filesIn(out.path()), (QStringList { "a.png", "b.png", "d.png" }));
+    ASSERT_TRUE(earlier.Run(
+        ProcessRunOwner::Batch(settings, sources({ "a.jpg", "b.jpg", "d.jpg", "day1/e.jpg", "f.jpg" }), out.path())));
+    ASSERT_EQ(filesIn(out.path()), (QStringList { "a.png", "b.png", "d.png", "e.png", "f.png" }));
+    ImageFixtures::WriteJpeg(src.file("f.jpg"), ImageFixtures::Pattern(16, 14));
     QFile changed(out.file("b.png"));
     ASSERT_TRUE(changed.open(QIODevice::Append));
     changed.write("x");
@@ -221,19 +227,81 @@ TEST(ThreadProcessImageThread, ANameQuestionSaysWhetherTheTakenFileIsAnEarlierOu
 
     ProcessRunOwner owner;
     owner.answers = { Answer { Skip, false }, Answer { Skip, false }, Answer { Skip, false }, Answer { Replace, false },
-        Answer { Skip, false } };
+        Answer { Skip, false }, Answer { Skip, false }, Answer { Skip, false } };
     std::vector<bool> aboutEarlierOutput;
     owner.onHandOver = [&](ThreadProcessImage& worker, const ProcessRunOwner::HandOver& h) {
         if (h.reason == 2)
             aboutEarlierOutput.push_back(worker.SleepTakenIsEarlierOutput);
     };
-    auto worker
-        = ProcessRunOwner::Batch(settings, sources({ "a.jpg", "b.jpg", "c.jpg", "d.jpg", "day2/d.jpg" }), out.path());
+    auto worker = ProcessRunOwner::Batch(
+        settings, sources({ "a.jpg", "b.jpg", "c.jpg", "d.jpg", "day2/d.jpg", "e.jpg", "f.jpg" }), out.path());
     ASSERT_TRUE(owner.Run(worker));
     EXPECT_EQ(owner.questions,
         (QStringList { fixtureQuestion("a.png"), fixtureQuestion("b.png"), fixtureQuestion("c.png"),
-            fixtureQuestion("d.png"), fixtureQuestion("d.png") }));
-    EXPECT_EQ(aboutEarlierOutput, (std::vector<bool> { true, false, false, true, false }));
+            fixtureQuestion("d.png"), fixtureQuestion("d.png"), fixtureQuestion("e.png"), fixtureQuestion("f.png") }));
+    EXPECT_EQ(aboutEarlierOutput, (std::vector<bool> { true, false, false, true, false, false, false }));
+}
+
+// A remembered answer answers only for the later taken files of the kind it was given about. An earlier run wrote
+// a.png and c.png; b.png and d.png are a person's photos. A Replace remembered about an earlier output replaces the
+// next earlier output without a question, while the person's photo is still asked about, New Name the default; any
+// other answer remembered about one kind leaves the other kind asked about, until an answer about it is remembered.
+TEST(ThreadProcessImageThread, ARememberedAnswerAnswersForTakenFilesOfItsOwnKindOnly)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<const char*> order;
+        std::vector<Answer> answers;
+        std::vector<bool> askedAboutEarlierOutput;
+        QStringList files;
+        bool personsPhotoKept;
+    };
+    const Case cases[] = {
+        { "Replace about a.png", { "a.jpg", "b.jpg", "c.jpg" }, { { Replace, true }, { NewName, false } },
+            { true, false }, { "a.png", "b.1.png", "b.png", "c.png", "d.png" }, true },
+        { "Replace about a.png, then New Name about b.png", { "a.jpg", "b.jpg", "c.jpg", "d.jpg" },
+            { { Replace, true }, { NewName, true } }, { true, false },
+            { "a.png", "b.1.png", "b.png", "c.png", "d.1.png", "d.png" }, true },
+        { "Skip about a.png, then Skip about b.png", { "a.jpg", "b.jpg", "c.jpg", "d.jpg" },
+            { { Skip, true }, { Skip, true } }, { true, false }, { "a.png", "b.png", "c.png", "d.png" }, true },
+        { "New Name about a.png", { "a.jpg", "b.jpg", "c.jpg" }, { { NewName, true }, { NewName, false } },
+            { true, false }, { "a.1.png", "a.png", "b.1.png", "b.png", "c.1.png", "c.png", "d.png" }, true },
+        { "Replace about b.png, then about a.png", { "b.jpg", "a.jpg", "c.jpg" },
+            { { Replace, true }, { Replace, true } }, { false, true }, { "a.png", "b.png", "c.png", "d.png" }, false },
+    };
+    for (const Case& c : cases) {
+        TestSupport::TempDir src;
+        TestSupport::TempDir out;
+        for (const char* name : { "a.jpg", "b.jpg", "c.jpg", "d.jpg" })
+            ImageFixtures::WriteJpeg(src.file(name), ImageFixtures::Pattern(16, 12));
+        TWSettings settings;
+        settings.NewFormatKind = 1;
+        ProcessRunOwner earlier;
+        ASSERT_TRUE(earlier.Run(ProcessRunOwner::Batch(
+            settings, { FolderItem(src.file("a.jpg")), FolderItem(src.file("c.jpg")) }, out.path())));
+        ImageFixtures::WriteBytes(out.file("b.png"), "a person's photo");
+        // Another of the person's photos, asked about no more once an answer about b.png is remembered.
+        ImageFixtures::WriteBytes(out.file("d.png"), "another photo of theirs");
+
+        ProcessRunOwner owner;
+        owner.answers.assign(c.answers.begin(), c.answers.end());
+        std::vector<bool> asked;
+        owner.onHandOver = [&](ThreadProcessImage& worker, const ProcessRunOwner::HandOver& h) {
+            if (h.reason == 2)
+                asked.push_back(worker.SleepTakenIsEarlierOutput);
+        };
+        std::vector<FolderItem> listed;
+        for (const char* name : c.order)
+            listed.emplace_back(src.file(name));
+        auto worker = ProcessRunOwner::Batch(settings, listed, out.path());
+        ASSERT_TRUE(owner.Run(worker)) << c.what;
+        EXPECT_EQ(asked, c.askedAboutEarlierOutput) << c.what;
+        EXPECT_TRUE(owner.answers.empty()) << c.what;
+        EXPECT_EQ(filesIn(out.path()), c.files) << c.what << ": " << filesIn(out.path()).join(' ').toStdString();
+        EXPECT_EQ(ImageFixtures::ReadBytes(out.file("b.png")) == "a person's photo", c.personsPhotoKept) << c.what;
+        EXPECT_EQ(ImageFixtures::ReadBytes(out.file("d.png")), "another photo of theirs") << c.what;
+    }
 }
 
 TEST(ThreadProcessImageThread, CancelEndsTheRunBeforeTheNextImage)

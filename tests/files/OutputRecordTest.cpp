@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include <sys/stat.h>
 #include <utime.h>
@@ -33,16 +34,22 @@ protected:
             QFile::remove(record);
     }
 
-    // A finished file written beside `name` in the folder, then put in place as an output.
-    bool placeOutput(const QString& name, const QByteArray& bytes = "picture")
+    // A finished file written beside `name` in the folder, then put in place as an output made from `source`.
+    bool placeOutput(const QString& name, const QByteArray& bytes = "picture", const FolderItem& source = {})
     {
         const QString staged = dir.file(QStringLiteral(".staged-") + name);
         ImageFixtures::WriteBytes(staged, bytes);
         FolderItem temporary(staged);
+        const OutputRecord::MadeFrom madeFrom(source ? OutputRecord::SourceKeyOf(source) : std::nullopt);
         return OutputRecord::PlaceOutput(temporary, FolderItem(dir.file(name)), false);
     }
 
-    bool ours(const QString& name) const { return OutputRecord::IsOurOutput(FolderItem(dir.file(name))); }
+    OutputRecord::Written written(const QString& name, const FolderItem& source = {}) const
+    {
+        return OutputRecord::Snapshot().Of(FolderItem(dir.file(name)), OutputRecord::SourceKeyOf(source));
+    }
+
+    bool ours(const QString& name) const { return written(name) != OutputRecord::Written::NotOurs; }
 
     TestSupport::TempDir dir;
 };
@@ -124,23 +131,89 @@ TEST_F(OutputsRecorded, ARecordItCannotUseNeverStopsAnOutput)
     EXPECT_FALSE(QFile::exists(dir.file("elsewhere"))) << "the record was written through a link";
     forgetRecord();
 
-    ImageFixtures::WriteBytes(record, "not a line\n1 2\n\xff\xfe garbage\n");
+    ImageFixtures::WriteBytes(record, "not a line\n1 2\n\xff\xfe garbage\n1 2 3 4 5 6\n1 2 3 4 zz\n1 2 3 4 \n");
     ASSERT_TRUE(placeOutput(QStringLiteral("after.jpg")));
     EXPECT_TRUE(ours(QStringLiteral("after.jpg")));
 }
 
-// The record is cut to its newest lines once it has grown past its bound, and still knows the newest outputs.
+// The record is cut to its newest lines once it has grown past its bound, and still knows the newest outputs: at
+// least the newest 40,000, each with its source.
 TEST_F(OutputsRecorded, StaysBoundedAndKeepsTheNewest)
 {
     ASSERT_TRUE(placeOutput(QStringLiteral("older.jpg")));
-    const QByteArray filler = QByteArray("ffff ffffffff 1234 17a2b3c4d5e6f708\n").repeated(4 * 1024 * 1024 / 36 + 1);
+    const QByteArray line("fd01 1a2b3c4 12345 17a2b3c4d5e6f708 0123456789abcdef\n");
+    const QByteArray filler = line.repeated(5 * 1024 * 1024 / line.size() + 1);
     QFile record(OutputRecord::RecordPath());
     ASSERT_TRUE(record.open(QIODevice::Append));
     record.write(filler);
     record.close();
 
     ASSERT_TRUE(placeOutput(QStringLiteral("newest.jpg")));
-    EXPECT_LE(QFileInfo(OutputRecord::RecordPath()).size(), 2 * 1024 * 1024);
+    EXPECT_LE(QFileInfo(OutputRecord::RecordPath()).size(), 5 * 1024 * 1024 / 2);
+    EXPECT_GE(ImageFixtures::ReadBytes(OutputRecord::RecordPath()).count('\n'), 40'000);
     EXPECT_TRUE(ours(QStringLiteral("newest.jpg")));
     EXPECT_FALSE(ours(QStringLiteral("older.jpg"))) << "the oldest line outlived the cut";
+}
+
+// An output is of the source it was made from while that source is unchanged: not of another photo of the same name,
+// nor of the same path once the photo there was edited or touched, nor of any source when its line comes from an
+// earlier version of the record (no source in it) or when it was made from a source that could not be looked at.
+TEST_F(OutputsRecorded, AnOutputIsOfItsOwnSourceOnly)
+{
+    using OutputRecord::Written;
+    const TestSupport::TempDir photos;
+    QDir().mkpath(photos.file("day1"));
+    QDir().mkpath(photos.file("day2"));
+    const auto photo = [&](const char* name, const QByteArray& bytes) {
+        ImageFixtures::WriteBytes(photos.file(name), bytes);
+        return FolderItem(photos.file(name));
+    };
+    const FolderItem day1 = photo("day1/IMG_0001.jpg", "the first day's photo");
+    const FolderItem day2 = photo("day2/IMG_0001.jpg", "the second day's photo");
+    const FolderItem edited = photo("edited.jpg", "a photo");
+    const FolderItem touched = photo("touched.jpg", "a photo");
+    const FolderItem missing(photos.file("missing.jpg"));
+    ASSERT_TRUE(placeOutput(QStringLiteral("IMG_0001.jpg"), "output 1", day1));
+    ASSERT_TRUE(placeOutput(QStringLiteral("edited.jpg"), "output 2", edited));
+    ASSERT_TRUE(placeOutput(QStringLiteral("touched.jpg"), "output 3", touched));
+    ASSERT_TRUE(placeOutput(QStringLiteral("unknown.jpg"), "output 4", missing));
+    ImageFixtures::WriteBytes(photos.file("edited.jpg"), "a photo, edited");
+    const struct utimbuf earlier
+    {
+        1'000'000'000, 1'000'000'000
+    };
+    ASSERT_EQ(::utime(QFile::encodeName(photos.file("touched.jpg")).constData(), &earlier), 0);
+
+    // A line as an earlier version wrote it: the output's device, inode, size and time, no source.
+    ImageFixtures::WriteBytes(dir.file("older.jpg"), "output 5");
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(dir.file("older.jpg")).constData(), &st), 0);
+    QFile record(OutputRecord::RecordPath());
+    ASSERT_TRUE(record.open(QIODevice::Append));
+    record.write(QByteArray::number(quint64(st.st_dev), 16) + ' ' + QByteArray::number(quint64(st.st_ino), 16) + ' '
+        + QByteArray::number(qint64(st.st_size), 16) + ' '
+        + QByteArray::number(qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec, 16) + '\n');
+    record.close();
+
+    const struct
+    {
+        const char* output;
+        FolderItem source;
+        Written written;
+    } cases[] = {
+        { "IMG_0001.jpg", day1, Written::FromThisSource },
+        { "IMG_0001.jpg", day2, Written::FromAnotherSource },
+        { "IMG_0001.jpg", missing, Written::FromAnotherSource },
+        { "edited.jpg", edited, Written::FromAnotherSource },
+        { "touched.jpg", touched, Written::FromAnotherSource },
+        { "unknown.jpg", missing, Written::FromAnotherSource },
+        { "older.jpg", day1, Written::FromAnotherSource },
+        { "nothing.jpg", day1, Written::NotOurs },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(written(QString::fromLatin1(c.output), c.source), c.written)
+            << c.output << " of " << qPrintable(c.source.NativePath());
+    // An output recorded after the earlier version's line is read as well.
+    ASSERT_TRUE(placeOutput(QStringLiteral("after.jpg"), "output 6", day2));
+    EXPECT_EQ(written(QStringLiteral("after.jpg"), day2), Written::FromThisSource);
 }
