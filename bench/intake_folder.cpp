@@ -1,8 +1,10 @@
 // Adds a folder of photos through the intake thread with the owner's poller, as the main window does, and prints
 // files per second and memory. The items are kept, as the list keeps them, so retained memory shows what a row
-// costs; the peak shows whether decoding stays flat as the folder grows.
+// costs; the peak shows whether decoding stays flat as the folder grows. The files handed over are listed, as the
+// window lists them, so that a walk leaves out what is listed already.
 //
-//   intake_folder            makes folders of 100, 200 and 400 photos (3000 x 2000 JPEG) in a temporary folder
+//   intake_folder            makes folders of 100, 200 and 400 photos (3000 x 2000 JPEG) in a temporary folder,
+//                            then adds the 400 again
 //   intake_folder FOLDER     adds that folder once
 
 #include "BenchPhotos.h"
@@ -10,6 +12,7 @@
 #include "foundation/ThreadPoller.h"
 #include "graphics/ExtensionGraphics.h"
 #include "job/FoundItemVBK.h"
+#include "job/ListedFiles.h"
 #include "job/ThreadAddItem.h"
 #include "platform/codecs/JpegWriter.h"
 #include "platform/MagickSetup.h"
@@ -90,20 +93,31 @@ QString makeFolder(const QString& root, int count, QStringList& originals)
 struct Result
 {
     int items = 0;
+    int alreadyListed = 0;
     int handOvers = 0;
     double seconds = 0;
     double cpu = 0;
 };
 
+// The files listed so far, as the main window keeps them: the walk leaves those out.
+const std::shared_ptr<ListedFiles>& listedFiles()
+{
+    static const auto listed = std::make_shared<ListedFiles>();
+    return listed;
+}
+
 // One intake thread over the folder, answered by a poller on this thread; the items stay in `list`.
 Result addFolder(const QString& folder, QList<std::shared_ptr<FoundItemVBK>>& list)
 {
     auto intake = ThreadAddItem::SetUp(FolderItem(folder));
+    intake->Listed = listedFiles();
 
     Result result;
     ThreadPoller poller(10);
     QEventLoop loop;
     poller.Reason = [&](ThreadVBK&) {
+        for (const std::shared_ptr<FoundItemVBK>& item : std::as_const(intake->FoundItems))
+            listedFiles()->Add(item->IntakePath);
         list += intake->FoundItems;
         result.items += int(intake->FoundItems.size());
         intake->FoundItems.clear();
@@ -118,6 +132,7 @@ Result addFolder(const QString& folder, QList<std::shared_ptr<FoundItemVBK>>& li
     loop.exec();
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     result.cpu = cpuSeconds() - cpuStart;
+    result.alreadyListed = intake->AlreadyListed;
     return result;
 }
 
@@ -165,6 +180,13 @@ int main(int argc, char** argv)
         QList<std::shared_ptr<FoundItemVBK>> rows;
         report(qPrintable(QStringLiteral("%1 photos").arg(count)), addFolder(folder, rows), before);
         list += rows; // every row stays, as in the window
+    }
+    {
+        // Every file listed already: a look-up each, nothing read again.
+        QList<std::shared_ptr<FoundItemVBK>> rows;
+        const Result again = addFolder(root.path() + QStringLiteral("/photos-400"), rows);
+        std::printf("400 again    %4d files %6.1f ms, %d listed already\n", again.items, again.seconds * 1000,
+            again.alreadyListed);
     }
     fullDecodeRate(root.path() + "/photos-100", 20);
     std::printf("rows kept: %lld, resident %.1f MB\n", qlonglong(list.size()), megabytes(residentBytes()));

@@ -83,9 +83,12 @@ int main(int argc, char** argv)
         window.lstFiles()->ListCount(), total.nsecsElapsed() / 1e6, batches, busyShown ? "yes" : "no",
         window.arwBusy()->isHidden() ? "yes" : "no", probe.LongestMs());
 
+    // Every file is listed already: a look-up each, nothing read again.
+    total.restart();
     window.cvsPreview_DropObject({ folder });
     BenchMainWindow::WaitFor([&] { return window.Intake().IsIdle(); }, 600000);
-    std::printf("the same folder again: %d rows\n", window.lstFiles()->ListCount());
+    std::printf(
+        "the same folder again: %d rows, %.0f ms\n", window.lstFiles()->ListCount(), total.nsecsElapsed() / 1e6);
 
     window.lstFiles()->ListIndex(0);
     BenchMainWindow::WaitFor([&] { return !window.Preview().xPreviewThread(); }, 60000);

@@ -1,6 +1,9 @@
 // Source list figures: adding rows in hand-overs of 100 with event processing between them, a full repaint at
 // the top and at the end, select-all then removing the selected rows from the last to the first, one type-ahead
-// key at 100,000 rows, and the heap taken per row. With a folder argument it also saves a grab of each look.
+// key at 100,000 rows, and the heap taken per row. Beside them, the main window's set of the listed files (which
+// keeps a file from being listed twice) at as many files: adding, one look-up, removing half, and its heap per file.
+// With a folder argument it also saves a grab of each look.
+#include "job/ListedFiles.h"
 #include "ui/controls/list/ListAppearance.h"
 #include "ui/controls/list/SidebarListbox.h"
 
@@ -86,6 +89,34 @@ void runSize(int rows)
         rows, addMs, topMs, endMs, keyMs, removing, removeMs, changes, bytesPerRow);
 }
 
+void runListedFiles(int files)
+{
+    // The paths as the source items hold them: the set shares their text.
+    QStringList paths;
+    paths.reserve(files);
+    for (int i = 0; i < files; ++i)
+        paths
+            << QStringLiteral("/home/person/Pictures/2024/%1/IMG_%2.jpg").arg(i / 1000).arg(i, 6, 10, QLatin1Char('0'));
+    ListedFiles listed;
+    const size_t heapBefore = heapInUse();
+    QElapsedTimer timer;
+    timer.start();
+    for (const QString& path : std::as_const(paths))
+        listed.Add(path);
+    const double addMs = ms(timer);
+    const double bytesPerFile = double(heapInUse() - heapBefore) / files;
+    timer.restart();
+    int found = 0;
+    for (const QString& path : std::as_const(paths))
+        found += listed.Contains(path) ? 1 : 0;
+    const double lookUpNs = timer.nsecsElapsed() / double(files);
+    timer.restart();
+    listed.Remove(paths.mid(files / 2));
+    const double removeMs = ms(timer);
+    std::printf("%7d listed files: add %.1f ms, look-up %.0f ns (%d found), remove %d %.1f ms, %.0f bytes per file\n",
+        files, addMs, lookUpNs, found, files - files / 2, removeMs, bytesPerFile);
+}
+
 void saveLooks(const QString& folder)
 {
     for (int style = 0; style <= 6; ++style) {
@@ -118,6 +149,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     for (int rows : { 10000, 100000 })
         runSize(rows);
+    for (int files : { 10000, 100000 })
+        runListedFiles(files);
     if (argc > 1)
         saveLooks(QString::fromLocal8Bit(argv[1]));
     return 0;

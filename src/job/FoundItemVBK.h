@@ -71,6 +71,9 @@ public:
 
     std::shared_ptr<SmartFolderItemVBK> Item; // the source file; null when it vanished during the import
     std::shared_ptr<PictureVBK> Preview; // the list thumbnail, set by the intake thread
+    // The file's canonical path when the intake made the item, the list's key for it (the file may move since);
+    // empty for an item a run made.
+    QString IntakePath;
     qint32 Width = 0;
     qint32 Height = 0;
     double HorizontalResolution = 0.0;

@@ -108,6 +108,9 @@ void ThreadAddItem::RunBody()
                 if (!target.isEmpty())
                     queue.push_back(FolderItem(target));
             }
+        } else if (Listed && Listed->Contains(key)) {
+            // A file listed already is not read again: a folder dropped twice costs a look-up per file.
+            ++AlreadyListed;
         } else {
             // A bounded number of files in the making keeps memory flat however large the folder.
             while (makers.Size() >= kMaxInMaking)
@@ -193,6 +196,7 @@ std::shared_ptr<FoundItemVBK> ThreadAddItem::MakeItem(const FolderItem& item) co
         SystemLog::Log(QStringLiteral("Could not add \"%1\": %2").arg(item.NativePath(), QString::fromUtf8(e.what())));
         return nullptr;
     }
+    found->IntakePath = item.NativePath();
     // The list keeps small pictures only; a preview or a run imports the file again.
     found->ImportedPicture = nullptr;
     found->GIFData = nullptr;

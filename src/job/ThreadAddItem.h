@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/ThreadVBK.h"
+#include "job/ListedFiles.h"
 #include "platform/FolderItem.h"
 
 #include <QList>
@@ -14,9 +15,10 @@ class FoundItemVBK;
 // is walked breadth-first with all its subfolders; hidden entries, unreadable folders, anything but regular files,
 // files over 52,428,800 bytes, files no importer reads and entries already reached in this walk are left out;
 // symbolic links are followed to their targets; nothing on the kernel's own file systems (/proc, /sys...) is read.
-// Files whose names are not valid UTF-8 are left out too, but recorded in UnreadableNames, and so is a start item
-// whose name was not; files that look like pictures but could not be made into items are recorded in
-// NotAddedPictures.
+// A file that the owner's list holds already (Listed) is left out and counted in AlreadyListed; the owner looks again
+// as it lists, since another intake may list the same file meanwhile. Files whose names are not valid UTF-8 are left
+// out too, but recorded in UnreadableNames, and so is a start item whose name was not; files that look like pictures
+// but could not be made into items are recorded in NotAddedPictures.
 //
 // Files are imported on a few helper threads at once; their items are handed over in the order of the walk.
 //
@@ -45,6 +47,11 @@ public:
     // Files that look like pictures (PictureLikeness) but could not be made into items: damaged, too large, not
     // regular files. In walk order; appended while the thread runs, read once it has ended.
     QStringList NotAddedPictures;
+    // The files of the owner's list, by canonical path; none when not set. Read while the thread runs.
+    std::shared_ptr<const ListedFiles> Listed;
+    // How many files the walk left out because Listed held them. Counted while the thread runs, read once it has
+    // ended.
+    int AlreadyListed = 0;
 
     // Whether the item stands for a file whose name is not valid UTF-8: such a name reaches the program (from a drop,
     // a panel, the command line) with replacement characters in place of its bytes, and then names no file.

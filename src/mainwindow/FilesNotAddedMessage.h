@@ -1,12 +1,14 @@
 #pragma once
 
+#include "mainwindow/ImageIntake.h"
+
 #include <QString>
-#include <QStringList>
 
 class QWidget;
 
 // The intake's one message about the files that give no row: those that look like pictures but could not be read,
-// and those whose names are not valid UTF-8. Every file is named, in a list that scrolls however many there are.
+// those whose names are not valid UTF-8, and how many were in the list already. Every file that could not be added is
+// named, in a list that scrolls however many there are.
 namespace FilesNotAddedMessage {
 
 struct Text
@@ -15,9 +17,9 @@ struct Text
     QString Details; // every name, one a line, the pictures first
 };
 
-// Nothing (empty texts) when both lists are empty.
-Text Compose(const QStringList& notAddedPictures, const QStringList& unreadableNames);
+// Nothing (empty texts) when there is nothing to tell.
+Text Compose(const ImageIntake::NotAdded& notAdded);
 // Shows the message beside the window, unless there is nothing to tell; does not wait for it to be read.
-void Show(const QStringList& notAddedPictures, const QStringList& unreadableNames, QWidget* window);
+void Show(const ImageIntake::NotAdded& notAdded, QWidget* window);
 
 } // namespace FilesNotAddedMessage

@@ -1,6 +1,8 @@
 #include "mainwindow/ImageIntake.h"
 
 #include "foundation/WorkerEndWait.h"
+#include "job/FoundItemVBK.h"
+#include "job/ListedFiles.h"
 #include "job/ThreadAddItem.h"
 
 #include <utility>
@@ -12,12 +14,17 @@ constexpr int kMaxRunningIntake = 4;
 
 } // namespace
 
-ImageIntake::ImageIntake() = default;
+ImageIntake::ImageIntake()
+    : m_listed(std::make_shared<ListedFiles>())
+{
+}
+
 ImageIntake::~ImageIntake() = default;
 
 void ImageIntake::Add(const FolderItem& item, std::function<void()> ownerWake)
 {
     m_threads.append(ThreadAddItem::SetUp(item));
+    m_threads.last()->Listed = m_listed;
     m_threads.last()->SetOwnerWake(std::move(ownerWake));
 }
 
@@ -42,6 +49,7 @@ void ImageIntake::Tick(const ListItems& list)
                 handOver(worker, list);
                 m_notAdded.unreadableNames += worker.UnreadableNames;
                 m_notAdded.pictures += worker.NotAddedPictures;
+                m_notAdded.alreadyListed += worker.AlreadyListed;
                 m_threads.removeFirst();
                 continue;
             }
@@ -55,11 +63,30 @@ void ImageIntake::Tick(const ListItems& list)
     }
 }
 
-// Read and emptied only while the thread waits for its owner or has ended.
+// Read and emptied only while the thread waits for its owner or has ended. A file that an earlier thread listed
+// while this one read it is left out here.
 void ImageIntake::handOver(ThreadAddItem& worker, const ListItems& list)
 {
-    list(worker.FoundItems);
+    QList<std::shared_ptr<FoundItemVBK>> items;
+    items.reserve(worker.FoundItems.size());
+    for (std::shared_ptr<FoundItemVBK>& item : worker.FoundItems) {
+        if (!item || item->IntakePath.isEmpty() || m_listed->Add(item->IntakePath))
+            items.append(std::move(item));
+        else
+            ++m_notAdded.alreadyListed;
+    }
     worker.FoundItems.clear();
+    list(items);
+}
+
+void ImageIntake::Unlisted(const QList<std::shared_ptr<FoundItemVBK>>& items)
+{
+    QStringList paths;
+    paths.reserve(items.size());
+    for (const std::shared_ptr<FoundItemVBK>& item : items)
+        if (item && !item->IntakePath.isEmpty())
+            paths.append(item->IntakePath);
+    m_listed->Remove(paths);
 }
 
 void ImageIntake::KillAll()

@@ -42,13 +42,18 @@ void wndMain::PickAddImages(bool foldersOnly)
         AddNewItem(chosen);
 }
 
+// A file whose row goes may be added again.
 void wndMain::RemoveSelectedImages()
 {
     SidebarListbox* list = lstFiles();
+    QList<std::shared_ptr<FoundItemVBK>> removed;
     for (int row = list->ListCount() - 1; row >= 0; --row) {
-        if (list->Selected(row))
+        if (list->Selected(row)) {
+            removed.append(SourceRow::Item(list->RowTag(row)));
             list->RemoveRow(row);
+        }
     }
+    m_intake.Unlisted(removed);
 }
 
 bool wndMain::lstFiles_DropObject(DragItem& obj)
@@ -120,16 +125,15 @@ void wndMain::tmrThreadCheckAdd_Action()
 
 // The batch must not look complete when files the user gave are missing from it: once the intake is idle, one
 // message names the files that look like pictures but could not be added, and those that could not be opened for
-// their names.
+// their names, and says how many were in the list already (else a drop of what is listed would do nothing, without a
+// word).
 void wndMain::TellFilesNotAdded()
 {
-    const auto [notAddedPictures, unreadableNames] = m_intake.TakeNotAdded();
-    FilesNotAddedMessage::Show(notAddedPictures, unreadableNames, this);
+    FilesNotAddedMessage::Show(m_intake.TakeNotAdded(), this);
 }
 
-// One batch of rows. They are not compared with the rows already listed: a file added again is a second row, and
-// the run's question about a taken output name deals with it. A row's text is the file's name, which type-ahead
-// matches; the row draws itself from its item.
+// One batch of rows, none of a file listed already (the intake has left those out). A row's text is the file's name,
+// which type-ahead matches; the row draws itself from its item.
 void wndMain::ListFoundItems(const QList<std::shared_ptr<FoundItemVBK>>& items)
 {
     SidebarListbox* list = lstFiles();

@@ -65,5 +65,8 @@ void wndMain::StartRun(const FolderItem& destination)
     rows.reserve(list->ListCount());
     for (int row = 0; row < list->ListCount(); ++row)
         rows.push_back(SourceRow::Item(list->RowTag(row)));
-    wndProgress::StartProcessing(this, *m_binding.xPresetRef(), wndProgress::SourcesOf(rows), destination);
+    wndProgress* sheet
+        = wndProgress::StartProcessing(this, *m_binding.xPresetRef(), wndProgress::SourcesOf(rows), destination);
+    // Left on Start Processing, the focus would take a Return meant for something else as a second run.
+    connect(sheet, &wndProgress::Ended, this, [this] { lstFiles()->setFocus(Qt::OtherFocusReason); });
 }

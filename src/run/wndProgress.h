@@ -60,6 +60,10 @@ public:
     void btnCancel_Action();
     void tmrThreadFinished_Action();
 
+signals:
+    // The run has ended (done or cancelled) and the sheet has closed; not raised when quitting closes it.
+    void Ended();
+
 protected:
     bool CancelClose(bool appQuitting) override;
     void Close() override;

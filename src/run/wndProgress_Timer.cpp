@@ -98,6 +98,7 @@ void wndProgress::RunEnded()
     }
     xThread.reset();
     close();
+    emit Ended();
 }
 
 void wndProgress::btnCancel_Action()

@@ -6,6 +6,7 @@
 #include "graphics/ExtensionGraphics.h"
 #include "graphics/PictureVBK.h"
 #include "job/FoundItemVBK.h"
+#include "job/ListedFiles.h"
 #include "job/ThreadAddItem.h"
 #include "platform/FolderItemFaults.h"
 #include "platform/SystemLog.h"
@@ -168,6 +169,46 @@ TEST(ThreadAddItem, FollowsLinksAndTakesEachTargetOnce)
     const Walked w = walk(dir.file("root"), dir.path());
     // "outside" lists before "sub", so its target is walked first.
     EXPECT_EQ(w.names, Names({ "root/a.png", "elsewhere/c.png", "root/sub/b.png" }));
+}
+
+// What the owner's list holds is not read again, by its canonical path: directly, through a link, or in a linked
+// folder; it is counted instead, once however many ways lead to it. A file differing only in case and a file no
+// longer listed are read as ever, and every item carries the path it is listed under.
+TEST(ThreadAddItem, LeavesOutAndCountsWhatTheListHolds)
+{
+    TestSupport::TempDir dir;
+    for (const char* name : { "root/a.png", "root/b.png", "root/A.PNG", "root/sub/c.png", "root/gone.png" })
+        png(dir.file(QString::fromLatin1(name)));
+    {
+        QFile text(dir.file("root/notes.txt"));
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly) && text.write("not a picture") > 0);
+    }
+    link("a.png", dir.file("root/a-link.png"));
+    link("sub", dir.file("root/sub-link"));
+    const auto listed = std::make_shared<ListedFiles>();
+    const QString root = QFileInfo(dir.file("root")).canonicalFilePath();
+    for (const char* name : { "a.png", "sub/c.png", "gone.png" })
+        ASSERT_TRUE(listed->Add(root + u'/' + QLatin1String(name)));
+    EXPECT_FALSE(listed->Add(root + QStringLiteral("/a.png")));
+    listed->Remove({ root + QStringLiteral("/gone.png") });
+
+    auto intake = std::make_shared<InlineIntake>(dir.file("root"));
+    intake->Listed = listed;
+    intake->Walk();
+    QStringList made;
+    for (const auto& item : std::as_const(intake->Taken))
+        made << QFileInfo(item->IntakePath).fileName();
+    made.sort();
+    EXPECT_EQ(made, (QStringList { "A.PNG", "b.png", "gone.png" }));
+    EXPECT_EQ(intake->AlreadyListed, 2); // a.png (and its link), sub/c.png (in sub and sub-link)
+    for (const auto& item : std::as_const(intake->Taken))
+        EXPECT_EQ(item->IntakePath, item->Item->GetFile().NativePath());
+
+    auto single = std::make_shared<InlineIntake>(dir.file("root/a-link.png"));
+    single->Listed = listed;
+    single->Walk();
+    EXPECT_TRUE(single->Taken.isEmpty());
+    EXPECT_EQ(single->AlreadyListed, 1);
 }
 
 // Linux names are case-sensitive: two names that differ only in case are two files.

@@ -10,6 +10,7 @@
 #include "ui/controls/DarkSwitch.h"
 #include "ui/controls/MainPreviewVBK.h"
 #include "ui/controls/TextFieldUndo.h"
+#include "ui/controls/ToolbandVBK.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -98,6 +99,36 @@ TEST_F(EndToEnd, DropEditPreviewAndRun)
     EXPECT_EQ(logs.size(), 1);
     for (wndErrors* log : logs)
         Track(log);
+}
+
+// After a run, done or cancelled, the focus is on the list: left on Start Processing, a Return meant for something
+// else would start the same run again.
+TEST_F(EndToEnd, AfterARunTheListHasTheFocus)
+{
+    QTemporaryDir sources;
+    QTemporaryDir outputs;
+    wndMain* window = NewMainWindow();
+    window->show();
+    window->AddNewItem(FolderItem(WritePng(QDir(sources.path()), QStringLiteral("a.png"))));
+    ASSERT_TRUE(WaitForIntake(window));
+    GuiTestKit::FilePanels panels;
+    for (const bool cancel : { false, true }) {
+        SCOPED_TRACE(cancel ? "cancelled" : "done");
+        window->cvsUtilityBarStart()->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(window->focusWidget(), window->cvsUtilityBarStart());
+        panels.Answer({ 1, { FolderItem(outputs.path()) } });
+        window->cvsUtilityBarStart_Action(0, 0);
+        const QList<wndProgress*> sheets = openWindows<wndProgress>();
+        ASSERT_EQ(sheets.size(), 1);
+        if (cancel)
+            sheets[0]->btnCancel_Action();
+        ASSERT_TRUE(
+            GuiTestKit::WaitFor([] { return openWindows<wndProgress>().isEmpty(); }, TestSupport::kHangGuardMs));
+        EXPECT_EQ(window->focusWidget(), window->lstFiles());
+        for (wndErrors* log : openWindows<wndErrors>())
+            Track(log);
+        QFile::remove(QDir(outputs.path()).filePath(QStringLiteral("a.png"))); // no name question next
+    }
 }
 
 // With "RememberDestination" on, the folder chosen at the first start is used again without asking; a cancelled

@@ -33,6 +33,17 @@ QList<wndMsgBox*> messageBoxes()
     return boxes;
 }
 
+// What the intake's messages told (each header and text, a blank line between), the boxes then closed.
+QStringList toldAndClosed()
+{
+    QStringList told;
+    for (wndMsgBox* box : messageBoxes()) {
+        told << box->ctnMsgBox->lblHeader->text() + QStringLiteral("\n\n") + box->ctnMsgBox->lblDescription->text();
+        delete box;
+    }
+    return told;
+}
+
 QStringList listedNames(wndMain* window)
 {
     QStringList names;
@@ -70,22 +81,24 @@ TEST_F(Intake, DroppedFolderListsItsImagesAndStopsTheScheduler)
     EXPECT_EQ(item->Height, 32);
     EXPECT_TRUE(item->Preview);
 
-    // The same folder again, one of its files and the folder through a symbolic link: the window lists what each
-    // intake hands over, so every file dropped again is a second row.
+    // The intake tells of the files that look like pictures and are not.
+    const QString damaged = QStringLiteral("These files are damaged, not in a format that can be read, or larger than "
+                                           "50 MB:");
+    EXPECT_EQ(toldAndClosed(), QStringList { QStringLiteral("2 files could not be added.\n\n") + damaged });
+
+    // The same folder again, one of its files and the folder through a symbolic link: every file is listed already,
+    // so no row is added, and the one message once the intake is idle says so.
     const QString link = dir.path() + QStringLiteral("-link");
     ASSERT_TRUE(QFile::link(dir.path(), link));
     DragItem drag({ FolderItem(dir.path()), FolderItem(folder.filePath(QStringLiteral("img03.png"))) }, 0, 0);
     EXPECT_TRUE(window->lstFiles_DropObject(drag));
     window->cvsPreview_DropObject({ link });
     ASSERT_TRUE(WaitForIntake(window));
-    const QStringList names = listedNames(window);
-    EXPECT_EQ(names.size(), 13 + 13 + 1 + 13);
-    EXPECT_EQ(names.count(QStringLiteral("img03.png")), 4);
-    EXPECT_EQ(names.count(QStringLiteral("deep.png")), 3);
+    EXPECT_EQ(listedNames(window).size(), 13);
+    EXPECT_EQ(toldAndClosed(),
+        QStringList {
+            QStringLiteral("4 files could not be added.\n\n27 other files were already in the list.\n\n") + damaged });
     QFile::remove(link);
-    // Each intake tells in a message of the files that look like pictures and are not: those go with the window.
-    for (wndMsgBox* box : messageBoxes())
-        Track(box);
 }
 
 // Files whose names are not UTF-8 cannot be opened, and files that look like pictures may be damaged. However they
@@ -123,6 +136,62 @@ TEST_F(Intake, FilesThatCannotBeAddedAreToldInOneMessage)
     EXPECT_EQ(names.count(shown), 3);
     EXPECT_TRUE(names.split(u'\n').first().endsWith(QStringLiteral("/damaged.jpg"))) << "the pictures come first";
     EXPECT_FALSE(names.contains(QStringLiteral("notes.txt")));
+}
+
+// A file is listed once, however it comes again: itself after its folder, its folder after itself, through a link;
+// once the intake is idle, its one message says how many were listed already, also when that was all of them. A file
+// whose row was removed is listed again.
+TEST_F(Intake, AFileIsListedOnceHoweverOftenItIsAdded)
+{
+    QTemporaryDir dir;
+    QDir root(dir.path());
+    root.mkdir(QStringLiteral("photos"));
+    const QDir photos(root.filePath(QStringLiteral("photos")));
+    QStringList names;
+    for (int i = 0; i < 6; ++i)
+        names << QFileInfo(WritePng(photos, QStringLiteral("p%1.png").arg(i))).fileName();
+    const QString link = root.filePath(QStringLiteral("link.png"));
+    ASSERT_TRUE(QFile::link(photos.filePath(names[2]), link));
+    const QString once = QStringLiteral("\n\nA file is listed only once, however often it is added.");
+    wndMain* window = NewMainWindow();
+    SidebarListbox* list = window->lstFiles();
+
+    struct Step
+    {
+        const char* what;
+        QStringList given;
+        int rows;
+        QString told;
+    };
+    const Step steps[] = {
+        { "a file", { photos.filePath(names[1]) }, 1, QString() },
+        { "its folder", { photos.path() }, 6, QStringLiteral("1 file was already in the list.") + once },
+        { "a file in it", { photos.filePath(names[4]) }, 6, QStringLiteral("1 file was already in the list.") + once },
+        { "the folder", { photos.path() }, 6, QStringLiteral("6 files were already in the list.") + once },
+        { "a link to a file in it", { link }, 6, QStringLiteral("1 file was already in the list.") + once },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        window->cvsPreview_DropObject(step.given);
+        ASSERT_TRUE(WaitForIntake(window));
+        EXPECT_EQ(list->ListCount(), step.rows);
+        EXPECT_EQ(toldAndClosed(), step.told.isEmpty() ? QStringList() : QStringList { step.told });
+    }
+    QStringList listed = listedNames(window);
+    listed.sort();
+    EXPECT_EQ(listed, names);
+
+    for (int row : { 0, 3 })
+        list->Selected(row, true);
+    window->RemoveSelectedImages();
+    ASSERT_EQ(list->ListCount(), 4);
+    window->cvsPreview_DropObject({ photos.path() });
+    ASSERT_TRUE(WaitForIntake(window));
+    EXPECT_EQ(list->ListCount(), 6) << "removed files are not listed again";
+    EXPECT_EQ(toldAndClosed(), QStringList { QStringLiteral("4 files were already in the list.") + once });
+    listed = listedNames(window);
+    listed.sort();
+    EXPECT_EQ(listed, names);
 }
 
 // The rows of one drop come in the order given, a folder's files in its walk's order, however fast each intake
