@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -58,8 +59,9 @@ public:
     ReadAhead& operator=(const ReadAhead&) = delete;
 
     // Image `index`'s result, the next in list order, once its work is done. `checkPoint` runs first and whenever
-    // the wait is woken (by a job's end, or by a kill of the work the calling thread belongs to).
-    T Take(int index, const std::function<void()>& checkPoint)
+    // the wait is woken (by a job's end, or by a kill of the work the calling thread belongs to), and with `recheck`
+    // above 0 also each time the wait has lasted that long.
+    T Take(int index, const std::function<void()>& checkPoint, std::chrono::milliseconds recheck = {})
     {
         State& s = *m_state;
         const Interruption::OnRequest wake([&s] {
@@ -70,8 +72,13 @@ public:
         s.front = index;
         State::Schedule(m_state, lock);
         for (bool first = true; first || !s.results[size_t(index)]; first = false) {
-            if (!first)
-                s.changed.wait(lock, [&] { return s.results[size_t(index)] || Interruption::Requested(); });
+            if (!first) {
+                const auto woken = [&] { return s.results[size_t(index)] || Interruption::Requested(); };
+                if (recheck.count() > 0)
+                    s.changed.wait_for(lock, recheck, woken);
+                else
+                    s.changed.wait(lock, woken);
+            }
             lock.unlock();
             checkPoint();
             lock.lock();
@@ -83,6 +90,13 @@ public:
         if (result.failure)
             std::rethrow_exception(result.failure);
         return std::move(*result.value);
+    }
+
+    // Whether image `index`'s result is there to be taken.
+    bool Done(int index) const
+    {
+        std::lock_guard lock(m_state->mutex);
+        return m_state->results[size_t(index)].has_value();
     }
 
     // The run is done with image `index`: what it held is given back.

@@ -18,7 +18,6 @@
 #include <QScopeGuard>
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 
 namespace {
@@ -134,13 +133,10 @@ void ThreadProcessImage::CleanSourceList()
 bool ThreadProcessImage::ProcessImage(int index, int lastIndex)
 {
     const FolderItem source = SourceItem[size_t(index)];
-    // The times shown while this image is worked on are those of the images before it, import excluded.
+    // The time remaining shown while this image is worked on is reckoned from the images before it, import excluded.
     const double elapsed = double(Clock::Ticks()) - ThreadBeganAtTicks;
     if (DestinationIsFolder && AskedToStop) {
-        LastMajorStatus = QStringLiteral("Cancelling...");
-        LastMinorStatus = QStringLiteral("Please wait.");
-        ProgressMaximum = 0;
-        ProgressValue = 0;
+        SetCancellingStatus();
         RequestGUIUpdate(true);
         LeaveUnfinished();
         return false;
@@ -151,7 +147,10 @@ bool ThreadProcessImage::ProcessImage(int index, int lastIndex)
         return true;
     }
 
-    PreparedImage prepared = m_readAhead->Take(index, [this] { CheckPoint(); });
+    if (!m_readAhead->Done(index))
+        PostImageInHand(source, index, lastIndex, elapsed);
+    PreparedImage prepared = m_readAhead->Take(
+        index, [this] { WhileWaiting(); }, kWaitRecheck);
     // What the image holds is given back once the run is done with it, whichever way it leaves.
     const auto release = qScopeGuard([this, index] { m_readAhead->Release(index); });
     if (prepared.tooLargeForJPEG) {
@@ -247,15 +246,17 @@ void ThreadProcessImage::PreviewImage(const FolderItem& source, int index, int l
 
 void ThreadProcessImage::PublishProgress(const FolderItem& source, int index, int lastIndex, double elapsed)
 {
-    ProgressMaximum = 100;
-    // A run of one image has nothing to divide: it shows 0 until the end.
-    ProgressValue = lastIndex > 0 ? int(std::lround(double(index) / double(lastIndex) * 100.0)) : 0;
-    LastMajorStatus = QStringLiteral("Processing image... ") + source.DisplayName();
-    LastMinorStatus = QStringLiteral("Images processed: ") + QString::number(index + 1) + QStringLiteral(" of ")
-        + QString::number(lastIndex + 1);
-    ProgressTimeRemaining = OutputNaming::GetDuration(elapsed / double(index + 1) * double(lastIndex - index));
-    ProgressTimeElapsed = OutputNaming::GetDuration(elapsed);
-    ProgressShowRemaining = true;
+    // A wait that saw the cancel has said so; the image in hand is finished without taking that back.
+    if (m_cancelTold)
+        return;
+    const RunStatus progress = ProgressOf(source, index, lastIndex, elapsed);
+    ProgressMaximum = progress.ProgressMaximum;
+    ProgressValue = progress.ProgressValue;
+    LastMajorStatus = progress.LastMajorStatus;
+    LastMinorStatus = progress.LastMinorStatus;
+    ProgressTimeRemaining = progress.ProgressTimeRemaining;
+    ProgressTimeElapsed = progress.ProgressTimeElapsed;
+    ProgressShowRemaining = progress.ProgressShowRemaining;
     RequestGUIUpdate(false);
 }
 

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -68,8 +69,21 @@ public:
     bool SleepAskedToRemember = false;
     qint32 SleepResponse = 0;
 
+    // The status the progress sheet shows: the base's fields and the run's times. The run posts it at each status
+    // update and while it waits for an image or a write (ThreadVBK::PostedStatus): the image it waits for, the time
+    // spent going on, and a cancel once it has seen one.
+    struct RunStatus : ThreadVBK::Status
+    {
+        bool ProgressShowRemaining = false;
+        QString ProgressTimeRemaining;
+        QString ProgressTimeElapsed;
+    };
+    // The status fields as one copy: for the owner while the worker waits.
+    RunStatus StatusFields() const;
+
 protected:
     void RunBody() override;
+    std::shared_ptr<Status> MakeStatus() const override;
     // Every hand-over to the owner shows the run as a plain one-image-after-another run would: the image being
     // encoded is put in place first.
     void SuspendForReason(int reason) override;
@@ -151,6 +165,18 @@ private:
     // when the answer Stop ends the run.
     bool RefuseTooLargeForJPEG(const FolderItem& source, int index, int lastIndex);
     void PublishProgress(const FolderItem& source, int index, int lastIndex, double elapsed);
+    // The progress of the image at `index` as PublishProgress publishes it; `elapsed`, the time of the images before
+    // it, is what the time remaining is reckoned from.
+    RunStatus ProgressOf(const FolderItem& source, int index, int lastIndex, double elapsed) const;
+    // The run is about to wait for the image at `index`: it is posted as the image in hand, when its header tells a
+    // picture (a file that fails to load shows nothing of its own).
+    void PostImageInHand(const FolderItem& source, int index, int lastIndex, double elapsed);
+    // Runs while the run waits for an image's work or for a write, at least every kWaitRecheck: a kill unwinds, a
+    // cancel is posted at once, and the time spent is brought up to date.
+    void WhileWaiting();
+    // The status fields of a run that stops before its next image.
+    void SetCancellingStatus();
+    static constexpr std::chrono::milliseconds kWaitRecheck { 100 };
     OutputFormat ChooseOutputFormat(qint32 sourceType) const;
 
     // An output encoded in memory ahead of its name (JPEG and PNG), or the encoder's failure, told once the image
@@ -250,4 +276,6 @@ private:
     bool SourceIndexByFileMade = false;
     // The outputs this run has named so far, each the destination it chose for an image.
     std::set<QString> m_outputsNamed;
+    // A wait has seen the cancel and posted "Cancelling...": the image in hand publishes no progress of its own.
+    bool m_cancelTold = false;
 };

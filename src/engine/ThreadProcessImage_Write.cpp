@@ -141,7 +141,7 @@ void ThreadProcessImage::FinishPendingWrite()
 {
     if (!m_writer || m_writer->Size() == 0)
         return;
-    const WriteOutcome outcome = m_writer->TakeFront([this] { CheckPoint(); });
+    const WriteOutcome outcome = m_writer->TakeFront([this] { WhileWaiting(); }, kWaitRecheck);
     if (outcome.failure)
         AppendSkipped(outcome.source, outcome.failure);
 }

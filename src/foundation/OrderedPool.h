@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -66,8 +67,9 @@ public:
     // The oldest job's result, once it is done. `checkPoint` runs first and again whenever the wait is woken (by the
     // job's end, or by a kill of the work the calling thread belongs to): a killed worker leaves there by its
     // exception, even when the job is done or failed by the kill itself, and from then on no job begins, as the
-    // worker is not coming back for it.
-    T TakeFront(const std::function<void()>& checkPoint = {})
+    // worker is not coming back for it. With `recheck` above 0 `checkPoint` also runs each time the wait has lasted
+    // that long.
+    T TakeFront(const std::function<void()>& checkPoint = {}, std::chrono::milliseconds recheck = {})
     {
         State& s = *m_state;
         const Interruption::OnRequest wake([&s] {
@@ -77,8 +79,13 @@ public:
         std::unique_lock lock(s.mutex);
         const std::shared_ptr<Slot> slot = s.jobs.front();
         for (bool first = true; first || !slot->done; first = false) {
-            if (!first)
-                s.changed.wait(lock, [&] { return slot->done || Interruption::Requested(); });
+            if (!first) {
+                const auto woken = [&] { return slot->done || Interruption::Requested(); };
+                if (recheck.count() > 0 && checkPoint)
+                    s.changed.wait_for(lock, recheck, woken);
+                else
+                    s.changed.wait(lock, woken);
+            }
             if (checkPoint) {
                 lock.unlock();
                 try {

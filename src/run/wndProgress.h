@@ -70,8 +70,8 @@ protected:
 
 private:
     void CreateControls();
-    // One status hand-over: each control written only when its value differs.
-    void CopyStatus(const ThreadProcessImage& worker);
+    // One status copy, from a hand-over or posted meanwhile: each control written only when its value differs.
+    void CopyStatus(const ThreadProcessImage::RunStatus& status);
     void OpenDecisionDialog(int reason, const QString& question, bool aboutEarlierOutput);
     void RunEnded();
     // Kills a worker still held and waits (bounded, the event loop turning) until it has left its work.
@@ -82,6 +82,8 @@ private:
     QLabel* m_lblStatus = nullptr;
     QPushButton* m_btnCancel = nullptr;
     QTimer m_tmrThreadFinished;
+    // What the worker posts between its hand-overs is shown at the throttle's own pace.
+    PostedStatusPace m_statusPace;
     QLabel* m_lblTimeRemaining = nullptr;
     QLabel* m_lblTimeSpent = nullptr;
 };

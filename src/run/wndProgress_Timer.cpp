@@ -1,4 +1,5 @@
-// The sheet's side of the run: the 10 ms poll of the worker, Cancel and the close.
+// The sheet's side of the run: the 10 ms poll of the worker (its hand-overs, and what it posts between them), Cancel
+// and the close.
 #include "run/wndProgress.h"
 
 #include "foundation/WorkerEndWait.h"
@@ -37,7 +38,8 @@ void wndProgress::tmrThreadFinished_Action()
     if (state == ThreadVBK::Suspended && worker.WaitsForOwner()) {
         switch (worker.SuspendReason()) {
         case -1:
-            CopyStatus(worker);
+            CopyStatus(worker.StatusFields());
+            m_statusPace.HandedOver(worker);
             worker.SetSuspendReasonFinished(true);
             worker.Resume();
             break;
@@ -51,22 +53,27 @@ void wndProgress::tmrThreadFinished_Action()
         }
     } else if (state == ThreadVBK::NotRunning) {
         RunEnded();
+    } else if (const std::shared_ptr<const ThreadVBK::Status> posted = m_statusPace.Due(worker)) {
+        // The worker works or waits between hand-overs: what it posted since the last one, the throttle's dropped
+        // updates included.
+        if (const auto* status = dynamic_cast<const ThreadProcessImage::RunStatus*>(posted.get()))
+            CopyStatus(*status);
     }
 }
 
-void wndProgress::CopyStatus(const ThreadProcessImage& worker)
+void wndProgress::CopyStatus(const ThreadProcessImage::RunStatus& status)
 {
-    setText(m_lblMessage, worker.LastMajorStatus);
-    setText(m_lblStatus, worker.LastMinorStatus);
-    setText(m_lblTimeRemaining, worker.ProgressTimeRemaining);
-    setText(m_lblTimeSpent, worker.ProgressTimeElapsed);
+    setText(m_lblMessage, status.LastMajorStatus);
+    setText(m_lblStatus, status.LastMinorStatus);
+    setText(m_lblTimeRemaining, status.ProgressTimeRemaining);
+    setText(m_lblTimeSpent, status.ProgressTimeElapsed);
     // The maximum first: the bar ignores a value outside its range.
-    if (m_progStatus->maximum() != worker.ProgressMaximum)
-        m_progStatus->setMaximum(worker.ProgressMaximum);
-    if (m_progStatus->value() != worker.ProgressValue)
-        m_progStatus->setValue(worker.ProgressValue);
-    setShown(m_lblTimeRemaining, worker.ProgressShowRemaining);
-    setShown(m_lblTimeSpent, worker.ProgressShowRemaining);
+    if (m_progStatus->maximum() != status.ProgressMaximum)
+        m_progStatus->setMaximum(status.ProgressMaximum);
+    if (m_progStatus->value() != status.ProgressValue)
+        m_progStatus->setValue(status.ProgressValue);
+    setShown(m_lblTimeRemaining, status.ProgressShowRemaining);
+    setShown(m_lblTimeSpent, status.ProgressShowRemaining);
 }
 
 void wndProgress::OpenDecisionDialog(int reason, const QString& question, bool aboutEarlierOutput)

@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -98,6 +99,70 @@ TEST(ThreadVBK, ThrottleLetsAnUpdateThroughOnlyWhenStrictlyMoreThanAQuarterSecon
     }
     EXPECT_EQ(answered, expected);
     EXPECT_TRUE(worker->Finished());
+}
+
+// A burst of unforced updates within one period: the first is handed over and the throttle drops the rest, but
+// each is posted; the worker then waits. The owner's pace shows the newest posted status once the period has passed,
+// once, and nothing while the period lasts (the clock is the test's).
+TEST(ThreadVBK, UpdatesTheThrottleDropsArePostedAndShownAtItsPace)
+{
+    std::atomic<double> now { 1000e6 };
+    Clock::SetMicrosecondSource([&] { return now.load(); });
+    std::atomic<bool> waiting { false };
+    std::atomic<bool> open { false };
+    auto worker = std::make_shared<Worker>([&](Worker& self) {
+        for (int i = 1; i <= 5; ++i) {
+            self.LastMajorStatus = QString::number(i);
+            self.ProgressValue = i;
+            self.RequestGUIUpdate(false);
+        }
+        waiting = true;
+        while (!open)
+            self.Sleep(1);
+        self.LastMajorStatus = QStringLiteral("end");
+        self.RequestGUIUpdate(true);
+    });
+    const auto cleanUp = qScopeGuard([&] {
+        open = true;
+        worker->Kill();
+        worker->WaitUntilEnded();
+        Clock::SetMicrosecondSource({});
+    });
+    EXPECT_EQ(worker->PostedStatus(), nullptr);
+    worker->Run();
+    PostedStatusPace pace;
+    ASSERT_TRUE(waitFor([&] { return worker->WaitsForOwner(); }));
+    EXPECT_EQ(worker->LastMajorStatus, "1");
+    pace.HandedOver(*worker);
+    ThreadPoller::Answer(*worker);
+    ASSERT_TRUE(waitFor([&] { return waiting.load(); }));
+    EXPECT_FALSE(worker->WaitsForOwner()); // one hand-over for the burst: the throttle keeps its rate
+
+    quint64 number = 0;
+    const std::shared_ptr<const ThreadVBK::Status> newest = worker->PostedStatus(&number);
+    ASSERT_NE(newest, nullptr);
+    EXPECT_EQ(number, 5u);
+    EXPECT_EQ(newest->LastMajorStatus, "5");
+    EXPECT_EQ(newest->ProgressValue, 5);
+    EXPECT_EQ(pace.Due(*worker), nullptr); // the clock has not moved since the hand-over
+    now = now + ThreadVBK::kGUIUpdateMicroseconds;
+    EXPECT_EQ(pace.Due(*worker), nullptr); // exactly one period after it: not yet
+    now = now + 1;
+    const std::shared_ptr<const ThreadVBK::Status> due = pace.Due(*worker);
+    ASSERT_NE(due, nullptr);
+    EXPECT_EQ(due->LastMajorStatus, "5");
+    now = now + 1e6;
+    EXPECT_EQ(pace.Due(*worker), nullptr); // shown once; nothing newer since
+
+    // A forced update is posted and handed over as ever.
+    open = true;
+    ASSERT_TRUE(waitFor([&] { return worker->WaitsForOwner(); }));
+    EXPECT_EQ(worker->PostedStatus()->LastMajorStatus, "end");
+    pace.HandedOver(*worker);
+    ThreadPoller::Answer(*worker);
+    ASSERT_TRUE(waitFor([&] { return worker->State() == ThreadVBK::NotRunning; }));
+    now = now + 1e6;
+    EXPECT_EQ(pace.Due(*worker), nullptr);
 }
 
 TEST(ThreadVBK, LifecycleFlagsAndStates)

@@ -1,0 +1,81 @@
+// What a batch run tells its progress sheet: each image's progress and times, and, while the run waits for an
+// image's work or for a write, the image it waits for, the time spent going on and a cancel it has seen.
+#include "engine/ThreadProcessImage.h"
+
+#include "engine/OutputNaming.h"
+#include "job/FoundItemVBK.h"
+#include "platform/Clock.h"
+
+#include <cmath>
+
+ThreadProcessImage::RunStatus ThreadProcessImage::StatusFields() const
+{
+    RunStatus status;
+    CopyStatusInto(status);
+    status.ProgressShowRemaining = ProgressShowRemaining;
+    status.ProgressTimeRemaining = ProgressTimeRemaining;
+    status.ProgressTimeElapsed = ProgressTimeElapsed;
+    return status;
+}
+
+std::shared_ptr<ThreadVBK::Status> ThreadProcessImage::MakeStatus() const
+{
+    return std::make_shared<RunStatus>(StatusFields());
+}
+
+ThreadProcessImage::RunStatus ThreadProcessImage::ProgressOf(
+    const FolderItem& source, int index, int lastIndex, double elapsed) const
+{
+    RunStatus progress;
+    progress.ProgressMaximum = 100;
+    // A run of one image has nothing to divide: it shows 0 until the end.
+    progress.ProgressValue = lastIndex > 0 ? int(std::lround(double(index) / double(lastIndex) * 100.0)) : 0;
+    progress.LastMajorStatus = QStringLiteral("Processing image... ") + source.DisplayName();
+    progress.LastMinorStatus = QStringLiteral("Images processed: ") + QString::number(index + 1)
+        + QStringLiteral(" of ") + QString::number(lastIndex + 1);
+    progress.ProgressTimeRemaining
+        = OutputNaming::GetDuration(elapsed / double(index + 1) * double(lastIndex - index));
+    // The time spent is the run's until now, however long the image's work kept the run waiting.
+    progress.ProgressTimeElapsed = OutputNaming::GetDuration(double(Clock::Ticks()) - ThreadBeganAtTicks);
+    progress.ProgressShowRemaining = true;
+    return progress;
+}
+
+void ThreadProcessImage::PostImageInHand(const FolderItem& source, int index, int lastIndex, double elapsed)
+{
+    // Posted only: the status fields, and so every hand-over, keep the status of the last image that loaded.
+    if (m_cancelTold || !FoundItemVBK::DeclaredSize(source.NativePath()))
+        return;
+    PostStatus(std::make_shared<RunStatus>(ProgressOf(source, index, lastIndex, elapsed)));
+}
+
+void ThreadProcessImage::SetCancellingStatus()
+{
+    LastMajorStatus = QStringLiteral("Cancelling...");
+    LastMinorStatus = QStringLiteral("Please wait.");
+    ProgressMaximum = 0;
+    ProgressValue = 0;
+}
+
+void ThreadProcessImage::WhileWaiting()
+{
+    CheckPoint();
+    if (!DestinationIsFolder)
+        return;
+    const QString spent = OutputNaming::GetDuration(double(Clock::Ticks()) - ThreadBeganAtTicks);
+    if (ProgressShowRemaining)
+        ProgressTimeElapsed = spent;
+    if (AskedToStop && !m_cancelTold) {
+        // What the stop before the next image will say; the image in hand is finished first.
+        m_cancelTold = true;
+        SetCancellingStatus();
+        PostStatus();
+        return;
+    }
+    const auto posted = std::dynamic_pointer_cast<const RunStatus>(PostedStatus());
+    if (!posted || !posted->ProgressShowRemaining || posted->ProgressTimeElapsed == spent)
+        return;
+    auto later = std::make_shared<RunStatus>(*posted);
+    later->ProgressTimeElapsed = spent;
+    PostStatus(std::move(later));
+}

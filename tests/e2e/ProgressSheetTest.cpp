@@ -1,0 +1,135 @@
+// What the progress sheet tells a person while a run works on a large photo that came after a burst of quick ones:
+// the photo in hand and its count, and the time going on.
+#include "ProgramEndToEnd.h"
+
+#include <QFile>
+#include <QImageWriter>
+
+#include <set>
+
+using namespace E2E;
+
+namespace {
+
+// The main window's places (its own coordinates, its menu bar included) on the way to the output format.
+const QRect kFormatPageTab(276, 322, 80, 24);
+const QRect kNewFormatPopup(326, 475, 193, 28);
+// The sheet's places (its own coordinates): the status sentence, the bar and the count line below them; the time
+// spent beside the count.
+const QRect kSheetStatus(20, 14, 300, 63);
+const QRect kSheetTimeSpent(332, 63, 80, 14);
+
+} // namespace
+
+class ProgressSheetDuringARun : public ProgramEndToEnd
+{
+protected:
+    // A grey photo of fine grain: a whole picture in memory of `size` for the program, a fraction of that for the
+    // test (one byte a pixel), and slow to encode as PNG, as real photos are.
+    QString MakeGrainyPhoto(const QString& name, QSize size)
+    {
+        QImage image(size, QImage::Format_Grayscale8);
+        quint32 state = 2463534242u;
+        for (int y = 0; y < size.height(); ++y) {
+            uchar* row = image.scanLine(y);
+            for (int x = 0; x < size.width(); ++x) {
+                state ^= state << 13;
+                state ^= state >> 17;
+                state ^= state << 5;
+                row[x] = uchar(((x + y) & 255) / 2 + (state & 63));
+            }
+        }
+        const QString path = Photos() + QLatin1Char('/') + name;
+        QImageWriter writer(path, "jpeg");
+        writer.setQuality(90);
+        EXPECT_TRUE(writer.write(image)) << writer.errorString().toStdString();
+        return path;
+    }
+};
+
+// Eleven quick photos, then one so large that its work may begin only once the run has reached it (it needs more
+// memory than the work ahead of a one-core run may hold), then two more; PNG output. While the large one is worked on
+// the sheet names it, "Images processed: 12 of 14", and its time spent goes on. What the sheet shows for that photo
+// is read off the sheet itself: a person's file has the large photo's output name, so once its work is done the run
+// publishes its progress (long after the quick ones, so the throttle lets it through) and asks about the name, and
+// the sheet behind the question is the reference. Two looks at it with different times spent rule out a look taken
+// in the moment between that update and the question.
+TEST_F(ProgressSheetDuringARun, TheSheetNamesTheLargePhotoInHandWithItsCountWhileItIsWorkedOn)
+{
+    constexpr int kLarge = 12;
+    constexpr int kCount = 14;
+    QStringList outputs;
+    for (int number = 1; number <= kCount; ++number) {
+        const QString name = QStringLiteral("p%1").arg(number, 2, 10, QLatin1Char('0'));
+        if (number == kLarge)
+            MakeGrainyPhoto(name + QStringLiteral(".jpg"), { 6400, 4800 });
+        else
+            MakePhoto(name + QStringLiteral(".jpg"), QColor::fromHsv(number * 25, 200, 160));
+        outputs << name + QStringLiteral(".png");
+    }
+    const QString out = m_account.file(QStringLiteral("out"));
+    QDir().mkpath(out);
+    QFile own(out + QStringLiteral("/p12.png"));
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write("a person's own file");
+    own.close();
+    // The photos before the large one written, the person's file beside them, nothing staged.
+    QStringList before = outputs.mid(0, kLarge);
+    before.sort();
+
+    // One core: the work ahead may hold 192 MiB, which the large photo's work (its picture and its PNG) exceeds.
+    ProgramCores = QStringLiteral("0");
+    const QString main = StartByKeyboard({ Photos() });
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never all added";
+    ASSERT_TRUE(desk().FocusInto(main, kFormatPageTab)) << "Tab never reaches the Format page's button";
+    ASSERT_TRUE(desk().KeyChanging(main, QStringLiteral("space"))) << "Space shows no other page";
+    ASSERT_TRUE(desk().FocusInto(main, kNewFormatPopup)) << "Tab never reaches the new format";
+    desk().Type(QStringLiteral("png"));
+    ASSERT_NO_FATAL_FAILURE(ProcessByKeyboard(main, out));
+    const QString sheet = desk().WaitWindow(kProgress);
+    ASSERT_FALSE(sheet.isEmpty()) << "no progress sheet";
+
+    // Looks at the sheet while the large photo is worked on: the photos before it written, no question yet.
+    struct Look
+    {
+        QImage status;
+        QImage timeSpent;
+    };
+    std::vector<Look> looks;
+    ASSERT_TRUE(Desktop::WaitFor([&] {
+        if (desk().HasWindow(kQuestion))
+            return true;
+        const QStringList first = entries(out);
+        const QImage shot = desk().Shot(sheet);
+        if (!shot.isNull() && first == before && entries(out) == before)
+            looks.push_back({ shot.copy(kSheetStatus), shot.copy(kSheetTimeSpent) });
+        return false;
+    })) << "no question about the large photo's output; the destination holds "
+        << entries(out).join(u' ').toStdString();
+    const QString question = desk().WaitWindow(kQuestion);
+    const QImage told = desk().Shot(sheet).copy(kSheetStatus);
+
+    // The sheet named the large photo with its count while it was worked on, and the time spent moved on meanwhile.
+    std::set<QByteArray> timesSpent;
+    int named = 0;
+    for (const Look& look : looks) {
+        if (look.status != told)
+            continue;
+        ++named;
+        timesSpent.insert(QByteArray(reinterpret_cast<const char*>(look.timeSpent.constBits()),
+            int(look.timeSpent.sizeInBytes())));
+    }
+    EXPECT_GT(named, 0) << "of " << looks.size() << " looks while the large photo was worked on, none showed it";
+    EXPECT_GE(timesSpent.size(), 2u) << "the time spent stood still while the large photo was worked on";
+
+    // New Name, the question's default for a person's file: the run goes on to its end.
+    desk().Activate(question);
+    desk().Key(QStringLiteral("Return"));
+    ASSERT_TRUE(desk().WaitNoWindow(kQuestion)) << "Return does not answer the question";
+    QStringList all = outputs + QStringList { QStringLiteral("p12.1.png") };
+    all.sort();
+    ASSERT_TRUE(Desktop::WaitFor([&] { return entries(out) == all && !desk().HasWindow(kProgress); }))
+        << entries(out).join(u' ').toStdString();
+    Quit(main);
+}
