@@ -2,6 +2,8 @@
 
 #include "platform/Exceptions.h"
 
+#include <QList>
+
 #include <new>
 
 namespace ErrorReason {
