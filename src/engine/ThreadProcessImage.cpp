@@ -2,6 +2,7 @@
 #include "engine/ThreadProcessImage.h"
 
 #include "engine/AdjustImage.h"
+#include "engine/ErrorReason.h"
 #include "engine/OutputNaming.h"
 #include "engine/PreviewFailure.h"
 #include "files/FolderItemExtension.h"
@@ -11,13 +12,16 @@
 #include "job/SettingsRanges.h"
 #include "platform/Clock.h"
 #include "platform/codecs/JpegWriter.h"
+#include "platform/codecs/ReaderReasons.h"
 #include "platform/Exceptions.h"
 #include "platform/LargeBuffer.h"
+#include "platform/SystemError.h"
 #include "platform/WorkPool.h"
 
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 
 namespace {
@@ -102,8 +106,9 @@ bool ThreadProcessImage::CheckDestination()
     if (!exists) {
         DestinationFolder.CreateAsFolder();
         if (DestinationFolder.LastErrorCode() != 0) {
-            ErrorMessages.append(QStringLiteral("Destination could not be created (Error: ")
-                + QString::number(DestinationFolder.LastErrorCode()) + QStringLiteral(")."));
+            ErrorMessages.append(ErrorReason::Appended(QStringLiteral("Destination could not be created (Error: ")
+                    + QString::number(DestinationFolder.LastErrorCode()) + QStringLiteral(")."),
+                DestinationFolder.LastErrorReason()));
             return false;
         }
     }
@@ -160,7 +165,7 @@ bool ThreadProcessImage::ProcessImage(int index, int lastIndex)
     }
     if (!prepared.item) {
         FinishPendingWrite();
-        AppendFailedToLoad(source);
+        AppendFailedToLoad(source, prepared.loadFailure);
         return true;
     }
     PublishProgress(source, index, lastIndex, elapsed);
@@ -168,7 +173,7 @@ bool ThreadProcessImage::ProcessImage(int index, int lastIndex)
 }
 
 std::shared_ptr<FoundItemVBK> ThreadProcessImage::Import(
-    const QString& path, const FoundItemVBK::ImportOptions& options)
+    const QString& path, const FoundItemVBK::ImportOptions& options, QString& reason)
 {
     // Whatever goes wrong inside an importer makes this file a failed load, never the end of the run.
     std::shared_ptr<FoundItemVBK> item;
@@ -177,10 +182,13 @@ std::shared_ptr<FoundItemVBK> ThreadProcessImage::Import(
     } catch (const KilledUnwind&) {
         throw;
     } catch (...) {
+        reason = ErrorReason::OfImportException(std::current_exception());
         return nullptr;
     }
-    if (item->FailedToLoad || !item->ImportedPicture)
+    if (item->FailedToLoad || !item->ImportedPicture) {
+        reason = item->FailedToLoad ? item->LoadFailureReason : ReaderReasons::NoPicture();
         return nullptr;
+    }
     return item;
 }
 
@@ -202,17 +210,19 @@ void ThreadProcessImage::SuspendForReason(int reason)
     ThreadVBK::SuspendForReason(reason);
 }
 
-void ThreadProcessImage::AppendFailedToLoad(const FolderItem& source)
+void ThreadProcessImage::AppendFailedToLoad(const FolderItem& source, const QString& reason)
 {
-    ErrorMessages.append(QStringLiteral("Failed to load file: ") + FolderItemExtension::UnixPathVBK(source, false));
+    ErrorMessages.append(ErrorReason::Appended(
+        QStringLiteral("Failed to load file: ") + FolderItemExtension::UnixPathVBK(source, false), reason));
 }
 
 void ThreadProcessImage::PreviewImage(const FolderItem& source, int index, int lastIndex, double elapsed)
 {
-    auto read = [](const QString& path) -> std::optional<PreviewSourceCache::Source> {
+    QString reason;
+    auto read = [&reason](const QString& path) -> std::optional<PreviewSourceCache::Source> {
         FoundItemVBK::ImportOptions options;
         options.SideBySide = true;
-        const std::shared_ptr<FoundItemVBK> item = Import(path, options);
+        const std::shared_ptr<FoundItemVBK> item = Import(path, options, reason);
         if (!item)
             return std::nullopt;
         return PreviewSourceCache::Source { std::move(item->ImportedPicture), item->SourceType };
@@ -220,7 +230,8 @@ void ThreadProcessImage::PreviewImage(const FolderItem& source, int index, int l
     const std::optional<PreviewSourceCache::Source> kept
         = SourceCache ? SourceCache->Get(source, read) : read(source.NativePath());
     if (!kept) {
-        AppendFailedToLoad(source);
+        // The kept source's look-up finds a file gone before any reader is asked.
+        AppendFailedToLoad(source, reason.isEmpty() && !source.Exists() ? SystemError::Text(ENOENT) : reason);
         return;
     }
     // A picture of this render's own: the steps that work in place copy the shared pixels before they change them.

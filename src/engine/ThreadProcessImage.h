@@ -97,11 +97,12 @@ protected:
         const FolderItem& destination, qint32 quality, bool replace = false);
     bool SaveImageTIFF(const PictureRef& picture, const FoundItemVBK& source, FolderItem& temporary,
         const FolderItem& destination, bool replace = false);
-    // The JPEG encoder's failure sentence; false.
-    bool FailJPEGExport(const FolderItem& destination, int errorCode);
+    // The JPEG encoder's failure sentence, with the encoder's or the system's reason; false.
+    bool FailJPEGExport(const FolderItem& destination, int errorCode, const QString& reason);
     // The exporter formats: encodes in memory and writes `file`; no sentence, no move (the batch run does both).
-    // A file it could not finish is removed.
-    bool SaveImageQTType(const PictureRef& picture, FolderItem& file, const QString& typeCode, qint32 quality);
+    // A file it could not finish is removed. On failure `reason` (when given) gets the exporter's reason.
+    bool SaveImageQTType(const PictureRef& picture, FolderItem& file, const QString& typeCode, qint32 quality,
+        QString* reason = nullptr);
     // The encoders the PNG and TIFF writers drive, one per call; a test hands out encoders that fail on purpose.
     virtual std::unique_ptr<Codecs::PngWriter> NewPNGWriter() const;
     virtual std::unique_ptr<Codecs::TiffWriter> NewTIFFWriter() const;
@@ -150,14 +151,15 @@ private:
     bool ProcessImage(int index, int lastIndex);
     // The preview of one image: adjusted when UseSettings is set, then handed over with reason 1.
     void PreviewImage(const FolderItem& source, int index, int lastIndex, double elapsed);
-    // Imports one source file; null when it cannot be read (an importer's exception included). Only a kill passes.
+    // Imports one source file; null with the reader's reason when it cannot be read (an importer's exception
+    // included). Only a kill passes.
     static std::shared_ptr<FoundItemVBK> Import(
-        const QString& path, const FoundItemVBK::ImportOptions& options = FoundItemVBK::ImportOptions());
+        const QString& path, const FoundItemVBK::ImportOptions& options, QString& reason);
     // What an image's import needs for the output format: a GIF's frames only for an animation written as one.
     static FoundItemVBK::ImportOptions ImportOptionsFor(const OutputFormat& format, qint32 sourceType);
     // Whether an image of this source and output format may have its rows adjusted as they are decoded.
     bool AdjustsRows(const OutputFormat& format, qint32 sourceType) const;
-    void AppendFailedToLoad(const FolderItem& source);
+    void AppendFailedToLoad(const FolderItem& source, const QString& reason);
     // Whether the image at `index` is bound for JPEG at a size JPEG cannot hold, as far as its header and the
     // settings tell without decoding it.
     bool TooLargeForJPEG(int index) const;
@@ -187,6 +189,7 @@ private:
         Codecs::WriterFile::Bytes bytes;
         const char* verb = "Failed to save";
         QString failure; // empty on success
+        QString reason; // the encoder's, after the sentence
     };
     // What a batch run's pool threads make of one image before the run names it: the import, the adjustments, and
     // the encoding where it is done in memory, or the adjusted picture (the GIF model) for a writer that encodes
@@ -194,6 +197,7 @@ private:
     struct PreparedImage
     {
         std::shared_ptr<FoundItemVBK> item; // null: the import failed
+        QString loadFailure; // why it failed
         bool tooLargeForJPEG = false; // not decoded at all
         OutputFormat format;
         std::exception_ptr failure; // of the adjustments or the GIF model: told once the image has its destination

@@ -115,7 +115,7 @@ ThreadProcessImage::PreparedImage ThreadProcessImage::PrepareImage(int index)
             adjusted = true;
             return std::make_unique<AdjustingRows>(size, Settings, true, rowsFailure);
         };
-    prepared.item = Import(source.NativePath(), options);
+    prepared.item = Import(source.NativePath(), options, prepared.loadFailure);
     if (!prepared.item)
         return prepared;
     FoundItemVBK& item = *prepared.item;

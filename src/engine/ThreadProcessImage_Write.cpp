@@ -2,6 +2,7 @@
 // through a temporary file that only reaches the destination when it is complete.
 #include "engine/ThreadProcessImage.h"
 
+#include "engine/ErrorReason.h"
 #include "engine/OutputPlacement.h"
 #include "files/FolderItemExtension_TempFiles.h"
 #include "job/CoreEngine.h"
@@ -9,14 +10,18 @@
 #include "platform/codecs/GifWriter.h"
 #include "platform/codecs/JpegWriter.h"
 #include "platform/Exceptions.h"
+#include "platform/SystemError.h"
 
 #include <memory>
 
 namespace {
 
-QString failedToSave(const FolderItem& destination, const QString& reason)
+// "Failed to save", the name in quotation marks and the end of the sentence; then the writer's or the system's
+// reason, when one is known.
+QString failedToSave(const FolderItem& destination, const QString& sentenceEnd, const QString& reason = {})
 {
-    return QStringLiteral("Failed to save \"") + destination.DisplayName() + u'"' + reason;
+    return ErrorReason::Appended(
+        QStringLiteral("Failed to save \"") + destination.DisplayName() + u'"' + sentenceEnd, reason);
 }
 
 QString notMoved(const QString& format)
@@ -68,10 +73,11 @@ bool ThreadProcessImage::WriteImage(const FolderItem& source, PreparedImage& pre
         const OutputRecord::MadeFrom recording(madeFrom);
 
         // Written beside its destination, so that the finished file is renamed into place, never copied.
-        temporary = FolderItemExtension::GetTempFileBesideVBK(destination);
+        int error = 0;
+        temporary = FolderItemExtension::GetTempFileBesideVBK(destination, &error);
         if (!temporary) {
-            ErrorMessages.append(
-                failedToSave(destination, QStringLiteral(" as a temporary working file could not be specified.")));
+            ErrorMessages.append(failedToSave(destination,
+                QStringLiteral(" as a temporary working file could not be specified."), SystemError::Text(error)));
             return true;
         }
 
@@ -110,7 +116,7 @@ bool ThreadProcessImage::RefuseTooLargeForJPEG(const FolderItem& source, int ind
         return false;
     }
     if (destination)
-        FailJPEGExport(destination, Codecs::JpegTooLargeErrorCode());
+        FailJPEGExport(destination, Codecs::JpegTooLargeErrorCode(), Codecs::JpegTooLargeReason());
     return true;
 }
 
@@ -149,12 +155,13 @@ void ThreadProcessImage::FinishPendingWrite()
 void ThreadProcessImage::WriteGIF(
     const GIFRef& gif, FolderItem& temporary, const FolderItem& destination, bool replacing)
 {
-    if (!gif || !GifWriter::SaveAsGIFMBS(temporary, gif)) {
-        ErrorMessages.append(failedToSave(destination, QStringLiteral(" as GIF")));
+    QString reason;
+    if (!gif || !GifWriter::SaveAsGIFMBS(temporary, gif, &reason)) {
+        ErrorMessages.append(failedToSave(destination, QStringLiteral(" as GIF"), reason));
         return;
     }
     if (OutputPlacement::Place(temporary, destination, replacing).IsNil())
-        ErrorMessages.append(failedToSave(destination, notMoved(QStringLiteral("GIF"))));
+        ErrorMessages.append(failedToSave(destination, notMoved(QStringLiteral("GIF")), temporary.LastErrorReason()));
 }
 
 void ThreadProcessImage::WriteWithWriter(FoundItemVBK& item, const PictureRef& picture, const OutputFormat& format,
@@ -174,11 +181,12 @@ void ThreadProcessImage::WriteWithExporter(const PictureRef& picture, const Outp
     const bool jpeg2000 = format.kind == CoreEngine::FormatJPEG2000;
     const QString formatName = jpeg2000 ? QStringLiteral("JPEG-2000") : QStringLiteral("QT Type");
     // Only JPEG 2000 has a quality; every other exporter format is written at its best.
+    QString reason;
     if (!SaveImageQTType(
-            picture, temporary, CoreEngine::FileType2QTCode(format.kind), jpeg2000 ? format.quality : 100)) {
-        ErrorMessages.append(failedToSave(destination, QStringLiteral(" as ") + formatName + u'.'));
+            picture, temporary, CoreEngine::FileType2QTCode(format.kind), jpeg2000 ? format.quality : 100, &reason)) {
+        ErrorMessages.append(failedToSave(destination, QStringLiteral(" as ") + formatName + u'.', reason));
         return;
     }
     if (OutputPlacement::Place(temporary, destination, replacing).IsNil())
-        ErrorMessages.append(failedToSave(destination, notMoved(formatName)));
+        ErrorMessages.append(failedToSave(destination, notMoved(formatName), temporary.LastErrorReason()));
 }

@@ -2,6 +2,7 @@
 // not create; PNG, JPEG and TIFF then move it to the destination themselves, never over an existing file.
 #include "engine/ThreadProcessImage.h"
 
+#include "engine/ErrorReason.h"
 #include "engine/OutputPlacement.h"
 #include "job/CoreEngine.h"
 #include "job/FoundItemVBK.h"
@@ -18,21 +19,23 @@
 namespace {
 
 // "Failed to save" (or the JPEG encoder's "Failed to export"), the destination's name in quotation marks, and the
-// reason, which begins with its blank.
-bool fail(QStringList& errors, const char* verb, const FolderItem& destination, const QString& reason)
+// end of the sentence, which begins with its blank; then the encoder's or the system's reason, when one is known.
+bool fail(QStringList& errors, const char* verb, const FolderItem& destination, const QString& sentenceEnd,
+    const QString& reason = {})
 {
-    errors.append(QString::fromLatin1(verb) + QStringLiteral(" \"") + destination.DisplayName() + u'"' + reason);
+    errors.append(ErrorReason::Appended(
+        QString::fromLatin1(verb) + QStringLiteral(" \"") + destination.DisplayName() + u'"' + sentenceEnd, reason));
     return false;
 }
 
-bool failToSave(QStringList& errors, const FolderItem& destination, const char* reason)
+bool failToSave(QStringList& errors, const FolderItem& destination, const char* sentenceEnd, const QString& reason = {})
 {
-    return fail(errors, "Failed to save", destination, QString::fromLatin1(reason));
+    return fail(errors, "Failed to save", destination, QString::fromLatin1(sentenceEnd), reason);
 }
 
 // The finished file goes to the destination as a new file (the next free New Name should the name have been taken
 // meanwhile), or over the taken file the user chose to replace: should the folder be gone, the move fails and the
-// temporary file stays for the caller to delete.
+// temporary file stays for the caller to delete (its LastErrorReason says why).
 bool moveToDestination(FolderItem& temporary, const FolderItem& destination, bool replace)
 {
     return !OutputPlacement::Place(temporary, destination, replace).IsNil();
@@ -130,12 +133,12 @@ bool ThreadProcessImage::SaveImagePNG(const PictureRef& picture, const FoundItem
     const Picture& pict = Checked(picture);
     const std::unique_ptr<Codecs::PngWriter> writer = NewPNGWriter();
     if (!writer->OpenWriteDestination(temporary.NativePath()))
-        return failToSave(ErrorMessages, destination, kPngNotOpened);
+        return failToSave(ErrorMessages, destination, kPngNotOpened, writer->LastError());
     if (const std::optional<const char*> failure = pngSteps(*writer, pict, source))
-        return failToSave(ErrorMessages, destination, *failure);
+        return failToSave(ErrorMessages, destination, *failure, writer->LastError());
     if (!moveToDestination(temporary, destination, replace))
-        return failToSave(
-            ErrorMessages, destination, " as PNG because the temporary file could not be moved to the destination.");
+        return failToSave(ErrorMessages, destination,
+            " as PNG because the temporary file could not be moved to the destination.", temporary.LastErrorReason());
     return true;
 }
 
@@ -146,25 +149,26 @@ bool ThreadProcessImage::SaveImageJPEG(const PictureRef& picture, const FoundIte
     const Codecs::JpegWriteResult result
         = Codecs::WriteJpeg(temporary.NativePath(), pict, jpegOptions(source, quality));
     if (!result.ok())
-        return FailJPEGExport(destination, result.errorCode);
+        return FailJPEGExport(destination, result.errorCode, result.reason);
     if (!moveToDestination(temporary, destination, replace))
-        return failToSave(
-            ErrorMessages, destination, " as JPEG because the temporary file could not be moved to the destination.");
+        return failToSave(ErrorMessages, destination,
+            " as JPEG because the temporary file could not be moved to the destination.", temporary.LastErrorReason());
     return true;
 }
 
 ThreadProcessImage::EncodedOutput ThreadProcessImage::EncodeJPEG(
     const Picture& picture, const FoundItemVBK& source, qint32 quality) const
 {
-    EncodedOutput encoded { CoreEngine::FormatJPEG, {}, "Failed to export", {} };
+    EncodedOutput encoded { CoreEngine::FormatJPEG, {}, "Failed to export", {}, {} };
     Codecs::WriterFile::MemoryOutput memory;
     if (!memory.Stream())
         throw std::bad_alloc();
     const Codecs::JpegWriteResult result = Codecs::WriteJpeg(memory.Stream(), picture, jpegOptions(source, quality));
     std::optional<Codecs::WriterFile::Bytes> bytes = memory.Finish();
-    if (!result.ok())
+    if (!result.ok()) {
         encoded.failure = jpegFailure(result.errorCode);
-    else if (!bytes)
+        encoded.reason = result.reason;
+    } else if (!bytes)
         throw std::bad_alloc(); // the stream grows in memory: a write into it fails only for want of memory
     else
         encoded.bytes = std::move(*bytes);
@@ -174,17 +178,19 @@ ThreadProcessImage::EncodedOutput ThreadProcessImage::EncodeJPEG(
 ThreadProcessImage::EncodedOutput ThreadProcessImage::EncodePNG(
     const Picture& picture, const FoundItemVBK& source) const
 {
-    EncodedOutput encoded { CoreEngine::FormatPNG, {}, "Failed to save", {} };
+    EncodedOutput encoded { CoreEngine::FormatPNG, {}, "Failed to save", {}, {} };
     Codecs::WriterFile::MemoryOutput memory;
     if (!memory.Stream())
         throw std::bad_alloc();
     const std::unique_ptr<Codecs::PngWriter> writer = NewPNGWriter();
     if (!writer->OpenWriteStream(memory.Stream())) {
         encoded.failure = QString::fromLatin1(kPngNotOpened);
+        encoded.reason = writer->LastError();
         return encoded;
     }
     if (const std::optional<const char*> failure = pngSteps(*writer, picture, source)) {
         encoded.failure = QString::fromLatin1(*failure);
+        encoded.reason = writer->LastError();
         return encoded;
     }
     std::optional<Codecs::WriterFile::Bytes> bytes = memory.Finish();
@@ -199,21 +205,22 @@ bool ThreadProcessImage::SaveEncodedImage(
 {
     const bool jpeg = encoded.kind == CoreEngine::FormatJPEG;
     if (!encoded.failure.isEmpty())
-        return fail(ErrorMessages, encoded.verb, destination, encoded.failure);
+        return fail(ErrorMessages, encoded.verb, destination, encoded.failure, encoded.reason);
     QString reason;
     if (!Codecs::WriterFile::WriteWhole(temporary.NativePath(), encoded.bytes, &reason))
-        return jpeg ? FailJPEGExport(destination, Codecs::JpegFileWriteErrorCode())
-                    : failToSave(ErrorMessages, destination, kPngNotOpened);
+        return jpeg ? FailJPEGExport(destination, Codecs::JpegFileWriteErrorCode(), reason)
+                    : failToSave(ErrorMessages, destination, kPngNotOpened, reason);
     if (!moveToDestination(temporary, destination, replace))
         return failToSave(ErrorMessages, destination,
             jpeg ? " as JPEG because the temporary file could not be moved to the destination."
-                 : " as PNG because the temporary file could not be moved to the destination.");
+                 : " as PNG because the temporary file could not be moved to the destination.",
+            temporary.LastErrorReason());
     return true;
 }
 
-bool ThreadProcessImage::FailJPEGExport(const FolderItem& destination, int errorCode)
+bool ThreadProcessImage::FailJPEGExport(const FolderItem& destination, int errorCode, const QString& reason)
 {
-    return fail(ErrorMessages, "Failed to export", destination, jpegFailure(errorCode));
+    return fail(ErrorMessages, "Failed to export", destination, jpegFailure(errorCode), reason);
 }
 
 bool ThreadProcessImage::SaveImageTIFF(const PictureRef& picture, const FoundItemVBK& source, FolderItem& temporary,
@@ -222,28 +229,32 @@ bool ThreadProcessImage::SaveImageTIFF(const PictureRef& picture, const FoundIte
     const Picture& pict = Checked(picture);
     const std::unique_ptr<Codecs::TiffWriter> tiff = NewTIFFWriter();
     if (!tiff->Create(temporary.NativePath()))
-        return failToSave(ErrorMessages, destination, " as TIFF because the 'Create' method failed.");
+        return failToSave(
+            ErrorMessages, destination, " as TIFF because the 'Create' method failed.", tiff->LastError());
     // Whatever the source's format, its resolution goes on: a 300 dpi scan stays 300 dpi.
     tiff->SetResolution(source.HorizontalResolution, source.VerticalResolution, source.ResolutionUnit);
     if (source.SourceType == CoreEngine::FormatTIFF) {
         tiff->SetTags(tagsOfTiffSource(source));
         if (!source.TIFFColorProfile.isEmpty() && !tiff->SetColorProfile(source.TIFFColorProfile))
-            return failToSave(ErrorMessages, destination, " as TIFF because the 'SetColorProfile' method failed.");
+            return failToSave(
+                ErrorMessages, destination, " as TIFF because the 'SetColorProfile' method failed.", tiff->LastError());
         if (!source.TIFFXMP.isEmpty() && !tiff->SetXMP(source.TIFFXMP))
-            return failToSave(ErrorMessages, destination, " as TIFF because the 'SetXMP' method failed.");
+            return failToSave(
+                ErrorMessages, destination, " as TIFF because the 'SetXMP' method failed.", tiff->LastError());
     }
     // The mask goes out as unassociated alpha.
     if (!tiff->WriteRGB(pict))
-        return failToSave(ErrorMessages, destination, " as TIFF because the 'WriteRGB' method failed.");
+        return failToSave(
+            ErrorMessages, destination, " as TIFF because the 'WriteRGB' method failed.", tiff->LastError());
     tiff->Close();
     if (!moveToDestination(temporary, destination, replace))
-        return failToSave(
-            ErrorMessages, destination, " as TIFF because the temporary file could not be moved to the destination.");
+        return failToSave(ErrorMessages, destination,
+            " as TIFF because the temporary file could not be moved to the destination.", temporary.LastErrorReason());
     return true;
 }
 
 bool ThreadProcessImage::SaveImageQTType(
-    const PictureRef& picture, FolderItem& file, const QString& typeCode, qint32 quality)
+    const PictureRef& picture, FolderItem& file, const QString& typeCode, qint32 quality, QString* reason)
 {
     // The exporter's scale runs from 0 to 1024 (lossless): 100 gives 1024, 50 gives 512.
     const qint32 compressionQuality = Convert::DoubleToInt32(quality / 100.0 * 1024.0);
@@ -253,5 +264,7 @@ bool ThreadProcessImage::SaveImageQTType(
     // without an exporter never touched the file: both stay as they are.
     if (exported.lastError == Codecs::kExportFailed && file.Exists())
         file.Delete();
+    if (exported.lastError != 0 && reason)
+        *reason = exported.reason;
     return exported.lastError == 0;
 }

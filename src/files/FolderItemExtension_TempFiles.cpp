@@ -120,8 +120,8 @@ FolderItem TemporaryFolder()
 
 // A free name `prefix` + 20 random characters (+ `extension`) in `folder`, made as an empty file by `make` when one
 // is given (0 or an errno value).
-static FolderItem newTempItem(
-    const FolderItem& folder, const QString& prefix, int (*make)(const QString&), const QString& extension)
+static FolderItem newTempItem(const FolderItem& folder, const QString& prefix, int (*make)(const QString&),
+    const QString& extension, int* failure = nullptr)
 {
     if (!folder)
         return {};
@@ -140,9 +140,14 @@ static FolderItem newTempItem(
         const int error = make(item.NativePath());
         if (!error)
             return item;
-        if (error != EEXIST)
+        if (error != EEXIST) {
+            if (failure)
+                *failure = error;
             return {};
+        }
     }
+    if (failure)
+        *failure = EEXIST;
     return {};
 }
 
@@ -151,17 +156,20 @@ FolderItem GetTempFolderItemVBK(bool create, const QString& extension)
     return newTempItem(TemporaryFolder(), QStringLiteral("VBKTemp-"), create ? createExclusive : nullptr, extension);
 }
 
-FolderItem GetTempFileBesideVBK(const FolderItem& destination)
+FolderItem GetTempFileBesideVBK(const FolderItem& destination, int* error)
 {
     const FolderItem folder = destination ? destination.Parent() : FolderItem();
-    if (!folder)
+    if (!folder) {
+        if (error)
+            *error = ENOENT;
         return {};
+    }
     // Swept whatever kind this file is: a replacement passes through a hidden name where files are nameless too.
     if (sweepDue(folder.NativePath()))
         RemoveAbandonedStagingFiles(folder);
     if (const QString nameless = StagingFiles::CreateNameless(folder.NativePath()); !nameless.isEmpty())
         return FolderItem(nameless);
-    return newTempItem(folder, kStagingPrefix, StagingFiles::CreateHeld, {});
+    return newTempItem(folder, kStagingPrefix, StagingFiles::CreateHeld, {}, error);
 }
 
 void DiscardTempFileVBK(FolderItem& temporary)

@@ -24,8 +24,8 @@ FolderItem GetTempFolderItemVBK(bool create, const QString& extension);
 // through a link, mode 0600). This process holds the file until PlaceTempFileVBK puts it in place or
 // DiscardTempFileVBK removes it. The first time this process writes into a folder, and at most once a minute after,
 // the folder's abandoned staging files are removed first. Nil when the folder is unusable or 1,000 names in a row
-// are taken.
-FolderItem GetTempFileBesideVBK(const FolderItem& destination);
+// are taken; `error` (when given) then gets the errno value of the last attempt.
+FolderItem GetTempFileBesideVBK(const FolderItem& destination, int* error = nullptr);
 
 // Removes a temporary file that is not to be placed; a staging file's descriptor and lock go with it at once, so
 // that its space comes back. `temporary` is nil afterwards.

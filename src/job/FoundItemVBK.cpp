@@ -5,6 +5,7 @@
 #include "platform/codecs/Orientation.h"
 #include "platform/codecs/PngReader.h"
 #include "platform/codecs/ReaderFile.h"
+#include "platform/codecs/ReaderReasons.h"
 #include "platform/codecs/TiffReader.h"
 #include "platform/NumberText.h"
 #include "platform/TextCompare.h"
@@ -98,20 +99,27 @@ FoundItemVBK::FoundItemVBK(const QString& path, const ImportOptions& options)
     SourceType = -1;
     const QString extension = extensionOf(QFileInfo(path).fileName());
     bool imported = false;
+    QString reason;
     if (isOneOf(extension, { ".jpg", ".jpeg", ".jpe" }))
-        imported = ImportAsJPEG(path, options);
+        imported = ImportAsJPEG(path, options, reason);
     else if (isOneOf(extension, { ".png" }))
-        imported = ImportAsPNG(path, options);
+        imported = ImportAsPNG(path, options, reason);
     else if (isOneOf(extension, { ".tif", ".tiff" }))
-        imported = ImportAsTIFF(path, options);
+        imported = ImportAsTIFF(path, options, reason);
     else if (isOneOf(extension, { ".gif", ".giff" }))
-        imported = ImportAsGIF(path, options);
+        imported = ImportAsGIF(path, options, reason);
     else if (IsRawFile(path))
-        imported = ImportAsRaw(path);
+        imported = ImportAsRaw(path, reason);
     else
-        imported = ImportAsGeneric(path);
+        imported = ImportAsGeneric(path, reason);
     if (!imported) {
         FailedToLoad = true;
+        // Whatever the reader makes of an empty file, it is told as empty. Every reader names its reason; the last
+        // words cover one that did not.
+        const QFileInfo info(path);
+        if (info.isFile() && info.size() == 0)
+            reason = ReaderReasons::Empty();
+        LoadFailureReason = reason.isEmpty() ? QStringLiteral("The file could not be decoded") : reason;
         return;
     }
     if (SourceType == -1)

@@ -40,7 +40,8 @@ public:
         bool SideBySide = false;
     };
 
-    // Imports the file. A failed import sets FailedToLoad and leaves every other field empty (SourceType -1).
+    // Imports the file. A failed import sets FailedToLoad and LoadFailureReason and leaves every other field empty
+    // (SourceType -1).
     // Out of memory (OutOfMemoryException) and the like pass to the caller.
     explicit FoundItemVBK(const QString& path);
     FoundItemVBK(const QString& path, const ImportOptions& options);
@@ -109,6 +110,9 @@ public:
     GIFRef GIFData; // the whole GIF: logical screen and every block in file order
 
     bool FailedToLoad = false;
+    // Why the import failed, as the reader tells it ("Not a JPEG file: starts with 0x89 0x50"); empty after a
+    // successful import. The run puts it after its "Failed to load file: " sentence.
+    QString LoadFailureReason;
     qint32 SourceType = -1; // CoreEngine::FormatKind of the source: 1 to 12, or -1 unknown
 
     bool PNGHasColorProfile = false;
@@ -121,13 +125,14 @@ public:
 private:
     // A camera raw file, by its name.
     static bool IsRawFile(const QString& path);
-    bool ImportAsJPEG(const QString& path, const ImportOptions& options);
-    bool ImportAsPNG(const QString& path, const ImportOptions& options);
-    bool ImportAsTIFF(const QString& path, const ImportOptions& options);
-    bool ImportAsGIF(const QString& path, const ImportOptions& options);
-    bool ImportAsGeneric(const QString& path);
+    // Each importer gives false with the reader's reason when the file cannot be imported.
+    bool ImportAsJPEG(const QString& path, const ImportOptions& options, QString& reason);
+    bool ImportAsPNG(const QString& path, const ImportOptions& options, QString& reason);
+    bool ImportAsTIFF(const QString& path, const ImportOptions& options, QString& reason);
+    bool ImportAsGIF(const QString& path, const ImportOptions& options, QString& reason);
+    bool ImportAsGeneric(const QString& path, QString& reason);
     // Camera raw files, developed through LibRaw; a generic source like those ImageMagick reads.
-    bool ImportAsRaw(const QString& path);
+    bool ImportAsRaw(const QString& path, QString& reason);
     // What every successful importer sets.
     void FillCommon(const QString& path, PictureRef picture, double hRes, double vRes, qint32 unit, qint32 type);
 };

@@ -67,10 +67,9 @@ bool FoundItemVBK::ReadsRows(const QString& path)
     return SourceTypeForFile(path) == 2 && JpegReader::ReadHeader(path, header, reason) && storedUpright(header);
 }
 
-bool FoundItemVBK::ImportAsJPEG(const QString& path, const ImportOptions& options)
+bool FoundItemVBK::ImportAsJPEG(const QString& path, const ImportOptions& options, QString& reason)
 {
     JpegImage jpeg;
-    QString reason;
     bool read = false;
     if (options.Rows && options.ReducedFor.isEmpty())
         read = JpegReader::ReadRows(
@@ -97,10 +96,9 @@ bool FoundItemVBK::ImportAsJPEG(const QString& path, const ImportOptions& option
     return true;
 }
 
-bool FoundItemVBK::ImportAsPNG(const QString& path, const ImportOptions& options)
+bool FoundItemVBK::ImportAsPNG(const QString& path, const ImportOptions& options, QString& reason)
 {
     PngImage png;
-    QString reason;
     if (!PngReader::Read(path, png, reason, options.ReducedFor))
         return false;
     FillCommon(path, png.Image, kDefaultResolution, kDefaultResolution, 0, 1);
@@ -119,10 +117,9 @@ bool FoundItemVBK::ImportAsPNG(const QString& path, const ImportOptions& options
     return true;
 }
 
-bool FoundItemVBK::ImportAsTIFF(const QString& path, const ImportOptions& options)
+bool FoundItemVBK::ImportAsTIFF(const QString& path, const ImportOptions& options, QString& reason)
 {
     TiffImage tiff;
-    QString reason;
     if (!TiffReader::Read(path, tiff, reason, options.ReducedFor))
         return false;
     // The TIFF unit codes 2 (inch) and 3 (centimetre) become the JFIF codes 1 and 2; anything else is "no unit".
@@ -151,16 +148,17 @@ bool FoundItemVBK::ImportAsTIFF(const QString& path, const ImportOptions& option
     return true;
 }
 
-bool FoundItemVBK::ImportAsGIF(const QString& path, const ImportOptions& options)
+bool FoundItemVBK::ImportAsGIF(const QString& path, const ImportOptions& options, QString& reason)
 {
-    QString reason;
     GIFRef gif = GifReader::Read(path, reason, options.FirstFrameOnly);
     if (!gif)
         return false;
     PictureRef picture = options.ReducedFor.isEmpty() ? gif->MakeFirstPictureWithMask()
                                                       : GifThumbnail::FirstFrameReduced(*gif, options.ReducedFor);
-    if (!picture)
+    if (!picture) {
+        reason = QStringLiteral("The first frame could not be drawn");
         return false;
+    }
     FillCommon(path, std::move(picture), kDefaultResolution, kDefaultResolution, 0, 3);
     Width = gif->FirstPicture()->Width;
     Height = gif->FirstPicture()->Height;
@@ -168,9 +166,8 @@ bool FoundItemVBK::ImportAsGIF(const QString& path, const ImportOptions& options
     return true;
 }
 
-bool FoundItemVBK::ImportAsGeneric(const QString& path)
+bool FoundItemVBK::ImportAsGeneric(const QString& path, QString& reason)
 {
-    QString reason;
     PictureRef picture = MagickReader::Read(path, reason);
     if (!picture)
         return false;
@@ -178,9 +175,8 @@ bool FoundItemVBK::ImportAsGeneric(const QString& path)
     return true;
 }
 
-bool FoundItemVBK::ImportAsRaw(const QString& path)
+bool FoundItemVBK::ImportAsRaw(const QString& path, QString& reason)
 {
-    QString reason;
     PictureRef picture = RawReader::Read(path, reason);
     if (!picture)
         return false;

@@ -3,6 +3,7 @@
 #include "platform/Exceptions.h"
 #include "platform/FolderItemFaults.h"
 #include "platform/PhysicalPath.h"
+#include "platform/SystemError.h"
 #include "platform/SystemLog.h"
 
 #include <QDir>
@@ -195,7 +196,20 @@ void FolderItem::requireItem() const
 bool FolderItem::finish(bool ok, int error)
 {
     m_lastError = ok ? 0 : ErrorCodeFromErrno(error);
+    m_lastErrno = ok ? 0 : error;
     return ok;
+}
+
+// The framework's own code for a destination folder that is not there; the system would say ENOENT.
+void FolderItem::failDestinationMissing()
+{
+    m_lastError = 100;
+    m_lastErrno = ENOENT;
+}
+
+QString FolderItem::LastErrorReason() const
+{
+    return SystemError::Text(m_lastErrno);
 }
 
 QString FolderItem::NativePath() const
@@ -432,7 +446,7 @@ void FolderItem::CopyFileTo(const FolderItem& destination)
     destination.requireItem();
     const FolderItem target = landingItem(*this, destination);
     if (!target || !target.Parent() || !target.Parent().Directory()) {
-        m_lastError = 100;
+        failDestinationMissing();
         return;
     }
     const int error = copyFile(m_path, target.m_path, false);
@@ -445,7 +459,7 @@ void FolderItem::MoveFileTo(const FolderItem& destination)
     destination.requireItem();
     const FolderItem target = landingItem(*this, destination);
     if (!target || !target.Parent() || !target.Parent().Directory()) {
-        m_lastError = 100;
+        failDestinationMissing();
         return;
     }
     const int error = RenameNoReplace(m_path, target.m_path);
@@ -461,7 +475,7 @@ void FolderItem::MoveFileOver(const FolderItem& destination)
     requireItem();
     destination.requireItem();
     if (!destination.Parent() || !destination.Parent().Directory()) {
-        m_lastError = 100;
+        failDestinationMissing();
         return;
     }
     struct stat st;

@@ -71,6 +71,9 @@ public:
     void MoveFileOver(const FolderItem& destination);
 
     int LastErrorCode() const { return m_lastError; }
+    // The system's text for the errno value LastErrorCode was made from (empty on success): the code alone cannot
+    // tell a full disk from a full quota.
+    QString LastErrorReason() const;
     // An operation on this item that another layer made (an errno value, 0 for success) sets LastErrorCode.
     void SetLastErrno(int error) { finish(error == 0, error); }
 
@@ -97,8 +100,10 @@ public:
 private:
     void requireItem() const;
     bool finish(bool ok, int error = 0);
+    void failDestinationMissing();
     bool moveAcross(const FolderItem& destination, bool replace);
 
     QString m_path;
     int m_lastError = 0;
+    int m_lastErrno = 0; // what m_lastError was made from
 };

@@ -69,4 +69,15 @@ void AbandonWriteWhen(MagickCore::Image* image, const Interruption::Check* check
     MagickCore::SetImageProgressMonitor(image, askCheck, clientData(check));
 }
 
+QString Reason(const char* message)
+{
+    QString text = QString::fromLocal8Bit(message);
+    if (const qsizetype colon = text.indexOf(QStringLiteral(": ")); colon > 0 && !text.left(colon).contains(u' '))
+        text.remove(0, colon + 2);
+    for (const QString& tail : { QStringLiteral(" `"), QStringLiteral(" @ "), QStringLiteral(" (") })
+        if (const qsizetype at = text.indexOf(tail); at > 0)
+            text.truncate(at);
+    return text;
+}
+
 } // namespace MagickSetup

@@ -26,4 +26,9 @@ QString PolicyFolder();
 void AbandonReadWhen(MagickCore::_ImageInfo* info, const Interruption::Check* check);
 void AbandonWriteWhen(MagickCore::_Image* image, const Interruption::Check* check);
 
+// ImageMagick's message as a reason a person reads: without the program's name before it, and without the file's
+// name and the place in ImageMagick's sources after it ("improper image header" of "tarnwick: improper image header
+// `image.bmp' @ error/bmp.c/ReadBMPImage/637").
+QString Reason(const char* message);
+
 } // namespace MagickSetup

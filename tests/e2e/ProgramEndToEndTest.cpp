@@ -109,7 +109,8 @@ TEST_F(ProgramEndToEnd, ADamagedAndAMissingFileReachTheErrorLog)
 
     // The log's lines, as Select All and Copy give them to any other program.
     const QStringList logged = { QStringLiteral("Source file \"missing.jpg\" could not be found!"),
-        QStringLiteral("Failed to load file: ") + damaged };
+        QStringLiteral("Failed to load file: ") + damaged
+            + QStringLiteral(" (The file is cut short before the end of its picture)") };
     const QString log = desk().WaitWindow(kErrorLog);
     desk().Activate(log);
     desk().Key(QStringLiteral("ctrl+a"));

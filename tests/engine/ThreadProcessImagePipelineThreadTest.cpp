@@ -74,7 +74,7 @@ TEST(ThreadProcessImagePipelineThread, TheOwnerSeesOneImageAfterAnother)
             "-1 f.png 2 a.png,c.1.png,c.png,e.png,f.png" }))
         << qPrintable(seen.join(" | "));
     EXPECT_EQ(worker->ErrorMessages,
-        QStringList({ "Failed to load file: " + fixture.src.file("bad.png"),
+        QStringList({ "Failed to load file: " + fixture.src.file("bad.png") + " (Not a PNG file)",
             "Skipped \"d.png\" as an unknown error occured." }));
     EXPECT_EQ(filesOnlyIn(fixture.dest.path()), QStringList({ "a.png", "c.1.png", "c.png", "e.png", "f.png" }));
     EXPECT_TRUE(worker->Finished());

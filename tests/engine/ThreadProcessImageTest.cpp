@@ -132,15 +132,15 @@ TEST(ThreadProcessImage, DestinationChecksEndTheRunBeforeAnyImage)
     };
     const Case cases[] = {
         { dest.file("plain"), "Destination is not a folder." },
-        // ENOENT and ENOTDIR are the framework's "file not found".
-        { dest.file("missing/deeper"), "Destination could not be created (Error: 101)." },
-        { dest.file("plain/below"), "Destination could not be created (Error: 101)." },
+        // ENOENT and ENOTDIR are the framework's "file not found"; the system's reason tells them apart.
+        { dest.file("missing/deeper"), "Destination could not be created (Error: 101). (No such file or directory)" },
+        { dest.file("plain/below"), "Destination could not be created (Error: 101). (Not a directory)" },
     };
     for (const Case& c : cases) {
         ProcessRunOwner owner;
         auto worker = ProcessRunOwner::Batch(TWSettings(), sources, c.destination);
         ASSERT_TRUE(owner.Run(worker));
-        EXPECT_EQ(worker->ErrorMessages, QStringList { c.sentence }) << qPrintable(c.destination);
+        EXPECT_EQ(worker->ErrorMessages, QStringList { c.sentence }) << qPrintable(worker->ErrorMessages.join('\n'));
         EXPECT_FALSE(worker->Finished());
         ASSERT_EQ(owner.handOvers.size(), 1u);
         EXPECT_EQ(owner.handOvers[0].major, "Configuring...");
@@ -181,9 +181,11 @@ TEST(ThreadProcessImage, FilesThatFailToLoadAreLoggedAndPublishNothing)
     ProcessRunOwner owner;
     auto worker = ProcessRunOwner::Batch(TWSettings(), sources, dest.path());
     ASSERT_TRUE(owner.Run(worker));
+    // Each with the reader's reason.
     EXPECT_EQ(worker->ErrorMessages,
-        (QStringList {
-            "Failed to load file: " + src.file("text.png"), "Failed to load file: " + src.file("cut.jpg") }));
+        (QStringList { "Failed to load file: " + src.file("text.png") + " (Not a PNG file)",
+            "Failed to load file: " + src.file("cut.jpg") + " (The file is cut short before the end of its picture)" }))
+        << qPrintable(worker->ErrorMessages.join('\n'));
     for (const HandOver& h : owner.handOvers)
         EXPECT_FALSE(h.showRemaining) << qPrintable(h.major);
     EXPECT_TRUE(worker->Finished());
@@ -322,7 +324,9 @@ TEST(ThreadProcessImage, PreviewOfAFileThatFailsHandsOverNothing)
     EXPECT_TRUE(owner.pictures.empty());
     EXPECT_TRUE(owner.Of(1).empty());
     EXPECT_FALSE(worker->DestinationImage);
-    EXPECT_EQ(worker->ErrorMessages, QStringList { "Failed to load file: " + src.file("bad.jpg") });
+    EXPECT_EQ(worker->ErrorMessages,
+        QStringList { "Failed to load file: " + src.file("bad.jpg") + " (Not a JPEG file: starts with 0x6e 0x6f)" })
+        << qPrintable(worker->ErrorMessages.join('\n'));
 }
 
 TEST(ThreadProcessImage, PreviewsSharingAKeptSourceReadTheFileOnceAndNeverChangeIt)
@@ -413,7 +417,8 @@ TEST(ThreadProcessImage, AFailedMoveLeavesNoTemporaryFileBehind)
         qint32 kind;
         QString sentence;
     };
-    const QString notMoved = " because the temporary file could not be moved to the destination.";
+    // With the system's reason for the failed rename.
+    const QString notMoved = " because the temporary file could not be moved to the destination. (Input/output error)";
     const Case cases[] = {
         { 3, "Failed to save \"p.gif\" as GIF" + notMoved },
         { 7, "Failed to save \"p.bmp\" as QT Type" + notMoved },
@@ -437,7 +442,7 @@ TEST(ThreadProcessImage, AFailedMoveLeavesNoTemporaryFileBehind)
         const bool ended = owner.Run(worker);
         FolderItemFaults::SetHook(previous);
         ASSERT_TRUE(ended);
-        EXPECT_EQ(worker->ErrorMessages, QStringList { c.sentence });
+        EXPECT_EQ(worker->ErrorMessages, QStringList { c.sentence }) << qPrintable(worker->ErrorMessages.join(u'\n'));
         EXPECT_TRUE(filesIn(dest.path()).isEmpty());
         EXPECT_FALSE(moved.isEmpty());
         // Removed and let go of: its space has come back.
@@ -471,6 +476,27 @@ protected:
 };
 
 } // namespace
+
+// A destination folder that goes while the run works gives no temporary file beside the output, and the sentence
+// says why.
+TEST(ThreadProcessImage, ATemporaryFileThatCannotBeMadeIsToldWithTheSystemsReason)
+{
+    TestSupport::TempDir src;
+    TestSupport::TempDir dest;
+    QDir().mkpath(dest.file("out"));
+    ProcessRunOwner owner;
+    owner.onHandOver = [&](ThreadProcessImage&, const HandOver& h) {
+        if (h.major.startsWith("Processing image"))
+            QDir(dest.file("out")).removeRecursively();
+    };
+    auto worker = ProcessRunOwner::Batch(TWSettings(), { jpegAt(src, "a.jpg") }, dest.file("out"));
+    ASSERT_TRUE(owner.Run(worker));
+    EXPECT_EQ(worker->ErrorMessages,
+        QStringList { "Failed to save \"a.jpg\" as a temporary working file could not be specified. (No such file or "
+                      "directory)" })
+        << qPrintable(worker->ErrorMessages.join(u'\n'));
+    EXPECT_EQ(filesIn(dest.path()), QStringList());
+}
 
 TEST(ThreadProcessImage, AnErrorInOneImageEndsThatImageOnly)
 {
@@ -653,7 +679,10 @@ TEST(ThreadProcessImage, EachOutputFormatIsWrittenUnderItsOwnExtension)
 // out of budget and end with another sentence).
 TEST(ThreadProcessImage, AJPEGOutputTooLargeForJPEGFailsWithTheEncodersSentence)
 {
-    const QString tooLarge = QStringLiteral(" as JEPG due to error code: %1.").arg(Codecs::JpegTooLargeErrorCode());
+    const QString tooLarge
+        = QStringLiteral(" as JEPG due to error code: %1. (Maximum supported image dimension is 65500 "
+                         "pixels)")
+              .arg(Codecs::JpegTooLargeErrorCode());
     struct Case
     {
         const char* name;
@@ -702,7 +731,8 @@ TEST(ThreadProcessImage, AJPEGOutputTooLargeForJPEGFailsWithTheEncodersSentence)
             EXPECT_TRUE(worker->ErrorMessages.isEmpty()) << worker->ErrorMessages.join("\n").toStdString();
             EXPECT_EQ(filesIn(dest.path()), (QStringList { output, "next.jpg" }));
         } else {
-            EXPECT_EQ(worker->ErrorMessages, QStringList { "Failed to export \"" + output + "\"" + tooLarge });
+            EXPECT_EQ(worker->ErrorMessages, QStringList { "Failed to export \"" + output + "\"" + tooLarge })
+                << qPrintable(worker->ErrorMessages.join('\n'));
             EXPECT_EQ(filesIn(dest.path()), QStringList { "next.jpg" });
         }
     }

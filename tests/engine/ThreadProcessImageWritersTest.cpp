@@ -2,12 +2,16 @@
 // exist yet, a destination in the output folder, a source item imported from a real file.
 #include "engine/ThreadProcessImage.h"
 
+#include "ProcessRunOwner.h"
+
 #include "files/FolderItemExtension_TempFiles.h"
 #include "job/CoreEngine.h"
 #include "job/FoundItemVBK.h"
 #include "platform/codecs/ExporterWriter.h"
+#include "platform/codecs/GifWriter.h"
 #include "platform/codecs/PngWriter.h"
 #include "platform/codecs/TiffWriter.h"
+#include "platform/DescriptorPath.h"
 #include "platform/FolderItemFaults.h"
 
 #include "platform/codecs/TiffTestFile.h"
@@ -21,9 +25,11 @@
 #include <QStandardPaths>
 
 #include <csignal>
+#include <fcntl.h>
 #include <jerror.h>
 #include <sys/resource.h>
 #include <tiffio.h>
+#include <unistd.h>
 
 #include <functional>
 #include <optional>
@@ -40,6 +46,7 @@ namespace {
 class WriterThread : public ThreadProcessImage
 {
 public:
+    using ThreadProcessImage::GIFMakeNew;
     using ThreadProcessImage::SaveImageJPEG;
     using ThreadProcessImage::SaveImagePNG;
     using ThreadProcessImage::SaveImageQTType;
@@ -295,7 +302,9 @@ TEST_F(ImageWriters, PngFailsForReal)
     FolderItem nowhere(dir.file("gone/VBKTemp-x"));
     EXPECT_FALSE(thread->SaveImagePNG(MakePicture(8, 8, false), item, nowhere, destination("p.png")));
     EXPECT_EQ(thread->ErrorMessages,
-        (QStringList { "Failed to save \"p.png\" as PNG because the destination could not be opened for writing." }));
+        (QStringList { "Failed to save \"p.png\" as PNG because the destination could not be opened for writing. (No "
+                       "such file or directory)" }))
+        << qPrintable(thread->ErrorMessages.join(u'\n'));
     EXPECT_EQ(entries(out()), QStringList());
 }
 
@@ -436,9 +445,13 @@ TEST_F(ImageWriters, AFailedJpegExportNamesTheEncodersErrorCode)
     item.JPEGEXIFData.clear();
     FolderItem nowhere(dir.file("gone/VBKTemp-x"));
     EXPECT_FALSE(thread->SaveImageJPEG(MakePicture(8, 8, false), item, nowhere, destination("s.jpg"), 80));
+    // Each code with the encoder's or the system's reason.
     EXPECT_EQ(thread->ErrorMessages,
-        (QStringList { QStringLiteral("Failed to export \"s.jpg\" as JEPG due to error code: %1.").arg(JERR_BAD_LENGTH),
-            QStringLiteral("Failed to export \"s.jpg\" as JEPG due to error code: %1.").arg(JERR_FILE_WRITE) }));
+        (QStringList { QStringLiteral("Failed to export \"s.jpg\" as JEPG due to error code: %1. (Bogus marker length)")
+                           .arg(JERR_BAD_LENGTH),
+            QStringLiteral("Failed to export \"s.jpg\" as JEPG due to error code: %1. (No such file or directory)")
+                .arg(JERR_FILE_WRITE) }))
+        << qPrintable(thread->ErrorMessages.join(u'\n'));
     expectNothingLeftAfterTheCallerDeletes(temp);
 }
 
@@ -621,7 +634,7 @@ struct MoveCase
 {
     Writer writer;
     const char* name;
-    const char* sentence;
+    QString sentence; // the system's reason follows it
 };
 
 const MoveCase kMoveCases[] = {
@@ -681,7 +694,8 @@ TEST_F(ImageWritersMove, ADestinationFolderRemovedDuringTheRunGivesTheMoveSenten
         ASSERT_TRUE(QDir(out()).removeRecursively());
         FolderItem temp = temporary();
         EXPECT_FALSE(write(c.writer, temp, destination(c.name)));
-        EXPECT_EQ(thread->ErrorMessages, QStringList { c.sentence });
+        EXPECT_EQ(thread->ErrorMessages, QStringList { c.sentence + QStringLiteral(" (No such file or directory)") })
+            << qPrintable(thread->ErrorMessages.join(u'\n'));
         EXPECT_TRUE(temp.Exists()) << "a failed move leaves the temporary file where it is";
         EXPECT_FALSE(QDir(out()).exists()) << "no folder is made";
         temp.Delete();
@@ -740,7 +754,8 @@ TEST_F(ImageWritersMove, AFailedRenameGivesTheMoveSentenceAndLeavesNoOutput)
         thread->ErrorMessages.clear();
         FolderItem temp = temporary();
         EXPECT_FALSE(write(c.writer, temp, destination(c.name)));
-        EXPECT_EQ(thread->ErrorMessages, QStringList { c.sentence });
+        EXPECT_EQ(thread->ErrorMessages, QStringList { c.sentence + QStringLiteral(" (Input/output error)") })
+            << qPrintable(thread->ErrorMessages.join(u'\n'));
         expectNothingLeftAfterTheCallerDeletes(temp);
     }
 }
@@ -772,18 +787,47 @@ private:
     void (*m_oldSignal)(int) = nullptr;
 };
 
+// The device that every write fails on as on a full disk (ENOSPC), reached through a descriptor path as the run
+// reaches its nameless staging files: a writer's clean-up of a failed file cannot remove anything by that path.
+class FullDisk
+{
+public:
+    FullDisk()
+        : m_fd(::open("/dev/full", O_RDWR | O_CLOEXEC))
+    {
+    }
+    ~FullDisk()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+    bool Open() const { return m_fd >= 0; }
+    FolderItem File() const { return FolderItem(DescriptorPath::Of(m_fd)); }
+
+private:
+    int m_fd;
+};
+
+// Noise, so that no encoder can squeeze the picture under a limit of a few kilobytes.
+PictureRef noisePicture(int side)
+{
+    PictureRef picture = Picture::New(side, side);
+    quint32 seed = 7;
+    for (int y = 0; y < side; ++y) {
+        auto* px = reinterpret_cast<QRgb*>(picture->Image().scanLine(y));
+        for (int x = 0; x < side; ++x)
+            px[x] = (seed = seed * 1664525u + 1013904223u) >> 8;
+    }
+    return picture;
+}
+
 } // namespace
 
 TEST_F(ImageWritersMove, AWriteThatRunsOutOfSpaceFailsWithoutAnOutput)
 {
-    // Noise, so that no encoder can squeeze the picture under the limit.
-    PictureRef picture = Picture::New(200, 200);
-    quint32 seed = 7;
-    for (int y = 0; y < 200; ++y) {
-        auto* px = reinterpret_cast<QRgb*>(picture->Image().scanLine(y));
-        for (int x = 0; x < 200; ++x)
-            px[x] = (seed = seed * 1664525u + 1013904223u) >> 8;
-    }
+    const PictureRef picture = noisePicture(200);
     FolderItem png = temporary("png"), jpeg = temporary("jpeg"), tiff = temporary("tiff"), bmp = temporary("bmp");
     bool wrotePng = true, wroteJpeg = true, wroteTiff = true, wroteBmp = true;
     {
@@ -798,16 +842,86 @@ TEST_F(ImageWritersMove, AWriteThatRunsOutOfSpaceFailsWithoutAnOutput)
     EXPECT_FALSE(wroteTiff);
     EXPECT_FALSE(wroteBmp);
     EXPECT_FALSE(bmp.Exists()) << "the exporter path removes its own partial file";
+    // Each sentence says why: the system's reason of the write that failed.
     ASSERT_EQ(thread->ErrorMessages.size(), 3);
-    EXPECT_EQ(thread->ErrorMessages[0], "Failed to save \"f.png\" as PNG because the pixels could not be written.");
+    EXPECT_EQ(thread->ErrorMessages[0],
+        "Failed to save \"f.png\" as PNG because the pixels could not be written. (File too large)");
     EXPECT_EQ(thread->ErrorMessages[1],
-        QStringLiteral("Failed to export \"f.jpg\" as JEPG due to error code: %1.").arg(JERR_FILE_WRITE));
-    EXPECT_EQ(thread->ErrorMessages[2], "Failed to save \"f.tiff\" as TIFF because the 'WriteRGB' method failed.");
+        QStringLiteral("Failed to export \"f.jpg\" as JEPG due to error code: %1. (File too large)")
+            .arg(JERR_FILE_WRITE));
+    EXPECT_EQ(thread->ErrorMessages[2],
+        "Failed to save \"f.tiff\" as TIFF because the 'WriteRGB' method failed. (File too large)");
     for (FolderItem* temp : { &png, &jpeg, &tiff })
         if (temp->Exists())
             temp->Delete();
     EXPECT_EQ(entries(tmp()), QStringList());
     EXPECT_EQ(entries(out()), QStringList());
+}
+
+// A full disk is told as full: each writer's sentence, the JPEG encoder's code included, is followed by the
+// system's reason.
+TEST_F(ImageWritersMove, AFullDiskIsToldWithTheSystemsReason)
+{
+    const FullDisk disk;
+    ASSERT_TRUE(disk.Open()) << "this system has no /dev/full";
+    const PictureRef picture = noisePicture(200);
+    FolderItem png = disk.File(), jpeg = disk.File(), tiff = disk.File(), bmp = disk.File();
+    EXPECT_FALSE(thread->SaveImagePNG(picture, item, png, destination("f.png")));
+    EXPECT_FALSE(thread->SaveImageJPEG(picture, item, jpeg, destination("f.jpg"), 100));
+    EXPECT_FALSE(thread->SaveImageTIFF(picture, item, tiff, destination("f.tiff")));
+    QString exporterReason;
+    EXPECT_FALSE(thread->SaveImageQTType(
+        picture, bmp, CoreEngine::FileType2QTCode(CoreEngine::FormatBMP), 100, &exporterReason));
+    QString gifReason;
+    EXPECT_FALSE(GifWriter::SaveAsGIFMBS(disk.File(), thread->GIFMakeNew(picture), &gifReason));
+
+    const QString full = QStringLiteral(" (No space left on device)");
+    EXPECT_EQ(thread->ErrorMessages,
+        (QStringList { "Failed to save \"f.png\" as PNG because the pixels could not be written." + full,
+            QStringLiteral("Failed to export \"f.jpg\" as JEPG due to error code: %1.").arg(JERR_FILE_WRITE) + full,
+            // The TIFF header is written as the file is created.
+            "Failed to save \"f.tiff\" as TIFF because the 'Create' method failed." + full }))
+        << qPrintable(thread->ErrorMessages.join(u'\n'));
+    EXPECT_EQ(exporterReason, "No space left on device");
+    EXPECT_EQ(gifReason, "No space left on device");
+    EXPECT_EQ(entries(out()), QStringList());
+}
+
+// A run whose files cannot grow tells each image's failure with the system's reason, whichever way its format is
+// written: encoded in memory and written whole (JPEG, PNG), by the writer thread (TIFF, the exporter) or as a GIF.
+TEST_F(ImageWritersMove, EachOutputFormatOfARunTellsTheSystemsReason)
+{
+    ImageFixtures::WritePng(source("n.png"), noisePicture(200)->Image());
+    struct Case
+    {
+        qint32 kind;
+        QString sentence;
+    };
+    const QString tooLarge = QStringLiteral(" (File too large)");
+    const Case cases[] = {
+        { 2,
+            QStringLiteral("Failed to export \"n.jpg\" as JEPG due to error code: %1.").arg(JERR_FILE_WRITE)
+                + tooLarge },
+        { 1, "Failed to save \"n.png\" as PNG because the destination could not be opened for writing." + tooLarge },
+        { 4, "Failed to save \"n.tiff\" as TIFF because the 'WriteRGB' method failed." + tooLarge },
+        { 3, "Failed to save \"n.gif\" as GIF" + tooLarge },
+        { 7, "Failed to save \"n.bmp\" as QT Type." + tooLarge },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        TWSettings settings;
+        settings.NewFormatKind = c.kind;
+        ProcessRunOwner owner;
+        auto worker = ProcessRunOwner::Batch(settings, { FolderItem(source("n.png")) }, out());
+        bool ended = false;
+        {
+            const FileSizeLimit full(4096);
+            ended = owner.Run(worker);
+        }
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(worker->ErrorMessages, QStringList { c.sentence }) << qPrintable(worker->ErrorMessages.join(u'\n'));
+        EXPECT_EQ(entries(out()), QStringList());
+    }
 }
 
 // --- The system exporter -------------------------------------------------------------------------------------------

@@ -1,5 +1,5 @@
-// Bad files of every kind the importers meet: each gives a failed import or, where the decoder can keep what
-// decoded, a picture; none crashes, hangs or allocates what the file only declares.
+// Bad files of every kind the importers meet: each gives a failed import with the reason a person is told or, where
+// the decoder can keep what decoded, a picture; none crashes, hangs or allocates what the file only declares.
 #include "support/Fifo.h"
 #include "support/ImageFixtures.h"
 #include "support/PeakMemory.h"
@@ -33,7 +33,28 @@ struct BadFile
     const char* name; // named after the fault
     std::function<void(const QString& path)> make;
     Outcome outcome;
+    QString reason = {}; // of a failed import, as the run tells it after its sentence
 };
+
+// The reasons the readers share.
+const QString kCutShort = QStringLiteral("The file is cut short before the end of its picture");
+const QString kFarTooSmall = QStringLiteral("The file is far too small to hold the 15000 x 15000 pixels it declares");
+
+QString overBudget(int width, int height)
+{
+    return QStringLiteral("The picture is %1 x %2 pixels, more than a picture can have: at most 65535 pixels on a "
+                          "side and 250 million in all")
+        .arg(width)
+        .arg(height);
+}
+
+// A file of `bytes` that holds nothing (sparse where the file system allows it).
+void sized(const QString& path, qint64 bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(bytes));
+}
 
 QByteArray patched(QByteArray bytes, qsizetype at, const QByteArray& with)
 {
@@ -207,18 +228,21 @@ void truncatedTo(const QString& path, double fraction)
 }
 
 const BadFile kBadFiles[] = {
-    { "empty.jpg", [](const QString& p) { WriteBytes(p, {}); }, Outcome::Fails },
-    { "empty.png", [](const QString& p) { WriteBytes(p, {}); }, Outcome::Fails },
-    { "empty.tif", [](const QString& p) { WriteBytes(p, {}); }, Outcome::Fails },
-    { "empty.gif", [](const QString& p) { WriteBytes(p, {}); }, Outcome::Fails },
-    { "empty.bmp", [](const QString& p) { WriteBytes(p, {}); }, Outcome::Fails },
-    { "garbage.jpg", [](const QString& p) { WriteBytes(p, QByteArray(4000, '\x5A')); }, Outcome::Fails },
+    { "empty.jpg", [](const QString& p) { WriteBytes(p, {}); }, Outcome::Fails, "The file is empty" },
+    { "empty.png", [](const QString& p) { WriteBytes(p, {}); }, Outcome::Fails, "The file is empty" },
+    { "empty.tif", [](const QString& p) { WriteBytes(p, {}); }, Outcome::Fails, "The file is empty" },
+    { "empty.gif", [](const QString& p) { WriteBytes(p, {}); }, Outcome::Fails, "The file is empty" },
+    { "empty.bmp", [](const QString& p) { WriteBytes(p, {}); }, Outcome::Fails, "The file is empty" },
+    { "garbage.jpg", [](const QString& p) { WriteBytes(p, QByteArray(4000, '\x5A')); }, Outcome::Fails,
+        "Not a JPEG file: starts with 0x5a 0x5a" },
     { "garbage.psd", [](const QString& p) { WriteBytes(p, QByteArray("8BPS") + QByteArray(4000, '\x01')); },
-        Outcome::Fails },
-    { "png-named.jpg", [](const QString& p) { WritePng(p, Pattern(8, 8)); }, Outcome::Fails },
-    { "jpeg-named.gif", [](const QString& p) { WriteJpeg(p, Pattern(8, 8)); }, Outcome::Fails },
+        Outcome::Fails, "improper image header" },
+    { "png-named.jpg", [](const QString& p) { WritePng(p, Pattern(8, 8)); }, Outcome::Fails,
+        "Not a JPEG file: starts with 0x89 0x50" },
+    { "jpeg-named.gif", [](const QString& p) { WriteJpeg(p, Pattern(8, 8)); }, Outcome::Fails,
+        "Data is not in GIF format" },
     { "truncated-in-header.jpg", [](const QString& p) { WriteBytes(p, jpegBytes(p, 64, 64).left(100)); },
-        Outcome::Fails },
+        Outcome::Fails, kCutShort },
     { "truncated-after-sos.jpg", [](const QString& p) { WriteBytes(p, jpegCutAfterScanStart(p)); }, Outcome::Loads },
     { "truncated-progressive.jpg",
         [](const QString& p) {
@@ -227,8 +251,10 @@ const BadFile kBadFiles[] = {
             WriteBytes(p, jpegCutAfterScanStart(p, o));
         },
         Outcome::Loads },
-    { "declares-20000x20000.jpg", [](const QString& p) { jpegDeclaring(p, 20000, 20000); }, Outcome::Fails },
-    { "declares-65000x65000.jpg", [](const QString& p) { jpegDeclaring(p, 65000, 65000); }, Outcome::Fails },
+    { "declares-20000x20000.jpg", [](const QString& p) { jpegDeclaring(p, 20000, 20000); }, Outcome::Fails,
+        overBudget(20000, 20000) },
+    { "declares-65000x65000.jpg", [](const QString& p) { jpegDeclaring(p, 65000, 65000); }, Outcome::Fails,
+        overBudget(65000, 65000) },
     { "truncated-in-idat.png",
         [](const QString& p) {
             WritePng(p, noise(256, 256));
@@ -240,16 +266,19 @@ const BadFile kBadFiles[] = {
             WritePng(p, Pattern(8, 8));
             Truncate(p, 20);
         },
-        Outcome::Fails },
-    { "declares-60000x60000.png", [](const QString& p) { pngDeclaring(p, 60000, 60000); }, Outcome::Fails },
-    { "declares-70000x10.png", [](const QString& p) { pngDeclaring(p, 70000, 10); }, Outcome::Fails },
+        Outcome::Fails, kCutShort },
+    { "declares-60000x60000.png", [](const QString& p) { pngDeclaring(p, 60000, 60000); }, Outcome::Fails,
+        overBudget(60000, 60000) },
+    { "declares-70000x10.png", [](const QString& p) { pngDeclaring(p, 70000, 10); }, Outcome::Fails,
+        "Invalid IHDR data" },
     { "truncated-in-strips.tif",
         [](const QString& p) {
             WriteTiff(p, Pattern(64, 64));
             truncatedTo(p, 0.5);
         },
-        Outcome::Fails },
-    { "declares-60000x60000.tif", [](const QString& p) { tiffDeclaring(p, 60000, 60000); }, Outcome::Fails },
+        Outcome::Fails, "Can not read TIFF directory count" },
+    { "declares-60000x60000.tif", [](const QString& p) { tiffDeclaring(p, 60000, 60000); }, Outcome::Fails,
+        overBudget(60000, 60000) },
     { "truncated-after-first-frame.gif",
         [](const QString& p) {
             WriteGif(p, twoFrames());
@@ -261,23 +290,32 @@ const BadFile kBadFiles[] = {
             WriteGif(p, twoFrames());
             truncatedTo(p, 0.3);
         },
-        Outcome::Fails },
+        Outcome::Fails, kCutShort },
     { "frame-65535x65535.gif", [](const QString& p) { WriteBytes(p, HandmadeGif(65535, 65535, "\x01\x01")); },
-        Outcome::Fails },
-    { "frame-cut-short.gif", [](const QString& p) { WriteBytes(p, HandmadeGif(40, 40, "\x01\x01")); }, Outcome::Fails },
-    { "declares-60000x60000.bmp", [](const QString& p) { bmpDeclaring(p, 60000, 60000); }, Outcome::Fails },
-    { "rle-declares-15000x15000.psd", [](const QString& p) { psdDeclaringHuge(p); }, Outcome::Fails },
-    { "rle8-declares-15000x15000.bmp", [](const QString& p) { bmpRle8DeclaringHuge(p); }, Outcome::Fails },
-    { "rle-declares-15000x15000.tga", [](const QString& p) { tgaRleDeclaringHuge(p); }, Outcome::Fails },
-    { "two-rows-of-15000x15000.png", pngTwoRowsDeclaringHuge, Outcome::Fails },
-    { "frame-header-15000x15000.jpg", [](const QString& p) { jpegDeclaring(p, kHuge, kHuge); }, Outcome::Fails },
+        Outcome::Fails, "The frames together are larger than a picture can have: at most 250 million pixels in all" },
+    { "frame-cut-short.gif", [](const QString& p) { WriteBytes(p, HandmadeGif(40, 40, "\x01\x01")); }, Outcome::Fails,
+        "Image EOF detected before image complete" },
+    { "declares-60000x60000.bmp", [](const QString& p) { bmpDeclaring(p, 60000, 60000); }, Outcome::Fails,
+        overBudget(60000, 60000) },
+    { "rle-declares-15000x15000.psd", [](const QString& p) { psdDeclaringHuge(p); }, Outcome::Fails, kFarTooSmall },
+    { "rle8-declares-15000x15000.bmp", [](const QString& p) { bmpRle8DeclaringHuge(p); }, Outcome::Fails,
+        kFarTooSmall },
+    { "rle-declares-15000x15000.tga", [](const QString& p) { tgaRleDeclaringHuge(p); }, Outcome::Fails, kFarTooSmall },
+    { "two-rows-of-15000x15000.png", pngTwoRowsDeclaringHuge, Outcome::Fails, kFarTooSmall },
+    { "frame-header-15000x15000.jpg", [](const QString& p) { jpegDeclaring(p, kHuge, kHuge); }, Outcome::Fails,
+        kFarTooSmall },
     { "frame-15000x15000-cut-short.gif",
-        [](const QString& p) { WriteBytes(p, HandmadeGif(kHuge, kHuge, QByteArray(3000, 1))); }, Outcome::Fails },
-    { "rle-flat-15000x15000.psd", [](const QString& p) { psdDeclaringHuge(p, kFlatBytes); }, Outcome::Fails },
-    { "rle8-flat-15000x15000.bmp", [](const QString& p) { bmpRle8DeclaringHuge(p, true); }, Outcome::Fails },
-    { "rle-flat-15000x15000.tga", [](const QString& p) { tgaRleDeclaringHuge(p, kFlatBytes / 2); }, Outcome::Fails },
+        [](const QString& p) { WriteBytes(p, HandmadeGif(kHuge, kHuge, QByteArray(3000, 1))); }, Outcome::Fails,
+        "The file is far too small to hold its first frame" },
+    { "rle-flat-15000x15000.psd", [](const QString& p) { psdDeclaringHuge(p, kFlatBytes); }, Outcome::Fails,
+        kFarTooSmall },
+    { "rle8-flat-15000x15000.bmp", [](const QString& p) { bmpRle8DeclaringHuge(p, true); }, Outcome::Fails,
+        kFarTooSmall },
+    { "rle-flat-15000x15000.tga", [](const QString& p) { tgaRleDeclaringHuge(p, kFlatBytes / 2); }, Outcome::Fails,
+        kFarTooSmall },
     { "frame-15000x15000-of-200000-pixels.gif",
-        [](const QString& p) { WriteBytes(p, HandmadeGif(kHuge, kHuge, QByteArray(200000, 1))); }, Outcome::Fails },
+        [](const QString& p) { WriteBytes(p, HandmadeGif(kHuge, kHuge, QByteArray(200000, 1))); }, Outcome::Fails,
+        "The file is far too small to hold its first frame" },
     // Damage inside the data rather than a cut: the decoders keep what decoded or refuse, never read out of bounds.
     { "scan-overwritten.jpg",
         [](const QString& p) {
@@ -294,7 +332,7 @@ const BadFile kBadFiles[] = {
         },
         Outcome::Loads },
     { "ifd-past-end.tif", [](const QString& p) { WriteBytes(p, QByteArray("II*\0", 4) + le32(0x7FFFFFF0)); },
-        Outcome::Fails },
+        Outcome::Fails, "Can not read TIFF directory count" },
     { "ifd-entries-overwritten.tif",
         [](const QString& p) {
             WriteTiff(p, noise(64, 64));
@@ -303,10 +341,10 @@ const BadFile kBadFiles[] = {
                 | quint32(uchar(bytes[6])) << 16 | quint32(uchar(bytes[7])) << 24;
             WriteBytes(p, patched(bytes, ifd + 2, QByteArray(96, '\xA5')));
         },
-        Outcome::Fails },
+        Outcome::Fails, "TIFF directory is missing required \"ImageLength\" field" },
     { "lzw-code-size-15.gif",
         [](const QString& p) { WriteBytes(p, patched(HandmadeGif(4, 4, QByteArray(16, 1)), 29, "\x0F")); },
-        Outcome::Fails },
+        Outcome::Fails, "Failed to read from given file" },
     { "truncated.bmp",
         [](const QString& p) {
             MagickSetup::Initialize();
@@ -315,34 +353,35 @@ const BadFile kBadFiles[] = {
             image.write(QFile::encodeName(p).toStdString());
             truncatedTo(p, 0.5);
         },
-        Outcome::Fails },
+        Outcome::Fails, "improper image header" },
     { "garbage.cr2", [](const QString& p) { WriteBytes(p, QByteArray("II*\0", 4) + QByteArray(4000, '\x33')); },
-        Outcome::Fails },
-    { "declares-15000x15000.dng", [](const QString& p) { WriteDng(p, kHuge, kHuge, 0); }, Outcome::Fails },
+        Outcome::Fails, "Unsupported file format or not RAW file" },
+    { "declares-15000x15000.dng", [](const QString& p) { WriteDng(p, kHuge, kHuge, 0); }, Outcome::Fails,
+        kFarTooSmall },
     { "truncated-in-header.dng",
         [](const QString& p) {
             WriteDng(p, 64, 48);
             Truncate(p, 40);
         },
-        Outcome::Fails },
+        Outcome::Fails, kCutShort },
     { "truncated.heic",
         [](const QString& p) {
             writeNoisyWithMagick(p, "HEIC");
             truncatedTo(p, 0.5);
         },
-        Outcome::Fails },
+        Outcome::Fails, "The file holds no picture" },
     { "truncated.avif",
         [](const QString& p) {
             writeNoisyWithMagick(p, "AVIF");
             truncatedTo(p, 0.5);
         },
-        Outcome::Fails },
+        Outcome::Fails, "The file holds no picture" },
     { "truncated.webp",
         [](const QString& p) {
             writeNoisyWithMagick(p, "WEBP");
             truncatedTo(p, 0.5);
         },
-        Outcome::Fails },
+        Outcome::Fails, "insufficient image data in file" },
     { "garbage.heic",
         [](const QString& p) {
             WriteBytes(p,
@@ -351,21 +390,30 @@ const BadFile kBadFiles[] = {
                     12)
                     + QByteArray(3000, '\x11'));
         },
-        Outcome::Fails },
-    { "readme.txt", [](const QString& p) { WriteBytes(p, "Read me first.\nNothing to see here.\n"); }, Outcome::Fails },
+        Outcome::Fails, "The file holds no picture" },
+    { "readme.txt", [](const QString& p) { WriteBytes(p, "Read me first.\nNothing to see here.\n"); }, Outcome::Fails,
+        "TXT files are not read" },
     // Drawing scripts can pull in other files: refused even when, as here, the script itself is harmless.
     { "vector-script.mvg", [](const QString& p) { WriteBytes(p, "viewbox 0 0 10 10\nfill red\nrectangle 0,0 9,9\n"); },
-        Outcome::Fails },
+        Outcome::Fails, "The file is in no format that can be read" },
     { "vector-script.svg",
         [](const QString& p) {
             WriteBytes(p,
                 "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'><rect width='10' "
                 "height='10' fill='red'/></svg>");
         },
-        Outcome::Fails },
+        Outcome::Fails, "SVG files are not read" },
     { "fifo.jpg", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
-        Outcome::Fails },
-    { "folder.png", [](const QString& p) { QDir().mkpath(p); }, Outcome::Fails },
+        Outcome::Fails, "Not a regular file" },
+    { "folder.png", [](const QString& p) { QDir().mkpath(p); }, Outcome::Fails, "Not a regular file" },
+    // Gone since it was listed.
+    { "vanished.jpg", [](const QString&) {}, Outcome::Fails, "No such file or directory" },
+    { "vanished.bmp", [](const QString&) {}, Outcome::Fails, "No such file or directory" },
+    // Larger than the readers that take a whole file into memory ever take.
+    { "larger-than-2-GB.psd", [](const QString& p) { sized(p, (qint64(2) << 30) + 1); }, Outcome::Fails,
+        "The file is larger than 2 GB" },
+    { "larger-than-1-GB.nef", [](const QString& p) { sized(p, (qint64(1) << 30) + 1); }, Outcome::Fails,
+        "The file is larger than 1 GB" },
 };
 
 } // namespace
@@ -386,8 +434,10 @@ TEST(FoundItemVBKBadInput, EveryBadFileFailsOrKeepsWhatDecoded)
             if (bad.outcome == Outcome::Fails) {
                 EXPECT_TRUE(item.FailedToLoad) << bad.name;
                 EXPECT_EQ(item.ImportedPicture, nullptr) << bad.name;
+                EXPECT_EQ(item.LoadFailureReason.toStdString(), bad.reason.toStdString()) << bad.name;
             } else {
                 EXPECT_FALSE(item.FailedToLoad) << bad.name;
+                EXPECT_TRUE(item.LoadFailureReason.isEmpty()) << bad.name;
                 ASSERT_TRUE(item.ImportedPicture) << bad.name;
                 if (options.ReducedFor.isEmpty()) {
                     EXPECT_EQ(item.Width, item.ImportedPicture->Width()) << bad.name;
@@ -425,7 +475,9 @@ TEST(FoundItemVBKBadInput, VectorDrawingsLeaveNothingInTheTemporaryFolder)
 TEST(FoundItemVBKBadInput, DevicesAreNeverRead)
 {
     for (const char* device : { "/dev/zero", "/dev/null", "/dev/urandom" }) {
-        EXPECT_TRUE(FoundItemVBK(QString::fromLatin1(device)).FailedToLoad) << device;
+        const FoundItemVBK item(QString::fromLatin1(device));
+        EXPECT_TRUE(item.FailedToLoad) << device;
+        EXPECT_EQ(item.LoadFailureReason, "Not a regular file") << device;
         EXPECT_FALSE(FoundItemVBK::DeclaredSize(QString::fromLatin1(device))) << device;
     }
 }

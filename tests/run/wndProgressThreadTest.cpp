@@ -191,7 +191,7 @@ TEST_F(BatchThroughSheet, EachAnswerDoesWhatItSaysAndTheLogListsEveryFailure)
     EXPECT_EQ(logs.front()->windowTitle(), "Error Log");
     EXPECT_EQ(rowsOf(*logs.front()).join('\n'),
         (QStringList { "Source file \"gone.png\" could not be found!", "Skipped \"c.png\" as it exists at destination.",
-             "Failed to load file: " + src.file("broken.png"),
+             "Failed to load file: " + src.file("broken.png") + " (Not a PNG file)",
              "Halted as file \"e.png\" as it exists at destination." })
             .join('\n'));
 }

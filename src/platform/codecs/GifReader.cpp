@@ -3,6 +3,7 @@
 #include "platform/codecs/GifCodec.h"
 #include "platform/codecs/ReaderFile.h"
 #include "platform/codecs/ReaderLimits.h"
+#include "platform/codecs/ReaderReasons.h"
 #include "platform/Interruption.h"
 
 namespace {
@@ -92,11 +93,13 @@ GIFRef Reader::Run(QString& reason)
         else if (step == Step::Done && type == EXTENSION_RECORD_TYPE)
             step = readExtension();
         if (step == Step::TooLarge) {
-            reason = QStringLiteral("The frames exceed the picture budget");
+            reason = QStringLiteral("The frames together are larger than a picture can have: at most %1 million "
+                                    "pixels in all")
+                         .arg(Picture::kMaxPixels / 1'000'000);
             return nullptr;
         }
         if (step == Step::CannotHold && m_frames == 0) {
-            reason = QStringLiteral("The file is far too small for its first frame");
+            reason = QStringLiteral("The file is far too small to hold its first frame");
             return nullptr;
         }
         if (step == Step::CannotHold)
@@ -104,14 +107,15 @@ GIFRef Reader::Run(QString& reason)
         if (step == Step::Broken) {
             if (m_frames > 0)
                 break;
-            reason = GifCodec::Reason(m_gif->Error);
+            // giflib's "Failed to read from given file" of a file that ended says too little.
+            reason = std::feof(m_file) ? ReaderReasons::CutShort() : GifCodec::Reason(m_gif->Error);
             if (reason.isEmpty())
-                reason = QStringLiteral("No frame");
+                reason = ReaderReasons::NoPicture();
             return nullptr;
         }
     }
     if (m_frames == 0) {
-        reason = QStringLiteral("No frame");
+        reason = ReaderReasons::NoPicture();
         return nullptr;
     }
     return m_model;
@@ -250,7 +254,7 @@ GIFRef Read(const QString& path, QString& reason, bool firstFrameOnly)
     int error = 0;
     GifPtr gif(DGifOpen(file.get(), readFromFile, &error));
     if (!gif) {
-        reason = GifCodec::Reason(error);
+        reason = std::feof(file.get()) ? ReaderReasons::CutShort() : GifCodec::Reason(error);
         return nullptr;
     }
     return Reader(gif.get(), file.get(), firstFrameOnly ? Keep::First : Keep::All).Run(reason);

@@ -5,6 +5,7 @@
 #include "platform/Interruption.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -199,6 +200,7 @@ bool Write(const QString& path, const GIFMBS& gif, QString& reason)
     if (!file)
         return false;
     int error = 0;
+    errno = 0; // a failed write tells the system's reason
     GifFileType* encoder = EGifOpen(file.Stream(), writeToFile, &error);
     bool written = false;
     try {
@@ -216,9 +218,11 @@ bool Write(const QString& path, const GIFMBS& gif, QString& reason)
         error = closeError;
     }
     if (!written) {
+        const int systemError = errno;
         reason = GifCodec::Reason(error);
         if (reason.isEmpty())
             reason = QStringLiteral("The GIF encoder failed");
+        reason = Codecs::WriterFile::EncoderFailure(reason, systemError);
         QString ignored;
         file.Finish(&ignored);
         return false;
@@ -226,10 +230,14 @@ bool Write(const QString& path, const GIFMBS& gif, QString& reason)
     return file.Finish(&reason);
 }
 
-bool SaveAsGIFMBS(const FolderItem& file, const GIFRef& gif)
+bool SaveAsGIFMBS(const FolderItem& file, const GIFRef& gif, QString* reason)
 {
-    QString reason;
-    return gif && !file.IsNil() && Write(file.NativePath(), *gif, reason);
+    QString why;
+    if (gif && !file.IsNil() && Write(file.NativePath(), *gif, why))
+        return true;
+    if (reason)
+        *reason = why;
+    return false;
 }
 
 } // namespace GifWriter

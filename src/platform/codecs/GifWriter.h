@@ -16,7 +16,8 @@ namespace GifWriter {
 // fails; the caller removes the partial file.
 bool Write(const QString& path, const GIFMBS& gif, QString& reason);
 
-// Writes the model into the file; true when the whole file was written.
-bool SaveAsGIFMBS(const FolderItem& file, const GIFRef& gif);
+// Writes the model into the file; true when the whole file was written, else false with the reason in `reason`
+// when given.
+bool SaveAsGIFMBS(const FolderItem& file, const GIFRef& gif, QString* reason = nullptr);
 
 } // namespace GifWriter

@@ -7,6 +7,7 @@
 #include "platform/codecs/ReaderFile.h"
 #include "platform/codecs/ReaderLimits.h"
 #include "platform/codecs/ReaderPixels.h"
+#include "platform/codecs/ReaderReasons.h"
 #include "platform/Interruption.h"
 #include "platform/LargeBuffer.h"
 #include "platform/ParallelRows.h"
@@ -384,9 +385,7 @@ bool decode(Decoder& d, std::FILE* file, JpegImage& out, QString& reason, QSize 
     if (headerOnly)
         return true;
     if (!Picture::WithinBudget(cinfo.image_width, cinfo.image_height)) {
-        reason = QStringLiteral("%1 x %2 pixels exceeds the picture budget")
-                     .arg(cinfo.image_width)
-                     .arg(cinfo.image_height);
+        reason = ReaderReasons::OverBudget(cinfo.image_width, cinfo.image_height);
         return false;
     }
     const qint64 fileBytes = ReaderFile::Size(file);
@@ -396,9 +395,7 @@ bool decode(Decoder& d, std::FILE* file, JpegImage& out, QString& reason, QSize 
             && ReaderLimits::CanHoldLarge(fileBytes, declared)
         : ReaderLimits::CanHold(fileBytes, declared, ReaderLimits::kJpegHuffmanPixelsPerByte);
     if (!canHold) {
-        reason = QStringLiteral("The file is far too small for %1 x %2 pixels")
-                     .arg(cinfo.image_width)
-                     .arg(cinfo.image_height);
+        reason = ReaderReasons::FarTooSmall(cinfo.image_width, cinfo.image_height);
         return false;
     }
     JOCTET* icc = nullptr;
@@ -485,7 +482,7 @@ bool readJpeg(const QString& path, JpegImage& out, QString& reason, QSize reduce
         throw;
     }
     if (!ok && reason.isEmpty())
-        reason = JpegCodec::Reason(d.err);
+        reason = d.err.endOfFile ? ReaderReasons::CutShort() : JpegCodec::Reason(d.err);
     jpeg_destroy_decompress(&d.cinfo);
     if (d.interrupted) {
         out = JpegImage();

@@ -12,6 +12,7 @@
 #include <jerror.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csetjmp>
 
 namespace Codecs {
@@ -129,9 +130,13 @@ JpegWriteResult WriteJpeg(FILE* stream, const Picture& picture, const JpegWriteO
         density(options.yDensity), UINT8(std::clamp(options.densityUnit, 0, 2)), &options.exif, &options.xmp,
         &options.icc, {} };
     JpegWriteResult result;
+    errno = 0; // a failed write of the stream tells the system's reason
     result.errorCode = encode(&job);
+    const int error = errno;
     if (result.errorCode != 0)
-        result.reason = JpegCodec::Reason(job.errors);
+        result.reason = result.errorCode == JERR_FILE_WRITE
+            ? WriterFile::EncoderFailure(JpegCodec::Reason(job.errors), error)
+            : JpegCodec::Reason(job.errors);
     return result;
 }
 
@@ -158,6 +163,20 @@ int JpegFileWriteErrorCode()
 int JpegTooLargeErrorCode()
 {
     return JERR_IMAGE_TOO_BIG;
+}
+
+QString JpegTooLargeReason()
+{
+    // The library's own message for the code, as an encode of such a picture gives it.
+    jpeg_error_mgr errors {};
+    jpeg_std_error(&errors);
+    errors.msg_code = JERR_IMAGE_TOO_BIG;
+    errors.msg_parm.i[0] = JPEG_MAX_DIMENSION;
+    jpeg_common_struct common {};
+    common.err = &errors;
+    char message[JMSG_LENGTH_MAX] = {};
+    errors.format_message(&common, message);
+    return QString::fromLatin1(message);
 }
 
 } // namespace Codecs

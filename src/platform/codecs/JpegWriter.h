@@ -24,6 +24,8 @@ struct JpegWriteOptions
 // The largest width or height a JPEG holds, and the code an encode of a larger picture fails with.
 constexpr int kJpegMaxDimension = 65500;
 int JpegTooLargeErrorCode();
+// The library's message for that code.
+QString JpegTooLargeReason();
 // The code of an output file that could not be opened or written.
 int JpegFileWriteErrorCode();
 

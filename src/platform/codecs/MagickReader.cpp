@@ -3,6 +3,7 @@
 #include "platform/codecs/ReaderFile.h"
 #include "platform/codecs/ReaderLimits.h"
 #include "platform/codecs/ReaderPixels.h"
+#include "platform/codecs/ReaderReasons.h"
 #include "platform/Exceptions.h"
 #include "platform/Interruption.h"
 #include "platform/MagickSetup.h"
@@ -96,7 +97,7 @@ PictureRef Read(const QString& path, QString& reason)
     if (!ReaderFile::ReadAll(path, bytes, reason, kMaxFileBytes))
         return nullptr;
     if (bytes.isEmpty()) {
-        reason = QStringLiteral("empty file");
+        reason = ReaderReasons::Empty();
         return nullptr;
     }
     MagickSetup::Initialize();
@@ -106,7 +107,8 @@ PictureRef Read(const QString& path, QString& reason)
     try {
         const std::string format = detectFormat(bytes, name);
         if (refusedFormat(format)) {
-            reason = QStringLiteral("unsupported format %1").arg(QString::fromStdString(format));
+            reason = format.empty() ? QStringLiteral("The file is in no format that can be read")
+                                    : QStringLiteral("%1 files are not read").arg(QString::fromStdString(format));
             return nullptr;
         }
         const qint64 fileBytes = bytes.size();
@@ -115,15 +117,18 @@ PictureRef Read(const QString& path, QString& reason)
         Magick::Image probe;
         prepare(probe, name);
         probe.ping(blob);
+        if (probe.columns() == 0 || probe.rows() == 0) {
+            reason = ReaderReasons::NoPicture();
+            return nullptr;
+        }
         if (!Picture::WithinBudget(qint64(probe.columns()), qint64(probe.rows()))) {
-            reason = QStringLiteral("%1 x %2 pixels exceeds the picture budget").arg(probe.columns()).arg(probe.rows());
+            reason = ReaderReasons::OverBudget(qint64(probe.columns()), qint64(probe.rows()));
             return nullptr;
         }
         const qint64 declared = qint64(probe.columns()) * qint64(probe.rows());
         if (!ReaderLimits::CanHold(fileBytes, declared, ReaderLimits::kOtherPixelsPerByte)
             || !ReaderLimits::CanHoldLarge(fileBytes, declared)) {
-            reason
-                = QStringLiteral("The file is far too small for %1 x %2 pixels").arg(probe.columns()).arg(probe.rows());
+            reason = ReaderReasons::FarTooSmall(qint64(probe.columns()), qint64(probe.rows()));
             return nullptr;
         }
         Magick::Image image;
@@ -133,7 +138,9 @@ PictureRef Read(const QString& path, QString& reason)
         image.read(blob);
         Interruption::Point(); // an abandoned read may return a part of the picture
         if (!Picture::WithinBudget(qint64(image.columns()), qint64(image.rows()))) {
-            reason = QStringLiteral("no picture within the budget");
+            reason = image.columns() == 0 || image.rows() == 0
+                ? ReaderReasons::NoPicture()
+                : ReaderReasons::OverBudget(qint64(image.columns()), qint64(image.rows()));
             return nullptr;
         }
         alpha = image.matte();
@@ -141,7 +148,7 @@ PictureRef Read(const QString& path, QString& reason)
         Interruption::Point(); // and so may a colour conversion
     } catch (const Magick::Exception& e) {
         Interruption::Point(); // or fail for being abandoned
-        reason = QString::fromLocal8Bit(e.what());
+        reason = MagickSetup::Reason(e.what());
         return nullptr;
     } catch (const std::bad_alloc&) {
         throw OutOfMemoryException(QStringLiteral("Could not decode the picture"));

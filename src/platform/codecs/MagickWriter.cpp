@@ -1,12 +1,14 @@
 #include "platform/codecs/MagickWriter.h"
 
 #include "platform/codecs/WritableImage.h"
+#include "platform/codecs/WriterFile.h"
 #include "platform/Interruption.h"
 #include "platform/MagickSetup.h"
 #include "platform/Picture.h"
 
 #include <Magick++.h>
 
+#include <cerrno>
 #include <vector>
 
 namespace Codecs {
@@ -75,6 +77,7 @@ bool WriteWithMagick(
         // the fixed plain name after it carries nothing that ImageMagick would take for a pipe, a descriptor or a
         // scene number.
         images.front().imageInfo()->file = stream;
+        errno = 0; // a failed write of the stream tells the system's reason
         Magick::writeImages(images.begin(), images.end(), std::string(format) + ":output", true);
         Interruption::Point(); // an abandoned write returns early
         if (::ftello(stream) <= 0) {
@@ -83,8 +86,9 @@ bool WriteWithMagick(
         }
         return true;
     } catch (const std::exception& e) {
+        const int error = errno;
         Interruption::Point(); // or fails for being abandoned
-        *reason = QString::fromLocal8Bit(e.what());
+        *reason = WriterFile::EncoderFailure(MagickSetup::Reason(e.what()), error);
         return false;
     }
 }

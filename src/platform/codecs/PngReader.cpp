@@ -4,6 +4,7 @@
 #include "platform/codecs/ReaderFile.h"
 #include "platform/codecs/ReaderLimits.h"
 #include "platform/codecs/ReaderPixels.h"
+#include "platform/codecs/ReaderReasons.h"
 #include "platform/codecs/RowReducer.h"
 #include "platform/Exceptions.h"
 #include "platform/Interruption.h"
@@ -133,13 +134,13 @@ bool decode(Decoder& d, std::FILE* file, PngImage& out, QString& reason, QSize r
     if (headerOnly)
         return true;
     if (!Picture::WithinBudget(width, height)) {
-        reason = QStringLiteral("%1 x %2 pixels exceeds the picture budget").arg(width).arg(height);
+        reason = ReaderReasons::OverBudget(width, height);
         return false;
     }
     // The filtered rows as stored, a filter byte each, must fit into the file at deflate's best ratio.
     const qint64 storedBytes = qint64(height) * (qint64(png_get_rowbytes(d.png, d.info)) + 1);
     if (!ReaderLimits::CanHold(ReaderFile::Size(file), storedBytes, ReaderLimits::kDeflateBytesPerByte)) {
-        reason = QStringLiteral("The file is far too small for %1 x %2 pixels").arg(width).arg(height);
+        reason = ReaderReasons::FarTooSmall(width, height);
         return false;
     }
 
@@ -154,7 +155,7 @@ bool decode(Decoder& d, std::FILE* file, PngImage& out, QString& reason, QSize r
     if (image.isNull())
         throw OutOfMemoryException(QStringLiteral("Could not allocate the picture"));
     if (png_get_rowbytes(d.png, d.info) != png_size_t(width) * 4) {
-        reason = QStringLiteral("unexpected row layout");
+        reason = QStringLiteral("Unexpected row layout");
         return false;
     }
     if (factor > 1) {
@@ -193,7 +194,7 @@ bool readPng(const QString& path, PngImage& out, QString& reason, QSize reduceFo
         d.info = png_create_info_struct(d.png);
     if (!d.info) {
         png_destroy_read_struct(&d.png, nullptr, nullptr);
-        reason = QStringLiteral("out of memory");
+        reason = QStringLiteral("There was not enough memory to read the picture");
         return false;
     }
     bool ok = false;
@@ -203,8 +204,9 @@ bool readPng(const QString& path, PngImage& out, QString& reason, QSize reduceFo
         png_destroy_read_struct(&d.png, &d.info, nullptr);
         throw;
     }
+    // The library's "Read Error" of a file that ended says too little.
     if (!ok && reason.isEmpty())
-        reason = PngCodec::Reason(d.err);
+        reason = std::feof(file.get()) ? ReaderReasons::CutShort() : PngCodec::Reason(d.err);
     png_destroy_read_struct(&d.png, &d.info, nullptr);
     if (!ok)
         out = PngImage();

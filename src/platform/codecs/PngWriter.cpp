@@ -7,6 +7,7 @@
 #include "platform/Interruption.h"
 #include "platform/Picture.h"
 
+#include <cerrno>
 #include <csetjmp>
 #include <utility>
 #include <vector>
@@ -151,9 +152,11 @@ bool PngWriter::fail(const QString& reason)
     return false;
 }
 
-bool PngWriter::failFromLibrary()
+bool PngWriter::failFromLibrary(bool writing)
 {
-    return fail(PngCodec::Reason(m_state->errors));
+    const int error = errno;
+    const QString reason = PngCodec::Reason(m_state->errors);
+    return fail(writing ? WriterFile::EncoderFailure(reason, error) : reason);
 }
 
 bool PngWriter::OpenWriteDestination(const QString& path)
@@ -228,23 +231,25 @@ bool PngWriter::SetICCProfile(const QByteArray& name, int /*compressionType*/, c
 
 bool PngWriter::WriteInfo()
 {
-    return pngWriteInfo(m_state.get()) || failFromLibrary();
+    errno = 0; // the steps that write tell the system's reason of a failed write
+    return pngWriteInfo(m_state.get()) || failFromLibrary(true);
 }
 
 bool PngWriter::WriteRows()
 {
     if (!m_image)
         return fail(QStringLiteral("No picture was set"));
+    errno = 0;
     std::vector<uint8_t> row(m_image->RowBytes());
     int passes = 1;
     if (!pngInterlacePasses(m_state.get(), &passes))
-        return failFromLibrary();
+        return failFromLibrary(true);
     for (int pass = 0; pass < passes; ++pass) {
         for (int y = 0; y < m_image->Height(); ++y) {
             Interruption::Point();
             m_image->ConvertRow(y, row.data());
             if (!pngWriteRow(m_state.get(), row.data()))
-                return failFromLibrary();
+                return failFromLibrary(true);
         }
     }
     return true;
@@ -252,8 +257,9 @@ bool PngWriter::WriteRows()
 
 bool PngWriter::WriteEnd()
 {
+    errno = 0;
     if (!pngWriteEnd(m_state.get()))
-        return failFromLibrary();
+        return failFromLibrary(true);
     m_image.reset();
     if (!m_ownedFile)
         return true;

@@ -50,7 +50,8 @@ public:
 
 private:
     bool fail(const QString& reason);
-    bool failFromLibrary();
+    // With `writing`, a step that wrote to the file, whose errno the step cleared first.
+    bool failFromLibrary(bool writing = false);
 
     std::unique_ptr<PngWriteState> m_state;
     std::unique_ptr<WritableImage> m_image;

@@ -2,6 +2,7 @@
 
 #include "platform/codecs/ReaderFile.h"
 #include "platform/codecs/ReaderLimits.h"
+#include "platform/codecs/ReaderReasons.h"
 #include "platform/Exceptions.h"
 #include "platform/Interruption.h"
 
@@ -26,6 +27,9 @@ struct ImageFree
 
 QString libRawReason(int code)
 {
+    // The file is read from memory: an input/output error is a read past its end.
+    if (code == LIBRAW_IO_ERROR)
+        return ReaderReasons::CutShort();
     return QString::fromLatin1(libraw_strerror(code));
 }
 
@@ -75,13 +79,12 @@ PictureRef Read(const QString& path, QString& reason)
     const libraw_image_sizes_t& sizes = raw->imgdata.sizes;
     const qint64 width = sizes.width, height = sizes.height;
     if (!Picture::WithinBudget(width, height) || width == 0 || height == 0) {
-        reason = QStringLiteral("%1 x %2 pixels exceeds the picture budget").arg(width).arg(height);
+        reason = width == 0 || height == 0 ? ReaderReasons::NoPicture() : ReaderReasons::OverBudget(width, height);
         return nullptr;
     }
     if (!ReaderLimits::CanHold(
             bytes.size(), qint64(sizes.raw_width) * sizes.raw_height, ReaderLimits::kOtherPixelsPerByte)) {
-        reason
-            = QStringLiteral("The file is far too small for %1 x %2 pixels").arg(sizes.raw_width).arg(sizes.raw_height);
+        reason = ReaderReasons::FarTooSmall(sizes.raw_width, sizes.raw_height);
         return nullptr;
     }
     if ((code = raw->unpack()) != LIBRAW_SUCCESS || (code = raw->dcraw_process()) != LIBRAW_SUCCESS) {
@@ -91,7 +94,7 @@ PictureRef Read(const QString& path, QString& reason)
     }
     std::unique_ptr<libraw_processed_image_t, ImageFree> developed(raw->dcraw_make_mem_image(&code));
     if (!developed || developed->type != LIBRAW_IMAGE_BITMAP || developed->bits != 8 || developed->colors < 1) {
-        reason = developed ? QStringLiteral("unexpected developed image") : libRawReason(code);
+        reason = developed ? QStringLiteral("The developed picture is not in 8-bit colour") : libRawReason(code);
         return nullptr;
     }
     raw.reset(); // the developed copy is all that is needed now

@@ -1,11 +1,12 @@
 #include "platform/codecs/ReaderFile.h"
 
+#include "platform/codecs/ReaderReasons.h"
 #include "platform/Interruption.h"
+#include "platform/SystemError.h"
 
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,22 +21,22 @@ int OpenRegular(const QString& path, QString& reason)
     {
     };
     if (::stat(name.constData(), &st) != 0) {
-        reason = QString::fromLocal8Bit(std::strerror(errno));
+        reason = SystemError::Text(errno);
         return -1;
     }
     if (!S_ISREG(st.st_mode)) {
-        reason = QStringLiteral("not a regular file");
+        reason = ReaderReasons::NotARegularFile();
         return -1;
     }
     // O_NONBLOCK keeps open() from waiting for a FIFO's writer when one took the file's place since, and it stays
     // on: some files that read as regular (the kernel's log in /proc) would otherwise block a read for ever.
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
-        reason = QString::fromLocal8Bit(std::strerror(errno));
+        reason = SystemError::Text(errno);
         return -1;
     }
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        reason = QStringLiteral("not a regular file");
+        reason = ReaderReasons::NotARegularFile();
         ::close(fd);
         return -1;
     }
@@ -49,7 +50,7 @@ FilePtr OpenStream(const QString& path, QString& reason)
         return nullptr;
     std::FILE* file = ::fdopen(fd, "rb");
     if (!file) {
-        reason = QString::fromLocal8Bit(std::strerror(errno));
+        reason = SystemError::Text(errno);
         ::close(fd);
     }
     return FilePtr(file);
@@ -74,7 +75,7 @@ bool ReadAll(const QString& path, QByteArray& bytes, QString& reason, qint64 max
         reason = file.errorString();
         return false;
     }
-    const QString tooLarge = QStringLiteral("file too large");
+    const QString tooLarge = ReaderReasons::FileTooLarge(maxBytes);
     if (file.size() > maxBytes) {
         reason = tooLarge;
         return false;

@@ -6,14 +6,13 @@
 
 namespace {
 
-int onError(TIFF*, void* user, const char* module, const char* format, va_list args)
+// The module is a function of the library or the file's name, neither of which tells a person anything the message
+// does not.
+int onError(TIFF*, void* user, const char*, const char* format, va_list args)
 {
     auto* state = static_cast<TiffErrorState*>(user);
-    if (state && state->message[0] == '\0') {
-        char text[200];
-        std::vsnprintf(text, sizeof text, format, args);
-        std::snprintf(state->message, sizeof state->message, "%s%s%s", module ? module : "", module ? ": " : "", text);
-    }
+    if (state && state->message[0] == '\0')
+        std::vsnprintf(state->message, sizeof state->message, format, args);
     return 1; // handled: the process-wide handler is not called
 }
 

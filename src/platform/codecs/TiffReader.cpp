@@ -3,6 +3,7 @@
 #include "platform/codecs/CmykConverter.h"
 #include "platform/codecs/ReaderFile.h"
 #include "platform/codecs/ReaderPixels.h"
+#include "platform/codecs/ReaderReasons.h"
 #include "platform/codecs/RowReducer.h"
 #include "platform/codecs/TiffCodec.h"
 #include "platform/Exceptions.h"
@@ -213,7 +214,7 @@ bool decode(TIFF* tif, TiffImage& out, QString& reason, QSize reduceFor, bool he
     if (headerOnly)
         return true;
     if (!Picture::WithinBudget(width, height)) {
-        reason = QStringLiteral("%1 x %2 pixels exceeds the picture budget").arg(width).arg(height);
+        reason = ReaderReasons::OverBudget(width, height);
         return false;
     }
     if (!blockSizeFits(tif, width, height)) {
@@ -260,6 +261,14 @@ bool decode(TIFF* tif, TiffImage& out, QString& reason, QSize reduceFor, bool he
     return true;
 }
 
+// Some of the library's messages begin with the file's name, which the sentence around the reason names already.
+QString withoutName(QString reason, const QString& path)
+{
+    if (const QString named = QFileInfo(path).fileName() + QStringLiteral(": "); reason.startsWith(named))
+        reason.remove(0, named.size());
+    return reason;
+}
+
 bool readTiff(const QString& path, TiffImage& out, QString& reason, QSize reduceFor, bool headerOnly)
 {
     out = TiffImage();
@@ -273,12 +282,12 @@ bool readTiff(const QString& path, TiffImage& out, QString& reason, QSize reduce
         options ? TIFFFdOpenExt(fd, QFileInfo(path).fileName().toUtf8().constData(), "rm", options.get()) : nullptr);
     if (!tif) {
         ::close(fd);
-        reason = TiffCodec::Reason(err);
+        reason = withoutName(TiffCodec::Reason(err), path);
         return false;
     }
     const bool ok = decode(tif.get(), out, reason, reduceFor, headerOnly);
     if (!ok && reason.isEmpty())
-        reason = TiffCodec::Reason(err);
+        reason = withoutName(TiffCodec::Reason(err), path);
     if (!ok)
         out = TiffImage();
     return ok;

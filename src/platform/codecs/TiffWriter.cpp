@@ -49,10 +49,12 @@ TiffWriter::~TiffWriter()
     Close();
 }
 
-bool TiffWriter::fail(const QString& fallback)
+bool TiffWriter::fail(const QString& fallback, bool writing)
 {
-    const QString reason = TiffCodec::Reason(m_state->errors);
-    m_lastError = reason.isEmpty() ? fallback : reason;
+    const int error = errno;
+    const QString library = TiffCodec::Reason(m_state->errors);
+    const QString reason = library.isEmpty() ? fallback : library;
+    m_lastError = writing ? WriterFile::EncoderFailure(reason, error) : reason;
     return false;
 }
 
@@ -66,10 +68,12 @@ bool TiffWriter::Create(const QString& path)
         return fail(WriterFile::Reason(errno));
     // Writing allocates no more than a strip at a time: no cap on single allocations is needed.
     const TiffCodec::OptionsPtr options = TiffCodec::MakeOptions(m_state->errors, 0);
+    errno = 0; // the header is written at once
     m_state->tiff = options ? TIFFFdOpenExt(fd, native.constData(), "w", options.get()) : nullptr;
     if (!m_state->tiff) {
+        fail(QStringLiteral("The TIFF file could not be created"), true); // before the close can change errno
         ::close(fd);
-        return fail(QStringLiteral("The TIFF file could not be created"));
+        return false;
     }
     return true;
 }
@@ -143,12 +147,13 @@ bool TiffWriter::WriteRGB(const Picture& picture)
     }
     TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
     std::vector<uint8_t> row(image.RowBytes());
+    errno = 0; // a failed write tells the system's reason
     try {
         for (int y = 0; y < image.Height(); ++y) {
             Interruption::Point();
             image.ConvertRow(y, row.data());
             if (TIFFWriteScanline(tiff, row.data(), uint32_t(y), 0) < 0)
-                return fail(QStringLiteral("The pixels could not be written"));
+                return fail(QStringLiteral("The pixels could not be written"), true);
         }
     } catch (const Interruption::Interrupted&) {
         Close();
@@ -156,7 +161,7 @@ bool TiffWriter::WriteRGB(const Picture& picture)
         throw;
     }
     if (!TIFFFlush(tiff))
-        return fail(QStringLiteral("The TIFF directory could not be written"));
+        return fail(QStringLiteral("The TIFF directory could not be written"), true);
     return true;
 }
 

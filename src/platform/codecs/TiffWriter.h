@@ -59,7 +59,8 @@ public:
     const QString& LastError() const { return m_lastError; }
 
 private:
-    bool fail(const QString& fallback);
+    // With `writing`, a step that wrote to the file, whose errno the step cleared first.
+    bool fail(const QString& fallback, bool writing = false);
 
     std::unique_ptr<TiffWriteState> m_state;
     QString m_path;

@@ -1,12 +1,12 @@
 #include "platform/codecs/WriterFile.h"
 
 #include "platform/DescriptorPath.h"
+#include "platform/SystemError.h"
 
 #include <QFile>
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 #include <utility>
@@ -25,7 +25,21 @@ QString writeFailure(int errorNumber)
 
 QString Reason(int errorNumber)
 {
-    return QString::fromLocal8Bit(std::strerror(errorNumber));
+    return SystemError::Text(errorNumber);
+}
+
+QString EncoderFailure(const QString& libraryReason, int errorNumber)
+{
+    switch (errorNumber) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+    case EIO:
+    case EROFS:
+        return Reason(errorNumber);
+    default:
+        return libraryReason;
+    }
 }
 
 FILE* Open(const QString& path, QString* reason)

@@ -23,6 +23,10 @@ bool WriteAt(FILE* stream, qint64 offset, const QByteArray& data, QString* reaso
 bool Close(FILE* stream, QString* reason);
 // The system's text for an errno value.
 QString Reason(int errorNumber);
+// The reason of an encoder's failed step: the system's where errno tells what the library's message cannot (a full
+// disk or quota, a file grown too large, an input/output error), else the library's. The caller clears errno before
+// the step, so that no earlier failure is told for it.
+QString EncoderFailure(const QString& libraryReason, int errorNumber);
 
 // One write's file, opened by Open. When it goes unfinished (an exception or an interruption cut the write off) it
 // is closed and removed, so that no partial output stays behind.

@@ -144,7 +144,7 @@ TEST(JpegReader, ArithmeticCodedFileFarTooSmallForALargeSizeIsRefused)
     JpegImage jpeg;
     QString reason;
     EXPECT_FALSE(JpegReader::Read(path, jpeg, reason));
-    EXPECT_EQ(reason.toStdString(), "The file is far too small for 15000 x 15000 pixels");
+    EXPECT_EQ(reason.toStdString(), "The file is far too small to hold the 15000 x 15000 pixels it declares");
     EXPECT_EQ(jpeg.Image, nullptr);
 }
 

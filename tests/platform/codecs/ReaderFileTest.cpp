@@ -31,7 +31,7 @@ TEST(ReaderFile, ReadsNoMoreThanItsLimitWhateverTheFileReports)
         QString reason;
         EXPECT_EQ(ReaderFile::ReadAll(c.path, bytes, reason, kLimit), c.read) << c.path.toStdString();
         EXPECT_EQ(bytes.size(), c.read ? kLimit : 0) << c.path.toStdString();
-        EXPECT_EQ(reason, c.read ? QString() : QStringLiteral("file too large")) << c.path.toStdString();
+        EXPECT_EQ(reason, c.read ? QString() : QStringLiteral("The file is larger than 1 MB")) << c.path.toStdString();
     }
 }
 

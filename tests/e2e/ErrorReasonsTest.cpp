@@ -1,0 +1,100 @@
+// Why an image failed, as the Error Log tells it: each sentence is followed by the reason the reader, the writer or
+// the system gave.
+#include "ProgramEndToEnd.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+using namespace E2E;
+
+namespace {
+
+// The Error Log's lines, as Select All and Copy give them to any other program, once they hold every line that
+// `wanted` matches (or the guard ran out).
+QStringList copiedLog(Desktop& desk, const std::function<bool(const QStringList&)>& wanted)
+{
+    const QString log = desk.WaitWindow(kErrorLog);
+    EXPECT_FALSE(log.isEmpty()) << "no error log";
+    if (log.isEmpty())
+        return {};
+    desk.Activate(log);
+    desk.Key(QStringLiteral("ctrl+a"));
+    desk.Key(QStringLiteral("ctrl+c"));
+    QStringList lines;
+    Desktop::WaitFor([&] {
+        lines = desk.Clipboard().split(u'\n');
+        return wanted(lines);
+    });
+    return lines;
+}
+
+// The program through `unshare -rm`: in a user and mount namespace of its own, with a small tmpfs mounted on
+// `folder` that only it sees.
+QStringList onASmallDisk(const QString& folder, const QString& program, const QStringList& arguments)
+{
+    return QStringList { QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
+        QStringLiteral("mount -t tmpfs -o size=64k tmpfs \"$0\" && exec \"$@\""), folder, program }
+    + arguments;
+}
+
+// Whether this machine lets a user mount a tmpfs in a namespace of its own (containers often refuse it).
+bool smallDisksAllowed(const QString& folder)
+{
+    QProcess probe;
+    probe.start(QStringLiteral("unshare"), onASmallDisk(folder, QStringLiteral("true"), {}));
+    return probe.waitForFinished(60000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+}
+
+} // namespace
+
+TEST_F(ProgramEndToEnd, TheErrorLogSaysWhyAPhotoCouldNotBeRead)
+{
+    const QString good = MakePhoto(QStringLiteral("good.jpg"), Qt::darkBlue);
+    const QString damaged = MakePhoto(QStringLiteral("damaged.jpg"), Qt::darkGreen);
+    const QString main = StartFirstTime({ good, damaged });
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never all added";
+    // Listed as a photo, then replaced by a PNG under the same name: the JPEG reader refuses what it reads.
+    QImage(8, 8, QImage::Format_RGB32).save(damaged, "PNG");
+    const QString out = m_account.file(QStringLiteral("out"));
+    QDir().mkpath(out);
+
+    Process(main, out);
+    const QString expected = QStringLiteral("Failed to load file: ") + damaged
+        + QStringLiteral(" (Not a JPEG file: starts with 0x89 0x50)");
+    const QStringList logged = copiedLog(desk(), [&](const QStringList& lines) { return lines.contains(expected); });
+    EXPECT_TRUE(logged.contains(expected)) << "the error log copies: " << logged.join(u'\n').toStdString();
+    ASSERT_TRUE(desk().WaitNoWindow(kProgress));
+    EXPECT_EQ(entries(out), QStringList { QStringLiteral("good.jpg") });
+    Quit(main);
+}
+
+TEST_F(ProgramEndToEnd, TheErrorLogSaysTheDestinationDiskIsFull)
+{
+    const QString full = m_account.file(QStringLiteral("full"));
+    QDir().mkpath(full);
+    if (!smallDisksAllowed(full))
+        GTEST_SKIP() << "this machine refuses user and mount namespaces (unshare -rm with a tmpfs), so no full disk "
+                        "can be made here; ImageWriters.AFullDiskIsToldWithTheSystemsReason covers the sentences";
+    // Photos with detail, which no tmpfs of 64 KiB holds.
+    const QStringList photos = { MakeDetailedPhoto(QStringLiteral("first.jpg"), { 800, 600 }),
+        MakeDetailedPhoto(QStringLiteral("second.jpg"), { 800, 600 }) };
+    const QString tarnwick = Program;
+    Program = QStringLiteral("unshare");
+    const QString main = StartFirstTime(onASmallDisk(full, tarnwick, photos));
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never all added";
+
+    Process(main, full);
+    const QRegularExpression told(QStringLiteral(
+        R"(^Failed to export "(first|second)\.jpg" as JEPG due to error code: \d+\. \(No space left on device\)$)"));
+    const auto bothTold = [&](const QStringList& lines) {
+        return std::count_if(lines.begin(), lines.end(), [&](const QString& line) {
+            return told.match(line).hasMatch();
+        }) == 2;
+    };
+    const QStringList logged = copiedLog(desk(), bothTold);
+    EXPECT_TRUE(bothTold(logged)) << "the error log copies: " << logged.join(u'\n').toStdString();
+    Quit(main);
+}
