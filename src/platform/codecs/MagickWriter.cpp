@@ -8,7 +8,6 @@
 
 #include <Magick++.h>
 
-#include <cerrno>
 #include <vector>
 
 namespace Codecs {
@@ -77,7 +76,6 @@ bool WriteWithMagick(
         // the fixed plain name after it carries nothing that ImageMagick would take for a pipe, a descriptor or a
         // scene number.
         images.front().imageInfo()->file = stream;
-        errno = 0; // a failed write of the stream tells the system's reason
         Magick::writeImages(images.begin(), images.end(), std::string(format) + ":output", true);
         Interruption::Point(); // an abandoned write returns early
         if (::ftello(stream) <= 0) {
@@ -86,9 +84,9 @@ bool WriteWithMagick(
         }
         return true;
     } catch (const std::exception& e) {
-        const int error = errno;
         Interruption::Point(); // or fails for being abandoned
-        *reason = WriterFile::EncoderFailure(MagickSetup::Reason(e.what()), error);
+        // ImageMagick looks up files of its own after a failed write: its errno is not the write's.
+        *reason = WriterFile::EncoderFailure(MagickSetup::Reason(e.what()), WriterFile::FailedWriteError(stream));
         return false;
     }
 }

@@ -42,6 +42,22 @@ QString EncoderFailure(const QString& libraryReason, int errorNumber)
     }
 }
 
+int FailedWriteError(FILE* stream)
+{
+    if (!std::ferror(stream))
+        return 0;
+    std::clearerr(stream);
+    // Past the last page the file holds: a full file system refuses it even where the file's last page has room.
+    static const char zeros[4096] = {};
+    for (int i = 0; i < 16; ++i) {
+        errno = 0;
+        if (::fseeko(stream, 0, SEEK_END) != 0 || std::fwrite(zeros, 1, sizeof zeros, stream) != sizeof zeros
+            || std::fflush(stream) != 0)
+            return errno;
+    }
+    return 0;
+}
+
 FILE* Open(const QString& path, QString* reason)
 {
     const QByteArray native = path.toLocal8Bit();

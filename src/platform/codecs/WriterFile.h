@@ -27,6 +27,10 @@ QString Reason(int errorNumber);
 // disk or quota, a file grown too large, an input/output error), else the library's. The caller clears errno before
 // the step, so that no earlier failure is told for it.
 QString EncoderFailure(const QString& libraryReason, int errorNumber);
+// Why a write to `stream` failed, asked of the system again, for a library that goes on calling the system after a
+// failed write, so that errno is then its last call's: the stream's end is written to once more (a few zero bytes,
+// in a file that is given up anyway). 0 when no write to the stream failed, or the new write goes through.
+int FailedWriteError(FILE* stream);
 
 // One write's file, opened by Open. When it goes unfinished (an exception or an interruption cut the write off) it
 // is closed and removed, so that no partial output stays behind.
