@@ -33,8 +33,7 @@ ThreadProcessImage::RunStatus ThreadProcessImage::ProgressOf(
     progress.LastMajorStatus = QStringLiteral("Processing image... ") + source.DisplayName();
     progress.LastMinorStatus = QStringLiteral("Images processed: ") + QString::number(index + 1)
         + QStringLiteral(" of ") + QString::number(lastIndex + 1);
-    progress.ProgressTimeRemaining
-        = OutputNaming::GetDuration(elapsed / double(index + 1) * double(lastIndex - index));
+    progress.ProgressTimeRemaining = OutputNaming::GetDuration(elapsed / double(index + 1) * double(lastIndex - index));
     // The time spent is the run's until now, however long the image's work kept the run waiting.
     progress.ProgressTimeElapsed = OutputNaming::GetDuration(double(Clock::Ticks()) - ThreadBeganAtTicks);
     progress.ProgressShowRemaining = true;

@@ -117,8 +117,8 @@ TEST_F(ProgressSheetDuringARun, TheSheetNamesTheLargePhotoInHandWithItsCountWhil
         if (look.status != told)
             continue;
         ++named;
-        timesSpent.insert(QByteArray(reinterpret_cast<const char*>(look.timeSpent.constBits()),
-            int(look.timeSpent.sizeInBytes())));
+        timesSpent.insert(
+            QByteArray(reinterpret_cast<const char*>(look.timeSpent.constBits()), int(look.timeSpent.sizeInBytes())));
     }
     EXPECT_GT(named, 0) << "of " << looks.size() << " looks while the large photo was worked on, none showed it";
     EXPECT_GE(timesSpent.size(), 2u) << "the time spent stood still while the large photo was worked on";
