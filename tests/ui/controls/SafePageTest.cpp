@@ -78,7 +78,7 @@ TEST(SafePage, ShowsHeadingsParagraphsListsEmphasisLinksAndBreaks)
         { "line breaks", "<p>a<br> b<br><br>c<br></p>", "a|b||c" },
         { "preformatted text", "<pre>\nline 1\n  line 2\n</pre>", "line 1|  line 2" },
         { "character references", "&amp; &lt;b&gt; &eacute;&nbsp;&#x41;&#66 &#150; &nosuch; &amp",
-            QString::fromUtf8("& <b> é\u00a0AB \u2013 &nosuch; &amp") },
+            QString::fromUtf8("& <b> é\u00a0AB \u2013 &nosuch; &") },
         { "a \"<\" that starts no tag", "a < b > c", "a < b > c" },
         { "tags as browsers read them", "<P CLASS='a>b'>Up</P ><a title=\"x > y\" HREF=u>l</a><p title=\"cut",
             "Up\n[l](u)" },
