@@ -54,7 +54,8 @@ int main(int argc, char** argv)
         "<p>See <a href=\"https://example.com/releasenotes\">the full release notes</a>.</p>");
     auto* update = new wndUpdateAvailable(reply);
     save(update, folder, QStringLiteral("wndUpdateAvailable"));
-    auto* noNotes = new wndUpdateAvailable(UpdateReply { QStringLiteral("2.5"), {}, QStringLiteral("http://x"), {} });
+    auto* noNotes
+        = new wndUpdateAvailable(UpdateReply { QStringLiteral("2.5"), {}, QStringLiteral("http://x"), {}, {} });
     save(noNotes, folder, QStringLiteral("wndUpdateAvailable-no-notes"));
 
     WebNotices::Notice notice;

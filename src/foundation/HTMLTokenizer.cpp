@@ -47,9 +47,14 @@ bool HTMLTokenizer::Next(Token& token)
             m_pos += 2;
             if (readClose(token))
                 return true;
+        } else if (next == u'/' && m_pos + 2 >= n) {
+            // "</" and then the end: no tag, only text.
+            m_pos = n;
+            token.text = QStringLiteral("</");
+            return true;
         } else if (next == u'!' && m_html.mid(m_pos, 4) == QLatin1String("<!--")) {
             m_pos += 4;
-            skipPast(u"-->");
+            skipComment();
         } else if (next == u'!' || next == u'?' || next == u'/') {
             skipPast(u">");
         } else {
@@ -61,22 +66,48 @@ bool HTMLTokenizer::Next(Token& token)
     return false;
 }
 
-// After "<": the name, then the attributes, of which only href is kept.
+// After "<": the name, then the attributes.
 bool HTMLTokenizer::readOpen(Token& token)
 {
-    const qsizetype n = m_html.size();
     token.kind = Token::Kind::Open;
     token.name = readName();
+    if (!readAttributes(&token))
+        return false;
+    if (hidesContent(token.name))
+        skipContent(token.name);
+    return true;
+}
+
+// After "</": the name; its attributes, which an end tag may hold, are read past and dropped.
+bool HTMLTokenizer::readClose(Token& token)
+{
+    token.kind = Token::Kind::Close;
+    token.name = readName();
+    return readAttributes(nullptr);
+}
+
+// Up to and past the ">" that ends the tag, quotes kept together as a browser keeps them; `token`, when given,
+// keeps the first href, id and name. False when the end of the text cuts the tag off.
+bool HTMLTokenizer::readAttributes(Token* token)
+{
+    const qsizetype n = m_html.size();
     bool hasHref = false;
+    bool hasId = false;
+    bool hasName = false;
+    const auto keep = [&](QStringView key, const char* name, bool& has, QString& into, QStringView value) {
+        if (!has && key.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) {
+            into = DecodeAttribute(value);
+            has = true;
+        }
+    };
     for (;;) {
         while (m_pos < n && (isTagSpace(m_html[m_pos]) || m_html[m_pos] == u'/'))
             ++m_pos;
-        if (m_pos >= n) {
+        if (m_pos >= n)
             return false;
-        }
         if (m_html[m_pos] == u'>') {
             ++m_pos;
-            break;
+            return true;
         }
         const qsizetype keyStart = m_pos++; // a first "=" belongs to the name
         while (m_pos < n && !isTagSpace(m_html[m_pos]) && m_html[m_pos] != u'/' && m_html[m_pos] != u'>'
@@ -106,24 +137,12 @@ bool HTMLTokenizer::readOpen(Token& token)
                 ++m_pos;
             value = m_html.mid(valueStart, m_pos - valueStart);
         }
-        if (!hasHref && key.compare(QLatin1String("href"), Qt::CaseInsensitive) == 0) {
-            token.href = Decode(value);
-            hasHref = true;
+        if (token) {
+            keep(key, "href", hasHref, token->href, value);
+            keep(key, "id", hasId, token->id, value);
+            keep(key, "name", hasName, token->anchorName, value);
         }
     }
-    if (hidesContent(token.name))
-        skipContent(token.name);
-    return true;
-}
-
-// After "</": the name; what else the tag holds is skipped.
-bool HTMLTokenizer::readClose(Token& token)
-{
-    token.kind = Token::Kind::Close;
-    token.name = readName();
-    const qsizetype gt = m_html.indexOf(u'>', m_pos);
-    m_pos = gt < 0 ? m_html.size() : gt + 1;
-    return gt >= 0;
 }
 
 // An element's name, in lower case.
@@ -148,10 +167,34 @@ void HTMLTokenizer::skipContent(const QString& element)
         }
         m_pos = at + closing.size();
         if (m_pos >= n || isTagSpace(m_html[m_pos]) || m_html[m_pos] == u'/' || m_html[m_pos] == u'>') {
-            skipPast(u">");
+            if (!readAttributes(nullptr))
+                m_pos = n;
             return;
         }
     }
+}
+
+// After "<!--": up to and past the comment's end, "-->" or "--!>"; a comment that ends at once ("<!-->", "<!--->")
+// holds nothing, and one left open hides the rest of the text.
+void HTMLTokenizer::skipComment()
+{
+    const qsizetype n = m_html.size();
+    if (at(u'>') || (at(u'-') && at(u'>', 1))) {
+        m_pos = m_html.indexOf(u'>', m_pos) + 1;
+        return;
+    }
+    for (qsizetype dashes = m_html.indexOf(u"--", m_pos); dashes >= 0; dashes = m_html.indexOf(u"--", dashes + 1)) {
+        const qsizetype after = dashes + 2;
+        if (after < n && m_html[after] == u'>') {
+            m_pos = after + 1;
+            return;
+        }
+        if (after + 1 < n && m_html[after] == u'!' && m_html[after + 1] == u'>') {
+            m_pos = after + 2;
+            return;
+        }
+    }
+    m_pos = n;
 }
 
 void HTMLTokenizer::skipPast(QStringView end)

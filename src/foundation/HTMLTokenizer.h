@@ -16,7 +16,10 @@ public:
         Kind kind = Kind::Text;
         QString text; // Text: the characters, references decoded
         QString name; // Open and Close: the element's name in lower case
-        QString href; // Open: the href attribute, references decoded; empty when there is none
+        // Open: the attributes kept, references decoded; each empty when the tag has none.
+        QString href;
+        QString id;
+        QString anchorName; // the name attribute, which names an anchor
     };
 
     explicit HTMLTokenizer(QStringView html)
@@ -28,13 +31,19 @@ public:
     bool Next(Token& token);
 
     // The text with its character references decoded ("&amp;", "&#233;", "&eacute;"); an unknown one stays as written.
+    // As in a browser, the names of HTML's markup characters and of the Latin-1 letters are read without their ";"
+    // too, unless a letter or digit follows (it may begin a longer name).
     static QString Decode(QStringView text);
+    // The same for an attribute's value, where such a name is also kept as written before "=" (a query's "&copy=2").
+    static QString DecodeAttribute(QStringView value);
 
 private:
     bool readOpen(Token& token);
     bool readClose(Token& token);
+    bool readAttributes(Token* token);
     QString readName();
     void skipContent(const QString& element);
+    void skipComment();
     void skipPast(QStringView end);
     bool at(QChar c, qsizetype ahead = 0) const { return m_pos + ahead < m_html.size() && m_html[m_pos + ahead] == c; }
 

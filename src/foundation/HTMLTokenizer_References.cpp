@@ -6,13 +6,28 @@
 
 namespace {
 
+struct NamedReference
+{
+    char32_t code = 0;
+    bool withoutSemicolon = false; // a browser reads it without its ";" too
+};
+
 // The named references a page of release notes or news is likely to hold: HTML's markup characters, the Latin-1
 // letters and signs, and the typographic punctuation of word processors.
-const QHash<QString, char32_t>& namedReferences()
+const QHash<QString, NamedReference>& namedReferences()
 {
-    static const QHash<QString, char32_t> table = [] {
-        QHash<QString, char32_t> names { { QStringLiteral("amp"), U'&' }, { QStringLiteral("lt"), U'<' },
-            { QStringLiteral("gt"), U'>' }, { QStringLiteral("quot"), U'"' }, { QStringLiteral("apos"), U'\'' } };
+    static const QHash<QString, NamedReference> table = [] {
+        QHash<QString, NamedReference> names;
+        // HTML's markup characters, and the capitals that browsers read as well; all but "apos" also without ";".
+        static const struct
+        {
+            const char* name;
+            char32_t code;
+        } markup[] = { { "amp", U'&' }, { "lt", U'<' }, { "gt", U'>' }, { "quot", U'"' }, { "AMP", U'&' },
+            { "LT", U'<' }, { "GT", U'>' }, { "QUOT", U'"' }, { "COPY", 0xA9 }, { "REG", 0xAE } };
+        for (const auto& name : markup)
+            names.insert(QLatin1String(name.name), { name.code, true });
+        names.insert(QStringLiteral("apos"), { U'\'', false });
         // U+00A0 to U+00FF, in order.
         static const char* const latin1[] = { "nbsp", "iexcl", "cent", "pound", "curren", "yen", "brvbar", "sect",
             "uml", "copy", "ordf", "laquo", "not", "shy", "reg", "macr", "deg", "plusmn", "sup2", "sup3", "acute",
@@ -24,7 +39,7 @@ const QHash<QString, char32_t>& namedReferences()
             "iacute", "icirc", "iuml", "eth", "ntilde", "ograve", "oacute", "ocirc", "otilde", "ouml", "divide",
             "oslash", "ugrave", "uacute", "ucirc", "uuml", "yacute", "thorn", "yuml" };
         for (std::size_t i = 0; i < std::size(latin1); ++i)
-            names.insert(QLatin1String(latin1[i]), char32_t(0xA0 + i));
+            names.insert(QLatin1String(latin1[i]), { char32_t(0xA0 + i), true });
         static const struct
         {
             const char* name;
@@ -41,7 +56,7 @@ const QHash<QString, char32_t>& namedReferences()
             { "infin", 0x221E }, { "asymp", 0x2248 }, { "ne", 0x2260 }, { "le", 0x2264 }, { "ge", 0x2265 },
             { "check", 0x2713 } };
         for (const auto& other : others)
-            names.insert(QLatin1String(other.name), other.code);
+            names.insert(QLatin1String(other.name), { other.code, false });
         return names;
     }();
     return table;
@@ -71,8 +86,13 @@ int digitValue(QChar c, int base)
     return value < base ? value : -1;
 }
 
+bool isAsciiLetterOrDigit(QChar c)
+{
+    return c.unicode() < 128 && c.isLetterOrNumber();
+}
+
 // The reference after the "&" at `at`: its character, with `at` moved past it; 0 when there is none.
-char32_t readReference(QStringView text, qsizetype& at)
+char32_t readReference(QStringView text, qsizetype& at, bool attribute)
 {
     const qsizetype n = text.size();
     qsizetype i = at + 1;
@@ -95,26 +115,30 @@ char32_t readReference(QStringView text, qsizetype& at)
         return numericCharacter(code);
     }
     const qsizetype start = i;
-    while (i < n && i - start <= 8 && (text[i].isLetterOrNumber() && text[i].unicode() < 128))
+    while (i < n && i - start <= 8 && isAsciiLetterOrDigit(text[i]))
         ++i;
-    if (i == start || i >= n || text[i] != u';')
+    if (i == start)
         return 0;
-    const char32_t code = namedReferences().value(text.mid(start, i - start).toString(), 0);
-    if (code != 0)
-        at = i + 1;
-    return code;
+    const NamedReference named = namedReferences().value(text.mid(start, i - start).toString());
+    if (i < n && text[i] == u';') {
+        if (named.code != 0)
+            at = i + 1;
+        return named.code;
+    }
+    if (!named.withoutSemicolon || (i < n && (isAsciiLetterOrDigit(text[i]) || (attribute && text[i] == u'='))))
+        return 0;
+    at = i;
+    return named.code;
 }
 
-} // namespace
-
-QString HTMLTokenizer::Decode(QStringView text)
+QString decode(QStringView text, bool attribute)
 {
     QString out;
     out.reserve(text.size());
     qsizetype copied = 0;
     for (qsizetype at = text.indexOf(u'&'); at >= 0; at = text.indexOf(u'&', at)) {
         qsizetype end = at;
-        const char32_t code = readReference(text, end);
+        const char32_t code = readReference(text, end, attribute);
         if (code == 0) {
             ++at;
             continue;
@@ -125,4 +149,16 @@ QString HTMLTokenizer::Decode(QStringView text)
     }
     out += text.mid(copied);
     return out;
+}
+
+} // namespace
+
+QString HTMLTokenizer::Decode(QStringView text)
+{
+    return decode(text, false);
+}
+
+QString HTMLTokenizer::DecodeAttribute(QStringView value)
+{
+    return decode(value, true);
 }

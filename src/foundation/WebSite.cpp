@@ -9,11 +9,26 @@ namespace {
 
 QString g_override;
 
+// A test's own server on this machine, for the built program driven from outside; any other address is not taken,
+// so the variable cannot send the program's requests to another machine.
+QString testServer()
+{
+    const QString address = qEnvironmentVariable("TARNWICK_TEST_WEBSITE");
+    const QUrl url(address, QUrl::StrictMode);
+    const bool local = url.isValid()
+        && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+        && QHostAddress(url.host()).isLoopback() && url.userInfo().isEmpty() && !url.hasQuery() && !url.hasFragment()
+        && (url.path().isEmpty() || url.path() == QLatin1String("/"));
+    return local ? address : QString();
+}
+
 } // namespace
 
 QString Address()
 {
-    QString address = g_override.isEmpty() ? QStringLiteral(TARNWICK_WEBSITE) : g_override;
+    QString address = !g_override.isEmpty() ? g_override : testServer();
+    if (address.isEmpty())
+        address = QStringLiteral(TARNWICK_WEBSITE);
     while (address.endsWith(QLatin1Char('/')))
         address.chop(1);
     return address;

@@ -2,7 +2,9 @@
 
 #include <QString>
 
-// The maker's web site, a constant of the build (https). Tests point it at a server of their own on 127.0.0.1.
+// The maker's web site, a constant of the build (https). Tests point it at a server of their own on 127.0.0.1: unit
+// tests through SetAddressForTests, the built program through TARNWICK_TEST_WEBSITE, which it takes only when it
+// names such a server (http or https on a loopback address, nothing after the port).
 namespace WebSite {
 
 // Scheme and host, without a trailing slash.

@@ -11,11 +11,16 @@
 #include "online/wndSuggestUpgrade.h"
 #include "platform/URLCoding.h"
 #include "shell/CoreApplication_MsgBox.h"
+#include "shell/ShellHooks.h"
 #include "shell/Startup.h"
+#include "ui/windows/WindowVBK.h"
 
 #include <QCoreApplication>
 #include <QNetworkInformation>
+#include <QPointer>
 #include <QSysInfo>
+#include <QTimer>
+#include <QWindow>
 
 namespace OnlineServices {
 
@@ -53,6 +58,44 @@ QString queryURL(const QString& path, const QList<std::pair<QString, QString>>& 
     }
     return url;
 }
+
+// Waits until a main window is on the screen, then centres the window over it; gone with the window, or once the
+// main window has been shown, or after kMaxWaitMs.
+class MainWindowFollower : public QObject
+{
+public:
+    static constexpr int kMaxWaitMs = 5000;
+
+    MainWindowFollower(WindowVBK* window, QWidget* main)
+        : QObject(window)
+        , m_window(window)
+        , m_main(main)
+        , m_handle(main->windowHandle())
+    {
+        m_handle->installEventFilter(this);
+        QTimer::singleShot(kMaxWaitMs, this, [this] { deleteLater(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_handle && event->type() == QEvent::Expose && m_handle->isExposed()) {
+            m_handle->removeEventFilter(this);
+            // After the main window's own handling of the event, which takes in its place.
+            QTimer::singleShot(0, this, [this] {
+                if (m_main && m_main->isVisible())
+                    m_window->CentreOverVBK(m_main);
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    WindowVBK* m_window;
+    QPointer<QWidget> m_main;
+    QPointer<QWindow> m_handle;
+};
 
 // The sockets and the timer go before the application does.
 void releaseAtQuit()
@@ -177,6 +220,25 @@ void ShowSuggestUpgrade()
 {
     auto window = std::make_unique<wndSuggestUpgrade>();
     window->ShowModal();
+}
+
+void PlaceOverMainWindow(WindowVBK* window)
+{
+    QWidget* main = WindowToOpenOver();
+    window->CentreOverVBK(main);
+    if (main && main->windowHandle() && !main->windowHandle()->isExposed())
+        new MainWindowFollower(window, main);
+}
+
+QWidget* WindowToOpenOver()
+{
+    const auto& isMain = Shell::Hooks().IsMainWindow;
+    if (!isMain)
+        return nullptr;
+    for (QWidget* window : Shell::OpenWindows())
+        if (isMain(window))
+            return window;
+    return nullptr;
 }
 
 void Release()

@@ -8,8 +8,10 @@
 #include <memory>
 #include <optional>
 
+class QWidget;
 class SparkleVBK;
 class TimerWebNoticeCheck;
+class WindowVBK;
 class VelbrookUpdates;
 class WebNotices;
 
@@ -36,6 +38,12 @@ void ShowCheckForUpdates(bool userInitiated);
 void CheckForWebNotices();
 // The unsupported-system warning, modal.
 void ShowSuggestUpgrade();
+// The window that the update and notice windows open over, as a run's questions open over theirs: the front main
+// window; none (the middle of the screen) while no main window is shown.
+QWidget* WindowToOpenOver();
+// Before the window is first shown: centred over that window. A reply can come in before the window manager has
+// put a main window that has just opened in its place; the window then follows it there once it is on the screen.
+void PlaceOverMainWindow(WindowVBK* window);
 
 // The two query addresses on the maker's site.
 QString VersionQueryURL();

@@ -14,6 +14,7 @@ struct UpdateReply
     QString minimumSystemVersion;
     QString downloadPath; // "linuxpath", else "macpath"
     QString releaseNotes;
+    QString address; // where the reply came from: the release notes' relative links lead to the pages beside it
 
     static constexpr const char* kProductElement = "Tarnwick2";
     // Nothing for text that does not parse, lacks the product element or its version.

@@ -67,7 +67,9 @@ void VelbrookUpdates::Event_PageReceived(
         tell(message);
         return;
     }
-    const std::optional<UpdateReply> reply = UpdateReply::Parse(content);
+    std::optional<UpdateReply> reply = UpdateReply::Parse(content);
+    if (reply)
+        reply->address = url;
     const UpdateOutcome outcome = JudgeUpdateReply(
         reply, App::ShortVersion(), CorePreferences::GetPrefsStrValue(IgnoredVersionKey()), showAllNotices);
     finish(outcome.message, true);

@@ -86,11 +86,12 @@ void WebNotices::Event_PageReceived(
     const QString& url, int httpStatus, const InternetHeaders& headers, const QByteArray& content)
 {
     HTTPSocketVBK::Event_PageReceived(url, httpStatus, headers, content);
-    const std::optional<Notice> notice = httpStatus / 100 == 2 ? ParseReply(content) : std::nullopt;
+    std::optional<Notice> notice = httpStatus / 100 == 2 ? ParseReply(content) : std::nullopt;
     if (!notice) {
         debugLog(QStringLiteral("Web notice check: no notice (HTTP status %1).").arg(httpStatus));
         return;
     }
+    notice->address = url;
     if (IsSettled(notice->UUID) || (g_windows.IsOpen && g_windows.IsOpen(notice->UUID)) || !g_windows.Open)
         return;
     g_windows.Open(*notice);

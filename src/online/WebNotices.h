@@ -21,6 +21,7 @@ public:
     {
         qint64 UUID = 0;
         QString message; // HTML from the network: shown as untrusted
+        QString address; // where the reply came from: the message's relative links lead to the pages beside it
     };
     static std::optional<Notice> ParseReply(const QByteArray& xml);
 

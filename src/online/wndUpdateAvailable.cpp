@@ -3,6 +3,7 @@
 #include "foundation/App.h"
 #include "foundation/CorePreferences.h"
 #include "graphics/ui/PlainLabel.h"
+#include "online/OnlineServices.h"
 #include "online/SoftwareUpdatePane.h"
 #include "online/VelbrookUpdates.h"
 #include "platform/ShowURL.h"
@@ -37,7 +38,6 @@ wndUpdateAvailable::wndUpdateAvailable(const UpdateReply& reply)
 
     htmlReleaseNotes = new HTMLViewerVBK(this);
     htmlReleaseNotes->setGeometry(104, 92, 436, 220);
-    htmlReleaseNotes->NewWindow = [](const QUrl& url) { ShowURL(url.toString(QUrl::FullyEncoded)); };
 
     chkUpdates = new CheckboxVBK(QStringLiteral("Automatically check for updates at launch"), this);
     chkUpdates->setGeometry(104, 320, 436, 20);
@@ -93,7 +93,7 @@ void wndUpdateAvailable::loadReleaseNotes()
     const QString notes = m_reply.releaseNotes.trimmed().isEmpty()
         ? QStringLiteral("<p>No release notes were given.</p>")
         : m_reply.releaseNotes;
-    htmlReleaseNotes->LoadTemporaryPageVBK(notes);
+    htmlReleaseNotes->LoadTemporaryPageVBK(notes, QUrl(m_reply.address));
 }
 
 void wndUpdateAvailable::keyPressEvent(QKeyEvent* event)
@@ -104,6 +104,7 @@ void wndUpdateAvailable::keyPressEvent(QKeyEvent* event)
 
 void wndUpdateAvailable::Open()
 {
+    OnlineServices::PlaceOverMainWindow(this);
     chkUpdates->blockSignals(true);
     chkUpdates->SetValue(CorePreferences::GetPrefsBoolValue(QStringLiteral("CheckUpdatesAtStartup")));
     chkUpdates->blockSignals(false);

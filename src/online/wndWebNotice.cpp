@@ -1,7 +1,7 @@
 #include "online/wndWebNotice.h"
 
 #include "foundation/CorePreferences.h"
-#include "platform/ShowURL.h"
+#include "online/OnlineServices.h"
 #include "ui/controls/ApplicationIconCanvas.h"
 #include "ui/controls/HTMLViewerVBK.h"
 #include "ui/windows/CheckboxVBK.h"
@@ -29,7 +29,6 @@ wndWebNotice::wndWebNotice(const WebNotices::Notice& notice)
     canIcon->setGeometry(20, 20, 64, 64);
     htmlMessage = new HTMLViewerVBK(this);
     htmlMessage->setGeometry(104, 20, 396, 260);
-    htmlMessage->NewWindow = [](const QUrl& url) { ShowURL(url.toString(QUrl::FullyEncoded)); };
     chkWebNotices = new CheckboxVBK(QStringLiteral("Show news from Velbrook Software"), this);
     chkWebNotices->setGeometry(104, 290, 396, 20);
     btnIgnore = new QPushButton(QStringLiteral("Ignore"), this);
@@ -56,10 +55,11 @@ wndWebNotice* wndWebNotice::FindOpen(qint64 uuid)
 
 void wndWebNotice::Open()
 {
+    OnlineServices::PlaceOverMainWindow(this);
     chkWebNotices->blockSignals(true);
     chkWebNotices->SetValue(CorePreferences::GetPrefsBoolValue(kCheckEnabled));
     chkWebNotices->blockSignals(false);
-    htmlMessage->LoadTemporaryPageVBK(m_notice.message);
+    htmlMessage->LoadTemporaryPageVBK(m_notice.message, QUrl(m_notice.address));
 }
 
 // Escape leaves the notice unsettled: it comes back with the next check.

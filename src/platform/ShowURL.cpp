@@ -36,13 +36,30 @@ bool mayOpen(const QUrl& url)
     return url.isLocalFile() && isShippedPage(url);
 }
 
+// A link that goes nowhere is told, so that a click on it is not met with silence.
+void tellRefused(const QString& url)
+{
+    constexpr qsizetype kShownLength = 300;
+    QString explanation = QStringLiteral(
+        "Only links to web pages and e-mail addresses are opened, never links to files or other programs.");
+    if (!url.isEmpty()) {
+        QString shown = url;
+        if (shown.size() > kShownLength)
+            shown = shown.left(kShownLength - (shown[kShownLength - 1].isHighSurrogate() ? 1 : 0)) + QChar(0x2026);
+        explanation += QStringLiteral(" It leads to:\n\n") + shown;
+    }
+    Presenter::Show({ QStringLiteral("The link was not opened."), explanation, {}, Presenter::Icon::Caution });
+}
+
 } // namespace
 
 bool ShowURL(const QString& url)
 {
     const QUrl address(url);
-    if (!mayOpen(address))
+    if (!mayOpen(address)) {
+        tellRefused(url);
         return false;
+    }
     if (opener() ? opener()(url) : QDesktopServices::openUrl(address))
         return true;
     Presenter::Show({ QStringLiteral("The address could not be opened."),

@@ -7,7 +7,8 @@
 // The program's one way of opening a link: every address, from our own menus or from a page, a reply or a field,
 // goes through here. Only web addresses (http and https, with a host), mail addresses (mailto) and the program's own
 // shipped pages (file addresses inside its Resources folder) are handed on; anything else (other files, other
-// schemes) is ignored. Never through a shell. An opener answers whether the address could be opened.
+// schemes) is refused, and the person is told so. Never through a shell. An opener answers whether the address could
+// be opened.
 using URLOpener = std::function<bool(const QString& url)>;
 
 // Whether the address was handed to the browser. One that passed the check but could not be opened (no browser) is

@@ -63,8 +63,14 @@ protected:
         OnlineServices::CurrentHooks() = {};
         OnlineServices::CurrentHooks().IsConnected = [this] { return Online; };
         m_oldProvider = SoftwareUpdatePanes::SetProvider([this] { return QList<SoftwareUpdatePane*> { &Pane }; });
-        m_oldOpener = VelbrookUpdates::SetUpdateWindowOpener([this](const UpdateReply& r) { Offered << r.version; });
-        m_oldNotices = WebNotices::SetNoticeWindows({ [this](const WebNotices::Notice& n) { Opened << n.UUID; },
+        m_oldOpener = VelbrookUpdates::SetUpdateWindowOpener([this](const UpdateReply& r) {
+            Offered << r.version;
+            OfferedFrom << r.address;
+        });
+        m_oldNotices = WebNotices::SetNoticeWindows({ [this](const WebNotices::Notice& n) {
+                                                         Opened << n.UUID;
+                                                         OpenedFrom << n.address;
+                                                     },
             [this](qint64 uuid) { return OpenNow.contains(uuid); } });
     }
 
@@ -99,7 +105,9 @@ protected:
     RecordingPane Pane;
     bool Online = true;
     QStringList Offered;
+    QStringList OfferedFrom; // the address of each reply offered
     QList<qint64> Opened;
+    QStringList OpenedFrom;
     QList<qint64> OpenNow;
 
 private:

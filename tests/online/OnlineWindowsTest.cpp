@@ -4,13 +4,16 @@
 #include "online/wndUpdateAvailable.h"
 #include "online/wndWebNotice.h"
 #include "platform/ShowURL.h"
+#include "shell/ShellHooks.h"
 #include "ui/controls/ApplicationIconCanvas.h"
 #include "ui/controls/HTMLViewerVBK.h"
 #include "ui/windows/CheckboxVBK.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -22,7 +25,7 @@ namespace {
 UpdateReply sampleReply()
 {
     return { QStringLiteral("2.4.1"), {}, QStringLiteral("https://example.com/Tarnwick2.tar.gz"),
-        QStringLiteral("<p>Faster previews.</p>") };
+        QStringLiteral("<p>Faster previews.</p>"), {} };
 }
 
 struct Made
@@ -35,7 +38,7 @@ const Made kWindows[] = {
     { "update available", [] { return new wndUpdateAvailable(sampleReply()); } },
     { "web notice",
         [] {
-            return new wndWebNotice({ 7, QStringLiteral("<p>News</p>") });
+            return new wndWebNotice({ 7, QStringLiteral("<p>News</p>"), {} });
         } },
     { "suggest upgrade", [] { return new wndSuggestUpgrade(); } },
 };
@@ -141,7 +144,7 @@ TEST_F(OnlineWindowsTest, ReturnAndEscapePressTheirButtons)
     EXPECT_EQ(Browsed.size(), 1); // later: nothing opened, nothing ignored
     EXPECT_TRUE(CorePreferences::GetPrefsStrValue(VelbrookUpdates::IgnoredVersionKey()).isEmpty());
 
-    auto* notice = new wndWebNotice({ 9, QStringLiteral("<p>News</p>") });
+    auto* notice = new wndWebNotice({ 9, QStringLiteral("<p>News</p>"), {} });
     guard = notice;
     GuiTestKit::ShowAndWait(notice);
     press(notice, Qt::Key_Escape);
@@ -158,14 +161,23 @@ TEST_F(OnlineWindowsTest, ReturnAndEscapePressTheirButtons)
     EXPECT_FALSE(CorePreferences::GetPrefsBoolValue(QStringLiteral("ShowUnsupportedWarning")));
 }
 
-// The update window's release notes and a notice, each showing the page, with their viewers.
-std::vector<std::pair<WindowVBK*, HTMLViewerVBK*>> windowsShowing(const QString& page)
+// The update window's release notes and a notice, each showing the page, with their viewers; the reply came from
+// `address`.
+std::vector<std::pair<WindowVBK*, HTMLViewerVBK*>> windowsShowing(const QString& page, const QString& address = {})
 {
     UpdateReply reply = sampleReply();
     reply.releaseNotes = page;
+    reply.address = address;
     auto* update = new wndUpdateAvailable(reply);
-    auto* notice = new wndWebNotice({ 11, page });
+    auto* notice = new wndWebNotice({ 11, page, address });
     return { { update, update->htmlReleaseNotes }, { notice, notice->htmlMessage } };
+}
+
+void clickText(HTMLViewerVBK* viewer, const QString& text)
+{
+    QTextCursor link(viewer->document());
+    link.setPosition(int(viewer->toPlainText().indexOf(text)));
+    GuiTestKit::Click(viewer->viewport(), viewer->cursorRect(link).center() + QPoint(2, 0));
 }
 
 } // namespace
@@ -190,10 +202,63 @@ TEST_F(OnlineWindowsTest, ALinkInReleaseNotesOrANoticeOpens)
              "<h2>News</h2><p>Read <a href=\"https://velbrook.example/news?a=1&amp;b=2\">the story</a>.</p>"))) {
         Browsed.clear();
         GuiTestKit::ShowAndWait(window);
-        QTextCursor link(viewer->document());
-        link.setPosition(int(viewer->toPlainText().indexOf(QStringLiteral("story"))));
-        GuiTestKit::Click(viewer->viewport(), viewer->cursorRect(link).center() + QPoint(2, 0));
+        clickText(viewer, QStringLiteral("story"));
         EXPECT_EQ(Browsed, QList<QUrl> { QUrl(QStringLiteral("https://velbrook.example/news?a=1&b=2")) });
         window->close();
     }
+}
+
+// A relative link leads to the site's page beside the reply that brought the page, never to the file the page is
+// shown from.
+TEST_F(OnlineWindowsTest, ARelativeLinkLeadsToTheSitesPage)
+{
+    for (const auto& [window, viewer] : windowsShowing(QStringLiteral("<p><a href=\"notes/2.1.html\">notes</a></p>"),
+             QStringLiteral("https://tarnwick.example/versions.php?fullappname=Tarnwick%202"))) {
+        Browsed.clear();
+        GuiTestKit::ShowAndWait(window);
+        clickText(viewer, QStringLiteral("notes"));
+        EXPECT_EQ(Browsed, QList<QUrl> { QUrl(QStringLiteral("https://tarnwick.example/notes/2.1.html")) });
+        EXPECT_TRUE(PlainMessages.isEmpty());
+        window->close();
+    }
+}
+
+// The Software Update window and a notice open centred over the main window, wherever it is, as the run's
+// questions do; with no main window shown, in the middle of the screen.
+TEST_F(OnlineWindowsTest, TheWindowsOpenOverTheMainWindow)
+{
+    Shell::Hooks().IsMainWindow = [](const QWidget* window) { return window->objectName() == "main"; };
+    WindowVBK main(WindowRegistry::Document);
+    main.setObjectName("main");
+    const QRect available = main.screen()->availableGeometry();
+    // The offscreen screen is 800 x 800 device pixels: at double scale these windows do not fit on it (the
+    // desktop's screens are tested end to end).
+    if (available.width() < 760 || available.height() < 610)
+        GTEST_SKIP() << "the screen is smaller than the windows";
+    main.setGeometry(available.left() + 60, available.top() + 50, 700, 560);
+    GuiTestKit::ShowAndWait(&main);
+    const auto opened = [](const char* title) -> QWidget* {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window->windowTitle() == QLatin1String(title))
+                return window;
+        return nullptr;
+    };
+
+    wndUpdateAvailable::ShowFor(sampleReply());
+    auto* notice = new wndWebNotice({ 12, QStringLiteral("<p>News</p>"), {} });
+    notice->Show(true);
+    for (const char* title : { "Software Update", "News" }) {
+        QWidget* window = opened(title);
+        ASSERT_NE(window, nullptr) << title;
+        ASSERT_TRUE(GuiTestKit::WaitFor([&] { return window->isVisible(); }));
+        EXPECT_LE((window->geometry().center() - main.geometry().center()).manhattanLength(), 2)
+            << title << " at " << window->x() << ", " << window->y();
+        window->close();
+    }
+
+    main.hide();
+    auto* alone = new wndWebNotice({ 13, QStringLiteral("<p>News</p>"), {} });
+    alone->Show(true);
+    EXPECT_LE((alone->geometry().center() - available.center()).manhattanLength(), 2);
+    alone->close();
 }

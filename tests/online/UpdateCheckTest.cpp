@@ -49,6 +49,8 @@ TEST_F(UpdateCheckTest, NewerVersionOpensTheUpdateWindow)
         keys << item.first;
     EXPECT_EQ(keys, (QStringList { "fullappname", "appversion", "sysplatform", "sysversion" }));
     EXPECT_EQ(query.queryItemValue(QStringLiteral("appversion")), App::ShortVersion());
+    // The release notes' relative links lead to the site's pages beside the reply.
+    EXPECT_EQ(OfferedFrom, QStringList { OnlineServices::VersionQueryURL() });
 }
 
 TEST_F(UpdateCheckTest, OutcomesOfTheReply)

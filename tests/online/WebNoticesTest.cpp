@@ -39,6 +39,7 @@ TEST_F(WebNoticesTest, NoticeOpensUntilAcknowledgedOrIgnored)
     EXPECT_TRUE(OnlineServices::LastWebNoticeCheck);
     EXPECT_TRUE(Server.Requests()[0].target.startsWith("/webnotices.php?productsku=Tarnwick%202&shortversion="));
     EXPECT_TRUE(Server.Requests()[0].target.contains("&osname="));
+    EXPECT_EQ(OpenedFrom, QStringList { OnlineServices::WebNoticesURL() }); // what its relative links resolve against
 
     OpenNow = { 41 }; // still on screen: not opened twice
     Query();
@@ -99,7 +100,7 @@ TEST_F(WebNoticesTest, NoticeWindowSettlesTheNotice)
     };
     for (const Case& c : { Case { "OK", QStringLiteral("WebNoticesAcknowledged") },
              Case { "Ignore", QStringLiteral("WebNoticesIgnored") } }) {
-        auto* window = new wndWebNotice({ 12, QStringLiteral("<p>Hello<script>alert(1)</script></p>") });
+        auto* window = new wndWebNotice({ 12, QStringLiteral("<p>Hello<script>alert(1)</script></p>"), {} });
         QPointer<wndWebNotice> guard(window);
         window->Show(true);
         EXPECT_EQ(wndWebNotice::FindOpen(12), window);

@@ -1,5 +1,6 @@
 #include "platform/ShowURL.h"
 #include "platform/AppBundle.h"
+#include "platform/Presenter.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -11,9 +12,14 @@
 namespace {
 
 // Only web and mail addresses, and the pages the program ships, reach the browser; whatever a page, a reply or a field
-// may hold besides (other files, other schemes) goes nowhere.
+// may hold besides (other files, other schemes) goes nowhere, and the person is told so, with where it leads.
 TEST(ShowURL, OpensOnlyWebAndMailAddressesAndTheProgramsOwnPages)
 {
+    QList<Presenter::MessageRequest> shown;
+    const Presenter::Handler oldHandler = Presenter::SetHandler([&](const Presenter::MessageRequest& r) {
+        shown << r;
+        return 0;
+    });
     TestSupport::TempDir bundle;
     ASSERT_TRUE(QDir().mkpath(bundle.file("Resources/HTML")));
     QFile page(bundle.file("Resources/HTML/releasenotes.html"));
@@ -49,11 +55,43 @@ TEST(ShowURL, OpensOnlyWebAndMailAddressesAndTheProgramsOwnPages)
     };
     for (const auto& c : cases) {
         opened.clear();
+        shown.clear();
         EXPECT_EQ(ShowURL(c.url), c.opens) << c.url.toStdString();
         EXPECT_EQ(opened, c.opens ? QStringList { c.url } : QStringList()) << c.url.toStdString();
+        if (c.opens) {
+            EXPECT_TRUE(shown.isEmpty()) << c.url.toStdString();
+            continue;
+        }
+        ASSERT_EQ(shown.size(), 1) << c.url.toStdString();
+        EXPECT_EQ(shown[0].message, "The link was not opened.");
+        EXPECT_EQ(shown[0].icon, Presenter::Icon::Caution);
+        EXPECT_TRUE(shown[0].buttons.isEmpty());
+        EXPECT_TRUE(shown[0].explanation.startsWith("Only links to web pages and e-mail addresses are opened"))
+            << shown[0].explanation.toStdString();
+        EXPECT_EQ(shown[0].explanation.endsWith("\n\n" + c.url), !c.url.isEmpty())
+            << shown[0].explanation.toStdString();
     }
     SetShowURLOpener(old);
+    Presenter::SetHandler(oldHandler);
     AppBundle::OverrideBundleFolder(FolderItem());
+}
+
+// Where a refused link leads is shown as written, cut short when it is long.
+TEST(ShowURL, ARefusedLinkShowsWhereItLeadsWithinReason)
+{
+    QStringList explained;
+    const Presenter::Handler oldHandler = Presenter::SetHandler([&](const Presenter::MessageRequest& r) {
+        explained << r.explanation;
+        return 0;
+    });
+    const QString longLink = "smb://server/" + QString(5000, 'x');
+    EXPECT_FALSE(ShowURL(longLink));
+    EXPECT_FALSE(ShowURL("javascript:alert('<b>x</b>')"));
+    Presenter::SetHandler(oldHandler);
+    ASSERT_EQ(explained.size(), 2);
+    EXPECT_LT(explained[0].size(), 600);
+    EXPECT_TRUE(explained[0].endsWith("\n\n" + longLink.left(300) + QChar(0x2026)));
+    EXPECT_TRUE(explained[1].endsWith("\n\njavascript:alert('<b>x</b>')"));
 }
 
 } // namespace

@@ -3,11 +3,13 @@
 #include "files/FolderItemExtension_TempFiles.h"
 #include "files/FolderItemExtension_TextFiles.h"
 #include "platform/Presenter.h"
+#include "platform/ShowURL.h"
 #include "platform/SystemLog.h"
 #include "platform/TaggedText.h"
 #include "ui/controls/SafePage.h"
 
 #include <QFile>
+#include <QScrollBar>
 #include <QTextDocument>
 
 #include <cerrno>
@@ -19,10 +21,7 @@ HTMLViewerVBK::HTMLViewerVBK(QWidget* parent)
     setOpenExternalLinks(false);
     // A word wider than the viewer breaks where it must, so that no page needs a horizontal scroll bar.
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
-        if (NewWindow)
-            NewWindow(url);
-    });
+    connect(this, &QTextBrowser::anchorClicked, this, &HTMLViewerVBK::followLink);
 }
 
 HTMLViewerVBK::~HTMLViewerVBK()
@@ -37,7 +36,7 @@ HTMLViewerVBK::~HTMLViewerVBK()
     xLoadTempPages.clear();
 }
 
-void HTMLViewerVBK::LoadTemporaryPageVBK(const QString& html)
+void HTMLViewerVBK::LoadTemporaryPageVBK(const QString& html, const QUrl& address)
 {
     FolderItem file = FolderItemExtension::GetTempFolderItemVBK(true, QStringLiteral(".html"));
     if (file.IsNil()) {
@@ -58,13 +57,18 @@ void HTMLViewerVBK::LoadTemporaryPageVBK(const QString& html)
                            "had permission to create this file in the computer's temporary folder."));
         return;
     }
-    if (const int code = LoadPage(file))
+    if (const int code = showFile(file, address))
         Presenter::ShowMessage(QStringLiteral("HTMLViewer.LoadPage() is unavailable."),
             QStringLiteral("An OLE Exception has occured.\nCode: ") + QString::number(code));
     xLoadTempPages.push_back(file);
 }
 
 int HTMLViewerVBK::LoadPage(const FolderItem& file)
+{
+    return showFile(file, QUrl::fromLocalFile(file.NativePath()));
+}
+
+int HTMLViewerVBK::showFile(const FolderItem& file, const QUrl& address)
 {
     QFile page(file.NativePath());
     if (!page.open(QIODevice::ReadOnly))
@@ -74,12 +78,48 @@ int HTMLViewerVBK::LoadPage(const FolderItem& file)
     // A new document, laid out only once it is whole, in place of the one shown before.
     auto* shown = new QTextDocument(this);
     shown->setDefaultFont(font());
-    SafePage::FromHTML(html).Fill(*shown, QUrl::fromLocalFile(file.NativePath()), palette().color(QPalette::Link));
+    const SafePage safe = SafePage::FromHTML(html);
+    safe.Fill(*shown, address, palette().color(QPalette::Link));
     // The editor deletes the document it made itself; one made here is deleted here.
     QTextDocument* previous = document()->parent() == this ? document() : nullptr;
     setDocument(shown);
     delete previous;
+    m_address = address;
+    m_places.clear();
+    for (const SafePage::Block& block : safe.blocks)
+        for (const SafePage::Run& run : block.runs)
+            for (const QString& place : run.anchors)
+                m_places.insert(place);
     return 0;
+}
+
+// A link to a place of the page shown (its address with a fragment) stays in the page; any other leads out.
+void HTMLViewerVBK::followLink(const QUrl& url)
+{
+    const auto page = [](const QUrl& address) { return address.toString(QUrl::RemoveFragment | QUrl::FullyEncoded); };
+    if (url.hasFragment() && page(url) == page(m_address)) {
+        scrollToPlace(url);
+        return;
+    }
+    if (NewWindow)
+        NewWindow(url);
+    else
+        ShowURL(url.toString(QUrl::FullyEncoded));
+}
+
+// As a browser finds the place: by the fragment as written, then percent-decoded; "#" and "#top" without such a
+// place lead to the top. A place the page lacks leaves it where it is.
+void HTMLViewerVBK::scrollToPlace(const QUrl& url)
+{
+    for (const QString& name : { url.fragment(QUrl::FullyEncoded), url.fragment(QUrl::FullyDecoded) }) {
+        if (m_places.contains(name)) {
+            scrollToAnchor(name);
+            return;
+        }
+    }
+    const QString name = url.fragment(QUrl::FullyDecoded);
+    if (name.isEmpty() || name.compare(QLatin1String("top"), Qt::CaseInsensitive) == 0)
+        verticalScrollBar()->setValue(0);
 }
 
 // Nothing is ever fetched for a page (it holds no pictures or style sheets), nor for text set by other means.

@@ -83,6 +83,9 @@ public:
             }
         }
         endBlock();
+        // Places after the last text lead to the page's end.
+        if (!m_anchors.isEmpty() && !m_page.blocks.empty())
+            m_page.blocks.back().runs.back().anchors += m_anchors;
         return std::move(m_page);
     }
 
@@ -102,6 +105,9 @@ private:
         }
         if (endsBlock(role))
             endBlock();
+        place(token.id);
+        if (role == Role::Link)
+            place(token.anchorName);
         switch (role) {
         case Role::Break:
             lineBreak();
@@ -176,6 +182,15 @@ private:
     {
         return role == Role::Block || role == Role::Heading || role == Role::List || role == Role::Item
             || role == Role::Pre;
+    }
+
+    // A place a link into the page may lead to: it goes with the next text put.
+    void place(const QString& name)
+    {
+        if (name.isEmpty() || name.size() > SafePage::kMaxAnchorLength || m_anchorCount >= SafePage::kMaxAnchors)
+            return;
+        ++m_anchorCount;
+        m_anchors << name;
     }
 
     // An element of bold, italic or a link opens (`step` 1) or closes (-1). A space before it keeps the look it had.
@@ -264,8 +279,12 @@ private:
     // A space seen before the text that follows it, in the look it was seen in.
     void flushSpace()
     {
-        if (std::exchange(m_pendingSpace, false) && m_inBlock && m_lineHasText)
+        if (std::exchange(m_pendingSpace, false) && m_inBlock && m_lineHasText) {
+            // A place seen after the space begins with the text after it.
+            const QStringList anchors = std::exchange(m_anchors, {});
             append(QChar(u' '));
+            m_anchors = anchors;
+        }
     }
 
     void lineBreak()
@@ -328,8 +347,11 @@ private:
         // A break at the end of a block makes no line of its own.
         if (runs.back().text.endsWith(kLineBreak)) {
             runs.back().text.chop(1);
-            if (runs.back().text.isEmpty() && runs.size() > 1)
+            if (runs.back().text.isEmpty() && runs.size() > 1) {
+                const QStringList anchors = runs.back().anchors;
                 runs.pop_back();
+                runs.back().anchors += anchors;
+            }
         }
         m_page.blocks.push_back(std::move(m_block));
     }
@@ -350,14 +372,18 @@ private:
     void put(QChar c)
     {
         std::vector<SafePage::Run>& runs = m_block.runs;
+        // A place starts a run of its own, so that a link to it leads to its line; past the bounds on runs, the
+        // run in hand takes it.
         if (runs.empty()) {
-            runs.push_back({ {}, m_look });
-        } else if (runs.back().look != m_look && m_runs < SafePage::kMaxRuns
+            runs.push_back({ {}, m_look, {} });
+        } else if ((runs.back().look != m_look || !m_anchors.isEmpty()) && m_runs < SafePage::kMaxRuns
             && m_blockRuns < SafePage::kMaxRunsPerBlock) {
-            runs.push_back({ {}, m_look });
+            runs.push_back({ {}, m_look, {} });
             ++m_runs;
             ++m_blockRuns;
         }
+        if (!m_anchors.isEmpty())
+            runs.back().anchors += std::exchange(m_anchors, {});
         runs.back().text += c;
         ++m_characters;
         ++m_blockLength;
@@ -388,6 +414,8 @@ private:
     int m_italic = 0;
     QString m_link;
     SafePage::Look m_look;
+    QStringList m_anchors; // places seen and not yet put
+    int m_anchorCount = 0;
 
     // The block being built.
     SafePage::Block m_block;

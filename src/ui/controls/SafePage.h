@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <QUrl>
 
@@ -10,10 +11,11 @@ class QColor;
 class QTextDocument;
 
 // A page from outside (release notes, a notice) as the little the HTML viewer shows of it: headings, paragraphs,
-// list items, bold and italic text, links and line breaks. The rest of a page gives only its text: a table's cells
-// become paragraphs; pictures, floats, styles and scripts are left out. Every count that costs the viewer layout
-// time is bounded, so any page at all lays out at once: Qt's rich-text layout takes minutes over some pages a few
-// kilobytes long (nested tables, floats, long words, long lists), and no bound on depth or length alone prevents it.
+// list items, bold and italic text, links, line breaks and the places that links into the page lead to. The rest of a
+// page gives only its text: a table's cells become paragraphs; pictures, floats, styles and scripts are left out. Every
+// count that costs the viewer layout time is bounded, so any page at all lays out at once: Qt's rich-text layout takes
+// minutes over some pages a few kilobytes long (nested tables, floats, long words, long lists), and no bound on depth
+// or length alone prevents it.
 struct SafePage
 {
     // Of the page, only the first kMaxInput characters are read.
@@ -34,6 +36,9 @@ struct SafePage
     static constexpr int kMaxRuns = 1000;
     static constexpr int kMaxRunsPerBlock = 64;
     static constexpr int kMaxLinkLength = 2048;
+    // The places that links into the page lead to (ids and anchors' names): longer names are no places.
+    static constexpr int kMaxAnchors = 1000;
+    static constexpr int kMaxAnchorLength = 256;
 
     struct Look
     {
@@ -46,6 +51,7 @@ struct SafePage
     {
         QString text; // line breaks are U+2028
         Look look;
+        QStringList anchors; // the places that begin with this run's text
     };
     struct List
     {
@@ -65,6 +71,7 @@ struct SafePage
 
     static SafePage FromHTML(QStringView html);
 
-    // Replaces the document's contents with the page: each link resolved against `base` and drawn in `linkColour`.
+    // Replaces the document's contents with the page: each link resolved against `base` and drawn in `linkColour`,
+    // each place an anchor of the document (QTextEdit::scrollToAnchor finds it).
     void Fill(QTextDocument& document, const QUrl& base, const QColor& linkColour) const;
 };

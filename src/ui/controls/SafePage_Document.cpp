@@ -52,7 +52,7 @@ QTextCharFormat charFormat(
         format.setFontItalic(true);
     if (!look.link.isEmpty()) {
         format.setAnchor(true);
-        format.setAnchorHref(base.resolved(QUrl(look.link)).toString());
+        format.setAnchorHref(base.resolved(QUrl(look.link)).toString(QUrl::FullyEncoded));
         format.setForeground(linkColour);
         format.setFontUnderline(true);
     }
@@ -80,8 +80,14 @@ void SafePage::Fill(QTextDocument& document, const QUrl& base, const QColor& lin
             else
                 list = cursor.createList(listFormat(lists[std::size_t(block.list)]));
         }
-        for (const Run& run : block.runs)
-            cursor.insertText(run.text, charFormat(block, run.look, base, linkColour));
+        for (const Run& run : block.runs) {
+            QTextCharFormat format = charFormat(block, run.look, base, linkColour);
+            if (!run.anchors.isEmpty()) {
+                format.setAnchor(true);
+                format.setAnchorNames(run.anchors);
+            }
+            cursor.insertText(run.text, format);
+        }
         previous = &block;
     }
     cursor.endEditBlock();

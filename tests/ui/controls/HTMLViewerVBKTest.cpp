@@ -1,6 +1,7 @@
 #include "ui/controls/HTMLViewerVBK.h"
 #include "platform/FolderItemFaults.h"
 #include "platform/Presenter.h"
+#include "platform/ShowURL.h"
 #include "platform/SystemLog.h"
 #include "support/gui/GuiTestKit.h"
 
@@ -8,8 +9,10 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QScrollBar>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <memory>
@@ -151,4 +154,122 @@ TEST(HTMLViewerVBK, AFailedWriteShowsOnlyTheWritersMessageAndLeavesNoFile)
     Presenter::SetHandler(previous);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown.first().startsWith("There was en error writing to the destination file."));
+}
+
+namespace {
+
+// A click on the link whose text starts with `text`, where the viewer shows it.
+void clickLink(HTMLViewerVBK& viewer, const QString& text)
+{
+    QTextCursor link(viewer.document());
+    link.setPosition(int(viewer.toPlainText().indexOf(text)));
+    GuiTestKit::Click(viewer.viewport(), viewer.cursorRect(link).center() + QPoint(2, 0));
+}
+
+// Where the text starting with `text` lies, from the viewer's top as shown.
+int shownTop(HTMLViewerVBK& viewer, const QString& text)
+{
+    QTextCursor place(viewer.document());
+    place.setPosition(int(viewer.toPlainText().indexOf(text)));
+    return viewer.cursorRect(place).top();
+}
+
+// A page with links on its first line and a place far below them: a heading with an id.
+QString pageWithPlaces(const QString& links)
+{
+    return "<p>" + links + "</p>" + QStringLiteral("<p>filler</p>").repeated(80)
+        + "<h2 id=\"changes\">Changes</h2><p>What changed</p>" + QStringLiteral("<p>filler</p>").repeated(80);
+}
+
+struct OpenedLinks
+{
+    OpenedLinks()
+    {
+        previousOpener = SetShowURLOpener([this](const QString& url) {
+            Opened << url;
+            return true;
+        });
+        previousHandler = Presenter::SetHandler([this](const Presenter::MessageRequest& r) {
+            Shown << r.message;
+            return 0;
+        });
+    }
+    ~OpenedLinks()
+    {
+        SetShowURLOpener(previousOpener);
+        Presenter::SetHandler(previousHandler);
+    }
+    QStringList Opened;
+    QStringList Shown;
+    URLOpener previousOpener;
+    Presenter::Handler previousHandler;
+};
+
+} // namespace
+
+// A page from a server leads where its address says: a relative link to the server's page beside it, a link into
+// the page to its place there (the page scrolls and nothing opens), a link to a file nowhere, with a word.
+TEST(HTMLViewerVBK, LinksLeadWhereThePagesAddressSays)
+{
+    OpenedLinks links;
+    HTMLViewerVBK viewer;
+    viewer.resize(436, 220);
+    GuiTestKit::ShowAndWait(&viewer);
+    viewer.LoadTemporaryPageVBK(
+        pageWithPlaces("<a href=\"notes/2.1.html\">notes</a> <a href=\"/help/\">help</a> "
+                       "<a href=\"file:///etc/passwd\">file</a> <a href=\"#changes\">changes</a>"),
+        QUrl("https://tarnwick.example/versions.php?app=Tarnwick%202&v=2"));
+    GuiTestKit::Grab(&viewer);
+
+    clickLink(viewer, "notes");
+    clickLink(viewer, "help");
+    EXPECT_EQ(
+        links.Opened, (QStringList { "https://tarnwick.example/notes/2.1.html", "https://tarnwick.example/help/" }));
+    EXPECT_TRUE(links.Shown.isEmpty());
+    clickLink(viewer, "file");
+    EXPECT_EQ(links.Opened.size(), 2);
+    EXPECT_EQ(links.Shown, QStringList { "The link was not opened." });
+
+    ASSERT_GT(shownTop(viewer, "Changes"), viewer.viewport()->height());
+    clickLink(viewer, "changes");
+    EXPECT_EQ(links.Opened.size(), 2);
+    EXPECT_EQ(links.Shown.size(), 1);
+    EXPECT_GT(viewer.verticalScrollBar()->value(), 0);
+    EXPECT_GE(shownTop(viewer, "Changes"), 0);
+    EXPECT_LT(shownTop(viewer, "Changes"), 20) << "the heading is not at the top";
+}
+
+// A page with no address of its own (a text the program builds) has no neighbours to lead to: a relative link goes
+// nowhere, with a word; its links into the page still lead to their places. A page the program ships leads to the
+// pages beside it in its folder.
+TEST(HTMLViewerVBK, APageWithoutAnAddressStillLeadsIntoItself)
+{
+    OpenedLinks links;
+    HTMLViewerVBK viewer;
+    viewer.resize(436, 220);
+    GuiTestKit::ShowAndWait(&viewer);
+    viewer.LoadTemporaryPageVBK(pageWithPlaces("<a href=\"notes.html\">notes</a> <a href=\"#changes\">changes</a>"));
+    GuiTestKit::Grab(&viewer);
+    clickLink(viewer, "notes");
+    EXPECT_TRUE(links.Opened.isEmpty());
+    EXPECT_EQ(links.Shown, QStringList { "The link was not opened." });
+    clickLink(viewer, "changes");
+    EXPECT_LT(shownTop(viewer, "Changes"), 20) << "the heading is not at the top";
+    EXPECT_TRUE(links.Opened.isEmpty());
+
+    QTemporaryDir folder;
+    QFile notes(folder.filePath("releasenotes.html"));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write(pageWithPlaces("<a href=\"older.html#fixes\">older</a> <a href=\"#changes\">changes</a>").toUtf8());
+    notes.close();
+    std::vector<QUrl> asked;
+    viewer.NewWindow = [&](const QUrl& url) { asked.push_back(url); };
+    ASSERT_EQ(viewer.LoadPage(FolderItem(notes.fileName())), 0);
+    GuiTestKit::Grab(&viewer);
+    clickLink(viewer, "older");
+    clickLink(viewer, "changes");
+    QUrl older = QUrl::fromLocalFile(folder.filePath("older.html"));
+    older.setFragment("fixes");
+    EXPECT_EQ(asked, std::vector<QUrl> { older });
+    EXPECT_LT(shownTop(viewer, "Changes"), 20) << "the heading is not at the top";
 }

@@ -16,7 +16,8 @@
 namespace {
 
 // The document as a person reads it, one line per block: "h2 " before a heading, a list item's bullet ("•") or
-// number, two spaces per level of a list, *bold*, _italic_, [a link](its address) and "|" for a line break.
+// number, two spaces per level of a list, *bold*, _italic_, [a link](its address), {a place} a link may lead to and
+// "|" for a line break.
 QString shown(const QTextDocument& document)
 {
     QStringList lines;
@@ -38,8 +39,10 @@ QString shown(const QTextDocument& document)
                 text = "*" + text + "*";
             if (format.fontItalic())
                 text = "_" + text + "_";
-            if (format.isAnchor())
+            if (!format.anchorHref().isEmpty())
                 text = "[" + text + "](" + format.anchorHref() + ")";
+            if (!format.anchorNames().isEmpty())
+                text = "{" + format.anchorNames().join(',') + "}" + text;
             line += text;
         }
         lines << line;
@@ -78,7 +81,7 @@ TEST(SafePage, ShowsHeadingsParagraphsListsEmphasisLinksAndBreaks)
         { "line breaks", "<p>a<br> b<br><br>c<br></p>", "a|b||c" },
         { "preformatted text", "<pre>\nline 1\n  line 2\n</pre>", "line 1|  line 2" },
         { "character references", "&amp; &lt;b&gt; &eacute;&nbsp;&#x41;&#66 &#150; &nosuch; &amp",
-            QString::fromUtf8("& <b> é\u00a0AB \u2013 &nosuch; &amp") },
+            QString::fromUtf8("& <b> é\u00a0AB \u2013 &nosuch; &") },
         { "a \"<\" that starts no tag", "a < b > c", "a < b > c" },
         { "tags as browsers read them", "<P CLASS='a>b'>Up</P ><a title=\"x > y\" HREF=u>l</a><p title=\"cut",
             "Up\n[l](u)" },
@@ -103,8 +106,38 @@ TEST(SafePage, LinksAreResolvedAgainstThePage)
     EXPECT_EQ(shownOf("<a href=\"more.html#fixes\">more</a> <a href='https://x.example/?a=1&amp;b=2'>x</a> "
                       "<a name=top>top</a> <a href=\""
                       + QString(SafePage::kMaxLinkLength + 1, 'y') + "\">long</a>",
-                  QUrl::fromLocalFile("/app/Resources/HTML/releasenotes.html")),
-        "[more](file:///app/Resources/HTML/more.html#fixes) [x](https://x.example/?a=1&b=2) top long");
+                  QUrl::fromLocalFile("/app/Resources/HTML/releasenotes.html"))
+                  .toStdString(),
+        "[more](file:///app/Resources/HTML/more.html#fixes) [x](https://x.example/?a=1&b=2) {top}top long");
+    EXPECT_EQ(shownOf("<a href=notes/2.1.html>n</a> <a href=#changes>c</a> <a href=/help/>h</a>",
+                  QUrl("https://tarnwick.example/versions.php?app=Tarnwick%202&v=2"))
+                  .toStdString(),
+        "[n](https://tarnwick.example/notes/2.1.html) "
+        "[c](https://tarnwick.example/versions.php?app=Tarnwick%202&v=2#changes) [h](https://tarnwick.example/help/)");
+}
+
+// The places a link into the page leads to: an element's id and an anchor's name, kept with the text that follows
+// them (or, at the page's end, the text before).
+TEST(SafePage, KeepsThePlacesThatLinksIntoThePageLeadTo)
+{
+    const struct
+    {
+        const char* what;
+        QString html;
+        QString shows;
+    } cases[] = {
+        { "a heading's id", "<p>a</p><h2 id=changes>Changes</h2>", "a\nh2 {changes}Changes" },
+        { "an anchor inside a paragraph", "<p>one <a name=two></a>two <b>three</b></p>", "one {two}two *three*" },
+        { "an anchor before the first block", "<a id=top></a><p>first</p>", "{top}first" },
+        { "an anchor in a block left without text", "<p>a</p><p><a id=b></a></p><p>c</p>", "a\n{b}c" },
+        { "an anchor before a block's last break", "<p>a<a id=b></a><br></p><p>c</p>", "{b}a\nc" },
+        { "an anchor at the page's end", "<p>last<a id=end></a></p><a name=after></a>", "{end,after}last" },
+        { "several at one place, references decoded", "<h1 id='a&amp;b'><a name=c>T</a></h1>", "h1 {a&b,c}T" },
+        { "what is no place", "<svg id=drawn></svg><p name=n>x</p><p id=\"\">y</p>", "x\ny" },
+        { "a name too long", "<p id=" + QString(SafePage::kMaxAnchorLength + 1, 'x') + ">x</p>", "x" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shownOf(c.html).toStdString(), c.shows.toStdString()) << c.what;
 }
 
 int longestWord(const QString& text)
