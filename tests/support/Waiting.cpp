@@ -48,9 +48,8 @@ bool Gate::Wait(const std::function<void()>& meanwhile)
     std::unique_lock lock(m_mutex);
     ++m_arrived;
     for (;;) {
-        if (m_changed.wait_until(lock, std::min(until, std::chrono::steady_clock::now() + slice), [this] {
-                return m_open;
-            }))
+        if (m_changed.wait_until(
+                lock, std::min(until, std::chrono::steady_clock::now() + slice), [this] { return m_open; }))
             return true;
         if (std::chrono::steady_clock::now() >= until)
             break;
