@@ -20,21 +20,38 @@ function(tarnwick_layer name dir)
   target_link_libraries(${name} PUBLIC ${ARG_LINK})
 endfunction()
 
+# How long one test may run before CTest stops it as hung, in seconds: a bound on a hang, never on speed. A sound test
+# takes a small part of it on a loaded two-core machine, and a test's own waits give up at their hang guard (two
+# minutes) well before it. TARNWICK_SLOW_TEST_TIMEOUT is for the executables whose cases are processes or gigabytes
+# of their own (the program end to end, the large pictures); a sanitizer build runs every test several times slower.
+# TARNWICK_TEST_DISCOVERY_TIMEOUT bounds the listing of an executable's cases that CTest runs before its tests.
+set(TARNWICK_TEST_TIMEOUT 300)
+set(TARNWICK_SLOW_TEST_TIMEOUT 900)
+set(TARNWICK_TEST_DISCOVERY_TIMEOUT 120)
+if(TARNWICK_SANITIZE OR TARNWICK_TSAN)
+  math(EXPR TARNWICK_TEST_TIMEOUT "${TARNWICK_TEST_TIMEOUT} * 4")
+  math(EXPR TARNWICK_SLOW_TEST_TIMEOUT "${TARNWICK_SLOW_TEST_TIMEOUT} * 3")
+endif()
+
 # One test executable per layer, each case a CTest test; files named *ThreadTest.cpp or *ThreadsTest.cpp form a
 # second executable labelled "threads" (the set the ThreadSanitizer preset runs).
 # GUI marks a window layer: its tests run a second time at QT_SCALE_FACTOR=2 (suffix "@2x"), so that the 2x
-# member of every picture pair and the pixel geometry at double scale are checked too.
+# member of every picture pair and the pixel geometry at double scale are checked too. TIMEOUT: the bound of each of
+# its tests, when not TARNWICK_TEST_TIMEOUT.
 function(tarnwick_tests name dir)
-  cmake_parse_arguments(ARG "GUI" "" "LINK" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "TIMEOUT" "LINK" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT ${TARNWICK_TEST_TIMEOUT})
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
   set(thread_sources ${sources})
   list(FILTER thread_sources INCLUDE REGEX "Threads?Test\\.cpp$")
   list(FILTER sources EXCLUDE REGEX "Threads?Test\\.cpp$")
-  tarnwick_test_executable(${name} "${dir}" "${sources}" "${ARG_LINK}" ${ARG_GUI})
-  tarnwick_test_executable(${name}_threads "threads" "${thread_sources}" "${ARG_LINK}" ${ARG_GUI})
+  tarnwick_test_executable(${name} "${dir}" "${sources}" "${ARG_LINK}" "${ARG_TIMEOUT}" ${ARG_GUI})
+  tarnwick_test_executable(${name}_threads "threads" "${thread_sources}" "${ARG_LINK}" "${ARG_TIMEOUT}" ${ARG_GUI})
 endfunction()
 
-function(tarnwick_test_executable name labels sources libs gui)
+function(tarnwick_test_executable name labels sources libs timeout gui)
   if(NOT sources)
     return()
   endif()
@@ -44,11 +61,11 @@ function(tarnwick_test_executable name labels sources libs gui)
   # test targets are built.
   add_dependencies(${name} tarnwick_resources)
   gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${labels}")
+    DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT ${TARNWICK_TEST_DISCOVERY_TIMEOUT}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${labels}" TIMEOUT ${timeout})
   if(gui)
     gtest_discover_tests(${name}
-      DISCOVERY_MODE PRE_TEST TEST_SUFFIX "@2x"
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2" LABELS "${labels};2x")
+      DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT ${TARNWICK_TEST_DISCOVERY_TIMEOUT} TEST_SUFFIX "@2x"
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2" LABELS "${labels};2x" TIMEOUT ${timeout})
   endif()
 endfunction()

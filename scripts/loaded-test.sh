@@ -1,11 +1,75 @@
 #!/usr/bin/env bash
-# The tests on a slow, busy machine: the README's test command from a fresh clone of HEAD, several times in a row, on
-# two cores that a cold build of the project keeps busy the whole time. Stops at the first failed run.
-# Usage: scripts/loaded-test.sh [CORES] [RUNS]   (defaults: 0,1 and 3). Logs stay in the folder it prints.
+# The tests on a slow, busy machine, in one of two ways. Each stops at the first failure and names it; logs stay in the
+# folder it prints.
+#
+# scripts/loaded-test.sh [CORES] [RUNS]   (defaults: 0,1 and 3)
+#   The README's test command from a fresh clone of HEAD, RUNS times in a row, on CORES (taskset's list), which a cold
+#   build of the project keeps busy the whole time.
+#
+# scripts/loaded-test.sh whole [ROUNDS] [LOOPS]   (defaults: 10 and 4)
+#   Every test executable of the build (build/dev, PRESET=asan for build/asan) run whole, all of them side by side, with
+#   LOOPS busy loops beside them, ROUNDS times: what a loaded CI machine does to the test command's whole-executable
+#   stage, and the order in which one executable's cases leave things to the next. The end-to-end and large-picture
+#   executables are left out, as that stage leaves them out; WITH_SLOW=1 runs them too. Builds first.
 set -euo pipefail
+repo="$(cd "$(dirname "$0")/.." && pwd)"
+
+if [ "${1:-}" = whole ]; then
+  rounds="${2:-10}"
+  loops="${3:-4}"
+  preset="${PRESET:-dev}"
+  bound=$((900 * ${TEST_BOUND_SCALE:-1}))
+  [ "$preset" = dev ] || bound=$((bound * 3))
+  work="$(mktemp -d /tmp/tarnwick-loaded.XXXXXX)"
+  cd "$repo"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" >/dev/null
+  executables=()
+  for exe in "build/$preset/bin"/test_*; do
+    case "$(basename "$exe")" in
+    test_e2e | test_large) [ "${WITH_SLOW:-0}" = 1 ] || continue ;;
+    esac
+    [ -f "$exe" ] && [ -x "$exe" ] && executables+=("$PWD/$exe")
+  done
+  echo "loaded-test: ${#executables[@]} test executables of build/$preset whole, side by side, with $loops busy loops," \
+    "$rounds rounds; logs in $work"
+
+  busy=()
+  for _ in $(seq 1 "$loops"); do
+    bash -c 'while :; do :; done' &
+    busy+=("$!")
+  done
+  trap 'kill "${busy[@]}" 2>/dev/null || true' EXIT
+  trap 'exit 1' INT TERM
+
+  cd "build/$preset/tests" # where the test command runs them, for the files they read beside them
+  for round in $(seq 1 "$rounds"); do
+    mkdir -p "$work/round-$round"
+    start="$SECONDS"
+    pids=()
+    for exe in "${executables[@]}"; do
+      bash "$repo/scripts/run-whole.sh" "$exe" "$work/round-$round/$(basename "$exe").log" "$bound" \
+        >"$work/round-$round/$(basename "$exe").report" 2>&1 &
+      pids+=("$!")
+    done
+    failed=()
+    for i in "${!pids[@]}"; do
+      wait "${pids[$i]}" || failed+=("${executables[$i]}")
+    done
+    if [ "${#failed[@]}" -gt 0 ]; then
+      for exe in "${failed[@]}"; do cat "$work/round-$round/$(basename "$exe").report"; done
+      echo "loaded-test: round $round FAILED after $((SECONDS - start))s:" \
+        "$(for exe in "${failed[@]}"; do basename "$exe"; done | tr '\n' ' ')(logs in $work/round-$round)"
+      exit 1
+    fi
+    echo "loaded-test: round $round passed in $((SECONDS - start))s"
+  done
+  rm -rf "$work"
+  exit 0
+fi
+
 cores="${1:-0,1}"
 runs="${2:-3}"
-repo="$(cd "$(dirname "$0")/.." && pwd)"
 work="$(mktemp -d /tmp/tarnwick-loaded.XXXXXX)"
 echo "loaded-test: HEAD $(git -C "$repo" rev-parse --short HEAD) on cores $cores, logs in $work"
 bash "$repo/scripts/install-deps.sh"

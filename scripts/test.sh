@@ -19,6 +19,32 @@ stage() {
   "$@"
   echo "test.sh: $* took $(elapsed $((SECONDS - start)))"
 }
+# Every stage that runs a program runs under a bound, against a hang only, never on speed: several times what the
+# stage takes on a loaded two-core machine (CTest bounds each test too). At the bound the stage is stopped and names
+# the program and the tests it was in. A sanitizer build runs slower; TEST_BOUND_SCALE multiplies every bound (a
+# slower machine still).
+slow=1
+[ "$preset" = dev ] || slow=3
+# bound SECONDS [SLOWER]: SECONDS (set for a dev build), times SLOWER (by default the preset's) and TEST_BOUND_SCALE.
+bound() { echo $(($1 * ${2:-$slow} * ${TEST_BOUND_SCALE:-1})); }
+# bounded SECONDS LOG COMMAND...: the command's output shown and kept in LOG. At the bound the command is stopped
+# (TERM, then KILL a minute later), and the CTest tests it had begun and not ended are named.
+bounded() {
+  local limit="$1" log="$2"
+  shift 2
+  set +e
+  timeout --signal=TERM --kill-after=60 "$limit" "$@" 2>&1 | tee "$log"
+  local rc="${PIPESTATUS[0]}"
+  set -e
+  if [ "$rc" = 124 ] || [ "$rc" = 137 ]; then
+    echo "test.sh: $* did not end within ${limit}s; stopped. Tests begun and not ended:" >&2
+    awk '/^ +Start +[0-9]+: / { name = $0; sub(/^ +Start +[0-9]+: /, "", name); begun[name] = 1 }
+      / Test +#[0-9]+: / { name = $0; sub(/.* Test +#[0-9]+: /, "", name); sub(/ \.+.*$/, "", name); delete begun[name] }
+      END { for (name in begun) print "  " name }' "$log" >&2
+  fi
+  return "$rc"
+}
+
 # Read by every ThreadSanitizer build: the tests and the artwork generator the build runs.
 export TSAN_OPTIONS="suppressions=$PWD/scripts/tsan.supp ${TSAN_OPTIONS:-}"
 stage bash scripts/install-deps.sh
@@ -44,18 +70,19 @@ else
   cmake --preset "$preset" >/dev/null
   stage cmake --build --preset "$preset" -j "$build_jobs"
 fi
-stage ctest --preset "$preset" -j "$test_jobs"
+stage bounded "$(bound 3600)" "build/$preset/ctest.log" ctest --preset "$preset" -j "$test_jobs"
 
 # Every test executable run whole, as `build/dev/bin/test_run` with no filter runs it: CTest runs each case alone, so a
 # case that leaves something behind for the cases after it fails only here. The end-to-end and large-picture
-# executables are left out: their cases are processes and gigabytes of their own.
+# executables are left out: their cases are processes and gigabytes of their own. Each runs under a bound of its own
+# (scripts/run-whole.sh names the case it was in when the bound is reached).
+# shellcheck disable=SC2016 # the command line is expanded by the shell that xargs starts
 run_whole_executables() (
+  local script="$PWD/scripts/run-whole.sh"
   cd "build/$preset/tests"
   find ../bin -maxdepth 1 -type f -name 'test_*' ! -name test_e2e ! -name test_large -print0 |
-    PRESET="$preset" xargs -0 -r -n 1 -P "$test_jobs" sh -c '
-      log="$(basename "$1").whole.log"
-      QT_QPA_PLATFORM=offscreen "$1" --gtest_brief=1 >"$log" 2>&1 && exit 0
-      cat "$log"; echo "test.sh: $1 fails when run whole (its output: build/$PRESET/tests/$log)" >&2; exit 1' whole
+    SCRIPT="$script" BOUND="$(bound 900)" xargs -0 -r -n 1 -P "$test_jobs" sh -c \
+      'bash "$SCRIPT" "$1" "$PWD/$(basename "$1").whole.log" "$BOUND"' whole
 )
 if [ "$preset" != tsan ]; then
   stage run_whole_executables
@@ -67,7 +94,13 @@ install_and_remove() (
   local stage_dir
   stage_dir="$(mktemp -d)"
   trap 'rm -rf "$stage_dir"' EXIT
-  DESTDIR="$stage_dir" cmake --install "build/$preset" --prefix /usr/local >/dev/null
+  local limit
+  limit="$(bound 600)"
+  if ! DESTDIR="$stage_dir" timeout --signal=TERM --kill-after=60 "$limit" \
+    cmake --install "build/$preset" --prefix /usr/local >/dev/null; then
+    echo "test.sh: cmake --install into a scratch folder failed or did not end within ${limit}s" >&2
+    exit 1
+  fi
   # The link on the PATH leads to the program, with its Resources/ beside it.
   [ -x "$stage_dir/usr/local/bin/tarnwick" ] && [ -d "$(dirname "$(readlink -f "$stage_dir/usr/local/bin/tarnwick")")/Resources" ]
   # The manifest names the files where they would be without DESTDIR.
@@ -81,5 +114,5 @@ install_and_remove() (
 if [ "$preset" = dev ]; then
   stage install_and_remove
   stage build_threads_tests
-  stage ctest --preset tsan -j "$test_jobs"
+  stage bounded "$(bound 3600 3)" build/tsan/ctest.log ctest --preset tsan -j "$test_jobs"
 fi

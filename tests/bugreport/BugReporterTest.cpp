@@ -1,5 +1,6 @@
 #include "shell/ShellFixture.h"
 #include "support/gui/GuiSeams.h"
+#include "support/Waiting.h"
 
 #include "bugreport/BugReporter.h"
 #include "bugreport/ccBugReport.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -137,8 +139,9 @@ TEST_F(BugReporterTest, FatalSignalLeavesAReportThatTheNextStartShows)
         ::raise(SIGSEGV); // the handler writes the report, then the signal ends the child
         ::_exit(0);
     }
+    TestSupport::ChildProcess crashing(child);
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(crashing.Wait(status, "a fatal signal"));
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGSEGV);
 
@@ -208,7 +211,8 @@ TEST_F(BugReporterTest, AStackOverflowOnAWorkerThreadLeavesAReport)
                 for (int i = 0; i < kThreads; ++i) {
                     pool.Submit([&ready, kThreads] {
                         ++ready;
-                        while (ready.load() < kThreads)
+                        for (const QDeadlineTimer guard(TestSupport::kHangGuardMs);
+                             ready.load() < kThreads && !guard.hasExpired();)
                             std::this_thread::yield();
                         return overflowTheStack(0);
                     });
@@ -237,8 +241,9 @@ TEST_F(BugReporterTest, AStackOverflowOnAWorkerThreadLeavesAReport)
             overflow();
             ::_exit(0);
         }
+        TestSupport::ChildProcess overflowing(child);
         int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child) << name;
+        ASSERT_TRUE(overflowing.Wait(status, std::string("a stack overflow, ") + name));
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << name << " status " << status;
         const FolderItem written = CrashReportFile::ThisRun();
         ASSERT_TRUE(written.Exists()) << name;

@@ -12,6 +12,9 @@
 
 #include <xcb/xcb.h>
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
@@ -114,9 +117,10 @@ QString Desktop::xdo(const QStringList& args, int guardMs, bool* ok)
     process.setProcessEnvironment(env);
     process.start(QStringLiteral("xdotool"), args);
     const bool finished = process.waitForFinished(guardMs);
+    // Bounded: a look that did not end is a look that found nothing, and the wait around it goes on or fails.
     if (!finished) {
         process.kill();
-        process.waitForFinished();
+        process.waitForFinished(10000);
     }
     if (ok)
         *ok = finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
@@ -201,7 +205,9 @@ void Desktop::movePointer(const QString& window, int x, int y)
     if (window != QLatin1String("root"))
         args << QStringLiteral("--window") << window;
     xdo(args << QString::number(x) << QString::number(y));
-    pollFor(there, kGuardMs, 20);
+    if (!pollFor(there, kGuardMs, 20))
+        ADD_FAILURE() << "the pointer is not at " << x << "," << y << " of window " << window.toStdString()
+                      << " within " << kGuardMs / 1000 << " s";
 }
 
 void Desktop::Click(const QString& window, int x, int y)
@@ -220,7 +226,9 @@ QImage Desktop::settledShot(const QString& window, QImage last)
 {
     if (last.isNull())
         last = Shot(window);
-    pollFor(
+    // Bounded by the settling time, after which the picture is taken as it is: the caller's wait on a change fails
+    // then, naming what did not change.
+    (void)pollFor(
         [&] {
             QImage now = Shot(window);
             const bool settled = now == last;
@@ -370,8 +378,14 @@ QImage Desktop::Shot(const QString& window)
 
 void Desktop::SaveScreen(const QString& path)
 {
-    QProcess::execute(QStringLiteral("import"),
+    QProcess import;
+    import.start(QStringLiteral("import"),
         { QStringLiteral("-display"), m_display, QStringLiteral("-window"), QStringLiteral("root"), path });
+    if (!import.waitForFinished(kGuardMs)) {
+        std::fprintf(stderr, "import did not save the screen within %d s; killed\n", kGuardMs / 1000);
+        import.kill();
+        import.waitForFinished(10000);
+    }
 }
 
 QString Desktop::Clipboard() const

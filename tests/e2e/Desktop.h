@@ -30,12 +30,12 @@ public:
     const QString& Display() const { return m_display; }
 
     // The first visible window whose title matches the regular expression, once one is there ("" after the guard).
-    QString WaitWindow(const QString& title);
+    [[nodiscard]] QString WaitWindow(const QString& title);
     // The first visible window whose title matches now ("" when none does), and whether there is one.
     QString Window(const QString& title);
     bool HasWindow(const QString& title);
     // Waits until no visible window matches the title.
-    bool WaitNoWindow(const QString& title);
+    [[nodiscard]] bool WaitNoWindow(const QString& title);
     bool IsVisible(const QString& window);
 
     // One click at a point of the window (its own coordinates), the window activated and the pointer there first.
@@ -44,14 +44,14 @@ public:
     void ClickBehind(const QString& window, int x, int y);
     // One click that must change what the window shows (a check box, a page of an assistant): whether it did, or the
     // window went, before the guard.
-    bool ClickChanging(const QString& window, int x, int y);
+    [[nodiscard]] bool ClickChanging(const QString& window, int x, int y);
     // The same with keys pressed once into the window, activated first.
-    bool KeyChanging(const QString& window, const QString& keys);
+    [[nodiscard]] bool KeyChanging(const QString& window, const QString& keys);
     // Moves the keyboard focus with the keys until the focus ring shows inside `area` of the window (its own
     // coordinates): each key pressed once, the next only after the window has drawn the one before.
-    bool FocusInto(const QString& window, const QRect& area, const QString& keys = QStringLiteral("Tab"));
+    [[nodiscard]] bool FocusInto(const QString& window, const QRect& area, const QString& keys = QStringLiteral("Tab"));
     // Waits until `area` of the window shows the same picture at several looks in a row (an animation has stopped).
-    bool WaitStill(const QString& window, const QRect& area);
+    [[nodiscard]] bool WaitStill(const QString& window, const QRect& area);
     // Asks the window to close as a window manager does (WM_DELETE_WINDOW), whatever buttons it asked the manager for.
     void Close(const QString& window);
     void Minimise(const QString& window);
@@ -70,7 +70,7 @@ public:
     void SaveScreen(const QString& path);
 
     // Waits for a condition the test cannot be told of (a file written by the program), polling.
-    static bool WaitFor(const std::function<bool()>& condition, int guardMs = 120000);
+    [[nodiscard]] static bool WaitFor(const std::function<bool()>& condition, int guardMs = 120000);
 
 private:
     QString xdo(const QStringList& args, int guardMs = 120000, bool* ok = nullptr);

@@ -10,11 +10,12 @@ namespace {
 // A message box has no title of its own: the desktop names it after the program.
 const QString kNotAddedMessage = QStringLiteral("^Tarnwick 2$");
 
-// The clipboard once it holds what `holds` looks for, else what it held last.
+// The clipboard once it holds what `holds` looks for, else what it held last (the caller compares it, and says what
+// was not there).
 QString clipboardOnce(Desktop& desk, const std::function<bool(const QString&)>& holds)
 {
     QString copied;
-    Desktop::WaitFor([&] { return holds(copied = desk.Clipboard()); });
+    (void)Desktop::WaitFor([&] { return holds(copied = desk.Clipboard()); });
     return copied;
 }
 

@@ -31,8 +31,8 @@ namespace {
 const QRect kReleaseNotesIndicator(23, 88, 11, 11);
 const QRect kAdditionalIndicator(23, 163, 11, 11);
 const QRect kFirstLineOfTheNotes(185, 41, 160, 14);
-// Long enough for a loaded machine, far shorter than the minutes such a page once took.
-constexpr int kShownMs = 30000;
+// Only a guard against a hang, as every wait: such a page once held the program for minutes.
+constexpr int kShownMs = TestSupport::kHangGuardMs;
 
 bool holds(const QImage& shot, const QRect& area, const std::function<bool(const QColor&)>& test)
 {

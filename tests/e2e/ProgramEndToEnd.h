@@ -79,7 +79,8 @@ protected:
                 + QStringLiteral(".png"));
         if (m_program.state() != QProcess::NotRunning) {
             m_program.kill();
-            m_program.waitForFinished();
+            if (!m_program.waitForFinished(TestSupport::kHangGuardMs))
+                ADD_FAILURE() << "the program, killed, does not end";
         }
     }
 
@@ -180,14 +181,21 @@ protected:
         ASSERT_FALSE(desk().WaitWindow(kQuestion).isEmpty()) << "no name question";
     }
 
-    // Goes on through the assistant's pages until it closes; the main window follows.
+    // Goes on through the assistant's pages until it closes; the main window follows. An assistant with more pages
+    // than it has goes round in a circle: the case fails there.
     QString FinishSetup(const QString& setup, const std::function<bool()>& goOn)
     {
-        while (!setup.isEmpty() && desk().IsVisible(setup))
+        constexpr int kMostPages = 20;
+        for (int page = 0; !setup.isEmpty() && desk().IsVisible(setup); ++page) {
+            if (page == kMostPages) {
+                ADD_FAILURE() << "the assistant is still open after " << kMostPages << " pages";
+                break;
+            }
             if (!goOn()) {
                 ADD_FAILURE() << "the assistant's Continue does nothing";
                 break;
             }
+        }
         const QString main = desk().WaitWindow(kMain);
         EXPECT_FALSE(main.isEmpty()) << "no main window";
         return main;

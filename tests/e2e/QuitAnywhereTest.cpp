@@ -13,9 +13,9 @@ namespace {
 // A message box has no title of its own: the desktop names it after the program.
 const QString kUntitledMessage = QStringLiteral("^Tarnwick 2$");
 
-// Time enough for a quit with nothing to wait for, on a busy machine; a program that asks a question nobody answers
-// takes for ever.
-constexpr int kPromptMs = 30000;
+// Only a guard against a hang: a quit with nothing to wait for ends long before it, and a program that asks a
+// question nobody answers takes for ever.
+constexpr int kPromptMs = TestSupport::kHangGuardMs;
 
 class QuitAnywhere : public ProgramEndToEnd
 {

@@ -34,21 +34,28 @@ protected:
     void ProcessWhereTheChooserOpens(const QString& main)
     {
         ASSERT_NO_FATAL_FAILURE(ClickStartProcessing(main));
-        desk().Activate(desk().WaitWindow(kDestination));
+        const QString chooser = desk().WaitWindow(kDestination);
+        ASSERT_FALSE(chooser.isEmpty()) << "no folder chooser";
+        desk().Activate(chooser);
         desk().Key(QStringLiteral("Return"));
         ASSERT_TRUE(desk().WaitNoWindow(kDestination)) << "Return does not close the folder chooser";
     }
 
     // One Return on each name question, each once that question has gone, until `done` holds with no question or
-    // sheet on screen.
+    // sheet on screen. No run here asks as many questions as kMostQuestions: one that does asks again and again.
     bool AnswerByReturnUntil(const std::function<bool()>& done)
     {
+        constexpr int kMostQuestions = 50;
         QString question;
         const auto next = [&] {
             question = desk().Window(kQuestion);
             return !question.isEmpty() || (done() && !desk().HasWindow(kProgress));
         };
-        while (Desktop::WaitFor(next)) {
+        for (int asked = 0; Desktop::WaitFor(next); ++asked) {
+            if (asked == kMostQuestions) {
+                ADD_FAILURE() << "the run is still asking after " << kMostQuestions << " questions";
+                return false;
+            }
             if (question.isEmpty())
                 return true;
             desk().Activate(question);
@@ -74,10 +81,13 @@ protected:
     {
         const QString screen = QStringLiteral("root");
         QImage before = desk().Shot(screen);
-        Desktop::WaitFor([&] {
-            const QImage now = desk().Shot(screen);
-            return std::exchange(before, now) == now;
-        });
+        if (!Desktop::WaitFor([&] {
+                const QImage now = desk().Shot(screen);
+                return std::exchange(before, now) == now;
+            })) {
+            ADD_FAILURE() << "the screen never settles before " << key.toStdString();
+            return false;
+        }
         desk().Key(key);
         return Desktop::WaitFor([&] { return desk().Shot(screen) != before; });
     }

@@ -66,13 +66,17 @@ protected:
     // Return once on each name question the run asks, until `done` holds and the run has ended.
     void ReturnOnEachQuestionUntil(const std::function<bool()>& done)
     {
-        for (;;) {
+        // No run here asks as many questions: one that does asks again and again.
+        constexpr int kMostQuestions = 50;
+        for (int asked = 0;; ++asked) {
+            ASSERT_LT(asked, kMostQuestions) << "the run is still asking after " << kMostQuestions << " questions";
             ASSERT_TRUE(Desktop::WaitFor([&] {
                 return desk().HasWindow(kQuestion) || (done() && !desk().HasWindow(kProgress));
             })) << "the run never ends";
             if (!desk().HasWindow(kQuestion))
                 return;
             const QString question = desk().WaitWindow(kQuestion);
+            ASSERT_FALSE(question.isEmpty()) << "the question went before it was answered";
             desk().Activate(question);
             ASSERT_NO_FATAL_FAILURE(ReturnCloses(question));
         }

@@ -6,30 +6,29 @@
 #include "platform/Interruption.h"
 #include "support/ImageFixtures.h"
 #include "support/TestSupport.h"
+#include "support/Waiting.h"
 
 #include <QTest>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// A reader held inside its read until released, asking between its rows whether to stop, as a decoder does.
+// A reader held inside its read until released, asking between its rows whether to stop, as a decoder does. The
+// reads share the gate, so that a read still under way when the test has ended finds it open.
 struct HeldReader
 {
-    std::atomic<bool> entered { false };
-    std::atomic<bool> release { false };
+    const std::shared_ptr<TestSupport::Gate> release = std::make_shared<TestSupport::Gate>("the held read's end");
 
+    bool Entered() const { return release->Arrived() > 0; }
     PreviewSourceCache::Reader Reader()
     {
-        return [this](const QString&) -> std::optional<PreviewSourceCache::Source> {
-            entered = true;
-            while (!release) {
-                Interruption::Point();
-                std::this_thread::yield();
-            }
+        return [gate = release](const QString&) -> std::optional<PreviewSourceCache::Source> {
+            gate->Wait(Interruption::Point);
             return PreviewSourceCache::Source { Picture::New(2, 2), 2 };
         };
     }
@@ -69,6 +68,8 @@ class PreviewSourceCacheThread : public ::testing::Test
 {
 protected:
     PreviewSourceCacheThread() { ImageFixtures::WriteBytes(dir.file("p.jpg"), "p"); }
+    // No worker of a test outlives the cache it reads: the test's gates are open by now, so each ends.
+    void TearDown() override { ThreadVBK::JoinAll(); }
 
     TestSupport::TempDir dir;
     const FolderItem file { dir.file("p.jpg") };
@@ -82,11 +83,14 @@ TEST_F(PreviewSourceCacheThread, ASecondRequestWaitsForTheReadUnderWay)
     HeldReader held;
     std::optional<PreviewSourceCache::Source> first;
     std::optional<PreviewSourceCache::Source> second;
-    std::thread reader([&] { first = cache.Get(file, held.Reader()); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return held.entered.load(); }, TestSupport::kHangGuardMs));
-    std::thread waiter([&] { second = cache.Get(file, held.Reader()); });
+    std::jthread reader;
+    std::jthread waiter;
+    const TestSupport::OpenAtEnd readEnds(*held.release);
+    reader = std::jthread([&] { first = cache.Get(file, held.Reader()); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.Entered(); }, TestSupport::kHangGuardMs));
+    waiter = std::jthread([&] { second = cache.Get(file, held.Reader()); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return cache.Waiting() == 1; }, TestSupport::kHangGuardMs));
-    held.release = true;
+    held.release->Open();
     reader.join();
     waiter.join();
     ASSERT_TRUE(first && second);
@@ -97,8 +101,10 @@ TEST_F(PreviewSourceCacheThread, ASecondRequestWaitsForTheReadUnderWay)
 TEST_F(PreviewSourceCacheThread, AKilledWaiterLeavesWhileTheReadGoesOn)
 {
     HeldReader held;
-    std::thread reader([&] { cache.Get(file, held.Reader()); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return held.entered.load(); }, TestSupport::kHangGuardMs));
+    std::jthread reader;
+    const TestSupport::OpenAtEnd readEnds(*held.release);
+    reader = std::jthread([&] { cache.Get(file, held.Reader()); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.Entered(); }, TestSupport::kHangGuardMs));
 
     auto worker = std::make_shared<GetWorker>(cache, file);
     worker->Run();
@@ -106,7 +112,7 @@ TEST_F(PreviewSourceCacheThread, AKilledWaiterLeavesWhileTheReadGoesOn)
     worker->Kill();
     EXPECT_TRUE(QTest::qWaitFor([&] { return worker->State() == ThreadVBK::NotRunning; }, TestSupport::kHangGuardMs));
     EXPECT_FALSE(worker->got);
-    held.release = true;
+    held.release->Open();
     reader.join();
     EXPECT_EQ(cache.Reads(), 1);
 }
@@ -114,11 +120,12 @@ TEST_F(PreviewSourceCacheThread, AKilledWaiterLeavesWhileTheReadGoesOn)
 TEST_F(PreviewSourceCacheThread, AKilledRendersReadGoesOnForTheNextRenderOfTheSameImage)
 {
     HeldReader held;
+    const TestSupport::OpenAtEnd readEnds(*held.release);
     auto killed = std::make_shared<GetWorker>(cache, file, held.Reader());
     killed->Run();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return held.entered.load(); }, TestSupport::kHangGuardMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held.Entered(); }, TestSupport::kHangGuardMs));
     killed->Kill();
-    held.release = true;
+    held.release->Open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return killed->State() == ThreadVBK::NotRunning; }, TestSupport::kHangGuardMs));
     EXPECT_TRUE(killed->got) << "the read finished although its worker was killed";
     EXPECT_TRUE(cache.Get(file, readNothing)); // kept
@@ -130,9 +137,10 @@ TEST_F(PreviewSourceCacheThread, AReadStopsOnceAnotherFileIsWantedOrTheSourceIsL
     ImageFixtures::WriteBytes(dir.file("q.jpg"), "q");
     for (const bool clear : { false, true }) {
         HeldReader held;
+        const TestSupport::OpenAtEnd readEnds(*held.release);
         auto reading = std::make_shared<GetWorker>(cache, file, held.Reader());
         reading->Run();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return held.entered.load(); }, TestSupport::kHangGuardMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return held.Entered(); }, TestSupport::kHangGuardMs));
         if (clear)
             cache.Clear();
         else
@@ -141,6 +149,5 @@ TEST_F(PreviewSourceCacheThread, AReadStopsOnceAnotherFileIsWantedOrTheSourceIsL
             QTest::qWaitFor([&] { return reading->State() == ThreadVBK::NotRunning; }, TestSupport::kHangGuardMs))
             << clear;
         EXPECT_FALSE(reading->got) << clear;
-        held.release = true;
     }
 }

@@ -60,7 +60,7 @@ GIFRef noisyAnimation(int frames, int side)
     return gif;
 }
 
-bool waitFor(const std::function<bool()>& condition)
+[[nodiscard]] bool waitFor(const std::function<bool()>& condition)
 {
     return QTest::qWaitFor(condition, TestSupport::kHangGuardMs);
 }

@@ -28,7 +28,7 @@ TEST(SmartFolderItemVBKThreads, ASharedReferenceIsSafeFromSeveralThreads)
     const std::shared_ptr<SmartFolderItemVBK> ref = SmartFolderItemVBK::Create(FolderItem(dir.file("shared.jpg")));
     ASSERT_NE(ref, nullptr);
 
-    std::vector<std::thread> workers;
+    std::vector<std::jthread> workers; // joined as they go, also after a failed assertion
     for (int t = 0; t < 4; ++t) {
         workers.emplace_back([&ref, t] {
             for (int i = 0; i < 200; ++i) {
@@ -60,7 +60,7 @@ TEST(SmartFolderItemVBKThreads, ASharedReferenceIsSafeFromSeveralThreads)
         const QString to = dir.file(i % 2 ? "shared.jpg" : "renamed.jpg");
         ASSERT_TRUE(QFile::rename(from, to));
     }
-    for (std::thread& w : workers)
+    for (std::jthread& w : workers)
         w.join();
 
     // The file is back at its first name after an even number of renames.

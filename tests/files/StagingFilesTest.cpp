@@ -4,6 +4,7 @@
 #include "platform/DescriptorPath.h"
 #include "platform/FolderItemTestFiles.h"
 #include "support/TestSupport.h"
+#include "support/Waiting.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <optional>
+#include <poll.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -139,8 +141,11 @@ TEST(StagingFiles, AKilledWritersFileIsRemovedAndALiveOnesIsNot)
         ::pause();
         ::_exit(0);
     }
+    TestSupport::ChildProcess held(writer); // killed and reaped however the test ends
     ::close(ready[1]);
     char made = 0;
+    pollfd word { ready[0], POLLIN, 0 };
+    ASSERT_EQ(::poll(&word, 1, TestSupport::kHangGuardMs), 1) << "the writer never says whether it made its file";
     ASSERT_EQ(::read(ready[0], &made, 1), 1);
     ::close(ready[0]);
     ASSERT_EQ(made, '1');
@@ -148,7 +153,8 @@ TEST(StagingFiles, AKilledWritersFileIsRemovedAndALiveOnesIsNot)
     EXPECT_EQ(RemoveAbandonedStagingFiles(FolderItem(dir.path())), 0);
     EXPECT_TRUE(QFile::exists(path));
     ::kill(writer, SIGKILL);
-    ASSERT_EQ(::waitpid(writer, nullptr, 0), writer);
+    int status = 0;
+    ASSERT_TRUE(held.Wait(status, "the killed writer"));
     EXPECT_EQ(RemoveAbandonedStagingFiles(FolderItem(dir.path())), 1);
     EXPECT_FALSE(QFile::exists(path));
 }

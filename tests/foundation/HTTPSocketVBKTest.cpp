@@ -117,7 +117,7 @@ struct EventSpies
     {
         return connected.count() + download.count() + error.count() + headers.count() + page.count() + progress.count();
     }
-    bool waitForEnd(int ms = TestSupport::kHangGuardMs)
+    [[nodiscard]] bool waitForEnd(int ms = TestSupport::kHangGuardMs)
     {
         return QTest::qWaitFor([this] { return page.count() + download.count() + error.count() > 0; }, ms);
     }

@@ -1,6 +1,7 @@
 // Jobs run side by side and come back in the order given, with their exceptions; jobs not begun are dropped.
 #include "foundation/OrderedPool.h"
 #include "support/TestSupport.h"
+#include "support/Waiting.h"
 
 #include <QTest>
 
@@ -8,21 +9,22 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 TEST(OrderedPoolThread, ResultsComeBackInTheOrderGivenWhateverFinishesFirst)
 {
-    std::atomic<bool> releaseFirst { false };
+    TestSupport::Gate first("the first job's end");
     std::atomic<int> finished { 0 };
     // On a pool of one thread nothing runs beside the first job: it is let go at once.
     const bool oneThread = WorkPool::Shared().Threads() == 1;
+    if (oneThread)
+        first.Open();
     OrderedPool<int> pool(3);
+    const TestSupport::OpenAtEnd firstEnds(first);
     pool.Submit([&] {
-        while (!releaseFirst && !oneThread)
-            std::this_thread::yield();
+        first.Wait();
         return 0;
     });
     pool.Submit([&] {
@@ -39,7 +41,7 @@ TEST(OrderedPoolThread, ResultsComeBackInTheOrderGivenWhateverFinishesFirst)
         ASSERT_TRUE(QTest::qWaitFor([&] { return finished == 2; }, TestSupport::kHangGuardMs));
         EXPECT_FALSE(pool.FrontReady());
     }
-    releaseFirst = true;
+    first.Open();
     EXPECT_EQ(pool.TakeFront(), 0);
     EXPECT_EQ(pool.TakeFront(), 1);
     EXPECT_THROW(pool.TakeFront(), std::runtime_error);
@@ -49,29 +51,27 @@ TEST(OrderedPoolThread, ResultsComeBackInTheOrderGivenWhateverFinishesFirst)
 
 TEST(OrderedPoolThread, AWaitLeavesByTheCheckPointAndJobsNotBegunAreDropped)
 {
-    std::atomic<bool> release { false };
-    std::atomic<int> begun { 0 };
+    TestSupport::Gate release("the job under way's end");
     const auto held = std::make_shared<int>(0);
     {
         OrderedPool<int> pool(1);
+        const TestSupport::OpenAtEnd released(release);
         for (int i = 0; i < 5; ++i) {
             pool.Submit([&, held] {
-                ++begun;
-                while (!release)
-                    std::this_thread::yield();
+                release.Wait();
                 return 0;
             });
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return begun == 1; }, TestSupport::kHangGuardMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return release.Arrived() == 1; }, TestSupport::kHangGuardMs));
         struct Stop
         {
         };
         EXPECT_THROW(pool.TakeFront([] { throw Stop {}; }), Stop);
-        release = true;
+        release.Open();
     }
     // Once the worker has left, the helper finishes the job under way and begins no other; what the dropped jobs
     // held is let go with them.
-    EXPECT_EQ(begun, 1);
+    EXPECT_EQ(release.Arrived(), 1);
     EXPECT_EQ(held.use_count(), 1);
 }
 
@@ -97,18 +97,16 @@ TEST(OrderedPoolThread, AJobRunsUnderTheCheckOfTheThreadThatGaveIt)
 // Of the jobs waiting for a thread, the costliest begins first; the results still come back in the order given.
 TEST(OrderedPoolThread, TheCostliestWaitingJobBeginsFirst)
 {
-    std::atomic<bool> releaseFirst { false };
-    std::atomic<bool> firstBegun { false };
+    TestSupport::Gate first("the first job's end");
     std::mutex mutex;
     std::vector<int> begun;
     OrderedPool<int> pool(1);
+    const TestSupport::OpenAtEnd firstEnds(first);
     pool.Submit([&] {
-        firstBegun = true;
-        while (!releaseFirst)
-            std::this_thread::yield();
+        first.Wait();
         return 0;
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return firstBegun.load(); }, TestSupport::kHangGuardMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.Arrived() == 1; }, TestSupport::kHangGuardMs));
     for (const auto& [value, cost] : { std::pair { 1, 10 }, { 2, 500 }, { 3, 10 }, { 4, 70 } })
         pool.Submit(
             [&, value = value] {
@@ -117,7 +115,7 @@ TEST(OrderedPoolThread, TheCostliestWaitingJobBeginsFirst)
                 return value;
             },
             cost);
-    releaseFirst = true;
+    first.Open();
     for (int expected = 0; expected <= 4; ++expected)
         EXPECT_EQ(pool.TakeFront(), expected);
     EXPECT_EQ(begun, (std::vector<int> { 2, 4, 1, 3 }));

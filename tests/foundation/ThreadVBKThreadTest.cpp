@@ -2,8 +2,10 @@
 #include "foundation/ThreadVBK.h"
 #include "platform/Clock.h"
 #include "support/TestSupport.h"
+#include "support/Waiting.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -36,16 +38,22 @@ private:
     std::function<void(Worker&)> m_body;
 };
 
-bool waitFor(const std::function<bool()>& condition)
+[[nodiscard]] bool waitFor(const std::function<bool()>& condition)
 {
     return QTest::qWaitFor(condition, TestSupport::kHangGuardMs);
 }
 
-// Answers every suspension from this (the main) thread until the worker ends; returns the number answered.
+// Answers every suspension from this (the main) thread until the worker ends; returns the number answered. A worker
+// that does not end within the hang guard fails the test.
 int answerUntilEnded(ThreadVBK& worker, const std::function<void(ThreadVBK&)>& onReason = {})
 {
     int answered = 0;
-    for (;;) {
+    for (const QDeadlineTimer guard(TestSupport::kHangGuardMs);;) {
+        if (guard.hasExpired()) {
+            ADD_FAILURE() << "the worker did not end within " << TestSupport::kHangGuardMs / 1000 << " s; " << answered
+                          << " suspensions answered";
+            return answered;
+        }
         if (worker.WaitsForOwner()) {
             if (onReason)
                 onReason(worker);
@@ -213,11 +221,14 @@ TEST(ThreadVBK, KillAndKillVBKEndASuspendedOrRunningWorkerWithoutFinishing)
         = { { "Kill", &ThreadVBK::Kill }, { "KillVBK", &ThreadVBK::KillVBK } };
     for (const auto& [stopName, stop] : stops)
         for (const bool suspended : { true, false }) {
-            auto worker = std::make_shared<Worker>([&](Worker& self) {
+            // Shared with the worker, which may outlive the test when the stop does not reach it.
+            const auto outlived = std::make_shared<std::atomic<bool>>(false);
+            auto worker = std::make_shared<Worker>([suspended, outlived](Worker& self) {
                 if (suspended)
                     self.SuspendForReason(2);
-                for (;;)
+                for (const QDeadlineTimer guard(TestSupport::kHangGuardMs); !guard.hasExpired();)
                     ThreadVBK::CheckPointCurrent();
+                *outlived = true;
             });
             std::weak_ptr<ThreadVBK> watch = worker;
             worker->Run();
@@ -230,6 +241,7 @@ TEST(ThreadVBK, KillAndKillVBKEndASuspendedOrRunningWorkerWithoutFinishing)
             // The owner drops the worker at once; the thread lets go of it when it has unwound.
             worker.reset();
             ASSERT_TRUE(waitFor([&] { return watch.expired(); })) << stopName << ", suspended " << suspended;
+            EXPECT_FALSE(*outlived) << stopName << " did not stop the worker, suspended " << suspended;
         }
 }
 
@@ -249,7 +261,8 @@ TEST(ThreadVBK, AStoppedSuspendedWorkerRunsNothingAfterItsSuspension)
             worker->Run();
             ASSERT_TRUE(waitFor([&] { return worker->WaitsForOwner(); }));
             ((*worker).*stop)();
-            worker->WaitUntilEnded();
+            ASSERT_TRUE(waitFor([&] { return worker->State() == ThreadVBK::NotRunning; }))
+                << stopName << " does not end the worker, round " << round;
             EXPECT_FALSE(worker->Finished());
         }
         EXPECT_EQ(ranOn.load(), 0) << stopName;
@@ -298,9 +311,9 @@ TEST(ThreadVBK, HandOverSurvivesManySuspensionsAndAKillWhileTheOwnerSideIsHammer
             self.SuspendForReason(-1);
         }
     });
-    std::atomic<bool> stop { false };
-    std::thread hammer([&] {
-        while (!stop) {
+    // Stopped and joined as it goes, whatever the test's end.
+    std::jthread hammer([&](const std::stop_token& stop) {
+        while (!stop.stop_requested()) {
             (void)worker->State();
             (void)worker->WaitsForOwner();
             (void)worker->SuspendReason();
@@ -312,17 +325,18 @@ TEST(ThreadVBK, HandOverSurvivesManySuspensionsAndAKillWhileTheOwnerSideIsHammer
     worker->Run();
     int seen = 0;
     bool consistent = true;
-    while (seen < kRounds) {
+    for (const QDeadlineTimer guard(TestSupport::kHangGuardMs); seen < kRounds && !guard.hasExpired();) {
         if (worker->WaitsForOwner()) {
             ++seen;
             consistent = consistent && worker->LastMajorStatus == QString::number(worker->ProgressValue);
             ThreadPoller::Answer(*worker);
         }
     }
+    EXPECT_EQ(seen, kRounds) << "the worker stopped handing over";
     std::thread killer([&] { worker->Kill(); });
     killer.join();
     ASSERT_TRUE(waitFor([&] { return worker->State() == ThreadVBK::NotRunning; }));
-    stop = true;
+    hammer.request_stop();
     hammer.join();
     ThreadVBK::JoinAll();
     EXPECT_TRUE(consistent);
@@ -432,37 +446,38 @@ TEST(ThreadPoller, KillAllFromAHandlerCallsEndedForNoWorker)
 // reads what the unwinding wrote.
 TEST(ThreadPoller, AKilledWorkerEndsOnlyWhenItsThreadHasLeftItsBody)
 {
-    std::atomic<bool> release { false };
-    std::atomic<bool> inBody { false };
-    auto worker = std::make_shared<Worker>([&](Worker& self) {
+    // Shared with the worker, which outlives the test when the kill does not reach it.
+    const auto release = std::make_shared<TestSupport::Gate>("the killed worker's last words");
+    const auto inBody = std::make_shared<std::atomic<bool>>(false);
+    auto worker = std::make_shared<Worker>([inBody, release](Worker& self) {
         struct LastWords
         {
             Worker& self;
-            std::atomic<bool>& release;
+            TestSupport::Gate& release;
             ~LastWords()
             {
-                while (!release)
-                    std::this_thread::yield();
+                release.Wait();
                 self.LastMinorStatus = QStringLiteral("unwound");
             }
-        } lastWords { self, release };
-        inBody = true;
-        for (;;)
+        } lastWords { self, *release };
+        *inBody = true;
+        for (const QDeadlineTimer guard(TestSupport::kHangGuardMs); !guard.hasExpired();)
             self.CheckPoint();
     });
+    const TestSupport::OpenAtEnd released(*release);
     ThreadPoller poller;
     QString seen;
     poller.Ended = [&](const std::shared_ptr<ThreadVBK>& ended) { seen = ended->LastMinorStatus; };
     worker->Run();
     poller.Track(worker);
-    ASSERT_TRUE(waitFor([&] { return inBody.load(); }));
+    ASSERT_TRUE(waitFor([&] { return inBody->load(); }));
     worker->Kill();
     for (int i = 0; i < 20; ++i)
         poller.Tick();
     EXPECT_NE(worker->State(), ThreadVBK::NotRunning);
     EXPECT_TRUE(seen.isEmpty());
     EXPECT_EQ(poller.Count(), 1u);
-    release = true;
+    release->Open();
     ASSERT_TRUE(waitFor([&] { return poller.Count() == 0; }));
     EXPECT_EQ(seen, "unwound");
 }

@@ -1,6 +1,7 @@
 #include "foundation/ThreadVBK.h"
 #include "foundation/WorkerEndWait.h"
 #include "support/TestSupport.h"
+#include "support/Waiting.h"
 
 #include <QTest>
 #include <QTimer>
@@ -8,8 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 
 namespace {
 
@@ -18,28 +17,14 @@ class StuckWorker : public ThreadVBK
 {
 public:
     std::atomic<bool> Entered { false };
-
-    void Open()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_open = true;
-        }
-        m_gate.notify_all();
-    }
+    TestSupport::Gate Gate { "the stuck worker's end" };
 
 protected:
     void RunBody() override
     {
         Entered = true;
-        std::unique_lock lock(m_mutex);
-        m_gate.wait(lock, [this] { return m_open; });
+        Gate.Wait();
     }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_gate;
-    bool m_open = false;
 };
 
 // The owner's wait for killed workers keeps the program alive and gives up at its bound on a worker that does not
@@ -47,6 +32,7 @@ private:
 TEST(WorkerEndWait, TheWaitTurnsTheEventLoopAndEndsAtItsBoundOnAStuckWorker)
 {
     auto stuck = std::make_shared<StuckWorker>();
+    const TestSupport::OpenAtEnd unstuck(stuck->Gate);
     stuck->Run();
     ASSERT_TRUE(QTest::qWaitFor([&] { return bool(stuck->Entered); }, TestSupport::kHangGuardMs));
     stuck->Kill();
@@ -59,7 +45,7 @@ TEST(WorkerEndWait, TheWaitTurnsTheEventLoopAndEndsAtItsBoundOnAStuckWorker)
     EXPECT_GT(ticks, 0) << "the event loop stood still during the wait";
     EXPECT_NE(stuck->State(), ThreadVBK::NotRunning);
 
-    stuck->Open();
+    stuck->Gate.Open();
     EXPECT_TRUE(WorkerEndWait::WaitUntilEnded({ stuck }, TestSupport::kHangGuardMs));
     EXPECT_EQ(stuck->State(), ThreadVBK::NotRunning);
 }

@@ -102,6 +102,8 @@ TEST(ThreadAddItemThreads, AKilledWalkStopsAndIsJoined)
     // Every tick asks again while the worker waits unanswered; none may come once it is killed.
     poller.KillAll();
     const int atKill = handOvers;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return intake->State() == ThreadVBK::NotRunning; }, TestSupport::kHangGuardMs))
+        << "the killed intake never ends";
     ThreadVBK::JoinAll();
     for (int tick = 0; tick < 3; ++tick)
         poller.Tick();

@@ -33,7 +33,7 @@ inline void WriteText(const QString& path, const QByteArray& bytes)
 }
 
 // Waits until every intake thread has handed over and ended.
-inline bool WaitForIntake(wndMain* window, int timeoutMs = TestSupport::kHangGuardMs)
+[[nodiscard]] inline bool WaitForIntake(wndMain* window, int timeoutMs = TestSupport::kHangGuardMs)
 {
     return GuiTestKit::WaitFor(
         [window] { return window->Intake().xThreadAddItems().isEmpty() && !window->tmrThreadCheckAdd()->isActive(); },
@@ -41,7 +41,7 @@ inline bool WaitForIntake(wndMain* window, int timeoutMs = TestSupport::kHangGua
 }
 
 // Waits until the pending render has ended and the preview timer is off.
-inline bool WaitForPreview(wndMain* window, int timeoutMs = TestSupport::kHangGuardMs)
+[[nodiscard]] inline bool WaitForPreview(wndMain* window, int timeoutMs = TestSupport::kHangGuardMs)
 {
     return GuiTestKit::WaitFor(
         [window] { return !window->Preview().xPreviewThread() && !window->tmrThreadCheckPreview()->isActive(); },

@@ -59,12 +59,12 @@ TEST_F(RowText, SecondaryLinesReadOnTheRowFill)
     GuiTestKit::ShowAndWait(window);
     list->AddRowSmartVBK(QString(), false, SourceRow::Tag(std::make_shared<FoundItemVBK>(path)), nullptr, 0);
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, TestSupport::kHangGuardMs));
     EXPECT_GE(secondaryLinesContrast(list), 3.0) << "active";
 
     QWidget other;
     GuiTestKit::ShowAndWait(&other);
     other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other, TestSupport::kHangGuardMs));
     EXPECT_GE(secondaryLinesContrast(list), 3.0) << "in the background";
 }

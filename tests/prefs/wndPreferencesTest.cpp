@@ -27,7 +27,8 @@ void closeWindow(wndPreferences* window)
 {
     QPointer<wndPreferences> guard(window);
     window->close();
-    GuiTestKit::WaitFor([&] { return guard.isNull(); });
+    EXPECT_TRUE(GuiTestKit::WaitFor([&] { return guard.isNull(); }))
+        << "the closed Preferences window is never deleted";
 }
 
 TEST_F(wndPreferencesTest, FirstOpeningShowsTheGeneralPane)

@@ -62,10 +62,11 @@ template <class T> QList<T*> OpenWindows()
 }
 
 // Waits for the one open window of a class; nullptr when none came.
-template <class T> T* WaitForWindow(int timeoutMs = TestSupport::kHangGuardMs)
+template <class T> [[nodiscard]] T* WaitForWindow(int timeoutMs = TestSupport::kHangGuardMs)
 {
     T* window = nullptr;
-    GuiTestKit::WaitFor(
+    // The caller fails on a null window, naming it.
+    (void)GuiTestKit::WaitFor(
         [&] {
             const QList<T*> open = OpenWindows<T>();
             window = open.size() == 1 ? open.front() : nullptr;

@@ -9,6 +9,7 @@
 #include "support/LookUpWatch.h"
 #include "support/TestSupport.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -159,9 +160,9 @@ TEST_F(ProgressSheet, CancelDisablesItselfAndAsksTheWorkerToStopAndNothingElseCl
 {
     std::atomic<bool> stopSeen { false };
     ScriptedRuns runs([&](ScriptedWorker& worker) {
-        while (!worker.AskedToStop)
+        for (const QDeadlineTimer guard(TestSupport::kHangGuardMs); !worker.AskedToStop && !guard.hasExpired();)
             worker.Sleep(1);
-        stopSeen = true;
+        stopSeen = bool(worker.AskedToStop);
         worker.ErrorMessages = { "logged before the cancel" };
     });
     start();

@@ -11,6 +11,7 @@
 #include "support/gui/GuiTestKit.h"
 #include "support/ImageFixtures.h"
 #include "support/TestSupport.h"
+#include "support/Waiting.h"
 #include "ui/controls/list/SidebarListbox.h"
 
 #include <QCheckBox>
@@ -20,7 +21,6 @@
 #include <QPushButton>
 
 #include <atomic>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ struct WriteGate
     std::atomic<int> holdFrom { -1 };
     std::atomic<int> writes { 0 };
     std::atomic<bool> holding { false };
-    std::atomic<bool> open { false };
+    TestSupport::Gate open { "the held TIFF writes' end" };
 };
 
 class HeldTiffWriter : public Codecs::TiffWriter
@@ -67,10 +67,7 @@ public:
     bool WriteRGB(const Picture& picture) override
     {
         m_gate.holding = true;
-        while (!m_gate.open) {
-            Interruption::Point();
-            std::this_thread::yield();
-        }
+        m_gate.open.Wait(Interruption::Point);
         return TiffWriter::WriteRGB(picture);
     }
 
@@ -104,7 +101,7 @@ class BatchThroughSheet : public ::testing::Test
 protected:
     void TearDown() override
     {
-        gate.open = true;
+        gate.open.Open();
         WindowVBK::SetAppQuittingVBK(false);
         CloseRunWindows();
         wndProgress::SetWorkerFactory(previousFactory);

@@ -16,6 +16,7 @@
 #include "shell/ShellHooks.h"
 #include "support/gui/GuiSeams.h"
 #include "support/gui/GuiTestKit.h"
+#include "support/gui/ToolkitWindows.h"
 #include "ui/controls/list/SidebarListbox.h"
 #include "ui/windows/ColorChooser.h"
 #include "ui/windows/MenuPopup.h"
@@ -23,12 +24,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
-#include <QTimer>
+#include <QPushButton>
 
 #include <stdexcept>
 
@@ -228,41 +232,63 @@ TEST_F(ProgramSeamsTest, AFileShowsItsTypesIcon)
 
 // The panels, menus and colour picker the program pops up are the toolkit's own, shown and answered by the person
 // at them, not dismissed before anyone sees them.
-TEST(ProgramSeams, TheToolkitsOwnDialogsAreShownAndAnswered)
+TEST_F(ProgramSeamsTest, TheToolkitsOwnDialogsAreShownAndAnswered)
 {
-    InstallProgramSeams();
     const TestSupport::TempDir folder;
     QStringList shown;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        QWidget* front
-            = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
+    const GuiTestKit::ToolkitWindows answers([&](QWidget* front) {
+        // Keys go to a dialog once it is the active window, as a person's do (a pop-up menu has the keyboard as soon as
+        // it is up).
+        if (front != QApplication::activePopupWidget() && QApplication::activeWindow() != front)
+            return false;
         if (auto* dialog = qobject_cast<QFileDialog*>(front)) {
-            // The dialog lists its folder on a thread of its own: until the folder is listed the selection does not
-            // take, and Choose would choose the folder shown. The next tick tries again.
-            dialog->selectFile(folder.path());
-            if (dialog->selectedFiles() != QStringList { folder.path() })
-                return;
             shown << dialog->windowTitle();
-            QMetaObject::invokeMethod(dialog, "accept");
+            // The folder's path typed into the name field, in quotes (the dialog's own way of naming files: a name in
+            // quotes is offered no completion, whose list would take the click), then Choose.
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            QPushButton* choose = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
+            EXPECT_TRUE(name && choose && choose->isVisible()) << "the folder dialog has no name field or no Choose";
+            if (!name || !choose)
+                return true; // the guard closes it
+            if (!name->hasFocus())
+                GuiTestKit::Click(name, name->rect().center());
+            EXPECT_TRUE(name->hasFocus()) << "a click into the name field does not give it the focus";
+            GuiTestKit::Type(name, QLatin1Char('"') + folder.path() + QLatin1Char('"'));
+            GuiTestKit::Click(choose, choose->rect().center());
         } else if (auto* picker = qobject_cast<QColorDialog*>(front)) {
             shown << picker->windowTitle();
-            picker->setCurrentColor(Qt::red);
-            QMetaObject::invokeMethod(picker, "accept");
+            // The colour typed into its HTML field, the one that shows the colour as "#rrggbb", then OK.
+            QLineEdit* html = nullptr;
+            for (QLineEdit* field : picker->findChildren<QLineEdit*>())
+                if (field->isVisible() && field->text().startsWith(QLatin1Char('#')))
+                    html = field;
+            auto* buttons = picker->findChild<QDialogButtonBox*>();
+            QPushButton* ok = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+            EXPECT_TRUE(html && ok) << "the colour picker has no HTML field or no OK";
+            if (!html || !ok)
+                return true;
+            GuiTestKit::Click(html, html->rect().center());
+            GuiTestKit::Key(html, Qt::Key_A, Qt::ControlModifier);
+            GuiTestKit::Type(html, QStringLiteral("#ff0000"));
+            GuiTestKit::Click(ok, ok->rect().center());
         } else if (auto* menu = qobject_cast<QMenu*>(front)) {
             shown << menu->title();
-            menu->setActiveAction(menu->actions().value(1));
+            // Down to the second item, and Return.
+            GuiTestKit::Key(menu, Qt::Key_Down);
+            GuiTestKit::Key(menu, Qt::Key_Down);
             GuiTestKit::Key(menu, Qt::Key_Return);
         }
+        return true;
     });
-    answer.start(10);
 
     FilePanel::Request request;
     request.kind = FilePanel::Request::Kind::Open;
     request.canChooseFiles = false;
     request.canChooseDirectories = true;
     request.title = QStringLiteral("Choose a Folder");
-    request.directoryURL = QUrl::fromLocalFile(folder.path()).toString();
+    // Opened on the folder above: the folder chosen is the one typed, not the one shown.
+    request.directoryURL = QUrl::fromLocalFile(QFileInfo(folder.path()).path()).toString();
     const FilePanel::Result result = FilePanel::Run(request);
     ASSERT_EQ(result.code, 1);
     ASSERT_EQ(result.files.size(), 1);

@@ -38,22 +38,22 @@ public:
         m_process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/tarnwick_shell_child"), args);
         ASSERT_TRUE(m_process.waitForStarted());
     }
-    // Runs to the end; the exit code, or -1 when it did not end in time.
+    // Runs to the end; the exit code, or -1 when it did not end within the hang guard.
     int Run(const QStringList& args = {})
     {
         Start(args);
-        if (!m_process.waitForFinished(20000))
+        if (!m_process.waitForFinished(TestSupport::kHangGuardMs))
             return -1;
         return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -2;
     }
-    bool WaitForOutput(const QString& line)
+    [[nodiscard]] bool WaitForOutput(const QString& line)
     {
         return GuiTestKit::WaitFor(
             [&] {
                 m_output += QString::fromLocal8Bit(m_process.readAllStandardOutput());
                 return m_output.contains(line + QLatin1Char('\n'));
             },
-            20000);
+            TestSupport::kHangGuardMs);
     }
     QString Output()
     {

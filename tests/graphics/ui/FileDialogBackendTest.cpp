@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -34,7 +35,7 @@ Request openRequest(bool files, bool folders, bool multiple = false)
     return r;
 }
 
-bool waitFor(const std::function<bool()>& condition)
+[[nodiscard]] bool waitFor(const std::function<bool()>& condition)
 {
     return QTest::qWaitFor(condition, TestSupport::kHangGuardMs);
 }
@@ -160,11 +161,15 @@ TEST(FileDialogBackend, APanelWhoseWindowClosesWhileItIsOpenEndsCancelled)
     QApplication::setActiveWindow(window);
     ASSERT_EQ(QApplication::activeWindow(), window);
     // The window goes while the panel runs (the application quitting, say), and takes the panel with it: once the
-    // panel is up, the next turn of its event loop deletes the window.
+    // panel is up, the next turn of its event loop deletes the window. A panel that never comes up fails the test at
+    // the hang guard, and goes with the window all the same.
     QTimer panelUp;
-    QObject::connect(&panelUp, &QTimer::timeout, window, [window] {
-        if (QApplication::activeModalWidget())
-            delete window;
+    const QDeadlineTimer guard(TestSupport::kHangGuardMs);
+    QObject::connect(&panelUp, &QTimer::timeout, window, [window, &guard] {
+        if (!QApplication::activeModalWidget() && !guard.hasExpired())
+            return;
+        EXPECT_TRUE(QApplication::activeModalWidget()) << "the panel never comes up";
+        delete window;
     });
     panelUp.start(0);
     const FilePanel::Result result = FileDialogBackend::Run(openRequest(true, false));

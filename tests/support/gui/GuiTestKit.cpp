@@ -148,7 +148,9 @@ bool WaitFor(const std::function<bool()>& predicate, int timeoutMs)
 void ShowAndWait(QWidget* widget)
 {
     widget->show();
-    [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(widget);
+    if (!QTest::qWaitForWindowExposed(widget, TestSupport::kHangGuardMs))
+        ADD_FAILURE() << "the " << widget->metaObject()->className() << " \"" << widget->windowTitle().toStdString()
+                      << "\" is not exposed within " << TestSupport::kHangGuardMs / 1000 << " s of being shown";
 }
 
 void Click(QWidget* widget, QPoint at, Qt::KeyboardModifiers modifiers)

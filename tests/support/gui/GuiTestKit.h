@@ -34,10 +34,11 @@ int ColorDistance(const QColor& a, const QColor& b);
 ::testing::AssertionResult ShowsWhole(QWidget* window);
 
 // Runs the event loop until the predicate holds or the timeout passes (by default the hang guard); never a fixed
-// sleep.
-bool WaitFor(const std::function<bool()>& predicate, int timeoutMs = TestSupport::kHangGuardMs);
+// sleep. The caller fails the test on false (ASSERT_TRUE or EXPECT_TRUE, saying what it waited for).
+[[nodiscard]] bool WaitFor(const std::function<bool()>& predicate, int timeoutMs = TestSupport::kHangGuardMs);
 
-// Shows a top-level widget and waits until it is exposed, so that paint and geometry are real.
+// Shows a top-level widget and waits until it is exposed, so that paint and geometry are real; the test fails, naming
+// the widget, when it is not within the hang guard.
 void ShowAndWait(QWidget* widget);
 
 // Mouse and key events through QTest, in logical coordinates of the widget.

@@ -25,12 +25,12 @@ struct Window
     void focusCombo()
     {
         combo->setFocus();
-        WaitFor([&] { return combo->lineEdit()->hasFocus(); });
+        EXPECT_TRUE(WaitFor([&] { return combo->lineEdit()->hasFocus(); })) << "the combo box never takes the focus";
     }
     void leaveCombo()
     {
         other->setFocus();
-        WaitFor([&] { return other->hasFocus(); });
+        EXPECT_TRUE(WaitFor([&] { return other->hasFocus(); })) << "the field beside never takes the focus";
     }
     void contextPick(const QString& pick)
     {

@@ -32,9 +32,9 @@ public:
         field.DateChanged = [this] { events.Record("DateChanged " + field.text()); };
         ShowAndWait(&window);
         window.activateWindow();
-        WaitFor([&] { return QApplication::activeWindow() == &window; });
+        EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &window; })) << "the window never activates";
         field.setFocus(Qt::OtherFocusReason);
-        WaitFor([&] { return field.HasFocus; });
+        EXPECT_TRUE(WaitFor([&] { return field.HasFocus; })) << "the date field never takes the focus";
     }
     ~DateWindow() { ShortDateFormat::SetSource(m_previous); }
 

@@ -21,7 +21,7 @@ struct Area
         area.resize(200, 80);
         ShowAndWait(&area);
         area.setFocus();
-        WaitFor([&] { return area.hasFocus(); });
+        EXPECT_TRUE(WaitFor([&] { return area.hasFocus(); })) << "the text area never takes the focus";
     }
     TextAreaUndo area;
 };
@@ -270,18 +270,18 @@ TEST(TextAreaUndo, FocusLossCollapsesTheSelectionUnlessKeptAndValidates)
     for (bool keep : { false, true }) {
         area.KeepSelectionOnLosingFocus(keep);
         area.setFocus();
-        WaitFor([&] { return area.HasFocus; });
+        ASSERT_TRUE(WaitFor([&] { return area.HasFocus; })) << "the text area never takes the focus";
         area.SetSelection(1, 3);
         other.setFocus();
-        WaitFor([&] { return !area.HasFocus; });
+        ASSERT_TRUE(WaitFor([&] { return !area.HasFocus; })) << "the text area never loses the focus";
         EXPECT_EQ(area.SelLength(), keep ? 3 : 0);
         EXPECT_EQ(area.SelStart(), 1);
     }
     area.Text("7");
     area.setFocus();
-    WaitFor([&] { return area.HasFocus; });
+    ASSERT_TRUE(WaitFor([&] { return area.HasFocus; })) << "the text area never takes the focus";
     other.setFocus();
-    WaitFor([&] { return !area.HasFocus; });
+    ASSERT_TRUE(WaitFor([&] { return !area.HasFocus; })) << "the text area never loses the focus";
     EXPECT_EQ(area.Text(), "7.00");
 }
 

@@ -17,7 +17,7 @@ struct OpenField
         field.setText(text);
         ShowAndWait(&field);
         field.setFocus();
-        WaitFor([&] { return field.hasFocus(); });
+        EXPECT_TRUE(WaitFor([&] { return field.hasFocus(); })) << "the field never takes the focus";
     }
     TextFieldUndo field;
 };
@@ -231,12 +231,12 @@ TEST(TextFieldUndo, ValidationOnFocusLoss)
     field.setText("-3.7");
     ShowAndWait(&window);
     field.setFocus();
-    WaitFor([&] { return field.hasFocus(); });
+    ASSERT_TRUE(WaitFor([&] { return field.hasFocus(); })) << "the field never takes the focus";
     EventRecorder events;
     field.LostFocus = events.Recorder("LostFocus");
     field.setSelection(1, 2);
     next.setFocus();
-    WaitFor([&] { return !field.HasFocus; });
+    ASSERT_TRUE(WaitFor([&] { return !field.HasFocus; })) << "the field never loses the focus";
     EXPECT_EQ(field.text(), "3");
     EXPECT_FALSE(field.hasSelectedText());
     EXPECT_EQ(events.Events(), QStringList { "LostFocus" });

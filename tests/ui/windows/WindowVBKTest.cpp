@@ -5,6 +5,7 @@
 #include "ui/windows/WindowToolbarVBK.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -210,6 +211,14 @@ TEST(WindowVBK, ModalEventLoopEndsWhenTheWindowCloses)
 {
     RecordingWindow window;
     QTimer::singleShot(0, &window, [&window] { window.close(); });
+    // Only a guard against a session that outlives its closed window: it hides the window, which ends any session.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &window, [&window] {
+        ADD_FAILURE() << "the modal session goes on after its window closed";
+        window.hide();
+    });
+    guard.start(TestSupport::kHangGuardMs);
     window.ShowModal();
     EXPECT_TRUE(window.ClosedForSureVBK);
 }

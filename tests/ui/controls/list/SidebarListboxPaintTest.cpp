@@ -19,7 +19,7 @@ std::unique_ptr<TestList> shownList(int style, int rows, int rowHeight)
     list->BackgroundStyle(style);
     GuiTestKit::ShowAndWait(list.get());
     list->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(list.get()));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(list.get(), TestSupport::kHangGuardMs));
     list->setFocus();
     for (int i = 0; i < rows; ++i)
         list->AddRowSmartVBK(QStringLiteral("row %1").arg(i), false, i, nullptr, 0);
