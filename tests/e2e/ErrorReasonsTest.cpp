@@ -22,10 +22,10 @@ QStringList copiedLog(Desktop& desk, const std::function<bool(const QStringList&
     desk.Key(QStringLiteral("ctrl+a"));
     desk.Key(QStringLiteral("ctrl+c"));
     QStringList lines;
-    Desktop::WaitFor([&] {
+    EXPECT_TRUE(Desktop::WaitFor([&] {
         lines = desk.Clipboard().split(u'\n');
         return wanted(lines);
-    });
+    })) << "the copied Error Log never held the lines looked for";
     return lines;
 }
 
