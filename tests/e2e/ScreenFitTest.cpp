@@ -34,9 +34,9 @@ protected:
         QRect framed;
         if (Desktop::WaitFor([&] { return screen.contains(framed = places.Framed(window)); }, kPlacedMs))
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "the window's frame " << framed.x() << "," << framed.y() << " "
-                                             << framed.width() << "x" << framed.height() << " is not within the screen "
-                                             << screen.width() << "x" << screen.height();
+        return ::testing::AssertionFailure()
+            << "the window's frame " << framed.x() << "," << framed.y() << " " << framed.width() << "x"
+            << framed.height() << " is not within the screen " << screen.width() << "x" << screen.height();
     }
 
     // Start Processing lies at the bottom of the main window, 25 points above it, wherever the window ends.

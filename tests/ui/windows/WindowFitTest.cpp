@@ -11,6 +11,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QStyle>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -205,6 +206,24 @@ TEST(WindowFit, AShrinkableWindowShrinksBeforeItScrolls)
             EXPECT_EQ(window.ContentRectVBK().width(), design.width());
         }
     }
+}
+
+TEST(WindowFit, AWindowLaidOutByALayoutTakesItsLayoutIntoTheScrolledContent)
+{
+    QScreen* screen = smallScreen();
+    ASSERT_TRUE(screen);
+    const QRect free = screen->availableGeometry();
+    WindowVBK window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(4, 4, 4, 4);
+    auto* tall = new QWidget;
+    tall->setMinimumSize(free.width() / 2, free.height() + 80);
+    layout->addWidget(tall);
+    window.setGeometry(QRect(free.topLeft() + QPoint(10, 10), QSize(free.width() / 2, free.height())));
+    ShowAndWait(&window);
+    EXPECT_TRUE(fitsScreen(window, screen));
+    EXPECT_NE(tall->parentWidget(), &window);
+    EXPECT_EQ(tall->geometry(), QRect(4, 4, free.width() / 2, free.height() + 80)) << "the layout no longer places it";
 }
 
 TEST(WindowFit, ARestoredPlacementFromALargerScreenFitsTheScreenItOpensOn)
