@@ -27,6 +27,9 @@
 
 namespace {
 
+constexpr int kDesignPreviewHeight = 264;
+constexpr int kSmallestPreviewHeight = 130;
+
 // The window's content below the menu bar: the controls' coordinate space, which paints the window's own drawing.
 class ContentArea : public QWidget
 {
@@ -77,6 +80,8 @@ void wndMain::Layout()
     setMinimumSize(650, 600);
     setMaximumSize(32000, 32000);
     resize(650, 600);
+    // On a screen without room for the design height the preview gives up height first, down to 130 points.
+    SetShrinkableVBK(QSize(0, kDesignPreviewHeight - kSmallestPreviewHeight));
     setWindowTitle(QStringLiteral("Tarnwick"));
     SetHasCloseBoxVBK(true);
     SetHasMinimizeBoxVBK(true);
@@ -86,7 +91,7 @@ void wndMain::Layout()
 
 void wndMain::Resized()
 {
-    m_contentArea->resize(width(), height() - m_contentArea->y());
+    m_contentArea->setGeometry(ContentRectVBK());
 }
 
 // Every handler is attached after all the controls have their initial values, so building the window runs none.

@@ -118,7 +118,7 @@ void wndPreferences::xToolbar_Action(CrossToolbarItemVBK* item)
 
 int wndPreferences::ContentHeight() const
 {
-    return height() - BarsHeightVBK();
+    return ContentRectVBK().height();
 }
 
 void wndPreferences::setContentSize(int width, int height)
@@ -131,7 +131,7 @@ void wndPreferences::ChangeTitle(int pane, bool animate, bool unused)
     (void)unused;
     if (pane < 0 || pane > 2)
         return;
-    const int w = width();
+    const int w = ContentRectVBK().width();
     int h = 0;
     if (pane == 0)
         h = m_chkRememberDestination->y() + m_chkRememberDestination->height() + 20;
@@ -145,7 +145,7 @@ void wndPreferences::ChangeTitle(int pane, bool animate, bool unused)
     if (animate && pane == m_panMain->currentIndex())
         return;
     m_shownPane = pane;
-    if (ContentHeight() == h && width() == w) {
+    if (ContentHeight() == h) {
         m_panMain->setCurrentIndex(pane);
         return;
     }

@@ -87,7 +87,7 @@ void wndInitialSetup::ChangePane(int step)
         setForwardDefault(false);
         setIndicators(Current, Pending, Pending);
         setLabelsEnabled(true, false, false);
-        m_htmlPage->move(width(), height());
+        m_htmlPage->move(ContentRectVBK().bottomRight() + QPoint(1, 1));
         m_panMain->show();
         break;
     case 1:
@@ -277,7 +277,7 @@ void wndInitialSetup::Paint(Graphics& g)
     }
     if (m_fadedIcon)
         ExtensionGraphics::DrawPictureVBK(
-            g, m_fadedIcon.get(), -114, (height() - 384) / 2, int(std::trunc(devicePixelRatioF())));
+            g, m_fadedIcon.get(), -114, (g.Height() - 384) / 2, int(std::trunc(devicePixelRatioF())));
     g.state.ForeColor = Color::FromQColor(palette().color(QPalette::Dark));
     const int left = panel.x() - 1, top = panel.y() - 1;
     const int right = left + panel.width() + 2 - 1, bottom = top + panel.height() - 3 - 1;

@@ -23,7 +23,7 @@ void MsgBoxWindow::SetHeight(int height)
 
 void MsgBoxWindow::Resized()
 {
-    ctnMsgBox->setGeometry(0, BarsHeightVBK(), width(), height() - BarsHeightVBK());
+    ctnMsgBox->setGeometry(ContentRectVBK());
 }
 
 wndMsgBox::wndMsgBox()

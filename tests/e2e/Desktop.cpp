@@ -54,13 +54,15 @@ bool showsFocus(const QImage& area)
 
 } // namespace
 
-Desktop::Desktop()
+Desktop::Desktop(QSize screen)
+    : m_screen(screen)
 {
     m_server = std::make_unique<QProcess>();
     // -displayfd: the server picks a free display number and writes it to its standard output once it takes clients.
     m_server->start(QStringLiteral("Xvfb"),
         { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-            QStringLiteral("1280x900x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp") });
+            QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()), QStringLiteral("-nolisten"),
+            QStringLiteral("tcp") });
     QByteArray number;
     const QDeadlineTimer deadline(kGuardMs);
     while (!number.contains('\n') && m_server->waitForReadyRead(int(deadline.remainingTime())))
@@ -322,7 +324,7 @@ void Desktop::Minimise(const QString& window)
 
 void Desktop::ParkPointer()
 {
-    movePointer(QStringLiteral("root"), 1279, 899);
+    movePointer(QStringLiteral("root"), m_screen.width() - 1, m_screen.height() - 1);
 }
 
 void Desktop::Type(const QString& text)

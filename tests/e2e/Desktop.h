@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -21,7 +22,8 @@ struct xcb_connection_t;
 class Desktop
 {
 public:
-    Desktop();
+    // A screen of that many pixels.
+    explicit Desktop(QSize screen = QSize(1280, 900));
     ~Desktop();
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;
@@ -87,6 +89,7 @@ private:
     // Does `act` once and waits until the window's picture is no longer the one it settled on before, or it goes.
     bool changing(const QString& window, const std::function<void()>& act);
 
+    QSize m_screen;
     std::unique_ptr<QProcess> m_server;
     std::unique_ptr<QProcess> m_windowManager;
     QString m_display;

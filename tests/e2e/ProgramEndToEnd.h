@@ -117,6 +117,8 @@ protected:
         env.insert(QStringLiteral("DISPLAY"), desk().Display());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.remove(QStringLiteral("QT_SCALE_FACTOR"));
+        if (!ProgramScaleFactor.isEmpty())
+            env.insert(QStringLiteral("QT_SCALE_FACTOR"), ProgramScaleFactor);
         env.insert(QStringLiteral("HOME"), m_account.file(QStringLiteral("home")));
         for (const auto& [variable, sub] :
             { std::pair { "XDG_CONFIG_HOME", "config" }, { "XDG_STATE_HOME", "state" }, { "XDG_DATA_HOME", "data" },
@@ -323,6 +325,8 @@ protected:
     QString ProgramCores;
     QProcess m_program;
     static inline Desktop* s_desktop = nullptr;
+    // The program's QT_SCALE_FACTOR when not empty: a screen of double density.
+    QString ProgramScaleFactor;
 };
 
 } // namespace E2E

@@ -27,6 +27,28 @@ QString sandboxRoot()
 
 namespace {
 
+// The offscreen platform's screens (in its own pixels, which QT_SCALE_FACTOR divides): a main screen with room for
+// every window at either scale, and beside it a small one, "small", for the windows that must fit a screen too small
+// for them. The platform's own single screen would be too small for the main window at double scale.
+void offscreenScreens(const std::string& root)
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (!platform || std::string(platform) != "offscreen")
+        return;
+    const std::string config = root + "/screens.json";
+    std::FILE* file = std::fopen(config.c_str(), "w");
+    if (!file)
+        std::abort();
+    std::fputs("{\"screens\": ["
+               "{\"name\": \"main\", \"x\": 0, \"y\": 0, \"width\": 3200, \"height\": 2400, \"logicalDpi\": 96, "
+               "\"logicalBaseDpi\": 96, \"dpr\": 1},"
+               "{\"name\": \"small\", \"x\": 3200, \"y\": 0, \"width\": 1024, \"height\": 640, \"logicalDpi\": 96, "
+               "\"logicalBaseDpi\": 96, \"dpr\": 1}]}",
+        file);
+    std::fclose(file);
+    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
+}
+
 // Points every per-user folder the program may touch into a private sandbox, before anything reads them.
 std::string makeSandbox()
 {
@@ -45,6 +67,7 @@ std::string makeSandbox()
     setenv("XDG_RUNTIME_DIR", (root + "/runtime").c_str(), 1);
     setenv("TARNWICK_PREFS_DIR", (root + "/prefs").c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    offscreenScreens(root);
     return root;
 }
 

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QTreeView>
 
@@ -25,6 +26,23 @@ namespace FileDialogBackend {
 namespace {
 
 using Request = FilePanel::Request;
+
+// A panel's size kept within the free area of its screen, less the frame its window manager puts round the window the
+// panel belongs to (the panel itself has none yet as it opens).
+QSize panelWithinScreen(const QWidget& panel, QSize size)
+{
+    const QScreen* screen = panel.screen();
+    if (!screen)
+        return size;
+    QMargins frame;
+    if (const QWidget* owner = panel.parentWidget() ? panel.parentWidget()->window() : nullptr) {
+        const QRect outer = owner->frameGeometry();
+        const QRect inner = owner->geometry();
+        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom());
+    }
+    return size.boundedTo(screen->availableGeometry().marginsRemoved(frame).size()).expandedTo(panel.minimumSizeHint());
+}
 
 // The toolkit's dialog with what every panel of the program needs once its widgets exist: columns as wide as what
 // they show, and, where the panel may make folders, nothing else that changes the disk.
@@ -101,10 +119,11 @@ private:
             view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     }
 
-    // The details' columns take the width of their widest entry each time a folder has been read.
+    // The panel opens at least 800 x 480 where its screen has room for that. The details' columns take the width of
+    // their widest entry each time a folder has been read.
     void fitColumns()
     {
-        resize(std::max(width(), 800), std::max(height(), 480));
+        resize(panelWithinScreen(*this, QSize(std::max(width(), 800), std::max(height(), 480))));
         auto* details = findChild<QTreeView*>(QStringLiteral("treeView"));
         auto* model = findChild<QFileSystemModel*>();
         if (!details || !model)

@@ -3,8 +3,10 @@
 #include "ui/windows/ContainerVBK.h"
 #include "ui/windows/ControlHeightChecks.h"
 #include "ui/windows/UndoAwareControl.h"
+#include "ui/windows/WindowScreenFit.h"
 
 #include <QAbstractScrollArea>
+#include <QScrollArea>
 #include <QWidget>
 
 namespace WindowControls {
@@ -17,6 +19,13 @@ void collect(const QWidget* parent, QList<QWidget*>& out)
         auto* widget = qobject_cast<QWidget*>(child);
         if (!widget || widget->isWindow())
             continue;
+        // The scroll area a window on a small screen holds its controls in is none of them.
+        if (auto* host = qobject_cast<QScrollArea*>(widget);
+            host && host->objectName() == QLatin1String(WindowScreenFit::kHostName)) {
+            if (QWidget* content = host->widget())
+                collect(content, out);
+            continue;
+        }
         out.append(widget);
         if (!qobject_cast<ContainerVBK*>(widget))
             collect(widget, out);

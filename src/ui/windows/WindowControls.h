@@ -11,7 +11,7 @@ class QWidget;
 namespace WindowControls {
 
 // The host's controls in creation order, depth first. A pane (ContainerVBK) is one of them, but its own controls
-// belong to the pane; child windows are not controls.
+// belong to the pane; child windows are not controls, nor is the scroll area of a window fitted to a small screen.
 QList<QWidget*> ControlsOf(const QWidget* host);
 
 // True when the object's class or one of its base classes has that name, namespaces aside.

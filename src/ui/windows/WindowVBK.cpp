@@ -3,6 +3,7 @@
 #include "graphics/Graphics.h"
 #include "ui/windows/TimerWindowResizeWait.h"
 #include "ui/windows/WindowControls.h"
+#include "ui/windows/WindowScreenFit.h"
 #include "ui/windows/WindowToolbarVBK.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ bool g_appQuitting = false;
 WindowVBK::WindowVBK(int frame)
     : QWidget(nullptr)
     , m_frame(frame)
+    , m_fit(std::make_unique<WindowScreenFit>(*this))
 {
     InitializeWindow();
     if (frame == WindowRegistry::Floating || frame == WindowRegistry::GlobalFloating) {
@@ -105,7 +107,14 @@ void WindowVBK::changeEvent(QEvent* event)
 void WindowVBK::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_opened || event->spontaneous())
+    if (event->spontaneous())
+        return;
+    // Before the window is mapped: it opens within its screen.
+    m_fit->WatchScreen();
+    m_fit->Fit();
+    if (testAttribute(Qt::WA_Moved))
+        m_fit->KeepOnScreen();
+    if (m_opened)
         return;
     m_opened = true;
     WindowControls::RunOpenChecks(WindowControls::ControlsOf(this));
@@ -143,6 +152,8 @@ void WindowVBK::Event_Close()
 void WindowVBK::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // The window's code may have changed its limits.
+    m_fit->Fit(nullptr, false);
     layoutBars();
     // The toolkit reports only the size reached; there is no separate live-resize event to offer as Resizing.
     Resized();
@@ -153,12 +164,16 @@ void WindowVBK::resizeEvent(QResizeEvent* event)
 void WindowVBK::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
+    m_fit->Moved();
     Moved();
 }
 
 void WindowVBK::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
+    // Scrolled, the content draws the window's drawing, so that it moves with the controls.
+    if (m_fit->Scrolls())
+        return;
     QPainter painter(this);
     Graphics g(painter, width(), height());
     Paint(g);
@@ -259,6 +274,16 @@ void WindowVBK::SetAnimationStyle(int style)
     default:
         break;
     }
+}
+
+QRect WindowVBK::ContentRectVBK() const
+{
+    return m_fit->ContentRect();
+}
+
+void WindowVBK::SetShrinkableVBK(QSize give)
+{
+    m_fit->SetShrinkable(give);
 }
 
 WindowToolbarVBK* WindowVBK::GetToolbarVBK() const

@@ -15,6 +15,7 @@
 
 class Graphics;
 class TimerWindowResizeWait;
+class WindowScreenFit;
 class WindowToolbarVBK;
 
 // The base of every window: registers with the window list, redraws its drawn controls and lists when it is
@@ -85,6 +86,15 @@ public:
     // The height the shown bars take above the content.
     int BarsHeightVBK() const { return m_barsHeight; }
 
+    // The window fits the free area of the screen it opens on (WindowScreenFit): where the screen has no room for the
+    // window's minimum size, the window becomes as small as the screen, its content shrinking as far as the window's
+    // layout allows and then scrolling.
+    // Where the content lies below the bars, in the coordinates of the widget that holds the window's controls (the
+    // window, or the scrolled area that holds them). A window that sizes a pane to its content takes this rectangle.
+    QRect ContentRectVBK() const;
+    // How far below its minimum size the window's layout still works, for a screen without room for the minimum.
+    void SetShrinkableVBK(QSize give);
+
     // Menu: the menu model calls these for the front window. The enable pass enables Minimize, Zoom, Close and the
     // View items this window can answer, captions Show/Hide Toolbar, then offers EnableMenuItems to the subclass.
     void Event_EnableMenuItems();
@@ -152,6 +162,7 @@ private:
     // The window opens with the focus on the first control Tab stops on, unless the window gave it to another.
     void focusFirstControl();
     friend class TimerWindowResizeWait;
+    friend class WindowScreenFit;
 
     void Event_Activate();
     void Event_Deactivate();
@@ -163,6 +174,8 @@ private:
     void showAsSheetOf(QWidget* parent);
     void setTitleBarFlag(Qt::WindowType flag, bool on);
     void replaceBar(QPointer<QWidget>& slot, QWidget* bar);
+    // Keeps a restored placement within the free area of the screen it lands on.
+    void fitPlacement(WindowDimensionsVBK& dims);
     void layoutBars();
 
     int m_frame;
@@ -179,4 +192,5 @@ private:
     QPointer<QWidget> m_menuBar;
     QPointer<QWidget> m_toolbarBar;
     int m_barsHeight = 0;
+    std::unique_ptr<WindowScreenFit> m_fit;
 };

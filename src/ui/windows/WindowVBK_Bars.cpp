@@ -1,5 +1,7 @@
 #include "ui/windows/WindowVBK.h"
 
+#include "ui/windows/WindowScreenFit.h"
+
 #include <QEvent>
 #include <QLayout>
 
@@ -39,7 +41,7 @@ bool WindowVBK::eventFilter(QObject* watched, QEvent* event)
 
 // The content is laid out in its own coordinates from the top of the window's content area, as if there were no
 // bars: so the controls (or the window's layout) move by the change in the bars' height, and the window's height
-// changes with it.
+// changes with it. Scrolled, the controls lie in the scroll area, which the fit places below the bars.
 void WindowVBK::layoutBars()
 {
     int top = 0;
@@ -52,12 +54,16 @@ void WindowVBK::layoutBars()
         top += barHeight;
     }
     const int delta = top - m_barsHeight;
-    if (delta == 0)
+    if (delta == 0) {
+        m_fit->Layout();
         return;
+    }
     m_barsHeight = top;
     // Taken before the limits move: raising the minimum height may already grow the window.
     const int newHeight = height() + delta;
-    if (QLayout* content = layout()) {
+    if (m_fit->Scrolls()) {
+        // The controls keep their places in the scrolled content.
+    } else if (QLayout* content = layout()) {
         QMargins margins = content->contentsMargins();
         margins.setTop(margins.top() + delta);
         content->setContentsMargins(margins);
@@ -68,9 +74,12 @@ void WindowVBK::layoutBars()
                 control->move(control->x(), control->y() + delta);
         }
     }
-    if (minimumHeight() > 0)
-        setMinimumHeight(std::max(0, minimumHeight() + delta));
-    if (maximumHeight() < QWIDGETSIZE_MAX)
-        setMaximumHeight(std::max(0, maximumHeight() + delta));
-    resize(width(), newHeight);
+    if (!m_fit->BarsChanged(delta)) {
+        if (minimumHeight() > 0)
+            setMinimumHeight(std::max(0, minimumHeight() + delta));
+        if (maximumHeight() < QWIDGETSIZE_MAX)
+            setMaximumHeight(std::max(0, maximumHeight() + delta));
+        resize(width(), newHeight);
+    }
+    m_fit->Layout();
 }

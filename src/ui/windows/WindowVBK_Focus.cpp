@@ -1,13 +1,17 @@
 #include "ui/windows/WindowVBK.h"
 
+#include "ui/windows/WindowScreenFit.h"
+
 namespace {
 
-// What Tab may stop on in the window: as the toolkit decides, and inside the window's area.
-bool takesTab(const QWidget* window, const QWidget* control)
+// What Tab may stop on in the window: as the toolkit decides, and inside the window's area (scrolled, inside the
+// whole of the scrolled content, where scrolling brings it into view).
+bool takesTab(const QWidget* window, const QWidget* content, const QWidget* control)
 {
+    const QWidget* area = content && content->isAncestorOf(control) ? content : window;
     return control != window && control->window() == window && control->isVisibleTo(window) && control->isEnabled()
         && (control->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !control->focusProxy()
-        && QRect(control->mapTo(window, QPoint(0, 0)), control->size()).intersects(window->rect());
+        && QRect(control->mapTo(area, QPoint(0, 0)), control->size()).intersects(area->rect());
 }
 
 } // namespace
@@ -17,7 +21,7 @@ bool WindowVBK::focusNextPrevChild(bool next)
     QWidget* from = focusWidget() ? focusWidget() : this;
     for (QWidget* control = next ? from->nextInFocusChain() : from->previousInFocusChain(); control != from;
          control = next ? control->nextInFocusChain() : control->previousInFocusChain()) {
-        if (takesTab(this, control)) {
+        if (takesTab(this, m_fit->Content(), control)) {
             control->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
         }
@@ -28,7 +32,7 @@ bool WindowVBK::focusNextPrevChild(bool next)
 void WindowVBK::focusFirstControl()
 {
     for (QWidget* control = nextInFocusChain(); control != this; control = control->nextInFocusChain()) {
-        if (takesTab(this, control)) {
+        if (takesTab(this, m_fit->Content(), control)) {
             control->setFocus(Qt::OtherFocusReason);
             return;
         }

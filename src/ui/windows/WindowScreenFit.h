@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QMargins>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QScrollArea>
+#include <QSize>
+#include <QWidget>
+
+class QScreen;
+class WindowVBK;
+
+// Keeps a window within the free area of the screen it opens on, its frame included. Where the screen has room for
+// the window's minimum size nothing changes. Where it has not, the window's limits become the room: its content
+// shrinks as far as the window's layout allows (SetShrinkable) and below that moves into a scroll area that fills the
+// window under its bars, keeping the size and places the window's code gave it, so that every control can be
+// scrolled to. The window's own code sets its limits and size as ever; the fit takes a change of them as a new wish.
+class WindowScreenFit : public QObject
+{
+public:
+    explicit WindowScreenFit(WindowVBK& window);
+    ~WindowScreenFit() override;
+
+    // The scroll area's name, so that the window library can tell it from the window's controls.
+    static const char* const kHostName;
+
+    // How far below its minimum size the window's layout still works.
+    void SetShrinkable(QSize give) { m_give = give.expandedTo(QSize(0, 0)); }
+
+    // Fits the window to the room of `screen` (by default the screen that shows it, or will show it). With
+    // bringSizeIn, also a size beyond the room whose minimum allows it is brought within the room; else only a
+    // minimum beyond the room, or a change of the window's limits while the fit holds them, is acted on.
+    void Fit(QScreen* screen = nullptr, bool bringSizeIn = true);
+    // The window moved: once the window manager has framed it, the room is measured again with its real frame.
+    void Moved();
+    // From the window's first showing on, a change of its screen, or of that screen's free area, fits it again, and so
+    // does the frame the window manager puts round it once it is known (when the window is first exposed).
+    void WatchScreen();
+    // The bars above the content changed height by delta; true when the fit holds the limits and took the change.
+    bool BarsChanged(int delta);
+    // Places the scroll area under the bars and sizes the content within it; nothing without one.
+    void Layout();
+    // A window the program placed (or the fit changed) is moved as little as it takes to lie, frame and all, on the
+    // free area of its screen.
+    void KeepOnScreen(QScreen* screen = nullptr);
+
+    // The content lies in a scroll area.
+    bool Scrolls() const { return m_content != nullptr; }
+    // The scrolled content that holds the window's controls; nullptr while they are the window's own.
+    QWidget* Content() const { return m_content; }
+    // Where the window's content lies, in the coordinates of the widget that holds its controls.
+    QRect ContentRect() const;
+    // Scrolls the control into view.
+    void Reveal(QWidget* control) const;
+    // The room of the screen for the window: its free area less the window's frame.
+    QRect Room(QScreen* screen) const;
+    // The frame the window manager puts round the window: its own once it has one, else the last one seen.
+    QMargins Frame() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QScreen* screenOf() const;
+    void installHost();
+    QSize smallest() const;
+
+    WindowVBK& m_window;
+    QSize m_give { 0, 0 };
+    // The limits the window's code asked for, while the fit holds others (m_fitted).
+    QSize m_wantedMinimum;
+    QSize m_wantedMaximum;
+    QSize m_appliedMinimum;
+    QSize m_appliedMaximum;
+    bool m_fitted = false;
+    bool m_busy = false;
+    QMargins m_frameUsed;
+    QPointer<QScrollArea> m_host;
+    QPointer<QWidget> m_content;
+    bool m_watching = false;
+    QMetaObject::Connection m_freeArea;
+};

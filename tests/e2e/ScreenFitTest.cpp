@@ -1,0 +1,136 @@
+// The windows on a screen too small for them, at double scale: each lies wholly on the screen, its frame included, and
+// every control of it can be reached. On a screen 1000 pixels high the main window gives its preview up and shows
+// Start Processing at once; on one 800 high its content scrolls, and Tab brings Start Processing into view.
+#include "ProgramEndToEnd.h"
+#include "WindowManagerView.h"
+
+using namespace E2E;
+
+namespace {
+
+constexpr int kScale = 2;
+// How long a window manager may take to place a window it shows.
+constexpr int kPlacedMs = 10000;
+
+// A point or an area of a window in its own points, as the screen's pixels.
+int px(int points)
+{
+    return points * kScale;
+}
+
+class DoubleScaleScreen : public ProgramEndToEnd
+{
+protected:
+    void SetUp() override
+    {
+        ProgramEndToEnd::SetUp();
+        ProgramScaleFactor = QString::number(kScale);
+    }
+
+    // Once the window manager has framed and placed the window (it may show it first where the window asked to be).
+    ::testing::AssertionResult OnScreen(WindowManagerView& places, const QString& window)
+    {
+        const QRect screen = places.Screen();
+        QRect framed;
+        if (Desktop::WaitFor([&] { return screen.contains(framed = places.Framed(window)); }, kPlacedMs))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+            << "the window's frame " << framed.x() << "," << framed.y() << " " << framed.width() << "x"
+            << framed.height() << " is not within the screen " << screen.width() << "x" << screen.height();
+    }
+
+    // Start Processing lies at the bottom of the main window, 25 points above it, wherever the window ends.
+    QPoint StartProcessing(WindowManagerView& places, const QString& main)
+    {
+        return { px(kStartProcessing[0]), places.Size(main).height() - px(25) };
+    }
+
+    void ExpectStartProcessingShowsTheFolderChooser(WindowManagerView& places, const QString& main)
+    {
+        const QPoint at = StartProcessing(places, main);
+        desk().Click(main, at.x(), at.y());
+        const QString chooser = desk().WaitWindow(kDestination);
+        ASSERT_FALSE(chooser.isEmpty()) << "Start Processing shows no folder chooser";
+        EXPECT_TRUE(OnScreen(places, chooser)) << "the folder chooser";
+        desk().Activate(chooser);
+        desk().Key(QStringLiteral("Escape"));
+        ASSERT_TRUE(desk().WaitNoWindow(kDestination));
+    }
+};
+
+class HalfHighScreen : public DoubleScaleScreen
+{
+protected:
+    static void SetUpTestSuite() { s_desktop = new Desktop(QSize(1600, 1000)); }
+};
+
+class LowScreen : public DoubleScaleScreen
+{
+protected:
+    static void SetUpTestSuite() { s_desktop = new Desktop(QSize(1600, 800)); }
+};
+
+} // namespace
+
+TEST_F(HalfHighScreen, EveryWindowFitsTheScreenAndStartProcessingIsWithinReach)
+{
+    Start({ MakePhoto(QStringLiteral("first.jpg"), Qt::darkGreen) });
+    WindowManagerView places(desk().Display());
+    const QString setup = desk().WaitWindow(kSetup);
+    ASSERT_FALSE(setup.isEmpty()) << "no setup assistant";
+    EXPECT_TRUE(OnScreen(places, setup));
+    // On to the Additional page, where the debugging options are turned on: Preferences then has its tallest pane.
+    ASSERT_TRUE(desk().KeyChanging(setup, QStringLiteral("Return")));
+    ASSERT_TRUE(desk().KeyChanging(setup, QStringLiteral("Return")));
+    ASSERT_TRUE(desk().ClickChanging(setup, px(200), px(59))) << "no debugging check box";
+    const QString main = FinishSetup(setup, [&] { return desk().KeyChanging(setup, QStringLiteral("Return")); });
+    ASSERT_FALSE(main.isEmpty());
+
+    ASSERT_TRUE(OnScreen(places, main));
+    ASSERT_NO_FATAL_FAILURE(ExpectStartProcessingShowsTheFolderChooser(places, main));
+
+    desk().Activate(main);
+    desk().Key(QStringLiteral("ctrl+comma"));
+    const QString preferences = desk().WaitWindow(kPreferences);
+    ASSERT_FALSE(preferences.isEmpty()) << "ctrl+, shows no Preferences";
+    EXPECT_TRUE(OnScreen(places, preferences));
+    desk().Click(preferences, px(230), px(30));
+    ASSERT_FALSE(desk().WaitWindow(QStringLiteral("^Debug$")).isEmpty()) << "no Debug pane";
+    // The window grows to the pane in steps.
+    ASSERT_TRUE(desk().WaitStill(preferences, places.Screen())) << "the Preferences window never settles";
+    EXPECT_TRUE(OnScreen(places, preferences));
+    desk().Close(preferences);
+    ASSERT_TRUE(desk().WaitNoWindow(QStringLiteral("^Debug$")));
+
+    // Help > About Tarnwick, the last item but one of the last menu.
+    ASSERT_TRUE(desk().ClickChanging(main, px(260), px(9))) << "no Help menu";
+    desk().Key(QStringLiteral("Up"));
+    desk().Key(QStringLiteral("Up"));
+    desk().Key(QStringLiteral("Return"));
+    const QString about = desk().WaitWindow(QStringLiteral("^Tarnwick 2$"));
+    ASSERT_FALSE(about.isEmpty()) << "no About window";
+    EXPECT_TRUE(OnScreen(places, about));
+    desk().Close(about);
+    ASSERT_TRUE(desk().WaitNoWindow(QStringLiteral("^Tarnwick 2$")));
+    Quit(main);
+}
+
+TEST_F(LowScreen, TheWindowsScrollWhereShrinkingIsNotEnoughAndTabBringsStartProcessingIntoView)
+{
+    Start({ MakePhoto(QStringLiteral("first.jpg"), Qt::darkGreen) });
+    WindowManagerView places(desk().Display());
+    const QString setup = desk().WaitWindow(kSetup);
+    ASSERT_FALSE(setup.isEmpty()) << "no setup assistant";
+    ASSERT_TRUE(OnScreen(places, setup));
+    const QString main = FinishSetup(setup, [&] { return desk().KeyChanging(setup, QStringLiteral("Return")); });
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_TRUE(OnScreen(places, main));
+
+    // Scrolled to the end, Start Processing shows at the window's bottom.
+    const QSize size = places.Size(main);
+    const QRect area(px(kStartProcessingArea.x()), size.height() - px(619 - kStartProcessingArea.y()),
+        px(kStartProcessingArea.width()), px(kStartProcessingArea.height()));
+    ASSERT_TRUE(desk().FocusInto(main, area)) << "Tab never brings Start Processing into view";
+    ASSERT_NO_FATAL_FAILURE(ExpectStartProcessingShowsTheFolderChooser(places, main));
+    Quit(main);
+}
