@@ -17,8 +17,13 @@
 #include <QWindow>
 
 #include <functional>
+#include <iterator>
 
 namespace {
+
+// When the frame is looked at again after a change: a window manager frames a window some time after it asked, and
+// frames it anew when it becomes resizable or not (a resize handle at its bottom), all without a word to the window.
+constexpr int kSettleMs[] = { 50, 150, 400, 1000, 2500 };
 
 // The last frame a window manager put round one of the program's windows: the guess for a window not yet framed.
 QMargins g_lastFrame;
@@ -60,6 +65,8 @@ const char* const WindowScreenFit::kHostName = "WindowScrollHostVBK";
 WindowScreenFit::WindowScreenFit(WindowVBK& window)
     : m_window(window)
 {
+    m_settle.setSingleShot(true);
+    connect(&m_settle, &QTimer::timeout, this, [this] { settleStep(); });
 }
 
 WindowScreenFit::~WindowScreenFit() = default;
@@ -144,6 +151,29 @@ void WindowScreenFit::Fit(QScreen* screen, bool bringSizeIn)
         w.resize(fitted.size);
     Layout();
     KeepOnScreen(screen);
+    if (!m_settling)
+        settle();
+}
+
+void WindowScreenFit::settle()
+{
+    m_settleStep = 0;
+    m_settle.start(kSettleMs[0]);
+}
+
+// A frame other than the one the window was fitted with fits it again, and keeps it, frame and all, on the screen.
+void WindowScreenFit::settleStep()
+{
+    if (m_window.isVisible()) {
+        const QMargins frame = frameOf(m_window);
+        if (!frame.isNull() && frame != m_frameUsed) {
+            const QScopedValueRollback<bool> settling(m_settling, true);
+            Fit();
+            KeepOnScreen();
+        }
+    }
+    if (++m_settleStep < int(std::size(kSettleMs)))
+        m_settle.start(kSettleMs[m_settleStep]);
 }
 
 void WindowScreenFit::Moved()
@@ -172,12 +202,15 @@ void WindowScreenFit::WatchScreen()
 }
 
 // A window manager frames a window before it shows it, without a word to the window; a frame other than the one the
-// window was fitted with is seen once the window is exposed, and the window is fitted again after the exposure.
+// window was fitted with is seen once the window is exposed, and the window is fitted again after the exposure, and
+// after the frame has settled.
 bool WindowScreenFit::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Expose && watched == m_window.windowHandle())
+    if (event->type() == QEvent::Expose && watched == m_window.windowHandle()) {
         QMetaObject::invokeMethod(
             this, [this] { Moved(); }, Qt::QueuedConnection);
+        settle();
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QScrollArea>
 #include <QSize>
+#include <QTimer>
 #include <QWidget>
 
 class QScreen;
@@ -63,6 +64,9 @@ protected:
 
 private:
     QScreen* screenOf() const;
+    // Looks at the window's frame again a few times over the next seconds (settleStep).
+    void settle();
+    void settleStep();
     void installHost();
     QSize smallest() const;
 
@@ -80,4 +84,7 @@ private:
     QPointer<QWidget> m_content;
     bool m_watching = false;
     QMetaObject::Connection m_freeArea;
+    QTimer m_settle;
+    int m_settleStep = 0;
+    bool m_settling = false;
 };
