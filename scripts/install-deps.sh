@@ -7,11 +7,12 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config ccache                # the build
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev        # the program
+  libxcb1-dev                                                        # the program: what the X server tells of frames and keys
   libmagick++-6.q16-dev liblcms2-dev libraw-dev                      # the program's picture kit, colour, camera raw
   libjpeg-dev libpng-dev libtiff-dev libgif-dev                      # the program's codecs
   imagemagick                                                        # tests: identify, and import for screenshots
   libgtest-dev libgmock-dev googletest libbenchmark-dev              # tests, benchmarks
-  xvfb xauth fonts-dejavu-core xdotool openbox libxcb1-dev           # end-to-end tests, xvfb-run
+  xvfb xauth fonts-dejavu-core xdotool openbox                       # end-to-end tests, xvfb-run
   xclip                                                              # end-to-end tests: read the clipboard the program fills
   adwaita-icon-theme                                                 # tests: a desktop theme's icons for file types
   clang-format                                                       # scripts/format.sh

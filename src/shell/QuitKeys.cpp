@@ -1,13 +1,13 @@
 #include "shell/QuitKeys.h"
 
+#include "platform/X11Connection.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
-
-#include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <memory>
@@ -77,12 +77,9 @@ public:
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
     {
-        if (eventType != "xcb_generic_event_t" || m_lower == 0)
+        const auto* press = X11Connection::EventOf<xcb_key_press_event_t>(eventType, message, XCB_KEY_PRESS);
+        if (!press || m_lower == 0)
             return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_KEY_PRESS)
-            return false;
-        const auto* press = static_cast<const xcb_key_press_event_t*>(message);
         // Caps Lock, Num Lock and the like do not count.
         constexpr uint16_t kModifiers = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_4;
         if ((press->state & kModifiers) != m_state || !isShutOut(press->event) || !isQuitLetter(press->detail))
@@ -139,10 +136,10 @@ void Install(const QKeySequence& keys, std::function<void()> quit)
         return;
     unserved = new UnservedKeyFilter(keys, qGuiApp);
     qGuiApp->installEventFilter(unserved);
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
+    xcb_connection_t* connection = X11Connection::Get();
+    if (!connection)
         return;
-    blocked = std::make_unique<BlockedWindowKeyFilter>(x11->connection(), keys);
+    blocked = std::make_unique<BlockedWindowKeyFilter>(connection, keys);
     qGuiApp->installNativeEventFilter(blocked.get());
 }
 

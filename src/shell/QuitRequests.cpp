@@ -3,6 +3,7 @@
 #include "foundation/CorePreferences.h"
 #include "foundation/GlobalMethods.h"
 #include "platform/SystemLog.h"
+#include "platform/X11Connection.h"
 #include "shell/menuMain.h"
 #include "shell/QuitKeys.h"
 #include "shell/ShellHooks.h"
@@ -15,11 +16,8 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <xcb/xcb.h>
-
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -79,20 +77,15 @@ class BlockedCloseFilter : public QAbstractNativeEventFilter
 {
 public:
     explicit BlockedCloseFilter(xcb_connection_t* connection)
-        : m_protocols(atom(connection, "WM_PROTOCOLS"))
-        , m_deleteWindow(atom(connection, "WM_DELETE_WINDOW"))
+        : m_protocols(X11Connection::Atom(connection, "WM_PROTOCOLS"))
+        , m_deleteWindow(X11Connection::Atom(connection, "WM_DELETE_WINDOW"))
     {
     }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
     {
-        if (eventType != "xcb_generic_event_t")
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
-            return false;
-        const auto* client = static_cast<const xcb_client_message_event_t*>(message);
-        if (client->format != 32 || client->type != m_protocols || client->data.data32[0] != m_deleteWindow)
+        const auto* client = X11Connection::EventOf<xcb_client_message_event_t>(eventType, message, XCB_CLIENT_MESSAGE);
+        if (!client || client->format != 32 || client->type != m_protocols || client->data.data32[0] != m_deleteWindow)
             return false;
         QWindow* modal = QGuiApplication::modalWindow();
         if (!modal || modal->winId() == client->window || !isMainWindow(client->window))
@@ -102,15 +95,6 @@ public:
     }
 
 private:
-    static xcb_atom_t atom(xcb_connection_t* connection, const char* name)
-    {
-        xcb_intern_atom_reply_t* reply
-            = xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name), nullptr);
-        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return value;
-    }
-
     static bool isMainWindow(xcb_window_t id)
     {
         const auto& isMain = Shell::Hooks().IsMainWindow;
@@ -128,10 +112,10 @@ private:
 
 void installBlockedClose()
 {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection())
+    xcb_connection_t* connection = X11Connection::Get();
+    if (!connection)
         return;
-    static BlockedCloseFilter filter(x11->connection());
+    static BlockedCloseFilter filter(connection);
     qGuiApp->installNativeEventFilter(&filter);
 }
 

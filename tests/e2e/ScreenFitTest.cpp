@@ -115,6 +115,26 @@ TEST_F(HalfHighScreen, EveryWindowFitsTheScreenAndStartProcessingIsWithinReach)
     Quit(main);
 }
 
+// A window manager frames a window anew without moving it (a resize handle once the window may be resized, a
+// thicker title bar): the program's windows are told the frame, and the main window shrinks to keep it on the screen.
+TEST_F(HalfHighScreen, AFrameToldAnewFitsTheMainWindowAgain)
+{
+    Start({ MakePhoto(QStringLiteral("first.jpg"), Qt::darkGreen) });
+    WindowManagerView places(desk().Display());
+    const QString setup = desk().WaitWindow(kSetup);
+    ASSERT_FALSE(setup.isEmpty()) << "no setup assistant";
+    const QString main = FinishSetup(setup, [&] { return desk().KeyChanging(setup, QStringLiteral("Return")); });
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_TRUE(OnScreen(places, main));
+
+    const QMargins thick(px(1), px(40), px(1), px(40));
+    places.SetFrame(main, thick);
+    const int room = places.Screen().height() - thick.top() - thick.bottom();
+    EXPECT_TRUE(Desktop::WaitFor([&] { return places.Size(main).height() <= room; }, kPlacedMs))
+        << "the main window is still " << places.Size(main).height() << " pixels high, with room for " << room;
+    Quit(main);
+}
+
 TEST_F(LowScreen, TheWindowsScrollWhereShrinkingIsNotEnoughAndTabBringsStartProcessingIntoView)
 {
     Start({ MakePhoto(QStringLiteral("first.jpg"), Qt::darkGreen) });

@@ -73,6 +73,15 @@ QRect WindowManagerView::Framed(const QString& window)
     return area;
 }
 
+void WindowManagerView::SetFrame(const QString& window, const QMargins& frame)
+{
+    const quint32 sides[]
+        = { quint32(frame.left()), quint32(frame.right()), quint32(frame.top()), quint32(frame.bottom()) };
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window.toUInt(), atom("_NET_FRAME_EXTENTS"),
+        XCB_ATOM_CARDINAL, 32, 4, sides);
+    xcb_flush(m_connection);
+}
+
 void WindowManagerView::Move(const QString& window, int x, int y)
 {
     const uint32_t place[] = { uint32_t(x), uint32_t(y) };

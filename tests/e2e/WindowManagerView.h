@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 #include <QString>
 
@@ -21,6 +22,8 @@ public:
     QSize Size(const QString& window);
     // The window with the frame the manager put round it (_NET_FRAME_EXTENTS: left, right, top, bottom).
     QRect Framed(const QString& window);
+    // Tells the window a frame, as a window manager does when it frames the window anew.
+    void SetFrame(const QString& window, const QMargins& frame);
     void Move(const QString& window, int x, int y);
     // The maximise button.
     void Maximise(const QString& window);

@@ -1,6 +1,7 @@
 #include "ui/windows/WindowScreenFit.h"
 
 #include "graphics/Graphics.h"
+#include "platform/WindowFrameExtents.h"
 #include "ui/windows/WindowFit.h"
 #include "ui/windows/WindowToolbarVBK.h"
 #include "ui/windows/WindowVBK.h"
@@ -17,13 +18,8 @@
 #include <QWindow>
 
 #include <functional>
-#include <iterator>
 
 namespace {
-
-// When the frame is looked at again after a change: a window manager frames a window some time after it asked, and
-// frames it anew when it becomes resizable or not (a resize handle at its bottom), all without a word to the window.
-constexpr int kSettleMs[] = { 50, 150, 400, 1000, 2500 };
 
 // The last frame a window manager put round one of the program's windows: the guess for a window not yet framed.
 QMargins g_lastFrame;
@@ -65,14 +61,16 @@ const char* const WindowScreenFit::kHostName = "WindowScrollHostVBK";
 WindowScreenFit::WindowScreenFit(WindowVBK& window)
     : m_window(window)
 {
-    m_settle.setSingleShot(true);
-    connect(&m_settle, &QTimer::timeout, this, [this] { settleStep(); });
 }
 
 WindowScreenFit::~WindowScreenFit() = default;
 
 QMargins WindowScreenFit::Frame() const
 {
+    if (const std::optional<QMargins> told = WindowFrameExtents::Of(m_window.windowHandle())) {
+        g_lastFrame = *told;
+        return *told;
+    }
     const QMargins own = frameOf(m_window);
     if (!own.isNull()) {
         g_lastFrame = own;
@@ -151,34 +149,11 @@ void WindowScreenFit::Fit(QScreen* screen, bool bringSizeIn)
         w.resize(fitted.size);
     Layout();
     KeepOnScreen(screen);
-    if (!m_settling)
-        settle();
-}
-
-void WindowScreenFit::settle()
-{
-    m_settleStep = 0;
-    m_settle.start(kSettleMs[0]);
-}
-
-// A frame other than the one the window was fitted with fits it again, and keeps it, frame and all, on the screen.
-void WindowScreenFit::settleStep()
-{
-    if (m_window.isVisible()) {
-        const QMargins frame = frameOf(m_window);
-        if (!frame.isNull() && frame != m_frameUsed) {
-            const QScopedValueRollback<bool> settling(m_settling, true);
-            Fit();
-            KeepOnScreen();
-        }
-    }
-    if (++m_settleStep < int(std::size(kSettleMs)))
-        m_settle.start(kSettleMs[m_settleStep]);
 }
 
 void WindowScreenFit::Moved()
 {
-    if (m_window.isVisible() && frameOf(m_window) != m_frameUsed)
+    if (m_window.isVisible() && Frame() != m_frameUsed)
         Fit();
 }
 
@@ -199,18 +174,23 @@ void WindowScreenFit::WatchScreen()
         Fit(screen);
     });
     handle->installEventFilter(this);
+    // A frame told anew (a resize handle once the fit lets the window be resized) moves no window: the room changes
+    // all the same.
+    WindowFrameExtents::WhenChanged(handle, this, [this] {
+        if (!m_window.isVisible())
+            return;
+        Fit();
+        KeepOnScreen();
+    });
 }
 
 // A window manager frames a window before it shows it, without a word to the window; a frame other than the one the
-// window was fitted with is seen once the window is exposed, and the window is fitted again after the exposure, and
-// after the frame has settled.
+// window was fitted with is seen once the window is exposed, and the window is fitted again after the exposure.
 bool WindowScreenFit::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Expose && watched == m_window.windowHandle()) {
+    if (event->type() == QEvent::Expose && watched == m_window.windowHandle())
         QMetaObject::invokeMethod(
             this, [this] { Moved(); }, Qt::QueuedConnection);
-        settle();
-    }
     return QObject::eventFilter(watched, event);
 }
 

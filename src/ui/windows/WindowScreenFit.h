@@ -6,7 +6,6 @@
 #include <QRect>
 #include <QScrollArea>
 #include <QSize>
-#include <QTimer>
 #include <QWidget>
 
 class QScreen;
@@ -56,7 +55,8 @@ public:
     void Reveal(QWidget* control) const;
     // The room of the screen for the window: its free area less the window's frame.
     QRect Room(QScreen* screen) const;
-    // The frame the window manager puts round the window: its own once it has one, else the last one seen.
+    // The frame the window manager puts round the window: as the window manager tells it, else as the toolkit sees it
+    // once the window has one, else the last one seen.
     QMargins Frame() const;
 
 protected:
@@ -64,9 +64,6 @@ protected:
 
 private:
     QScreen* screenOf() const;
-    // Looks at the window's frame again a few times over the next seconds (settleStep).
-    void settle();
-    void settleStep();
     void installHost();
     QSize smallest() const;
 
@@ -84,7 +81,4 @@ private:
     QPointer<QWidget> m_content;
     bool m_watching = false;
     QMetaObject::Connection m_freeArea;
-    QTimer m_settle;
-    int m_settleStep = 0;
-    bool m_settling = false;
 };
