@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 
@@ -149,9 +150,24 @@ void WindowVBK::Event_Close()
     Close();
 }
 
+// The toolkit asks the window system for a new size with the place it last heard of, and for a new place with the size
+// it last heard of; a late answer to an earlier request makes those the old ones, and the window manager then puts back
+// the program's last move or resize. A change the program makes is asked again whole where that happened; not one it
+// makes while it is told a change, which the window holds only in part until the telling is done.
+void WindowVBK::askGeometryMade()
+{
+    QWindow* handle = windowHandle();
+    if (m_toldGeometry || !handle || !isVisible() || windowState() != Qt::WindowNoState
+        || handle->geometry() == geometry())
+        return;
+    handle->setGeometry(geometry());
+}
+
 void WindowVBK::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    const QScopedValueRollback<bool> told(m_toldGeometry, m_toldGeometry || event->spontaneous());
+    askGeometryMade();
     // The window's code may have changed its limits.
     m_fit->Fit(nullptr, false);
     layoutBars();
@@ -164,6 +180,8 @@ void WindowVBK::resizeEvent(QResizeEvent* event)
 void WindowVBK::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
+    const QScopedValueRollback<bool> told(m_toldGeometry, m_toldGeometry || event->spontaneous());
+    askGeometryMade();
     m_fit->Moved();
     Moved();
 }

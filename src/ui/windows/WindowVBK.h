@@ -177,10 +177,13 @@ private:
     // Keeps a restored placement within the free area of the screen it lands on.
     void fitPlacement(WindowDimensionsVBK& dims);
     void layoutBars();
+    void askGeometryMade();
 
     int m_frame;
     int m_handle = 0;
     bool m_opened = false;
+    // A move or resize from the window system is being handled.
+    bool m_toldGeometry = false;
     bool m_resizeable = true;
     QSize m_minimumSize;
     QSize m_maximumSize;
