@@ -24,8 +24,7 @@ public:
 
     // Takes the current preset from the store and answers it as the controls show it: each number read for its own
     // meaning, then within its range (a scale side of -1, not given, shows as -1); the preset keeps what it holds
-    // until one is edited. With its aspect lock on, that size is the ratio kept from
-    // now on.
+    // until one is edited. With its aspect lock on, that size is the ratio kept from now on.
     TWSettings Load();
 
     // The edit rule: unless the controls are being filled, `write` sets its field and the store is saved. True when

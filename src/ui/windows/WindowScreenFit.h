@@ -35,7 +35,8 @@ public:
     // The window moved: once the window manager has framed it, the room is measured again with its real frame.
     void Moved();
     // From the window's first showing on, a change of its screen, or of that screen's free area, fits it again, and so
-    // does the frame the window manager puts round it once it is known (when the window is first exposed).
+    // does each frame the window manager tells the window, or, from one that tells none, the frame seen once the
+    // window is exposed.
     void WatchScreen();
     // The bars above the content changed height by delta; true when the fit holds the limits and took the change.
     bool BarsChanged(int delta);
