@@ -1,9 +1,43 @@
-// Where the run's windows open under a window manager: the first error log wholly on the screen, the name question
-// over the main window that asked it, wherever that window is.
+// Where the windows open under a window manager: on a screen with room, where the manager puts them; the first error
+// log wholly on the screen, the name question over the main window that asked it, wherever that window is.
 #include "ProgramEndToEnd.h"
 #include "WindowManagerView.h"
 
 using namespace E2E;
+
+namespace {
+
+constexpr int kFormatTab[] = { 315, 331 }; // main window
+
+// openbox puts a window it places on an empty screen in the screen's middle.
+::testing::AssertionResult WhereTheManagerPutsIt(WindowManagerView& places, const QString& window)
+{
+    const QPoint offCentre = places.Framed(window).center() - places.Screen().center();
+    if (offCentre.manhattanLength() <= 4)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the window was moved from the middle of the screen, where the window "
+                                            "manager put it, by "
+                                         << offCentre.x() << ", " << offCentre.y();
+}
+
+} // namespace
+
+// The program handles what the window manager tells a window as it places it (its frame) before a page turns or a tab
+// is chosen; the window is still where the manager put it after that.
+TEST_F(ProgramEndToEnd, OnAScreenWithRoomTheWindowsStayWhereTheWindowManagerPutsThem)
+{
+    Start({ MakePhoto(QStringLiteral("first.jpg"), Qt::darkGreen) });
+    WindowManagerView places(desk().Display());
+    const QString setup = desk().WaitWindow(kSetup);
+    ASSERT_FALSE(setup.isEmpty()) << "no setup assistant";
+    ASSERT_TRUE(desk().KeyChanging(setup, QStringLiteral("Return")));
+    EXPECT_TRUE(WhereTheManagerPutsIt(places, setup)) << "the setup assistant";
+    const QString main = FinishSetup(setup, [&] { return desk().KeyChanging(setup, QStringLiteral("Return")); });
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_TRUE(desk().ClickChanging(main, kFormatTab[0], kFormatTab[1])) << "no Format tab";
+    EXPECT_TRUE(WhereTheManagerPutsIt(places, main)) << "the main window";
+    Quit(main);
+}
 
 TEST_F(ProgramEndToEnd, TheRunsWindowsOpenOnTheScreenOverTheirMainWindow)
 {

@@ -175,13 +175,8 @@ void WindowScreenFit::WatchScreen()
     });
     handle->installEventFilter(this);
     // A frame told anew (a resize handle once the fit lets the window be resized) moves no window: the room changes
-    // all the same.
-    WindowFrameExtents::WhenChanged(handle, this, [this] {
-        if (!m_window.isVisible())
-            return;
-        Fit();
-        KeepOnScreen();
-    });
+    // all the same. Where the window manager placed the window stays its own choice.
+    WindowFrameExtents::WhenChanged(handle, this, [this] { Moved(); });
 }
 
 // A window manager frames a window before it shows it, without a word to the window; a frame other than the one the
