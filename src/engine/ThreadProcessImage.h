@@ -2,9 +2,10 @@
 
 #include "engine/PreviewSourceCache.h"
 #include "engine/ReadAhead.h"
+#include "engine/RunStatus.h"
 #include "files/OutputRecord.h"
 #include "foundation/OrderedPool.h"
-#include "foundation/ThreadVBK.h"
+#include "foundation/StatusThreadVBK.h"
 #include "job/FoundItemVBK.h"
 #include "job/TWSettings.h"
 #include "platform/codecs/GifModel.h"
@@ -31,9 +32,10 @@ class TiffWriter;
 
 // The worker that turns source files into processed images: a batch run into a destination folder, or the preview
 // render of one source into DestinationImage. The owner sets the start fields before Run and reads the published
-// fields only while the worker waits (see ThreadVBK); the worker gets its own copy of the settings. Finished reads
-// true once the run has reached the end of its list or the answer Stop, false after a destination error or a cancel.
-class ThreadProcessImage : public ThreadVBK
+// fields and the run's Status only while the worker waits (see ThreadVBK), and what the run posts at any time (see
+// StatusThreadVBK); the worker gets its own copy of the settings. Finished reads true once the run has reached the
+// end of its list or the answer Stop, false after a destination error or a cancel.
+class ThreadProcessImage : public StatusThreadVBK<RunStatus>
 {
 public:
     // Start fields, set by the owner before Run.
@@ -56,9 +58,6 @@ public:
     QImage DestinationScreenImage;
     QStringList ErrorMessages;
     double ThreadBeganAtTicks = 0;
-    bool ProgressShowRemaining = false;
-    QString ProgressTimeRemaining;
-    QString ProgressTimeElapsed;
     QString SleepMessage;
     // With a name question: the taken file is an output an earlier run made from this same source, unchanged since,
     // the source too (OutputRecord), and none of this run's sources or outputs. Any other file may be a person's
@@ -69,21 +68,8 @@ public:
     bool SleepAskedToRemember = false;
     qint32 SleepResponse = 0;
 
-    // The status the progress sheet shows: the base's fields and the run's times. The run posts it at each status
-    // update and while it waits for an image or a write (ThreadVBK::PostedStatus): the image it waits for, the time
-    // spent going on, and a cancel once it has seen one.
-    struct RunStatus : ThreadVBK::Status
-    {
-        bool ProgressShowRemaining = false;
-        QString ProgressTimeRemaining;
-        QString ProgressTimeElapsed;
-    };
-    // The status fields as one copy: for the owner while the worker waits.
-    RunStatus StatusFields() const;
-
 protected:
     void RunBody() override;
-    std::shared_ptr<Status> MakeStatus() const override;
     // Every hand-over to the owner shows the run as a plain one-image-after-another run would: the image being
     // encoded is put in place first.
     void SuspendForReason(int reason) override;
@@ -176,7 +162,7 @@ private:
     // Runs while the run waits for an image's work or for a write, at least every kWaitRecheck: a kill unwinds, a
     // cancel is posted at once, and the time spent is brought up to date.
     void WhileWaiting();
-    // The status fields of a run that stops before its next image.
+    // The status of a run that stops before its next image.
     void SetCancellingStatus();
     static constexpr std::chrono::milliseconds kWaitRecheck { 100 };
     OutputFormat ChooseOutputFormat(qint32 sourceType) const;

@@ -150,12 +150,12 @@ TEST_F(SheetBetweenHandOvers, TheLastOfABurstIsShownWhileTheWorkerWaits)
     std::atomic<bool> waiting { false };
     ScriptedRuns runs([&](ScriptedWorker& worker) {
         for (int image = 1; image <= 6; ++image) {
-            worker.LastMajorStatus = QStringLiteral("Processing image... %1.png").arg(image);
-            worker.LastMinorStatus = QStringLiteral("Images processed: %1 of 9").arg(image);
-            worker.ProgressMaximum = 100;
-            worker.ProgressValue = (image - 1) * 100 / 8;
-            worker.ProgressShowRemaining = true;
-            worker.ProgressTimeElapsed = QStringLiteral("00:00:0%1").arg(image);
+            worker.Status.LastMajorStatus = QStringLiteral("Processing image... %1.png").arg(image);
+            worker.Status.LastMinorStatus = QStringLiteral("Images processed: %1 of 9").arg(image);
+            worker.Status.ProgressMaximum = 100;
+            worker.Status.ProgressValue = (image - 1) * 100 / 8;
+            worker.Status.ProgressShowRemaining = true;
+            worker.Status.ProgressTimeElapsed = QStringLiteral("00:00:0%1").arg(image);
             worker.RequestGUIUpdate(false);
         }
         waiting = true;
