@@ -228,12 +228,14 @@ private:
     // image is not to be written, its reason in ErrorMessages; `cancelled` is set when the user chose Stop.
     FolderItem PrepareToSave(
         const FolderItem& source, qint32 kind, int index, int lastIndex, bool& cancelled, bool& replacing);
-    // The kinds of taken file that a remembered answer is kept for.
-    enum TakenKind { EarlierOutputOfSource = 0, OtherTakenFile = 1 };
+    // The kinds of taken file that a remembered answer is kept for: an earlier run's output of this same source, a
+    // name this run's own output took (another photo of the same name, written moments ago), and any other file (a
+    // person's original, or an earlier output of another photo).
+    enum TakenKind { EarlierOutputOfSource = 0, OutputOfThisRun = 1, OtherTakenFile = 2, TakenKinds = 3 };
+    TakenKind KindOfTaken(const FolderItem& taken, const FolderItem& source);
     qint32 AskAboutTakenName(const FolderItem& taken, TakenKind kind);
     void RememberAnswer(TakenKind kind, qint32 answer);
-    // Whether `taken` is an output an earlier run made from `source`, both unchanged since, and none of this run's
-    // own sources or outputs.
+    // Whether `taken` is an output an earlier run made from `source`, both unchanged since.
     bool IsEarlierOutputOf(const FolderItem& taken, const FolderItem& source);
     // Whether `taken` is the same file (device and inode) as a source after `index`, still to be read.
     bool IsWaitingSource(const FolderItem& taken, int index);
@@ -255,10 +257,11 @@ private:
     std::unique_ptr<OrderedPool<WriteOutcome>> m_writer;
 
     // The remembered answers, one for each TakenKind: an answer answers only for taken files of the kind it was
-    // given about, so a Replace given about an earlier output never replaces a file the program did not write from
-    // that source, and a file of the other kind is asked about until an answer about such a file is remembered.
-    bool HasRememberedReplaceDecision[2] = { false, false };
-    qint32 RememberedReplaceDecisionResponse[2] = { 0, 0 };
+    // given about: a Replace given about an earlier output never replaces a file the program did not write from that
+    // source, one given about a person's photo never replaces what this run has just written, and a file of another
+    // kind is asked about until an answer about such a file is remembered.
+    bool HasRememberedReplaceDecision[TakenKinds] = {};
+    qint32 RememberedReplaceDecisionResponse[TakenKinds] = {};
     // The record of outputs as it stood at the first taken name that needed it.
     std::optional<OutputRecord::Snapshot> m_record;
     // The last list index of each source file by device and inode, made at the first taken name.
