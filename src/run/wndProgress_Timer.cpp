@@ -45,6 +45,9 @@ void wndProgress::tmrThreadFinished_Action()
         case 2:
         case 3:
             m_tmrThreadFinished.stop();
+            // The question is about the image in hand, which the throttle may have kept from the sheet so far; the
+            // sheet stays as it is for as long as the question is up.
+            ShowHandedOverStatus(worker);
             OpenDecisionDialog(worker.SuspendReason(), worker.SleepMessage, worker.SleepTakenIsEarlierOutput);
             break;
         default:
