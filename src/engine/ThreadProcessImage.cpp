@@ -78,13 +78,10 @@ qint64 ThreadProcessImage::ReadAheadLimit(int threads)
 
 void ThreadProcessImage::PhaseReset(const QString& status)
 {
-    ProgressValue = 0;
-    ProgressMaximum = 0;
-    LastMajorStatus = status;
-    LastMinorStatus.clear();
-    ProgressTimeRemaining = kZeroDuration;
-    ProgressTimeElapsed = kZeroDuration;
-    ProgressShowRemaining = false;
+    Status = RunStatus {};
+    Status.LastMajorStatus = status;
+    Status.ProgressTimeRemaining = kZeroDuration;
+    Status.ProgressTimeElapsed = kZeroDuration;
     RequestGUIUpdate(true);
 }
 
@@ -260,14 +257,7 @@ void ThreadProcessImage::PublishProgress(const FolderItem& source, int index, in
     // A wait that saw the cancel has said so; the image in hand is finished without taking that back.
     if (m_cancelTold)
         return;
-    const RunStatus progress = ProgressOf(source, index, lastIndex, elapsed);
-    ProgressMaximum = progress.ProgressMaximum;
-    ProgressValue = progress.ProgressValue;
-    LastMajorStatus = progress.LastMajorStatus;
-    LastMinorStatus = progress.LastMinorStatus;
-    ProgressTimeRemaining = progress.ProgressTimeRemaining;
-    ProgressTimeElapsed = progress.ProgressTimeElapsed;
-    ProgressShowRemaining = progress.ProgressShowRemaining;
+    Status = ProgressOf(source, index, lastIndex, elapsed);
     RequestGUIUpdate(false);
 }
 

@@ -2,9 +2,10 @@
 
 #include "engine/PreviewSourceCache.h"
 #include "engine/ReadAhead.h"
+#include "engine/RunStatus.h"
 #include "files/OutputRecord.h"
 #include "foundation/OrderedPool.h"
-#include "foundation/ThreadVBK.h"
+#include "foundation/StatusThreadVBK.h"
 #include "job/FoundItemVBK.h"
 #include "job/TWSettings.h"
 #include "platform/codecs/GifModel.h"
@@ -31,9 +32,10 @@ class TiffWriter;
 
 // The worker that turns source files into processed images: a batch run into a destination folder, or the preview
 // render of one source into DestinationImage. The owner sets the start fields before Run and reads the published
-// fields only while the worker waits (see ThreadVBK); the worker gets its own copy of the settings. Finished reads
-// true once the run has reached the end of its list or the answer Stop, false after a destination error or a cancel.
-class ThreadProcessImage : public ThreadVBK
+// fields and the run's Status only while the worker waits (see ThreadVBK), and what the run posts at any time (see
+// StatusThreadVBK); the worker gets its own copy of the settings. Finished reads true once the run has reached the
+// end of its list or the answer Stop, false after a destination error or a cancel.
+class ThreadProcessImage : public StatusThreadVBK<RunStatus>
 {
 public:
     // Start fields, set by the owner before Run.
@@ -56,9 +58,6 @@ public:
     QImage DestinationScreenImage;
     QStringList ErrorMessages;
     double ThreadBeganAtTicks = 0;
-    bool ProgressShowRemaining = false;
-    QString ProgressTimeRemaining;
-    QString ProgressTimeElapsed;
     QString SleepMessage;
     // With a name question: the taken file is an output an earlier run made from this same source, unchanged since,
     // the source too (OutputRecord), and none of this run's sources or outputs. Any other file may be a person's
@@ -69,21 +68,8 @@ public:
     bool SleepAskedToRemember = false;
     qint32 SleepResponse = 0;
 
-    // The status the progress sheet shows: the base's fields and the run's times. The run posts it at each status
-    // update and while it waits for an image or a write (ThreadVBK::PostedStatus): the image it waits for, the time
-    // spent going on, and a cancel once it has seen one.
-    struct RunStatus : ThreadVBK::Status
-    {
-        bool ProgressShowRemaining = false;
-        QString ProgressTimeRemaining;
-        QString ProgressTimeElapsed;
-    };
-    // The status fields as one copy: for the owner while the worker waits.
-    RunStatus StatusFields() const;
-
 protected:
     void RunBody() override;
-    std::shared_ptr<Status> MakeStatus() const override;
     // Every hand-over to the owner shows the run as a plain one-image-after-another run would: the image being
     // encoded is put in place first.
     void SuspendForReason(int reason) override;
@@ -176,7 +162,7 @@ private:
     // Runs while the run waits for an image's work or for a write, at least every kWaitRecheck: a kill unwinds, a
     // cancel is posted at once, and the time spent is brought up to date.
     void WhileWaiting();
-    // The status fields of a run that stops before its next image.
+    // The status of a run that stops before its next image.
     void SetCancellingStatus();
     static constexpr std::chrono::milliseconds kWaitRecheck { 100 };
     OutputFormat ChooseOutputFormat(qint32 sourceType) const;
@@ -242,12 +228,14 @@ private:
     // image is not to be written, its reason in ErrorMessages; `cancelled` is set when the user chose Stop.
     FolderItem PrepareToSave(
         const FolderItem& source, qint32 kind, int index, int lastIndex, bool& cancelled, bool& replacing);
-    // The kinds of taken file that a remembered answer is kept for.
-    enum TakenKind { EarlierOutputOfSource = 0, OtherTakenFile = 1 };
+    // The kinds of taken file that a remembered answer is kept for: an earlier run's output of this same source, a
+    // name this run's own output took (another photo of the same name, written moments ago), and any other file (a
+    // person's original, or an earlier output of another photo).
+    enum TakenKind { EarlierOutputOfSource = 0, OutputOfThisRun = 1, OtherTakenFile = 2, TakenKinds = 3 };
+    TakenKind KindOfTaken(const FolderItem& taken, const FolderItem& source);
     qint32 AskAboutTakenName(const FolderItem& taken, TakenKind kind);
     void RememberAnswer(TakenKind kind, qint32 answer);
-    // Whether `taken` is an output an earlier run made from `source`, both unchanged since, and none of this run's
-    // own sources or outputs.
+    // Whether `taken` is an output an earlier run made from `source`, both unchanged since.
     bool IsEarlierOutputOf(const FolderItem& taken, const FolderItem& source);
     // Whether `taken` is the same file (device and inode) as a source after `index`, still to be read.
     bool IsWaitingSource(const FolderItem& taken, int index);
@@ -269,10 +257,11 @@ private:
     std::unique_ptr<OrderedPool<WriteOutcome>> m_writer;
 
     // The remembered answers, one for each TakenKind: an answer answers only for taken files of the kind it was
-    // given about, so a Replace given about an earlier output never replaces a file the program did not write from
-    // that source, and a file of the other kind is asked about until an answer about such a file is remembered.
-    bool HasRememberedReplaceDecision[2] = { false, false };
-    qint32 RememberedReplaceDecisionResponse[2] = { 0, 0 };
+    // given about: a Replace given about an earlier output never replaces a file the program did not write from that
+    // source, one given about a person's photo never replaces what this run has just written, and a file of another
+    // kind is asked about until an answer about such a file is remembered.
+    bool HasRememberedReplaceDecision[TakenKinds] = {};
+    qint32 RememberedReplaceDecisionResponse[TakenKinds] = {};
     // The record of outputs as it stood at the first taken name that needed it.
     std::optional<OutputRecord::Snapshot> m_record;
     // The last list index of each source file by device and inode, made at the first taken name.

@@ -36,9 +36,9 @@ FolderItem ThreadProcessImage::PrepareToSave(
     if (!destination.Exists())
         return destination;
 
-    // Return replaces, and a remembered Replace answers, for an earlier output of this same source only: any other
-    // file may be a person's original, or the output of another photo of the same name.
-    const TakenKind takenKind = IsEarlierOutputOf(destination, source) ? EarlierOutputOfSource : OtherTakenFile;
+    // Return replaces for an earlier output of this same source only: any other file may be a person's original, or
+    // the output of another photo of the same name.
+    const TakenKind takenKind = KindOfTaken(destination, source);
     const qint32 answer = HasRememberedReplaceDecision[takenKind] ? RememberedReplaceDecisionResponse[takenKind]
                                                                   : AskAboutTakenName(destination, takenKind);
     const QString quotedSource = u'"' + source.DisplayName() + u'"';
@@ -107,10 +107,18 @@ int ThreadProcessImage::SourceIndexOf(const FolderItem& taken)
     return found != SourceIndexByFile.end() ? found->second : -1;
 }
 
+ThreadProcessImage::TakenKind ThreadProcessImage::KindOfTaken(const FolderItem& taken, const FolderItem& source)
+{
+    // One of this run's sources is a person's photo, even where an earlier run wrote it.
+    if (SourceIndexOf(taken) >= 0)
+        return OtherTakenFile;
+    if (m_outputsNamed.count(taken.NativePath()) > 0)
+        return OutputOfThisRun;
+    return IsEarlierOutputOf(taken, source) ? EarlierOutputOfSource : OtherTakenFile;
+}
+
 bool ThreadProcessImage::IsEarlierOutputOf(const FolderItem& taken, const FolderItem& source)
 {
-    if (SourceIndexOf(taken) >= 0 || m_outputsNamed.count(taken.NativePath()) > 0)
-        return false;
     if (!m_record)
         m_record.emplace();
     return m_record->Of(taken, OutputRecord::SourceKeyOf(source)) == OutputRecord::Written::FromThisSource;

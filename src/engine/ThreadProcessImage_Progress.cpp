@@ -8,23 +8,7 @@
 
 #include <cmath>
 
-ThreadProcessImage::RunStatus ThreadProcessImage::StatusFields() const
-{
-    RunStatus status;
-    CopyStatusInto(status);
-    status.ProgressShowRemaining = ProgressShowRemaining;
-    status.ProgressTimeRemaining = ProgressTimeRemaining;
-    status.ProgressTimeElapsed = ProgressTimeElapsed;
-    return status;
-}
-
-std::shared_ptr<ThreadVBK::Status> ThreadProcessImage::MakeStatus() const
-{
-    return std::make_shared<RunStatus>(StatusFields());
-}
-
-ThreadProcessImage::RunStatus ThreadProcessImage::ProgressOf(
-    const FolderItem& source, int index, int lastIndex, double elapsed) const
+RunStatus ThreadProcessImage::ProgressOf(const FolderItem& source, int index, int lastIndex, double elapsed) const
 {
     RunStatus progress;
     progress.ProgressMaximum = 100;
@@ -42,18 +26,18 @@ ThreadProcessImage::RunStatus ThreadProcessImage::ProgressOf(
 
 void ThreadProcessImage::PostImageInHand(const FolderItem& source, int index, int lastIndex, double elapsed)
 {
-    // Posted only: the status fields, and so every hand-over, keep the status of the last image that loaded.
+    // Posted only: the run's Status, and so every hand-over, keeps the status of the last image that loaded.
     if (m_cancelTold || !FoundItemVBK::DeclaredSize(source.NativePath()))
         return;
-    PostStatus(std::make_shared<RunStatus>(ProgressOf(source, index, lastIndex, elapsed)));
+    PostStatus(ProgressOf(source, index, lastIndex, elapsed));
 }
 
 void ThreadProcessImage::SetCancellingStatus()
 {
-    LastMajorStatus = QStringLiteral("Cancelling...");
-    LastMinorStatus = QStringLiteral("Please wait.");
-    ProgressMaximum = 0;
-    ProgressValue = 0;
+    Status.LastMajorStatus = QStringLiteral("Cancelling...");
+    Status.LastMinorStatus = QStringLiteral("Please wait.");
+    Status.ProgressMaximum = 0;
+    Status.ProgressValue = 0;
 }
 
 void ThreadProcessImage::WhileWaiting()
@@ -62,8 +46,8 @@ void ThreadProcessImage::WhileWaiting()
     if (!DestinationIsFolder)
         return;
     const QString spent = OutputNaming::GetDuration(double(Clock::Ticks()) - ThreadBeganAtTicks);
-    if (ProgressShowRemaining)
-        ProgressTimeElapsed = spent;
+    if (Status.ProgressShowRemaining)
+        Status.ProgressTimeElapsed = spent;
     if (AskedToStop && !m_cancelTold) {
         // What the stop before the next image will say; the image in hand is finished first.
         m_cancelTold = true;
@@ -71,10 +55,10 @@ void ThreadProcessImage::WhileWaiting()
         PostStatus();
         return;
     }
-    const auto posted = std::dynamic_pointer_cast<const RunStatus>(PostedStatus());
+    const std::shared_ptr<const RunStatus> posted = PostedStatus();
     if (!posted || !posted->ProgressShowRemaining || posted->ProgressTimeElapsed == spent)
         return;
-    auto later = std::make_shared<RunStatus>(*posted);
-    later->ProgressTimeElapsed = spent;
+    RunStatus later = *posted;
+    later.ProgressTimeElapsed = spent;
     PostStatus(std::move(later));
 }

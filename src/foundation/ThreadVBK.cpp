@@ -271,59 +271,6 @@ void ThreadVBK::RequestGUIUpdate(bool force)
     SuspendForReason(-1);
 }
 
-std::shared_ptr<const ThreadVBK::Status> ThreadVBK::PostedStatus(quint64* number) const
-{
-    std::lock_guard lock(m_statusMutex);
-    if (number)
-        *number = m_postedStatusNumber;
-    return m_postedStatus;
-}
-
-void ThreadVBK::PostStatus()
-{
-    PostStatus(MakeStatus());
-}
-
-void ThreadVBK::PostStatus(std::shared_ptr<const Status> status)
-{
-    std::lock_guard lock(m_statusMutex);
-    m_postedStatus = std::move(status);
-    ++m_postedStatusNumber;
-}
-
-std::shared_ptr<ThreadVBK::Status> ThreadVBK::MakeStatus() const
-{
-    auto status = std::make_shared<Status>();
-    CopyStatusInto(*status);
-    return status;
-}
-
-void ThreadVBK::CopyStatusInto(Status& status) const
-{
-    status.LastMajorStatus = LastMajorStatus;
-    status.LastMinorStatus = LastMinorStatus;
-    status.ProgressMaximum = ProgressMaximum;
-    status.ProgressValue = ProgressValue;
-}
-
-void PostedStatusPace::HandedOver(const ThreadVBK& worker)
-{
-    worker.PostedStatus(&m_shown);
-    m_shownAtMicroseconds = Clock::Microseconds();
-}
-
-std::shared_ptr<const ThreadVBK::Status> PostedStatusPace::Due(const ThreadVBK& worker)
-{
-    quint64 number = 0;
-    std::shared_ptr<const ThreadVBK::Status> status = worker.PostedStatus(&number);
-    const double now = Clock::Microseconds();
-    if (!status || number == m_shown || !(m_shownAtMicroseconds + ThreadVBK::kGUIUpdateMicroseconds < now))
-        return nullptr;
-    m_shown = number;
-    m_shownAtMicroseconds = now;
-    return status;
-}
-
 void ThreadVBK::SuspendForReason(int reason)
 {
     {

@@ -16,10 +16,8 @@
 // sets SuspendReasonFinished and resumes it. Fields written by the worker before it suspends are read by the owner
 // only while it waits; answers written by the owner before Resume are read by the worker after it wakes.
 //
-// Besides, the worker posts a copy of its status fields at every RequestGUIUpdate, also at those the throttle drops,
-// and wherever else it has news while it works or waits (PostStatus): an owner that shows status reads the newest
-// copy at any time (PostedStatus), at its own pace (PostedStatusPace), so that an update the throttle dropped is
-// shown all the same, however long the worker then goes without a hand-over.
+// A worker with status to show keeps it in one value of its own type (StatusThreadVBK) and posts it at every
+// RequestGUIUpdate, also at those the throttle drops; a worker without status posts nothing.
 //
 // Workers are made with std::make_shared; the running thread keeps its worker alive, so an owner may drop its
 // pointer at any time. Kill is cooperative: the worker unwinds at its next check point (every suspension, Sleep,
@@ -43,11 +41,6 @@ public:
 
     // Stop request, written by the owner at any time, read by the worker at its checkpoints.
     std::atomic<bool> AskedToStop { false };
-    // Hand-over fields: written by the worker while it runs, read by the owner while it waits.
-    QString LastMajorStatus;
-    int ProgressMaximum = 0; // 0: no measured extent
-    int ProgressValue = 0;
-    QString LastMinorStatus;
     // 1 background (intake), 3 a batch run, 5 the default.
     int Priority = 5;
 
@@ -82,23 +75,10 @@ public:
     bool Killed() const { return m_killed.load(); }
     double GUILastUpdateMicroseconds() const { return m_guiLastUpdateMicroseconds; }
 
-    // A copy of the status fields as the worker posted it; a worker with status fields of its own posts a subclass.
-    struct Status
-    {
-        virtual ~Status() = default;
-        QString LastMajorStatus;
-        QString LastMinorStatus;
-        int ProgressMaximum = 0;
-        int ProgressValue = 0;
-    };
-    // Owner side, at any time: the status the worker posted last (null before its first post), and its number, one
-    // more at each post (0 before the first).
-    std::shared_ptr<const Status> PostedStatus(quint64* number = nullptr) const;
-
     // The throttle's period: at most one unforced update per this many microseconds.
     static constexpr double kGUIUpdateMicroseconds = 250000.0;
-    // Worker side. Posts the status fields, then suspends with reason -1 when forced or when more than 250,000 us
-    // have passed since the last update.
+    // Worker side. Posts the worker's status (PostStatus), then suspends with reason -1 when forced or when more than
+    // 250,000 us have passed since the last update.
     void RequestGUIUpdate(bool force);
     virtual void SuspendForReason(int reason);
     // Check points: unwind when the worker has been killed.
@@ -127,13 +107,9 @@ protected:
     void Suspend();
     // The run body is ending before its work is done: Finished stays false when it returns.
     void LeaveUnfinished() { m_leftUnfinished = true; }
-    // Worker side: posts a copy of the status fields as they are now (MakeStatus), or the status given.
-    void PostStatus();
-    void PostStatus(std::shared_ptr<const Status> status);
-    // The status fields as one copy. A worker with status fields of its own returns its subclass of Status, the
-    // base's fields filled by CopyStatusInto.
-    virtual std::shared_ptr<Status> MakeStatus() const;
-    void CopyStatusInto(Status& status) const;
+    // Worker side: posts the worker's status as it is now, for its owner to show between hand-overs. A worker
+    // without status (the base) posts nothing.
+    virtual void PostStatus() { }
 
 private:
     // The run frame: Fresh cleared, the body run, Finished set when it returns normally and not left unfinished.
@@ -154,24 +130,4 @@ private:
     const Interruption::HubRef m_killHub = std::make_shared<Interruption::Hub>();
     bool m_leftUnfinished = false; // the worker's own
     double m_guiLastUpdateMicroseconds = 0; // the worker's own
-    mutable std::mutex m_statusMutex;
-    std::shared_ptr<const Status> m_postedStatus; // guarded by m_statusMutex
-    quint64 m_postedStatusNumber = 0; // guarded by m_statusMutex
-};
-
-// An owner's pace for showing what a worker posts between its hand-overs: the newest posted status is due once it is
-// newer than what was shown last and more than the throttle's period has passed since then, so that the owner shows
-// status at the throttle's own rate, and an update the worker's throttle dropped at most that period late. Main
-// thread only, like the owner.
-class PostedStatusPace
-{
-public:
-    // The owner has just shown the worker's status fields at a hand-over (the worker waits).
-    void HandedOver(const ThreadVBK& worker);
-    // The worker's newest posted status when it is due; it counts as shown from now on. Null when none is due.
-    std::shared_ptr<const ThreadVBK::Status> Due(const ThreadVBK& worker);
-
-private:
-    quint64 m_shown = 0;
-    double m_shownAtMicroseconds = 0;
 };

@@ -70,8 +70,10 @@ protected:
 
 private:
     void CreateControls();
-    // One status copy, from a hand-over or posted meanwhile: each control written only when its value differs.
-    void CopyStatus(const ThreadProcessImage::RunStatus& status);
+    // One status, from a hand-over or posted meanwhile: each control written only when its value differs.
+    void CopyStatus(const RunStatus& status);
+    // The worker's own status, while it waits for the sheet.
+    void ShowHandedOverStatus(const ThreadProcessImage& worker);
     void OpenDecisionDialog(int reason, const QString& question, bool aboutEarlierOutput);
     void RunEnded();
     // Kills a worker still held and waits (bounded, the event loop turning) until it has left its work.

@@ -38,14 +38,16 @@ void wndProgress::tmrThreadFinished_Action()
     if (state == ThreadVBK::Suspended && worker.WaitsForOwner()) {
         switch (worker.SuspendReason()) {
         case -1:
-            CopyStatus(worker.StatusFields());
-            m_statusPace.HandedOver(worker);
+            ShowHandedOverStatus(worker);
             worker.SetSuspendReasonFinished(true);
             worker.Resume();
             break;
         case 2:
         case 3:
             m_tmrThreadFinished.stop();
+            // The question is about the image in hand, which the throttle may have kept from the sheet so far; the
+            // sheet stays as it is for as long as the question is up.
+            ShowHandedOverStatus(worker);
             OpenDecisionDialog(worker.SuspendReason(), worker.SleepMessage, worker.SleepTakenIsEarlierOutput);
             break;
         default:
@@ -53,15 +55,20 @@ void wndProgress::tmrThreadFinished_Action()
         }
     } else if (state == ThreadVBK::NotRunning) {
         RunEnded();
-    } else if (const std::shared_ptr<const ThreadVBK::Status> posted = m_statusPace.Due(worker)) {
+    } else if (const std::shared_ptr<const RunStatus> posted = m_statusPace.Due(worker)) {
         // The worker works or waits between hand-overs: what it posted since the last one, the throttle's dropped
         // updates included.
-        if (const auto* status = dynamic_cast<const ThreadProcessImage::RunStatus*>(posted.get()))
-            CopyStatus(*status);
+        CopyStatus(*posted);
     }
 }
 
-void wndProgress::CopyStatus(const ThreadProcessImage::RunStatus& status)
+void wndProgress::ShowHandedOverStatus(const ThreadProcessImage& worker)
+{
+    CopyStatus(worker.Status);
+    m_statusPace.HandedOver(worker);
+}
+
+void wndProgress::CopyStatus(const RunStatus& status)
 {
     setText(m_lblMessage, status.LastMajorStatus);
     setText(m_lblStatus, status.LastMinorStatus);

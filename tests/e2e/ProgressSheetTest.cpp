@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImageWriter>
 
+#include <functional>
 #include <set>
 
 using namespace E2E;
@@ -132,4 +133,75 @@ TEST_F(ProgressSheetDuringARun, TheSheetNamesTheLargePhotoInHandWithItsCountWhil
     ASSERT_TRUE(Desktop::WaitFor([&] { return entries(out) == all && !desk().HasWindow(kProgress); }))
         << entries(out).join(u' ').toStdString();
     Quit(main);
+}
+
+// A question about an output's name is asked over a sheet that names the photo asked about and its count, however
+// soon after the sheet's last update the run reached it. 24 photos on one core, every third a large one, and a
+// person's photo where the tenth one's output goes: the run works ahead while the sheet takes its updates, then
+// reaches q10.jpg moments after the last of them. The sheet behind the question reads as it reads behind the same
+// question in a run of the same names whose tenth photo is so large that the sheet names it and its count long
+// before the question.
+TEST_F(ProgressSheetDuringARun, WhileANameQuestionIsUpTheSheetNamesThePhotoAskedAbout)
+{
+    constexpr int kCount = 24;
+    constexpr int kAsked = 10;
+    // More than the work ahead of a one-core run may hold: its work begins once the run has reached it.
+    const QSize kLarger(9000, 7000);
+    const auto photos = [&](const QString& folder, const std::function<QString(int, const QString&)>& make) {
+        QDir().mkpath(Photos() + QLatin1Char('/') + folder);
+        QStringList made;
+        for (int number = 1; number <= kCount; ++number)
+            made << make(number, folder + QStringLiteral("/q%1.jpg").arg(number, 2, 10, QLatin1Char('0')));
+        return made;
+    };
+    const QStringList asInTheIssue = photos(QStringLiteral("run"), [&](int number, const QString& name) {
+        return MakePhoto(
+            name, QColor::fromHsv(number * 15, 200, 160), number % 3 == 0 ? QSize(6000, 4000) : QSize(320, 240));
+    });
+    const QStringList slowTenth = photos(QStringLiteral("reference"), [&](int number, const QString& name) {
+        return MakePhoto(name, QColor::fromHsv(number * 15, 200, 160), number == kAsked ? kLarger : QSize(320, 240));
+    });
+    // The sheet's status, bar and count behind the question about q10.jpg's output in `dest`; New Name, the
+    // question's default for a person's photo, lets the run go on to its end.
+    const auto sheetAtTheQuestion = [&](const QString& main, const QString& dest) {
+        QDir().mkpath(dest);
+        QImage theirs(64, 48, QImage::Format_RGB32);
+        theirs.fill(Qt::darkYellow);
+        EXPECT_TRUE(theirs.save(dest + QStringLiteral("/q10.jpg"), "JPEG"));
+        Process(main, dest);
+        if (HasFatalFailure())
+            return QImage();
+        const QString sheet = desk().WaitWindow(kProgress);
+        const QString question = desk().WaitWindow(kQuestion);
+        EXPECT_FALSE(question.isEmpty()) << "no question about q10.jpg";
+        const QImage told = desk().Shot(sheet);
+        desk().Activate(question);
+        desk().Key(QStringLiteral("Return"));
+        EXPECT_TRUE(Desktop::WaitFor([&] {
+            return entries(dest).size() == kCount + 1 && !desk().HasWindow(kProgress);
+        })) << entries(dest).join(u' ').toStdString();
+        return told.isNull() ? told : told.copy(kSheetStatus);
+    };
+
+    ProgramCores = QStringLiteral("0");
+    QString main = StartFirstTime(asInTheIssue);
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never all added";
+    const QImage told = sheetAtTheQuestion(main, m_account.file(QStringLiteral("dest")));
+    Quit(main);
+
+    Start(slowTenth);
+    main = desk().WaitWindow(kMain);
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never all added";
+    const QImage reference = sheetAtTheQuestion(main, m_account.file(QStringLiteral("reference")));
+    Quit(main);
+
+    ASSERT_FALSE(told.isNull());
+    ASSERT_FALSE(reference.isNull());
+    if (told != reference) {
+        told.save(QDir::currentPath() + QStringLiteral("/e2e-sheet-at-the-question.png"));
+        reference.save(QDir::currentPath() + QStringLiteral("/e2e-sheet-naming-q10.png"));
+    }
+    EXPECT_TRUE(told == reference) << "behind the question about q10.jpg the sheet names another photo or count";
 }

@@ -306,3 +306,44 @@ TEST_F(WhatReturnChooses, ReturnKeepsTheEarlierOutputOfAnotherPhotoOfTheSameName
         << entries(out).join(u' ').toStdString();
     Quit(main);
 }
+
+// A Replace remembered about a photo the program did not write never replaces what this run has just written: two
+// cameras' IMG_0001.jpg in one run, after a Replace remembered about a1.jpg, another program's file. The second
+// camera's output is asked about, New Name the default, and Return keeps the first camera's output.
+TEST_F(WhatReturnChooses, ARememberedReplaceNeverReplacesWhatThisRunHasJustWritten)
+{
+    const QString out = m_account.file(QStringLiteral("out"));
+    savePhoto(out + QStringLiteral("/a1.jpg"), Qt::darkYellow, { 160, 120 });
+    const Photo theirs = photoAt(out + QStringLiteral("/a1.jpg"));
+    const QStringList photos = { MakePhoto(QStringLiteral("a1.jpg"), Qt::darkGreen),
+        savePhoto(Photos() + QStringLiteral("/camA/IMG_0001.jpg"), Qt::darkBlue, { 320, 240 }),
+        savePhoto(Photos() + QStringLiteral("/camB/IMG_0001.jpg"), Qt::darkRed, { 200, 150 }) };
+    const QString main = StartFirstTime(photos);
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never added";
+    ASSERT_NO_FATAL_FAILURE(Process(main, out));
+
+    const QString aboutA1 = desk().WaitWindow(kQuestion);
+    ASSERT_FALSE(aboutA1.isEmpty()) << "no question about a1.jpg";
+    ASSERT_TRUE(desk().ClickChanging(aboutA1, kRemember[0], kRemember[1])) << "Remember this decision does not tick";
+    desk().Click(aboutA1, kReplace[0], kReplace[1]);
+    ASSERT_TRUE(Desktop::WaitFor([&] { return !desk().IsVisible(aboutA1); })) << "Replace does not close it";
+
+    ASSERT_TRUE(Desktop::WaitFor([&] { return desk().HasWindow(kQuestion) || !desk().HasWindow(kProgress); }))
+        << "the run never ends";
+    const bool asked = desk().HasWindow(kQuestion);
+    if (asked) {
+        const QString aboutCamB = desk().WaitWindow(kQuestion);
+        desk().Activate(aboutCamB);
+        ASSERT_NO_FATAL_FAILURE(ReturnCloses(aboutCamB));
+    }
+    ASSERT_TRUE(Desktop::WaitFor([&] { return !desk().HasWindow(kProgress); })) << "the run never ends";
+    EXPECT_TRUE(asked) << "camB's IMG_0001.jpg took the name of camA's output without a question";
+    EXPECT_FALSE(samePhoto(photoAt(out + QStringLiteral("/a1.jpg")), theirs)) << "Replace did not replace a1.jpg";
+    EXPECT_TRUE(wholePhoto(out + QStringLiteral("/IMG_0001.jpg"), { 320, 240 })) << "camA's output was replaced";
+    EXPECT_TRUE(wholePhoto(out + QStringLiteral("/IMG_0001.1.jpg"), { 200, 150 })) << "Return did not answer New Name";
+    EXPECT_EQ(entries(out),
+        (QStringList { QStringLiteral("IMG_0001.1.jpg"), QStringLiteral("IMG_0001.jpg"), QStringLiteral("a1.jpg") }))
+        << entries(out).join(u' ').toStdString();
+    Quit(main);
+}

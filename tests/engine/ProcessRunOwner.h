@@ -104,9 +104,10 @@ public:
 private:
     void record(ThreadProcessImage& worker)
     {
-        const HandOver h { worker.SuspendReason(), worker.LastMajorStatus, worker.LastMinorStatus,
-            worker.ProgressMaximum, worker.ProgressValue, worker.ProgressShowRemaining, worker.ProgressTimeRemaining,
-            worker.ProgressTimeElapsed };
+        const RunStatus& status = worker.Status;
+        const HandOver h { worker.SuspendReason(), status.LastMajorStatus, status.LastMinorStatus,
+            status.ProgressMaximum, status.ProgressValue, status.ProgressShowRemaining, status.ProgressTimeRemaining,
+            status.ProgressTimeElapsed };
         handOvers.push_back(h);
         if (h.reason == 1)
             pictures.push_back(worker.DestinationImage);

@@ -243,9 +243,12 @@ TEST(ThreadProcessImageThread, ANameQuestionSaysWhetherTheTakenFileIsAnEarlierOu
 }
 
 // A remembered answer answers only for the later taken files of the kind it was given about. An earlier run wrote
-// a.png and c.png; b.png and d.png are a person's photos. A Replace remembered about an earlier output replaces the
-// next earlier output without a question, while the person's photo is still asked about, New Name the default; any
-// other answer remembered about one kind leaves the other kind asked about, until an answer about it is remembered.
+// a.png and c.png; b.png and d.png are a person's photos; camA, camB and camC hold three photos named e.jpg, whose
+// outputs take one name in this run. A Replace remembered about an earlier output replaces the next earlier output
+// without a question, while the person's photo is still asked about, New Name the default; any other answer
+// remembered about one kind leaves the other kinds asked about, until an answer about it is remembered. A name this
+// run's own output took is a kind of its own: asked about, New Name the default, whatever was remembered about the
+// person's photos or the earlier outputs, and answered by what was remembered about such a name.
 TEST(ThreadProcessImageThread, ARememberedAnswerAnswersForTakenFilesOfItsOwnKindOnly)
 {
     struct Case
@@ -269,12 +272,27 @@ TEST(ThreadProcessImageThread, ARememberedAnswerAnswersForTakenFilesOfItsOwnKind
             { true, false }, { "a.1.png", "a.png", "b.1.png", "b.png", "c.1.png", "c.png", "d.png" }, true },
         { "Replace about b.png, then about a.png", { "b.jpg", "a.jpg", "c.jpg" },
             { { Replace, true }, { Replace, true } }, { false, true }, { "a.png", "b.png", "c.png", "d.png" }, false },
+        { "Replace about b.png, then two photos of one name", { "b.jpg", "camA/e.jpg", "camB/e.jpg" },
+            { { Replace, true }, { NewName, false } }, { false, false },
+            { "a.png", "b.png", "c.png", "d.png", "e.1.png", "e.png" }, false },
+        { "Replace about a.png, then two photos of one name", { "a.jpg", "camA/e.jpg", "camB/e.jpg" },
+            { { Replace, true }, { NewName, false } }, { true, false },
+            { "a.png", "b.png", "c.png", "d.png", "e.1.png", "e.png" }, true },
+        { "New Name about this run's e.png", { "camA/e.jpg", "camB/e.jpg", "camC/e.jpg" }, { { NewName, true } },
+            { false }, { "a.png", "b.png", "c.png", "d.png", "e.1.png", "e.2.png", "e.png" }, true },
+        { "Replace about this run's e.png, then b.png", { "camA/e.jpg", "camB/e.jpg", "b.jpg", "camC/e.jpg" },
+            { { Replace, true }, { NewName, false } }, { false, false },
+            { "a.png", "b.1.png", "b.png", "c.png", "d.png", "e.png" }, true },
     };
     for (const Case& c : cases) {
         TestSupport::TempDir src;
         TestSupport::TempDir out;
         for (const char* name : { "a.jpg", "b.jpg", "c.jpg", "d.jpg" })
             ImageFixtures::WriteJpeg(src.file(name), ImageFixtures::Pattern(16, 12));
+        for (const char* folder : { "camA", "camB", "camC" }) {
+            QDir().mkpath(src.file(folder));
+            ImageFixtures::WriteJpeg(src.file(folder + QStringLiteral("/e.jpg")), ImageFixtures::Pattern(16, 12));
+        }
         TWSettings settings;
         settings.NewFormatKind = 1;
         ProcessRunOwner earlier;

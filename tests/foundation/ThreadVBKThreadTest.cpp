@@ -1,3 +1,4 @@
+#include "foundation/StatusThreadVBK.h"
 #include "foundation/ThreadPoller.h"
 #include "foundation/ThreadVBK.h"
 #include "platform/Clock.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-class Worker : public ThreadVBK
+class Worker : public StatusThreadVBK<WorkerStatus>
 {
 public:
     explicit Worker(std::function<void(Worker&)> body = {})
@@ -120,14 +121,14 @@ TEST(ThreadVBK, UpdatesTheThrottleDropsArePostedAndShownAtItsPace)
     std::atomic<bool> open { false };
     auto worker = std::make_shared<Worker>([&](Worker& self) {
         for (int i = 1; i <= 5; ++i) {
-            self.LastMajorStatus = QString::number(i);
-            self.ProgressValue = i;
+            self.Status.LastMajorStatus = QString::number(i);
+            self.Status.ProgressValue = i;
             self.RequestGUIUpdate(false);
         }
         waiting = true;
         while (!open)
             self.Sleep(1);
-        self.LastMajorStatus = QStringLiteral("end");
+        self.Status.LastMajorStatus = QStringLiteral("end");
         self.RequestGUIUpdate(true);
     });
     const auto cleanUp = qScopeGuard([&] {
@@ -140,14 +141,14 @@ TEST(ThreadVBK, UpdatesTheThrottleDropsArePostedAndShownAtItsPace)
     worker->Run();
     PostedStatusPace pace;
     ASSERT_TRUE(waitFor([&] { return worker->WaitsForOwner(); }));
-    EXPECT_EQ(worker->LastMajorStatus, "1");
+    EXPECT_EQ(worker->Status.LastMajorStatus, "1");
     pace.HandedOver(*worker);
     ThreadPoller::Answer(*worker);
     ASSERT_TRUE(waitFor([&] { return waiting.load(); }));
     EXPECT_FALSE(worker->WaitsForOwner()); // one hand-over for the burst: the throttle keeps its rate
 
     quint64 number = 0;
-    const std::shared_ptr<const ThreadVBK::Status> newest = worker->PostedStatus(&number);
+    const std::shared_ptr<const WorkerStatus> newest = worker->PostedStatus(&number);
     ASSERT_NE(newest, nullptr);
     EXPECT_EQ(number, 5u);
     EXPECT_EQ(newest->LastMajorStatus, "5");
@@ -156,7 +157,7 @@ TEST(ThreadVBK, UpdatesTheThrottleDropsArePostedAndShownAtItsPace)
     now = now + ThreadVBK::kGUIUpdateMicroseconds;
     EXPECT_EQ(pace.Due(*worker), nullptr); // exactly one period after it: not yet
     now = now + 1;
-    const std::shared_ptr<const ThreadVBK::Status> due = pace.Due(*worker);
+    const std::shared_ptr<const WorkerStatus> due = pace.Due(*worker);
     ASSERT_NE(due, nullptr);
     EXPECT_EQ(due->LastMajorStatus, "5");
     now = now + 1e6;
@@ -306,8 +307,8 @@ TEST(ThreadVBK, HandOverSurvivesManySuspensionsAndAKillWhileTheOwnerSideIsHammer
     constexpr int kRounds = 3000;
     auto worker = std::make_shared<Worker>([](Worker& self) {
         for (int i = 1;; ++i) {
-            self.ProgressValue = i;
-            self.LastMajorStatus = QString::number(i);
+            self.Status.ProgressValue = i;
+            self.Status.LastMajorStatus = QString::number(i);
             self.SuspendForReason(-1);
         }
     });
@@ -328,7 +329,7 @@ TEST(ThreadVBK, HandOverSurvivesManySuspensionsAndAKillWhileTheOwnerSideIsHammer
     for (const QDeadlineTimer guard(TestSupport::kHangGuardMs); seen < kRounds && !guard.hasExpired();) {
         if (worker->WaitsForOwner()) {
             ++seen;
-            consistent = consistent && worker->LastMajorStatus == QString::number(worker->ProgressValue);
+            consistent = consistent && worker->Status.LastMajorStatus == QString::number(worker->Status.ProgressValue);
             ThreadPoller::Answer(*worker);
         }
     }
@@ -457,7 +458,7 @@ TEST(ThreadPoller, AKilledWorkerEndsOnlyWhenItsThreadHasLeftItsBody)
             ~LastWords()
             {
                 release.Wait();
-                self.LastMinorStatus = QStringLiteral("unwound");
+                self.Status.LastMinorStatus = QStringLiteral("unwound");
             }
         } lastWords { self, *release };
         *inBody = true;
@@ -467,7 +468,10 @@ TEST(ThreadPoller, AKilledWorkerEndsOnlyWhenItsThreadHasLeftItsBody)
     const TestSupport::OpenAtEnd released(*release);
     ThreadPoller poller;
     QString seen;
-    poller.Ended = [&](const std::shared_ptr<ThreadVBK>& ended) { seen = ended->LastMinorStatus; };
+    poller.Ended = [&](const std::shared_ptr<ThreadVBK>& ended) {
+        if (ended == worker)
+            seen = worker->Status.LastMinorStatus;
+    };
     worker->Run();
     poller.Track(worker);
     ASSERT_TRUE(waitFor([&] { return inBody->load(); }));

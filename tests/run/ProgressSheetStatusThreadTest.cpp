@@ -150,12 +150,12 @@ TEST_F(SheetBetweenHandOvers, TheLastOfABurstIsShownWhileTheWorkerWaits)
     std::atomic<bool> waiting { false };
     ScriptedRuns runs([&](ScriptedWorker& worker) {
         for (int image = 1; image <= 6; ++image) {
-            worker.LastMajorStatus = QStringLiteral("Processing image... %1.png").arg(image);
-            worker.LastMinorStatus = QStringLiteral("Images processed: %1 of 9").arg(image);
-            worker.ProgressMaximum = 100;
-            worker.ProgressValue = (image - 1) * 100 / 8;
-            worker.ProgressShowRemaining = true;
-            worker.ProgressTimeElapsed = QStringLiteral("00:00:0%1").arg(image);
+            worker.Status.LastMajorStatus = QStringLiteral("Processing image... %1.png").arg(image);
+            worker.Status.LastMinorStatus = QStringLiteral("Images processed: %1 of 9").arg(image);
+            worker.Status.ProgressMaximum = 100;
+            worker.Status.ProgressValue = (image - 1) * 100 / 8;
+            worker.Status.ProgressShowRemaining = true;
+            worker.Status.ProgressTimeElapsed = QStringLiteral("00:00:0%1").arg(image);
             worker.RequestGUIUpdate(false);
         }
         waiting = true;
@@ -172,6 +172,31 @@ TEST_F(SheetBetweenHandOvers, TheLastOfABurstIsShownWhileTheWorkerWaits)
     EXPECT_EQ(sheet->lblTimeSpent()->text(), "00:00:06");
     hold.open = true;
     EXPECT_TRUE(ended());
+}
+
+// A name question right after a burst of updates that the throttle dropped (the clock stands still): before the
+// question opens, the sheet shows the last of the burst, the image the question is about.
+TEST_F(SheetBetweenHandOvers, ANameQuestionIsAskedOverTheImageItIsAbout)
+{
+    std::atomic<double> now { 1000e6 };
+    Clock::SetMicrosecondSource([&] { return now.load(); });
+    const auto realClock = qScopeGuard([] { Clock::SetMicrosecondSource({}); });
+    ScriptedRuns runs([&](ScriptedWorker& worker) {
+        for (int image = 1; image <= 3; ++image) {
+            worker.Status.LastMajorStatus = QStringLiteral("Processing image... %1.png").arg(image);
+            worker.Status.LastMinorStatus = QStringLiteral("Images processed: %1 of 9").arg(image);
+            worker.Status.ProgressMaximum = 100;
+            worker.Status.ProgressValue = (image - 1) * 100 / 8;
+            worker.RequestGUIUpdate(false);
+        }
+        worker.SleepMessage = QStringLiteral("It appears the file \"3.png\" already exists at the destination.");
+        worker.SuspendForReason(2);
+    });
+    start(1);
+    ASSERT_NE(WaitForWindow<RunDecisionDialog>(), nullptr) << "no question";
+    EXPECT_EQ(sheet->lblMessage()->text(), "Processing image... 3.png");
+    EXPECT_EQ(sheet->lblStatus()->text(), "Images processed: 3 of 9");
+    EXPECT_EQ(sheet->progStatus()->value(), 25);
 }
 
 // Two quick images, then one whose work takes long: while the run waits for it the sheet names it with its count,

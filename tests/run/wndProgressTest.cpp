@@ -37,13 +37,13 @@ struct Status
 
 void publish(ScriptedWorker& worker, const Status& s)
 {
-    worker.LastMajorStatus = s.major;
-    worker.LastMinorStatus = s.minor;
-    worker.ProgressMaximum = s.maximum;
-    worker.ProgressValue = s.value;
-    worker.ProgressShowRemaining = s.showRemaining;
-    worker.ProgressTimeRemaining = s.remaining;
-    worker.ProgressTimeElapsed = s.elapsed;
+    worker.Status.LastMajorStatus = s.major;
+    worker.Status.LastMinorStatus = s.minor;
+    worker.Status.ProgressMaximum = s.maximum;
+    worker.Status.ProgressValue = s.value;
+    worker.Status.ProgressShowRemaining = s.showRemaining;
+    worker.Status.ProgressTimeRemaining = s.remaining;
+    worker.Status.ProgressTimeElapsed = s.elapsed;
 }
 
 class ProgressSheet : public ::testing::Test
