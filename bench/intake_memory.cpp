@@ -71,8 +71,8 @@ void makeFolder(const QDir& originals, const QDir& photos, int rows)
     const PictureRef photo = BenchPhotos::MakeDetailedPhoto(2560, 1600, 11);
     Codecs::JpegWriteOptions cameraOptions = plain;
     cameraOptions.icc = srgbProfile();
-    cameraOptions.exif = BenchPhotos::MakeCameraExif(jpegBytes(*BenchPhotos::MakeDetailedPhoto(320, 200, 11), 80),
-        32 * 1024);
+    cameraOptions.exif
+        = BenchPhotos::MakeCameraExif(jpegBytes(*BenchPhotos::MakeDetailedPhoto(320, 200, 11), 80), 32 * 1024);
     Codecs::WriteJpeg(camera, *photo, cameraOptions);
     const QString originalsOf[] = { wallpaper, camera };
     for (int i = 0; i < rows; ++i) {
