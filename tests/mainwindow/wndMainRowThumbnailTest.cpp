@@ -1,6 +1,12 @@
 #include "MainWindowFixture.h"
 #include "SourceImages.h"
 
+#include "support/IccProfiles.h"
+#include "support/ImageFixtures.h"
+
+#include "engine/ThreadProcessImage.h"
+#include "files/SmartFolderItemVBK.h"
+#include "foundation/ThreadPoller.h"
 #include "graphics/ExtensionGraphics.h"
 #include "job/FoundItemVBK.h"
 #include "mainwindow/SourceRow.h"
@@ -59,9 +65,48 @@ TEST_F(RowThumbnail, RowsDrawTheSamePixelsAsAThumbnailHeldWhole)
     const QImage kept = GuiTestKit::Grab(list->viewport());
 
     for (int row = 0; row < list->ListCount(); ++row)
-        list->RowPictureRetina(
-            row, pairMadeTheOldWay(SourceRow::Item(list->RowTag(row))->IntakePath));
+        list->RowPictureRetina(row, pairMadeTheOldWay(SourceRow::Item(list->RowTag(row))->IntakePath));
     const QImage whole = GuiTestKit::Grab(list->viewport());
     ASSERT_EQ(kept.size(), whole.size());
     EXPECT_TRUE(kept == whole);
+}
+
+// A listed photo keeps none of its metadata: a run takes it from the file as the file is when the run reads it, as it
+// takes the pixels. A photo whose EXIF, XMP and profile changed after it was listed gives an output with the new ones.
+TEST_F(RowThumbnail, ARunCarriesTheMetadataTheFileHoldsWhenTheRunReadsIt)
+{
+    QTemporaryDir dir, outputs;
+    const QString path = QDir(dir.path()).filePath("photo.jpg");
+    const auto writePhoto = [&](char fill) {
+        ImageFixtures::JpegOptions options;
+        options.exif = QByteArray("Exif\0\0MM\0*\0\0\0\x08\0\0", 16) + QByteArray(3000, fill);
+        options.xmp = QByteArray("http://ns.adobe.com/xap/1.0/\0<x/>", 33) + QByteArray(500, fill);
+        options.icc = IccProfiles::PaddedRgb(fill == 'a' ? 4000 : 9000);
+        ImageFixtures::WriteJpeg(path, detailed(120, 80, false), options);
+        return FoundItemVBK(path);
+    };
+    writePhoto('a');
+    wndMain* window = NewMainWindow();
+    window->cvsPreview_DropObject({ path });
+    ASSERT_TRUE(WaitForIntake(window));
+    ASSERT_EQ(window->lstFiles()->ListCount(), 1);
+    const FoundItemVBK now = writePhoto('b');
+
+    auto worker = std::make_shared<ThreadProcessImage>();
+    worker->UseSettings = true;
+    worker->DestinationFolder = FolderItem(outputs.path());
+    worker->DestinationIsFolder = true;
+    worker->SourceItem.push_back(SourceRow::Item(window->lstFiles()->RowTag(0))->Item->GetFile());
+    bool ended = false;
+    ThreadPoller poller(10);
+    poller.AllEnded = [&] { ended = true; };
+    worker->Run();
+    poller.Track(worker);
+    ASSERT_TRUE(GuiTestKit::WaitFor([&] { return ended; }));
+    const QStringList written = QDir(outputs.path()).entryList(QDir::Files);
+    ASSERT_EQ(written.size(), 1) << worker->ErrorMessages.join('\n').toStdString();
+    const FoundItemVBK output(QDir(outputs.path()).filePath(written.first()));
+    EXPECT_EQ(output.JPEGEXIFData, now.JPEGEXIFData);
+    EXPECT_EQ(output.JPEGXMPData, now.JPEGXMPData);
+    EXPECT_EQ(output.JPEGProfileData, now.JPEGProfileData);
 }
