@@ -16,7 +16,8 @@ class ListThumbnail
 {
 public:
     // The thumbnail of `pic2x`, kept in `store` when one is given.
-    static std::shared_ptr<const ListThumbnail> Keep(const Picture& pic2x, const std::shared_ptr<ThumbnailStore>& store);
+    static std::shared_ptr<const ListThumbnail> Keep(
+        const Picture& pic2x, const std::shared_ptr<ThumbnailStore>& store);
 
     // The pair to draw (PictureVBK of the 2x member); nil when the kept bytes cannot be read back.
     PictureVBKRef Make() const;
