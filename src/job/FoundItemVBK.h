@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/ListThumbnail.h"
 #include "platform/codecs/GifModel.h"
 #include "platform/Picture.h"
 #include "platform/PictureRows.h"
@@ -12,7 +13,6 @@
 #include <memory>
 #include <optional>
 
-class PictureVBK;
 class SmartFolderItemVBK;
 
 // The source item: one image file as the program holds it. Making one imports the file at once with the importer
@@ -69,9 +69,14 @@ public:
     // What the item holds, counted as DecodingBytes counts: its picture and mask, every frame of its GIF and its
     // metadata blocks.
     qint64 HeldBytes() const;
+    // Lets go of what only a run's own import of the file needs (ImportedPicture, GIFData and every metadata block),
+    // keeping what the list and the preview show: a listed item costs a few hundred bytes, whatever its file carries.
+    // A run and a preview read the file again and take all of it from there.
+    void KeepListedFieldsOnly();
 
     std::shared_ptr<SmartFolderItemVBK> Item; // the source file; null when it vanished during the import
-    std::shared_ptr<PictureVBK> Preview; // the list thumbnail, set by the intake thread
+    // The list thumbnail, set by the intake thread; kept compactly (Preview->Make() gives the pair to draw).
+    ListThumbnailRef Preview;
     // The file's canonical path when the intake made the item, the list's key for it (the file may move since);
     // empty for an item a run made.
     QString IntakePath;

@@ -60,6 +60,16 @@ qint64 FoundItemVBK::HeldBytes() const
     return bytes;
 }
 
+void FoundItemVBK::KeepListedFieldsOnly()
+{
+    ImportedPicture = nullptr;
+    GIFData = nullptr;
+    for (QByteArray* block : { &JPEGProfileData, &JPEGXMPData, &JPEGEXIFData, &TIFFCopyright, &TIFFDateTime,
+             &TIFFDocumentName, &TIFFHostComputer, &TIFFImageDescription, &TIFFModel, &TIFFPageName, &TIFFSoftware,
+             &PNGICCName, &PNGICCProfile, &TIFFColorProfile, &TIFFXMP })
+        *block = QByteArray();
+}
+
 bool FoundItemVBK::ReadsRows(const QString& path)
 {
     JpegImage header;

@@ -2,7 +2,6 @@
 
 #include "foundation/OrderedPool.h"
 #include "graphics/ExtensionGraphics.h"
-#include "graphics/PictureVBK.h"
 #include "job/FoundItemVBK.h"
 #include "job/PictureLikeness.h"
 #include "platform/LargeBuffer.h"
@@ -58,6 +57,7 @@ std::shared_ptr<ThreadAddItem> ThreadAddItem::SetUp(const FolderItem& startItem)
     thread->StartItem = startItem;
     thread->DestinationWidth = 32;
     thread->DestinationHeight = 32;
+    thread->Thumbnails = std::make_shared<ThumbnailStore>();
     thread->Priority = 1;
     return thread;
 }
@@ -188,18 +188,17 @@ std::shared_ptr<FoundItemVBK> ThreadAddItem::MakeItem(const FolderItem& item) co
         found = std::make_shared<FoundItemVBK>(item.NativePath(), options);
         if (found->FailedToLoad)
             return nullptr;
-        PictureRef thumbnail
+        const PictureRef thumbnail
             = ExtensionGraphics::ScaleVBK(found->ImportedPicture, boxWidth, boxHeight, true, true, true, true);
-        found->Preview = std::make_shared<PictureVBK>(nullptr, std::move(thumbnail));
+        found->Preview = ListThumbnail::Keep(Checked(thumbnail), Thumbnails);
     } catch (const std::exception& e) {
         // One bad file (a picture over the budget, a reader's exception) costs that file, never the walk.
         SystemLog::Log(QStringLiteral("Could not add \"%1\": %2").arg(item.NativePath(), QString::fromUtf8(e.what())));
         return nullptr;
     }
     found->IntakePath = item.NativePath();
-    // The list keeps small pictures only; a preview or a run imports the file again.
-    found->ImportedPicture = nullptr;
-    found->GIFData = nullptr;
+    // A preview or a run imports the file again, and takes its picture and metadata from there.
+    found->KeepListedFieldsOnly();
     return found;
 }
 

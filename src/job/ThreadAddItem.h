@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/ThreadVBK.h"
+#include "graphics/ThumbnailStore.h"
 #include "job/ListedFiles.h"
 #include "platform/FolderItem.h"
 
@@ -29,14 +30,14 @@ class FoundItemVBK;
 class ThreadAddItem : public ThreadVBK
 {
 public:
-    // The main window's set-up: StartItem, the 32 x 32 thumbnail box, priority 1. The thread reads Fresh until it
-    // starts.
+    // The main window's set-up: StartItem, the 32 x 32 thumbnail box, a thumbnail store, priority 1. The thread reads
+    // Fresh until it starts.
     static std::shared_ptr<ThreadAddItem> SetUp(const FolderItem& startItem);
 
     // Items made since the last hand-over, in the order made. The thread appends while it runs; the owner reads and
     // empties it only while the thread waits for it.
     QList<std::shared_ptr<FoundItemVBK>> FoundItems;
-    // The list's thumbnail box in points; thumbnails are made at twice that size.
+    // The list's thumbnail box in points; thumbnails are made at twice that size and kept in Thumbnails.
     int DestinationWidth = 0;
     int DestinationHeight = 0;
     FolderItem StartItem;
@@ -47,6 +48,10 @@ public:
     // Files that look like pictures (PictureLikeness) but could not be made into items: damaged, too large, not
     // regular files. In walk order; appended while the thread runs, read once it has ended.
     QStringList NotAddedPictures;
+    // Where the thumbnails of the items go: SetUp gives the thread one of its own, which an owner of several threads
+    // replaces with one they share (each store holds a file open). Set before the thread starts; none keeps them in
+    // memory.
+    std::shared_ptr<ThumbnailStore> Thumbnails;
     // The files of the owner's list, by canonical path; none when not set. Read while the thread runs.
     std::shared_ptr<const ListedFiles> Listed;
     // How many files the walk left out because Listed held them. Counted while the thread runs, read once it has

@@ -16,6 +16,7 @@ constexpr int kMaxRunningIntake = 4;
 
 ImageIntake::ImageIntake()
     : m_listed(std::make_shared<ListedFiles>())
+    , m_thumbnails(std::make_shared<ThumbnailStore>())
 {
 }
 
@@ -25,6 +26,7 @@ void ImageIntake::Add(const FolderItem& item, std::function<void()> ownerWake)
 {
     m_threads.append(ThreadAddItem::SetUp(item));
     m_threads.last()->Listed = m_listed;
+    m_threads.last()->Thumbnails = m_thumbnails;
     m_threads.last()->SetOwnerWake(std::move(ownerWake));
 }
 

@@ -10,6 +10,7 @@ class FolderItem;
 class FoundItemVBK;
 class ListedFiles;
 class ThreadAddItem;
+class ThumbnailStore;
 
 // The main window's intake of dropped and chosen files and folders: one reading thread per item, in the order the
 // items were given, at most four running at once. What the threads find reaches the window oldest thread first, so
@@ -59,5 +60,7 @@ private:
     QList<std::shared_ptr<ThreadAddItem>> m_threads;
     // Shared with the threads, which leave out what it holds.
     std::shared_ptr<ListedFiles> m_listed;
+    // Where every thread puts its thumbnails: one file for the whole list.
+    std::shared_ptr<ThumbnailStore> m_thumbnails;
     NotAdded m_notAdded;
 };

@@ -113,10 +113,12 @@ TEST(ThreadAddItem, WalksBreadthFirstAndHandsOverThumbnailsOnly)
     for (const auto& item : w.items) {
         EXPECT_EQ(item->ImportedPicture, nullptr);
         EXPECT_EQ(item->GIFData, nullptr); // the run reads the file again for its animation
-        ASSERT_TRUE(item->Preview && item->Preview->Pic2x && item->Preview->Pic);
-        EXPECT_EQ(item->Preview->Pic2x->Width(), 64);
-        EXPECT_EQ(item->Preview->Pic2x->Height(), 64);
-        EXPECT_EQ(item->Preview->Pic->Width(), 32);
+        ASSERT_TRUE(item->Preview);
+        const PictureVBKRef pair = item->Preview->Make();
+        ASSERT_TRUE(pair && pair->Pic2x && pair->Pic);
+        EXPECT_EQ(pair->Pic2x->Width(), 64);
+        EXPECT_EQ(pair->Pic2x->Height(), 64);
+        EXPECT_EQ(pair->Pic->Width(), 32);
     }
     EXPECT_EQ(w.items[0]->Width, 40); // the source's size, not the thumbnail's
     EXPECT_EQ(w.items[0]->Height, 30);
@@ -263,7 +265,7 @@ TEST(ThreadAddItem, SmallImagesAreEnlargedAndCentredInTheBox)
     WritePng(dir.file("small.png"), red, rgb);
     const Walked w = walk(dir.file("small.png"), dir.path());
     ASSERT_EQ(w.items.size(), 1);
-    const PictureRef thumb = w.items[0]->Preview->Pic2x;
+    const PictureRef thumb = w.items[0]->Preview->Make()->Pic2x;
     ASSERT_EQ(thumb->Width(), 64);
     ASSERT_EQ(thumb->Height(), 64);
     EXPECT_EQ(thumb->Image().pixel(32, 32), qRgb(255, 0, 0));
@@ -360,9 +362,18 @@ TEST(ThreadAddItem, ReducedDecodesRecordWhatAFullImportRecords)
         EXPECT_EQ(got.HorizontalResolution, full.HorizontalResolution) << c.name;
         EXPECT_EQ(got.VerticalResolution, full.VerticalResolution) << c.name;
         EXPECT_EQ(got.ResolutionUnit, full.ResolutionUnit) << c.name;
-        EXPECT_EQ(got.JPEGProfileData, full.JPEGProfileData) << c.name;
-        EXPECT_EQ(got.JPEGXMPData, full.JPEGXMPData) << c.name;
-        EXPECT_EQ(got.JPEGEXIFData, full.JPEGEXIFData) << c.name;
+        // The metadata blocks a reduced import records are a full import's; the listed item lets them go (a run
+        // takes them from its own import of the file).
+        FoundItemVBK::ImportOptions intake;
+        intake.ReducedFor = QSize(64, 64);
+        intake.FirstFrameOnly = true;
+        const FoundItemVBK reduced(path, intake);
+        EXPECT_EQ(reduced.JPEGProfileData, full.JPEGProfileData) << c.name;
+        EXPECT_EQ(reduced.JPEGXMPData, full.JPEGXMPData) << c.name;
+        EXPECT_EQ(reduced.JPEGEXIFData, full.JPEGEXIFData) << c.name;
+        EXPECT_EQ(reduced.PNGICCProfile, full.PNGICCProfile) << c.name;
+        EXPECT_EQ(reduced.TIFFColorProfile, full.TIFFColorProfile) << c.name;
+        EXPECT_EQ(got.HeldBytes(), 0) << c.name;
         EXPECT_EQ(got.SourceType, full.SourceType) << c.name;
         EXPECT_EQ(got.FailedToLoad, full.FailedToLoad) << c.name;
         EXPECT_EQ(got.PNGInterlacing, full.PNGInterlacing) << c.name;
@@ -372,7 +383,8 @@ TEST(ThreadAddItem, ReducedDecodesRecordWhatAFullImportRecords)
 
         // The quadrants' centres agree with a thumbnail of the full picture.
         const PictureRef expected = ExtensionGraphics::ScaleVBK(full.ImportedPicture, 64, 64, true, true, true, true);
-        const QImage& a = got.Preview->Pic2x->Image();
+        const PictureRef thumbnail = got.Preview->Make()->Pic2x;
+        const QImage& a = thumbnail->Image();
         const QImage& b = expected->Image();
         for (const QPoint& p :
             { QPoint(32 - 12, 32 - 8), QPoint(32 + 12, 32 - 8), QPoint(32 - 12, 32 + 8), QPoint(32 + 12, 32 + 8) }) {
@@ -381,8 +393,7 @@ TEST(ThreadAddItem, ReducedDecodesRecordWhatAFullImportRecords)
             const int diff
                 = qMax(qAbs(qRed(x) - qRed(y)), qMax(qAbs(qGreen(x) - qGreen(y)), qAbs(qBlue(x) - qBlue(y))));
             EXPECT_LE(diff, 6) << c.name << " at " << p.x() << "," << p.y();
-            EXPECT_NEAR(qAlpha(got.Preview->Pic2x->ToARGB().pixel(p)), qAlpha(expected->ToARGB().pixel(p)), 6)
-                << c.name;
+            EXPECT_NEAR(qAlpha(thumbnail->ToARGB().pixel(p)), qAlpha(expected->ToARGB().pixel(p)), 6) << c.name;
         }
     }
 }
@@ -403,7 +414,8 @@ TEST(ThreadAddItem, BadFilesInADroppedFolderCostOnlyThemselves)
     png(dir.file("z-good.png"));
     const Walked w = walk(dir.path(), dir.path());
     ASSERT_EQ(w.names, Names({ "cut.jpg", "z-good.png" }));
-    const QImage& thumb = w.items[0]->Preview->Pic2x->Image();
+    const PictureRef thumbnail = w.items[0]->Preview->Make()->Pic2x;
+    const QImage& thumb = thumbnail->Image();
     EXPECT_GT(qRed(thumb.pixel(8, 4)), 200); // the red quadrant decoded
     EXPECT_NEAR(qRed(thumb.pixel(8, 60)), 128, 10); // grey where the data ran out
 }

@@ -56,7 +56,7 @@ TEST(ThreadAddItemThreads, TheOwnerTakesEachBatchWhileItsThreadWaits)
         EXPECT_FALSE(intake.Fresh());
         const QDir base(QFileInfo(intake.StartItem.NativePath()).canonicalFilePath());
         for (const auto& item : intake.FoundItems) {
-            EXPECT_TRUE(item->Preview && item->Preview->Pic2x && item->Preview->Pic2x->Width() == 64);
+            EXPECT_TRUE(item->Preview && item->Preview->Size2x().width() == 64);
             taken[&worker].push_back(base.relativeFilePath(item->Item->GetFile().NativePath()).toStdString());
         }
         intake.FoundItems.clear();

@@ -37,8 +37,9 @@ public:
     void ListIndex(int row);
 
     // --- Rows (SidebarListbox_Rows.cpp) ---------------------------------------------------------------------
+    // The picture may be a thumbnail kept compactly: a long list then holds a few bytes a row for its icons.
     void AddRowSmartVBK(
-        const QString& text, bool isHeader, const QVariant& tag, PictureVBKRef picture, int column0Offset);
+        const QString& text, bool isHeader, const QVariant& tag, SidebarRowIcon picture, int column0Offset);
     void AddFolderSmartVBK(
         const QString& text, bool isHeader, const QVariant& tag, PictureVBKRef picture, int column0Offset);
     void InsertRowSmartVBK(int row, const QString& text, bool isHeader, const QVariant& tag, PictureVBKRef picture,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/ListThumbnail.h"
 #include "graphics/PictureVBK.h"
 #include "platform/Color.h"
 
@@ -23,6 +24,8 @@ public:
 
     bool RowIsHeader = false;
     PictureVBKRef RowPicture;
+    // A row icon kept compactly, made into a picture only while the row is drawn; used while RowPicture is nil.
+    ListThumbnailRef RowThumbnail;
     int RowType = 0; // 0 ordinary row, 1 folder row
     QVariant RowTag;
     bool RowShowCount = false;
@@ -31,6 +34,22 @@ public:
     bool UseAltRowTextColor = false;
     bool RowIsEntireListHeader = false;
     int RowLevel = 0;
+};
+
+// A row icon as a caller gives it: a picture pair, or a thumbnail kept compactly (nil for none).
+struct SidebarRowIcon
+{
+    SidebarRowIcon(std::nullptr_t) { }
+    SidebarRowIcon(PictureVBKRef pair)
+        : picture(std::move(pair))
+    {
+    }
+    SidebarRowIcon(ListThumbnailRef kept)
+        : thumbnail(std::move(kept))
+    {
+    }
+    PictureVBKRef picture;
+    ListThumbnailRef thumbnail;
 };
 
 // The data of one cell of a SidebarListbox, kept in the cell's base tag.

@@ -170,6 +170,9 @@ bool SidebarListboxRowData::VisualRowIsEntireListHeaderVBK(int row)
 PictureVBKRef SidebarListboxRowData::RowPictureRetina(int row, bool askOwner)
 {
     SidebarListboxData& data = PrivateRowData(row);
+    if (!data.RowPicture && data.RowThumbnail)
+        if (PictureVBKRef pair = m_thumbnails.Get(data.RowThumbnail))
+            return pair;
     if (askOwner && !data.RowPicture) {
         if (PictureVBKRef answer = customRowIcon(row))
             PrivateRowData(row).RowPicture = std::move(answer);

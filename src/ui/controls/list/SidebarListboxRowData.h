@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/ThumbnailCache.h"
 #include "ui/controls/list/ListboxBase.h"
 #include "ui/controls/list/SidebarListboxData.h"
 
@@ -36,7 +37,8 @@ public:
     bool ActualRowIsEntireListHeaderVBK(int row);
     void ActualRowIsEntireListHeaderVBK(int row, bool value);
     bool VisualRowIsEntireListHeaderVBK(int row);
-    // With askOwner, a row without a picture takes the owner's (customRowIcon) and keeps it.
+    // A row with a kept thumbnail (RowThumbnail) and no picture of its own answers the thumbnail's pair, made for as
+    // long as it is drawn. With askOwner, a row without either takes the owner's (customRowIcon) and keeps it.
     PictureVBKRef RowPictureRetina(int row, bool askOwner);
     void RowPictureRetina(int row, PictureVBKRef picture);
 
@@ -47,4 +49,8 @@ protected:
     SidebarListboxCellData& PrivateCellData(int row, int column);
     // The owner's picture for a row, nil when it gives none.
     virtual PictureVBKRef customRowIcon(int row) = 0;
+
+private:
+    // The pairs of the kept thumbnails of the rows drawn last.
+    ThumbnailCache m_thumbnails;
 };

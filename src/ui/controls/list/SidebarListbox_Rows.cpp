@@ -12,10 +12,11 @@ void SidebarListbox::attachRowData(int row, bool isHeader, PictureVBKRef picture
 }
 
 void SidebarListbox::AddRowSmartVBK(
-    const QString& text, bool isHeader, const QVariant& tag, PictureVBKRef picture, int column0Offset)
+    const QString& text, bool isHeader, const QVariant& tag, SidebarRowIcon picture, int column0Offset)
 {
     ListboxBase::AddRow(QStringList { text });
-    attachRowData(LastIndex(), isHeader, std::move(picture), 0, tag, false, column0Offset);
+    attachRowData(LastIndex(), isHeader, std::move(picture.picture), 0, tag, false, column0Offset);
+    PrivateRowData(LastIndex()).RowThumbnail = std::move(picture.thumbnail);
     UpdateScrollbar();
     InvalidateCell(LastIndex(), -1);
 }

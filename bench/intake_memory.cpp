@@ -1,0 +1,227 @@
+// What a long list costs: a folder of up to 100,000 photos is added through the main window's own intake path. The
+// files are hard links of three photos: a 2560 x 1600 wallpaper without metadata, a 2560 x 1600 camera photo with a
+// 44 KB EXIF block (maker note and embedded preview) and an ICC profile, and a 1600 x 1200 PNG with an ICC profile.
+// It prints the rows, the intake's time and processor time, the longest event-loop gap, the memory each row holds
+// after the intake, the time of a paint of the list scrolled to rows never drawn before, and the peak. With --run,
+// the first N rows then go through a run as the progress sheet starts it (scaled to 64 pixels, JPEG), and the peak
+// after it is printed beside the intake's.
+//
+//   intake_memory [ROWS] [--run N] [--keep DIR]     ROWS defaults to 10,000; --keep makes the folder in DIR
+
+#include "BenchMainWindow.h"
+#include "BenchPhotos.h"
+
+#include "engine/ThreadProcessImage.h"
+#include "files/SmartFolderItemVBK.h"
+#include "foundation/ThreadPoller.h"
+#include "job/FoundItemVBK.h"
+#include "mainwindow/SourceRow.h"
+#include "mainwindow/wndMain.h"
+#include "platform/codecs/JpegWriter.h"
+#include "ui/controls/list/SidebarListbox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <lcms2.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray srgbProfile()
+{
+    cmsHPROFILE profile = cmsCreate_sRGBProfile();
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    QByteArray bytes(int(size), '\0');
+    cmsSaveProfileToMem(profile, bytes.data(), &size);
+    cmsCloseProfile(profile);
+    return bytes;
+}
+
+QByteArray jpegBytes(const Picture& picture, int quality)
+{
+    const QString path = QDir::temp().filePath(QStringLiteral("intake_memory_preview.jpg"));
+    Codecs::JpegWriteOptions options;
+    options.quality = quality;
+    Codecs::WriteJpeg(path, picture, options);
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    file.remove();
+    return bytes;
+}
+
+// The two originals in `originals`, then `rows` hard links to them in turn in `photos`.
+void makeFolder(const QDir& originals, const QDir& photos, int rows)
+{
+    const QString wallpaper = originals.filePath(QStringLiteral("wallpaper.jpg"));
+    const QString camera = originals.filePath(QStringLiteral("camera.jpg"));
+    Codecs::JpegWriteOptions plain;
+    plain.quality = 85;
+    Codecs::WriteJpeg(wallpaper, *BenchPhotos::MakeDetailedPhoto(2560, 1600, 3), plain);
+    const PictureRef photo = BenchPhotos::MakeDetailedPhoto(2560, 1600, 11);
+    Codecs::JpegWriteOptions cameraOptions = plain;
+    cameraOptions.icc = srgbProfile();
+    cameraOptions.exif
+        = BenchPhotos::MakeCameraExif(jpegBytes(*BenchPhotos::MakeDetailedPhoto(320, 200, 11), 80), 32 * 1024);
+    Codecs::WriteJpeg(camera, *photo, cameraOptions);
+    const QString originalsOf[] = { wallpaper, camera };
+    for (int i = 0; i < rows; ++i) {
+        const QString& original = originalsOf[i % 2];
+        const QString name = QStringLiteral("p%1.%2").arg(i, 6, 10, QLatin1Char('0')).arg(QFileInfo(original).suffix());
+        if (::link(QFile::encodeName(original).constData(), QFile::encodeName(photos.filePath(name)).constData()) != 0)
+            std::fprintf(stderr, "cannot link %s\n", qPrintable(name));
+    }
+    std::printf("folder: %d files; EXIF block %lld bytes, ICC profile %lld bytes\n", rows,
+        static_cast<long long>(cameraOptions.exif.size()), static_cast<long long>(cameraOptions.icc.size()));
+}
+
+double residentMiB()
+{
+    long pages = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double peakMiB()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+double processorSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Paints of the list scrolled to rows it has never drawn: the slowest and the mean, in milliseconds.
+std::pair<double, double> scrollPaints(SidebarListbox& list, int screens)
+{
+    QScrollBar* bar = list.verticalScrollBar();
+    list.grab(); // the first paint's fonts and pictures
+    double slowest = 0, total = 0;
+    for (int i = 1; i <= screens; ++i) {
+        bar->setValue(bar->maximum() * i / (screens + 1));
+        QElapsedTimer timer;
+        timer.start();
+        list.grab();
+        const double ms = timer.nsecsElapsed() / 1e6;
+        slowest = std::max(slowest, ms);
+        total += ms;
+    }
+    return { slowest, total / screens };
+}
+
+// The first `count` rows through a run as the progress sheet starts one: the worker on its own thread, polled.
+double runRows(wndMain& window, int count, const QString& destination)
+{
+    auto worker = std::make_shared<ThreadProcessImage>();
+    worker->Settings.ScaleMode = 0;
+    worker->Settings.ScaleWidthEnabled = true;
+    worker->Settings.ScaleNewWidth = 64;
+    worker->Settings.ScaleHeightEnabled = true;
+    worker->Settings.ScaleNewHeight = 64;
+    worker->Settings.NewFormatKind = 2;
+    worker->UseSettings = true;
+    worker->DestinationFolder = FolderItem(destination);
+    worker->DestinationIsFolder = true;
+    worker->Priority = 3;
+    SidebarListbox* list = window.lstFiles();
+    for (int row = 0; row < std::min(count, list->ListCount()); ++row)
+        worker->SourceItem.push_back(SourceRow::Item(list->RowTag(row))->Item->GetFile());
+    QElapsedTimer timer;
+    timer.start();
+    bool ended = false;
+    ThreadPoller poller(10);
+    poller.AllEnded = [&] { ended = true; };
+    worker->Run();
+    poller.Track(worker);
+    BenchMainWindow::WaitFor([&] { return ended; }, 24 * 3600 * 1000);
+    for (const QString& sentence : worker->ErrorMessages.mid(0, 3))
+        std::printf("run error: %s\n", qPrintable(sentence));
+    return timer.nsecsElapsed() / 1e9;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const BenchMainWindow::TemporaryPreferences prefs;
+    int rows = 10000, runCount = 0;
+    QString keep;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--run") && i + 1 < args.size())
+            runCount = args[++i].toInt();
+        else if (args[i] == QLatin1String("--keep") && i + 1 < args.size())
+            keep = args[++i];
+        else
+            rows = std::clamp(args[i].toInt(), 1, 100000);
+    }
+    QTemporaryDir temporary(keep.isEmpty() ? QDir::temp().filePath(QStringLiteral("intake_memory-XXXXXX"))
+                                           : QDir(keep).filePath(QStringLiteral("intake_memory-XXXXXX")));
+    const QDir root(temporary.path());
+    root.mkpath(QStringLiteral("originals"));
+    root.mkpath(QStringLiteral("photos"));
+    root.mkpath(QStringLiteral("outputs"));
+    makeFolder(QDir(root.filePath(QStringLiteral("originals"))), QDir(root.filePath(QStringLiteral("photos"))), rows);
+
+    wndMain window;
+    window.ConfigureControls();
+    window.show();
+    BenchMainWindow::WaitFor([] { return false; }, 200);
+    malloc_trim(0);
+    const double before = residentMiB();
+    const double peakBefore = peakMiB();
+
+    BenchMainWindow::StallProbe probe;
+    QElapsedTimer total;
+    const double cpuStart = processorSeconds();
+    total.start();
+    probe.Start();
+    window.cvsPreview_DropObject({ root.filePath(QStringLiteral("photos")) });
+    BenchMainWindow::WaitFor(
+        [&] { return window.Intake().IsIdle() && !window.tmrThreadCheckAdd()->isActive(); }, 24 * 3600 * 1000);
+    probe.Stop();
+    const double intakeSeconds = total.nsecsElapsed() / 1e9;
+    const double cpu = processorSeconds() - cpuStart;
+    const int listed = window.lstFiles()->ListCount();
+    const double intakePeak = peakMiB();
+    malloc_trim(0);
+    const double after = residentMiB();
+    const qsizetype pathChars = listed > 0 ? SourceRow::Item(window.lstFiles()->RowTag(0))->IntakePath.size() : 0;
+    std::printf("rows %d  intake %.1f s (%.2f ms a row)  processor %.1f s (%.2f ms a row)  longest event-loop gap "
+                "%.1f ms\n",
+        listed, intakeSeconds, intakeSeconds * 1000 / std::max(listed, 1), cpu, cpu * 1000 / std::max(listed, 1),
+        probe.LongestMs());
+    std::printf("resident before the drop %.0f MiB, after the intake %.0f MiB: %.0f bytes a row (its path %lld "
+                "characters)\n",
+        before, after, (after - before) * 1024 * 1024 / std::max(listed, 1), static_cast<long long>(pathChars));
+    const auto [slowest, mean] = scrollPaints(*window.lstFiles(), 10);
+    std::printf("list paint scrolled to rows never drawn: slowest %.2f ms, mean %.2f ms\n", slowest, mean);
+    std::printf("peak: before the drop %.0f MiB, through the intake %.0f MiB\n", peakBefore, intakePeak);
+    if (runCount > 0) {
+        const double seconds = runRows(window, runCount, root.filePath(QStringLiteral("outputs")));
+        std::printf("run of %d rows: %.1f s, peak %.0f MiB (intake's %.0f MiB), resident after it %.0f MiB\n",
+            std::min(runCount, listed), seconds, peakMiB(), intakePeak, residentMiB());
+    }
+    return 0;
+}
