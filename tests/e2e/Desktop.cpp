@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kGuardMs = 120000;
+const int kGuardMs = TestSupport::kHangGuardMs;
 // How long a picture may go on changing (a control's animation) before it is taken as it is.
 constexpr int kSettleMs = 8000;
 
