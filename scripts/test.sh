@@ -114,6 +114,8 @@ install_and_remove() (
 )
 if [ "$preset" = dev ]; then
   stage install_and_remove
+  # Every command the README gives, in a cheap form: a line that no longer works fails here.
+  stage bounded "$(bound 300)" build/dev/check-readme.log bash scripts/check-readme.sh
   stage build_threads_tests
   stage bounded "$(bound 3600 3)" build/tsan/ctest.log ctest --preset tsan -j "$test_jobs"
 fi
