@@ -19,7 +19,7 @@ scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 
 fail() {
-  echo "check-readme: $readme: \`$line\`: $*" >&2
+  echo "check-readme: $readme: \`$command\`: $*" >&2
   failed=1
 }
 
