@@ -25,13 +25,39 @@ endfunction()
 # minutes) well before it. TARNWICK_SLOW_TEST_TIMEOUT is for the executables whose cases are processes or gigabytes
 # of their own (the program end to end, the large pictures); a sanitizer build runs every test several times slower.
 # TARNWICK_TEST_DISCOVERY_TIMEOUT bounds the listing of an executable's cases that CTest runs before its tests.
-set(TARNWICK_TEST_TIMEOUT 300)
-set(TARNWICK_SLOW_TEST_TIMEOUT 900)
-set(TARNWICK_TEST_DISCOVERY_TIMEOUT 120)
+# TEST_BOUND_SCALE in the configure step's environment (a whole number, default 1) multiplies every bound, for a machine
+# slower still; the tests are given it too, so that their hang guard grows with CTest's bound (scripts/test.sh scales
+# its stages by the same variable).
+set(TARNWICK_TEST_BOUND_SCALE 1)
+if(DEFINED ENV{TEST_BOUND_SCALE} AND NOT "$ENV{TEST_BOUND_SCALE}" STREQUAL "")
+  if(NOT "$ENV{TEST_BOUND_SCALE}" MATCHES "^[1-9][0-9]*$")
+    message(FATAL_ERROR "TEST_BOUND_SCALE must be a whole number of 1 or more, not \"$ENV{TEST_BOUND_SCALE}\"")
+  endif()
+  set(TARNWICK_TEST_BOUND_SCALE "$ENV{TEST_BOUND_SCALE}")
+endif()
+math(EXPR TARNWICK_TEST_TIMEOUT "300 * ${TARNWICK_TEST_BOUND_SCALE}")
+math(EXPR TARNWICK_SLOW_TEST_TIMEOUT "900 * ${TARNWICK_TEST_BOUND_SCALE}")
+math(EXPR TARNWICK_TEST_DISCOVERY_TIMEOUT "120 * ${TARNWICK_TEST_BOUND_SCALE}")
 if(TARNWICK_SANITIZE OR TARNWICK_TSAN)
   math(EXPR TARNWICK_TEST_TIMEOUT "${TARNWICK_TEST_TIMEOUT} * 4")
   math(EXPR TARNWICK_SLOW_TEST_TIMEOUT "${TARNWICK_SLOW_TEST_TIMEOUT} * 3")
 endif()
+
+# Makes each case of a test executable a CTest test, named Suite.Case and SUFFIX, with the environment and labels given
+# (lists) besides the bound scale, and the bound TIMEOUT. The lists are set by a file CTest reads after the listing:
+# gtest_discover_tests flattens its PROPERTIES, so a list given there would lose all but its first element.
+function(tarnwick_discover_tests target suffix environment labels timeout)
+  string(MAKE_C_IDENTIFIER "${target}${suffix}" key)
+  set(list_name "${key}_TESTS")
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT ${TARNWICK_TEST_DISCOVERY_TIMEOUT} TEST_SUFFIX "${suffix}"
+    TEST_LIST ${list_name} PROPERTIES TIMEOUT ${timeout})
+  list(APPEND environment "TEST_BOUND_SCALE=${TARNWICK_TEST_BOUND_SCALE}")
+  set(properties_file "${CMAKE_CURRENT_BINARY_DIR}/${key}_properties.cmake")
+  file(CONFIGURE OUTPUT "${properties_file}" @ONLY
+    CONTENT "if(${list_name})\n  set_tests_properties(\${${list_name}} PROPERTIES ENVIRONMENT \"@environment@\" LABELS \"@labels@\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${properties_file}")
+endfunction()
 
 # One test executable per layer, each case a CTest test; files named *ThreadTest.cpp or *ThreadsTest.cpp form a
 # second executable labelled "threads" (the set the ThreadSanitizer preset runs).
@@ -60,12 +86,8 @@ function(tarnwick_test_executable name labels sources libs timeout gui)
   # Tests find the program's Resources/ beside them (support files, the ImageMagick policy), even when only the
   # test targets are built.
   add_dependencies(${name} tarnwick_resources)
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT ${TARNWICK_TEST_DISCOVERY_TIMEOUT}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${labels}" TIMEOUT ${timeout})
+  tarnwick_discover_tests(${name} "" "QT_QPA_PLATFORM=offscreen" "${labels}" ${timeout})
   if(gui)
-    gtest_discover_tests(${name}
-      DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT ${TARNWICK_TEST_DISCOVERY_TIMEOUT} TEST_SUFFIX "@2x"
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2" LABELS "${labels};2x" TIMEOUT ${timeout})
+    tarnwick_discover_tests(${name} "@2x" "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2" "${labels};2x" ${timeout})
   endif()
 endfunction()

@@ -22,7 +22,8 @@ stage() {
 # Every stage that runs a program runs under a bound, against a hang only, never on speed: several times what the
 # stage takes on a loaded two-core machine (CTest bounds each test too). At the bound the stage is stopped and names
 # the program and the tests it was in. A sanitizer build runs slower; TEST_BOUND_SCALE multiplies every bound (a
-# slower machine still).
+# slower machine still): the stages' here, and, as the configure step reads it, CTest's bound of each test and the
+# tests' own hang guard (each test is given it).
 slow=1
 [ "$preset" = dev ] || slow=3
 # bound SECONDS [SLOWER]: SECONDS (set for a dev build), times SLOWER (by default the preset's) and TEST_BOUND_SCALE.
@@ -113,6 +114,8 @@ install_and_remove() (
 )
 if [ "$preset" = dev ]; then
   stage install_and_remove
+  # Every command the README gives, in a cheap form: a line that no longer works fails here.
+  stage bounded "$(bound 300)" build/dev/check-readme.log bash scripts/check-readme.sh
   stage build_threads_tests
   stage bounded "$(bound 3600 3)" build/tsan/ctest.log ctest --preset tsan -j "$test_jobs"
 fi

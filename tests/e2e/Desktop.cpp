@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kGuardMs = 120000;
+const int kGuardMs = TestSupport::kHangGuardMs;
 // How long a picture may go on changing (a control's animation) before it is taken as it is.
 constexpr int kSettleMs = 8000;
 
@@ -134,10 +134,9 @@ QStringList Desktop::visibleMatching(const QString& title)
     const QRegularExpression pattern(title);
     QStringList found;
     const QString named = xdo({ QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
-                                  QStringLiteral("Tarnwick") },
-        10000);
+        QStringLiteral("Tarnwick") });
     for (const QString& window : named.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        if (pattern.match(xdo({ QStringLiteral("getwindowname"), window }, 10000)).hasMatch())
+        if (pattern.match(xdo({ QStringLiteral("getwindowname"), window })).hasMatch())
             found << window;
     return found;
 }
@@ -167,14 +166,13 @@ bool Desktop::WaitNoWindow(const QString& title)
 bool Desktop::IsVisible(const QString& window)
 {
     const QString visible = xdo({ QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
-                                    QStringLiteral("Tarnwick") },
-        10000);
+        QStringLiteral("Tarnwick") });
     return visible.split(QLatin1Char('\n')).contains(window);
 }
 
 void Desktop::Activate(const QString& window)
 {
-    xdo({ QStringLiteral("windowactivate"), QStringLiteral("--sync"), window }, 20000);
+    xdo({ QStringLiteral("windowactivate"), QStringLiteral("--sync"), window });
 }
 
 uint32_t Desktop::rootWindow() const

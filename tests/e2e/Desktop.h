@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TestSupport.h"
+
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -72,10 +74,10 @@ public:
     void SaveScreen(const QString& path);
 
     // Waits for a condition the test cannot be told of (a file written by the program), polling.
-    [[nodiscard]] static bool WaitFor(const std::function<bool()>& condition, int guardMs = 120000);
+    [[nodiscard]] static bool WaitFor(const std::function<bool()>& condition, int guardMs = TestSupport::kHangGuardMs);
 
 private:
-    QString xdo(const QStringList& args, int guardMs = 120000, bool* ok = nullptr);
+    QString xdo(const QStringList& args, int guardMs = TestSupport::kHangGuardMs, bool* ok = nullptr);
     // The program's visible windows whose title matches, compared here: a title set only as the desktop's UTF-8 name
     // (the progress sheet's) escapes xdotool's own name search.
     QStringList visibleMatching(const QString& title);

@@ -43,7 +43,8 @@ bool smallDisksAllowed(const QString& folder)
 {
     QProcess probe;
     probe.start(QStringLiteral("unshare"), onASmallDisk(folder, QStringLiteral("true"), {}));
-    return probe.waitForFinished(60000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+    return probe.waitForFinished(TestSupport::kHangGuardMs) && probe.exitStatus() == QProcess::NormalExit
+        && probe.exitCode() == 0;
 }
 
 } // namespace

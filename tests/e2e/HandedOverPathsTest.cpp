@@ -66,7 +66,7 @@ TEST_F(ProgramEndToEnd, ANameThatIsNotUtf8FromASecondLaunchIsTold)
     second.setProcessChannelMode(QProcess::ForwardedChannels);
     second.start(QStringLiteral("/bin/sh"),
         { QStringLiteral("-c"), QStringLiteral("exec \"$0\" *"), QStringLiteral(TARNWICK_PROGRAM) });
-    ASSERT_TRUE(second.waitForFinished(120000)) << "the second launch does not end";
+    ASSERT_TRUE(second.waitForFinished(TestSupport::kHangGuardMs)) << "the second launch does not end";
     EXPECT_EQ(second.exitCode(), 0);
 
     const QString told = desk().WaitWindow(kHandedOverMessage);

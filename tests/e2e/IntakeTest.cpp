@@ -41,7 +41,7 @@ TEST_F(ProgramEndToEnd, StartProcessingAtOnceAfterAHandOverProcessesEveryPhoto)
     handOver.setProcessEnvironment(m_program.processEnvironment());
     handOver.setWorkingDirectory(Photos());
     handOver.start(QStringLiteral(TARNWICK_PROGRAM), photos);
-    ASSERT_TRUE(handOver.waitForFinished(120000));
+    ASSERT_TRUE(handOver.waitForFinished(TestSupport::kHangGuardMs));
     ASSERT_EQ(handOver.exitCode(), 0);
     ASSERT_TRUE(Desktop::WaitFor([&] { return busyWheelShows(desk().Shot(main)); })) << "the photos never arrive";
     ASSERT_NO_FATAL_FAILURE(Process(main, out));

@@ -45,7 +45,7 @@ TEST_F(ListedOnce, TheSameFolderGivenTwiceListsEachPhotoOnce)
     second.setProcessEnvironment(m_program.processEnvironment());
     second.setProcessChannelMode(QProcess::ForwardedChannels);
     second.start(QStringLiteral(TARNWICK_PROGRAM), { Photos() + QStringLiteral("/photo-1.jpg") });
-    ASSERT_TRUE(second.waitForFinished(120000)) << "the second launch does not end";
+    ASSERT_TRUE(second.waitForFinished(TestSupport::kHangGuardMs)) << "the second launch does not end";
     EXPECT_EQ(second.exitCode(), 0);
     ASSERT_NO_FATAL_FAILURE(ExpectTold(QStringLiteral("1 file was already in the list.") + kListedOnce));
 

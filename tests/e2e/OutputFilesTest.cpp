@@ -102,9 +102,9 @@ TEST_F(ProgramEndToEnd, ARunKilledMidWriteLeavesNothingOnceTheNextRunIsDone)
         return std::any_of(
             open.begin(), open.end(), [](const QString& name) { return isStaging(name) || name.startsWith(u'#'); });
     };
-    ASSERT_TRUE(Desktop::WaitFor(writing, 120000)) << "no output was ever written";
+    ASSERT_TRUE(Desktop::WaitFor(writing, TestSupport::kHangGuardMs)) << "no output was ever written";
     ::kill(m_program.processId(), SIGKILL);
-    ASSERT_TRUE(m_program.waitForFinished(120000));
+    ASSERT_TRUE(m_program.waitForFinished(TestSupport::kHangGuardMs));
 
     // The program again, with one more photo into the same folder.
     const QString after = MakePhoto(QStringLiteral("after.jpg"), Qt::darkMagenta);

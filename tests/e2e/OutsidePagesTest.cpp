@@ -32,7 +32,7 @@ const QRect kReleaseNotesIndicator(23, 88, 11, 11);
 const QRect kAdditionalIndicator(23, 163, 11, 11);
 const QRect kFirstLineOfTheNotes(185, 41, 160, 14);
 // Only a guard against a hang, as every wait: such a page once held the program for minutes.
-constexpr int kShownMs = TestSupport::kHangGuardMs;
+const int kShownMs = TestSupport::kHangGuardMs;
 
 bool holds(const QImage& shot, const QRect& area, const std::function<bool(const QColor&)>& test)
 {
@@ -75,7 +75,8 @@ protected:
         notes.write(html.toUtf8());
     }
 
-    bool WaitShows(const QString& window, const QRect& area, bool (*test)(const QColor&), int guardMs = 120000)
+    bool WaitShows(
+        const QString& window, const QRect& area, bool (*test)(const QColor&), int guardMs = TestSupport::kHangGuardMs)
     {
         return Desktop::WaitFor([&] { return holds(desk().Shot(window), area, test); }, guardMs);
     }
@@ -115,7 +116,7 @@ const QString kMessageBox = QStringLiteral("^Tarnwick 2$");
 // the focus in blue).
 const QRect kReleaseNotes(108, 96, 428, 212);
 // Bounds on what is no hang: a reply held back, a connection that sends nothing.
-constexpr auto kServerGuard = std::chrono::seconds(120);
+const auto kServerGuard = std::chrono::milliseconds(TestSupport::kHangGuardMs);
 
 // The maker's site as the program asks it, on this machine: each path answered with its own page (any other with
 // "not found"), in threads of its own, so that it answers whatever the test is waiting on. Replies can be held back

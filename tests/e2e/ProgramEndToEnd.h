@@ -283,7 +283,7 @@ protected:
         ASSERT_TRUE(Desktop::WaitFor([&] { return !entries(run.out).isEmpty(); })) << "the run writes nothing";
 
         ASSERT_NO_FATAL_FAILURE(quit(run.main, run.sheet));
-        const bool ended = m_program.waitForFinished(120000);
+        const bool ended = m_program.waitForFinished(TestSupport::kHangGuardMs);
         const QStringList written = entries(run.out);
         ASSERT_TRUE(ended) << "the program does not quit; the destination holds " << written.size();
         EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
@@ -309,7 +309,7 @@ protected:
     {
         desk().Activate(main);
         desk().Key(QStringLiteral("ctrl+q"));
-        ASSERT_TRUE(m_program.waitForFinished(120000)) << "the program does not quit";
+        ASSERT_TRUE(m_program.waitForFinished(TestSupport::kHangGuardMs)) << "the program does not quit";
         EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(m_program.exitCode(), 0);
     }

@@ -1,12 +1,15 @@
 // What the progress sheet tells a person while a run works on a large photo that came after a burst of quick ones:
-// the photo in hand and its count, and the time going on.
+// the photo in hand and its count (the time spent going on meanwhile is the unit cases' to show, on a clock of their
+// own: here a machine may end the photo within one shown second).
 #include "ProgramEndToEnd.h"
 
 #include <QFile>
 #include <QImageWriter>
 
+#include <algorithm>
 #include <functional>
 #include <set>
+#include <vector>
 
 using namespace E2E;
 
@@ -15,10 +18,8 @@ namespace {
 // The main window's places (its own coordinates, its menu bar included) on the way to the output format.
 const QRect kFormatPageTab(276, 322, 80, 24);
 const QRect kNewFormatPopup(326, 475, 193, 28);
-// The sheet's places (its own coordinates): the status sentence, the bar and the count line below them; the time
-// spent beside the count.
+// The sheet's place (its own coordinates) of the status sentence, the bar and the count line below them.
 const QRect kSheetStatus(20, 14, 300, 63);
-const QRect kSheetTimeSpent(332, 63, 80, 14);
 
 } // namespace
 
@@ -50,11 +51,10 @@ protected:
 
 // Eleven quick photos, then one so large that its work may begin only once the run has reached it (it needs more
 // memory than the work ahead of a one-core run may hold), then two more; PNG output. While the large one is worked on
-// the sheet names it, "Images processed: 12 of 14", and its time spent goes on. What the sheet shows for that photo
-// is read off the sheet itself: a person's file has the large photo's output name, so once its work is done the run
-// publishes its progress (long after the quick ones, so the throttle lets it through) and asks about the name, and
-// the sheet behind the question is the reference. Two looks at it with different times spent rule out a look taken
-// in the moment between that update and the question.
+// the sheet names it, "Images processed: 12 of 14". What the sheet shows for that photo is read off the sheet
+// itself: a person's file has the large photo's output name, so once its work is done the run publishes its progress
+// (long after the quick ones, so the throttle lets it through) and asks about the name, and the sheet behind the
+// question is the reference.
 TEST_F(ProgressSheetDuringARun, TheSheetNamesTheLargePhotoInHandWithItsCountWhileItIsWorkedOn)
 {
     constexpr int kLarge = 12;
@@ -92,37 +92,23 @@ TEST_F(ProgressSheetDuringARun, TheSheetNamesTheLargePhotoInHandWithItsCountWhil
     ASSERT_FALSE(sheet.isEmpty()) << "no progress sheet";
 
     // Looks at the sheet while the large photo is worked on: the photos before it written, no question yet.
-    struct Look
-    {
-        QImage status;
-        QImage timeSpent;
-    };
-    std::vector<Look> looks;
+    std::vector<QImage> looks;
     ASSERT_TRUE(Desktop::WaitFor([&] {
         if (desk().HasWindow(kQuestion))
             return true;
         const QStringList first = entries(out);
         const QImage shot = desk().Shot(sheet);
         if (!shot.isNull() && first == before && entries(out) == before)
-            looks.push_back({ shot.copy(kSheetStatus), shot.copy(kSheetTimeSpent) });
+            looks.push_back(shot.copy(kSheetStatus));
         return false;
     })) << "no question about the large photo's output; the destination holds "
         << entries(out).join(u' ').toStdString();
     const QString question = desk().WaitWindow(kQuestion);
     const QImage told = desk().Shot(sheet).copy(kSheetStatus);
 
-    // The sheet named the large photo with its count while it was worked on, and the time spent moved on meanwhile.
-    std::set<QByteArray> timesSpent;
-    int named = 0;
-    for (const Look& look : looks) {
-        if (look.status != told)
-            continue;
-        ++named;
-        timesSpent.insert(
-            QByteArray(reinterpret_cast<const char*>(look.timeSpent.constBits()), int(look.timeSpent.sizeInBytes())));
-    }
-    EXPECT_GT(named, 0) << "of " << looks.size() << " looks while the large photo was worked on, none showed it";
-    EXPECT_GE(timesSpent.size(), 2u) << "the time spent stood still while the large photo was worked on";
+    // The sheet named the large photo with its count while it was worked on.
+    EXPECT_NE(std::find(looks.begin(), looks.end(), told), looks.end())
+        << "of " << looks.size() << " looks while the large photo was worked on, none showed it";
 
     // New Name, the question's default for a person's file: the run goes on to its end.
     desk().Activate(question);

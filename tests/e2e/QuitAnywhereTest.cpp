@@ -15,7 +15,7 @@ const QString kUntitledMessage = QStringLiteral("^Tarnwick 2$");
 
 // Only a guard against a hang: a quit with nothing to wait for ends long before it, and a program that asks a
 // question nobody answers takes for ever.
-constexpr int kPromptMs = TestSupport::kHangGuardMs;
+const int kPromptMs = TestSupport::kHangGuardMs;
 
 class QuitAnywhere : public ProgramEndToEnd
 {

@@ -200,7 +200,7 @@ TEST_F(RunWindows, APresetRenamedBeforeSigtermKeepsItsNewName)
     ASSERT_NO_FATAL_FAILURE(NamePreset(QStringLiteral("Winter")));
 
     m_program.terminate();
-    ASSERT_TRUE(m_program.waitForFinished(120000)) << "SIGTERM does not end the program";
+    ASSERT_TRUE(m_program.waitForFinished(TestSupport::kHangGuardMs)) << "SIGTERM does not end the program";
     EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit) << "SIGTERM killed the program";
     EXPECT_EQ(m_program.exitCode(), 0);
     EXPECT_TRUE(Prefs().contains("Winter"));

@@ -9,8 +9,6 @@ using namespace E2E;
 namespace {
 
 constexpr int kScale = 2;
-// How long a window manager may take to place a window it shows.
-constexpr int kPlacedMs = 10000;
 
 // A point or an area of a window in its own points, as the screen's pixels.
 int px(int points)
@@ -27,12 +25,13 @@ protected:
         ProgramScaleFactor = QString::number(kScale);
     }
 
-    // Once the window manager has framed and placed the window (it may show it first where the window asked to be).
+    // Once the window manager has framed and placed the window (it may show it first where the window asked to be),
+    // however long a loaded machine makes that take: only the hang guard ends the wait.
     ::testing::AssertionResult OnScreen(WindowManagerView& places, const QString& window)
     {
         const QRect screen = places.Screen();
         QRect framed;
-        if (Desktop::WaitFor([&] { return screen.contains(framed = places.Framed(window)); }, kPlacedMs))
+        if (Desktop::WaitFor([&] { return screen.contains(framed = places.Framed(window)); }))
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure()
             << "the window's frame " << framed.x() << "," << framed.y() << " " << framed.width() << "x"
@@ -130,7 +129,7 @@ TEST_F(HalfHighScreen, AFrameToldAnewFitsTheMainWindowAgain)
     const QMargins thick(px(1), px(40), px(1), px(40));
     places.SetFrame(main, thick);
     const int room = places.Screen().height() - thick.top() - thick.bottom();
-    EXPECT_TRUE(Desktop::WaitFor([&] { return places.Size(main).height() <= room; }, kPlacedMs))
+    EXPECT_TRUE(Desktop::WaitFor([&] { return places.Size(main).height() <= room; }))
         << "the main window is still " << places.Size(main).height() << " pixels high, with room for " << room;
     Quit(main);
 }

@@ -33,7 +33,7 @@ TEST_F(ProgramEndToEnd, RelativeNamesGivenToASecondLaunchMeanItsOwnFolder)
     second.setWorkingDirectory(launchFolder);
     second.setProcessChannelMode(QProcess::ForwardedChannels);
     second.start(QStringLiteral(TARNWICK_PROGRAM), { QStringLiteral("decoy.png"), QStringLiteral("./only-here.png") });
-    ASSERT_TRUE(second.waitForFinished(120000)) << "the second launch does not end";
+    ASSERT_TRUE(second.waitForFinished(TestSupport::kHangGuardMs)) << "the second launch does not end";
     EXPECT_EQ(second.exitCode(), 0);
 
     const QString out = m_account.file(QStringLiteral("out"));

@@ -668,7 +668,7 @@ TEST(ThreadProcessImage, EachOutputFormatIsWrittenUnderItsOwnExtension)
             p.start("identify",
                 { "-format", "%m %w %h",
                     (c.readAs.isEmpty() ? QString() : c.readAs + ":") + dest.file(c.name) + "[0]" });
-            ASSERT_TRUE(p.waitForFinished(60000));
+            ASSERT_TRUE(p.waitForFinished(TestSupport::kHangGuardMs));
             EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), c.identified) << c.kind;
         }
     }

@@ -231,8 +231,8 @@ TEST_F(OnlineWindowsTest, TheWindowsOpenOverTheMainWindow)
     WindowVBK main(WindowRegistry::Document);
     main.setObjectName("main");
     const QRect available = main.screen()->availableGeometry();
-    // The offscreen screen is 800 x 800 device pixels: at double scale these windows do not fit on it (the
-    // desktop's screens are tested end to end).
+    // The tests' offscreen screens have room for these windows at either scale; on a smaller screen (another
+    // platform's) they cannot open where they would (the desktop's screens are tested end to end).
     if (available.width() < 760 || available.height() < 610)
         GTEST_SKIP() << "the screen is smaller than the windows";
     main.setGeometry(available.left() + 60, available.top() + 50, 700, 560);

@@ -81,13 +81,13 @@ protected:
 };
 
 // The application's own loop, as the program runs it, and what it ended with. Only a guard against a loop that never
-// ends: 7 after a minute.
+// ends: 7 at the hang guard.
 int runApplicationLoop()
 {
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
-    guard.start(60000);
+    guard.start(TestSupport::kHangGuardMs);
     const int code = QCoreApplication::exec();
     QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::Quit);
     return code;
@@ -225,7 +225,7 @@ TEST_F(AppObjectTest, ASecondQuitRequestDuringTheSequenceIsIgnored)
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
-    guard.start(60000);
+    guard.start(TestSupport::kHangGuardMs);
     EXPECT_EQ(QCoreApplication::exec(), 0);
     QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::Quit);
     EXPECT_TRUE(waitEnded) << "the second request ended the wait";

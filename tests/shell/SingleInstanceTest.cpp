@@ -36,7 +36,7 @@ public:
     void Start(const QStringList& args = {})
     {
         m_process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/tarnwick_shell_child"), args);
-        ASSERT_TRUE(m_process.waitForStarted());
+        ASSERT_TRUE(m_process.waitForStarted(TestSupport::kHangGuardMs));
     }
     // Runs to the end; the exit code, or -1 when it did not end within the hang guard.
     int Run(const QStringList& args = {})

@@ -4,6 +4,7 @@
 
 #include "platform/MagickSetup.h"
 #include "platform/Picture.h"
+#include "support/TestSupport.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -85,7 +86,7 @@ inline QString Identify(const QString& path, const QString& format = {})
 {
     QProcess p;
     p.start("identify", { "-format", "%m %w %h", (format.isEmpty() ? QString() : format + ":") + path + "[0]" });
-    p.waitForFinished(60000);
+    p.waitForFinished(TestSupport::kHangGuardMs);
     return p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()).trimmed() : QString();
 }
 

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Checks CTest's list of tests in the build folder it runs in. Every test is given the TEST_BOUND_SCALE the configure
+# step read, one value for all (its hang guard grows with CTest's bound of it). The window tests' second run exists,
+# and each of its cases (Suite.Case@2x) runs at double scale (QT_SCALE_FACTOR=2, offscreen) with every label of its
+# first run and "2x" (its first run is the test of the same command: a parameterized case's name carries its parameter's bytes,
+# which differ between the two listings). Exit code 1 names each case at fault. Usage: scripts/check-test-list.sh [CTEST]
+set -euo pipefail
+ctest="${1:-ctest}"
+"$ctest" -N -V | awk '
+  /^[0-9]+: Test command: / { command = $0; sub(/^[0-9]+: /, "", command); env = ""; labels = "" }
+  /^[0-9]+:  [A-Za-z_][A-Za-z0-9_]*=/ { env = env " " $2 " " }
+  /^Labels: / { labels = " " substr($0, 9) " " }
+  /^ +Test +#[0-9]+: / {
+    name = $0
+    sub(/^ +Test +#[0-9]+: /, "", name)
+    envOf[name] = env
+    labelsOf[name] = labels
+    commandOf[name] = command
+    if (name !~ /@2x$/)
+      firstRun[command] = name
+  }
+  END {
+    scaled = 0
+    bad = 0
+    scale = ""
+    for (name in envOf) {
+      found = envOf[name]
+      if (!match(found, / TEST_BOUND_SCALE=[0-9]+ /)) {
+        print "check-test-list: " name ": no TEST_BOUND_SCALE in its environment [" found "]"
+        bad++
+        continue
+      }
+      found = substr(found, RSTART + 1, RLENGTH - 2)
+      if (scale == "")
+        scale = found
+      else if (found != scale) {
+        print "check-test-list: " name ": " found ", where others have " scale
+        bad++
+      }
+    }
+    for (name in envOf) {
+      if (name !~ /@2x$/)
+        continue
+      scaled++
+      fault = ""
+      if (!(commandOf[name] in firstRun))
+        fault = fault " no first run of the same command;"
+      first = firstRun[commandOf[name]]
+      if (index(envOf[name], " QT_SCALE_FACTOR=2 ") == 0 || index(envOf[name], " QT_QPA_PLATFORM=offscreen ") == 0)
+        fault = fault " environment [" envOf[name] "] lacks QT_SCALE_FACTOR=2 or QT_QPA_PLATFORM=offscreen;"
+      if (index(labelsOf[name], " 2x ") == 0)
+        fault = fault " no label 2x;"
+      n = split(labelsOf[first], want, " ")
+      for (i = 1; i <= n; i++)
+        if (index(labelsOf[name], " " want[i] " ") == 0)
+          fault = fault " lacks the label " want[i] " of its first run;"
+      if (fault != "") {
+        print "check-test-list: " name ":" fault
+        bad++
+      }
+    }
+    if (scaled == 0) {
+      print "check-test-list: no test runs at double scale (no Suite.Case@2x)"
+      exit 1
+    }
+    if (bad > 0)
+      exit 1
+    print "check-test-list: every test has " scale "; " scaled " cases run at double scale, each with its labels"
+  }'

@@ -1,0 +1,27 @@
+#include "support/gui/GuiTestKit.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The window tests run twice, the second time (Suite.Case@2x) with QT_SCALE_FACTOR=2 from CTest: a window shown then
+// has two device pixels to a unit, and a grab of it twice its size in pixels. Were the scale lost on the way (the
+// variable dropped, or not taken by the toolkit), the @2x cases would quietly run at 1x; this case fails instead.
+TEST(DoubleScale, AWindowSeesTheScaleFactorItRunsAt)
+{
+    const QByteArray asked = qgetenv("QT_SCALE_FACTOR");
+    const double scale = asked.isEmpty() ? 1 : asked.toDouble();
+    QWidget window;
+    window.resize(40, 30);
+    GuiTestKit::ShowAndWait(&window);
+    EXPECT_EQ(window.devicePixelRatio(), scale) << "QT_SCALE_FACTOR=" << asked.constData();
+    const QImage grab = GuiTestKit::Grab(&window);
+    EXPECT_EQ(grab.width(), int(40 * scale));
+    EXPECT_EQ(grab.height(), int(30 * scale));
+}
+
+} // namespace
