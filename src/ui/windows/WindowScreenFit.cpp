@@ -3,26 +3,22 @@
 #include "graphics/Graphics.h"
 #include "platform/WindowFrameExtents.h"
 #include "ui/windows/WindowFit.h"
-#include "ui/windows/WindowToolbarVBK.h"
-#include "ui/windows/WindowVBK.h"
+#include "ui/windows/WindowFrameGuess.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QPainter>
-#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QWindow>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
-
-// The last frame a window manager put round one of the program's windows: the guess for a window not yet framed.
-QMargins g_lastFrame;
 
 QMargins frameOf(const QWidget& window)
 {
@@ -58,8 +54,9 @@ private:
 
 const char* const WindowScreenFit::kHostName = "WindowScrollHostVBK";
 
-WindowScreenFit::WindowScreenFit(WindowVBK& window)
+WindowScreenFit::WindowScreenFit(QWidget& window, WindowSide& side)
     : m_window(window)
+    , m_side(side)
 {
 }
 
@@ -67,18 +64,19 @@ WindowScreenFit::~WindowScreenFit() = default;
 
 QMargins WindowScreenFit::Frame() const
 {
-    if (const std::optional<QMargins> told = WindowFrameExtents::Of(m_window.windowHandle())) {
-        g_lastFrame = *told;
+    WindowFrameGuess& guess = WindowFrameGuess::Of(*qApp);
+    if (const std::optional<QMargins> told = m_side.ToldFrame()) {
+        guess.Seen(*told);
         return *told;
     }
     const QMargins own = frameOf(m_window);
     if (!own.isNull()) {
-        g_lastFrame = own;
+        guess.Seen(own);
         return own;
     }
     if (m_window.windowFlags().testFlag(Qt::FramelessWindowHint))
         return {};
-    return g_lastFrame;
+    return guess.Frame();
 }
 
 QRect WindowScreenFit::Room(QScreen* screen) const
@@ -151,13 +149,22 @@ void WindowScreenFit::Fit(QScreen* screen, bool bringSizeIn)
     KeepOnScreen(screen);
 }
 
-void WindowScreenFit::Moved()
+void WindowScreenFit::RemeasureFrame()
 {
     if (m_window.isVisible() && Frame() != m_frameUsed)
         Fit();
 }
 
-void WindowScreenFit::WatchScreen()
+void WindowScreenFit::Showing()
+{
+    // Before the window is mapped: it opens within its screen.
+    watchScreen();
+    Fit();
+    if (m_window.testAttribute(Qt::WA_Moved))
+        KeepOnScreen();
+}
+
+void WindowScreenFit::watchScreen()
 {
     QWindow* handle = m_window.windowHandle();
     if (m_watching || !handle)
@@ -176,7 +183,7 @@ void WindowScreenFit::WatchScreen()
     handle->installEventFilter(this);
     // A frame told anew (a resize handle once the fit lets the window be resized) moves no window: the room changes
     // all the same. Where the window manager placed the window stays its own choice.
-    WindowFrameExtents::WhenChanged(handle, this, [this] { Moved(); });
+    WindowFrameExtents::WhenChanged(handle, this, [this] { RemeasureFrame(); });
 }
 
 // A window manager frames a window before it shows it, without a word to the window; a frame other than the one the
@@ -185,7 +192,7 @@ bool WindowScreenFit::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Expose && watched == m_window.windowHandle())
         QMetaObject::invokeMethod(
-            this, [this] { Moved(); }, Qt::QueuedConnection);
+            this, [this] { RemeasureFrame(); }, Qt::QueuedConnection);
     return QObject::eventFilter(watched, event);
 }
 
@@ -208,7 +215,7 @@ void WindowScreenFit::Layout()
 {
     if (!m_host)
         return;
-    const int bars = m_window.BarsHeightVBK();
+    const int bars = m_side.BarsHeight();
     const QRect area(0, bars, m_window.width(), std::max(0, m_window.height() - bars));
     m_host->setGeometry(area);
     const QSize below(0, bars);
@@ -222,14 +229,14 @@ void WindowScreenFit::Layout()
     m_content->resize(scrolled.content);
     // A window that sizes a pane to its content follows the content, also when the window itself kept its size.
     if (m_content->size() != before)
-        m_window.Resized();
+        m_side.ContentResized();
 }
 
 QRect WindowScreenFit::ContentRect() const
 {
     if (m_content)
         return m_content->rect();
-    const int bars = m_window.BarsHeightVBK();
+    const int bars = m_side.BarsHeight();
     return QRect(0, bars, m_window.width(), std::max(0, m_window.height() - bars));
 }
 
@@ -244,7 +251,7 @@ void WindowScreenFit::Reveal(QWidget* control) const
 // window's child windows stay the window's.
 void WindowScreenFit::installHost()
 {
-    WindowVBK& w = m_window;
+    QWidget& w = m_window;
     QWidget* focused = w.focusWidget();
     auto* host = new QScrollArea(&w);
     host->setObjectName(QString::fromLatin1(kHostName));
@@ -252,8 +259,8 @@ void WindowScreenFit::installHost()
     host->setFocusPolicy(Qt::NoFocus);
     host->setWidgetResizable(false);
     host->viewport()->setAutoFillBackground(false);
-    auto* content = new ScrolledWindowContent([&w](Graphics& g) { w.Paint(g); });
-    const int bars = w.BarsHeightVBK();
+    auto* content = new ScrolledWindowContent([this](Graphics& g) { m_side.PaintContent(g); });
+    const int bars = m_side.BarsHeight();
     if (QLayout* layout = w.layout()) {
         QMargins margins = layout->contentsMargins();
         margins.setTop(margins.top() - bars);
@@ -263,8 +270,7 @@ void WindowScreenFit::installHost()
     const QObjectList children = w.children();
     for (QObject* child : children) {
         auto* control = qobject_cast<QWidget*>(child);
-        if (!control || control->isWindow() || control == host || control == w.MenuBarVBK()
-            || control == w.ToolbarBarVBK() || dynamic_cast<WindowToolbarVBK*>(control))
+        if (!control || control->isWindow() || control == host || m_side.IsBar(control))
             continue;
         const bool hidden = control->isHidden();
         const QRect place = control->geometry().translated(0, -bars);
@@ -299,4 +305,48 @@ void WindowScreenFit::KeepOnScreen(QScreen* screen)
     const QPoint at = WindowFit::Within(framed, screen->availableGeometry());
     if (at != framed.topLeft())
         w.setGeometry(QRect(at + QPoint(frame.left(), frame.top()), w.size()));
+}
+
+void WindowScreenFit::FitPlacement(WindowDimensionsVBK& dims)
+{
+    WindowDimensionsVBK& d = dims;
+    const QRect saved(d.LeftSet ? d.Left : m_window.geometry().left(), d.TopSet ? d.Top : m_window.geometry().top(),
+        d.WidthSet ? d.Width : m_window.width(), d.HeightSet ? d.Height : m_window.height());
+    QScreen* screen = QGuiApplication::screenAt(saved.center());
+    if (!screen)
+        screen = m_window.screen();
+    if (!screen)
+        return;
+    Fit(screen);
+    const QRect room = Room(screen);
+    const QWidget& w = m_window;
+    d.Width
+        = std::clamp(d.Width, w.minimumWidth(), std::max(w.minimumWidth(), std::min(w.maximumWidth(), room.width())));
+    d.Height = std::clamp(
+        d.Height, w.minimumHeight(), std::max(w.minimumHeight(), std::min(w.maximumHeight(), room.height())));
+    const QMargins frame = Frame();
+    const QRect framed = QRect(d.Left, d.Top, d.Width, d.Height).marginsAdded(frame);
+    const QPoint at = WindowFit::Within(framed, screen->availableGeometry()) + QPoint(frame.left(), frame.top());
+    d.Left = at.x();
+    d.Top = at.y();
+}
+
+QScopedValueRollback<bool> WindowScreenFit::GeometryChanged(bool told)
+{
+    if (!told)
+        askGeometryMade();
+    return QScopedValueRollback<bool>(m_toldGeometry, m_toldGeometry || told);
+}
+
+// The toolkit asks the window system for a new size with the place it last heard of, and for a new place with the size
+// it last heard of; a late answer to an earlier request makes those the old ones, and the window manager then puts back
+// the program's last move or resize. A change the program makes is asked again whole where that happened; not one it
+// makes while it is told a change, which the window holds only in part until the telling is done.
+void WindowScreenFit::askGeometryMade()
+{
+    QWindow* handle = m_window.windowHandle();
+    if (m_toldGeometry || !handle || !m_window.isVisible() || m_window.windowState() != Qt::WindowNoState
+        || handle->geometry() == m_window.geometry())
+        return;
+    handle->setGeometry(m_window.geometry());
 }

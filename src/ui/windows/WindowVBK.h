@@ -3,6 +3,7 @@
 #include "foundation/WindowDimensionsVBK.h"
 #include "platform/FolderItem.h"
 #include "ui/windows/WindowRegistry.h"
+#include "ui/windows/WindowScreenFit.h"
 
 #include <QList>
 #include <QPointer>
@@ -15,13 +16,12 @@
 
 class Graphics;
 class TimerWindowResizeWait;
-class WindowScreenFit;
 class WindowToolbarVBK;
 
 // The base of every window: registers with the window list, redraws its drawn controls and lists when it is
 // activated or deactivated, shows sheets that hide the floating windows, answers the standard Window, File and
 // View commands, and offers each toolkit event to its subclass again through the protected hooks below.
-class WindowVBK : public QWidget
+class WindowVBK : public QWidget, private WindowScreenFit::WindowSide
 {
     Q_OBJECT
 
@@ -161,8 +161,13 @@ protected:
 private:
     // The window opens with the focus on the first control Tab stops on, unless the window gave it to another.
     void focusFirstControl();
-    friend class TimerWindowResizeWait;
-    friend class WindowScreenFit;
+
+    // What the screen fit asks of the window.
+    int BarsHeight() const override { return m_barsHeight; }
+    bool IsBar(const QWidget* child) const override;
+    void PaintContent(Graphics& g) override { Paint(g); }
+    void ContentResized() override { Resized(); }
+    std::optional<QMargins> ToldFrame() const override;
 
     void Event_Activate();
     void Event_Deactivate();
@@ -174,16 +179,11 @@ private:
     void showAsSheetOf(QWidget* parent);
     void setTitleBarFlag(Qt::WindowType flag, bool on);
     void replaceBar(QPointer<QWidget>& slot, QWidget* bar);
-    // Keeps a restored placement within the free area of the screen it lands on.
-    void fitPlacement(WindowDimensionsVBK& dims);
     void layoutBars();
-    void askGeometryMade();
 
     int m_frame;
     int m_handle = 0;
     bool m_opened = false;
-    // A move or resize from the window system is being handled.
-    bool m_toldGeometry = false;
     bool m_resizeable = true;
     QSize m_minimumSize;
     QSize m_maximumSize;
