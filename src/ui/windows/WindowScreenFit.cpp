@@ -64,19 +64,36 @@ WindowScreenFit::~WindowScreenFit() = default;
 
 QMargins WindowScreenFit::Frame() const
 {
+    return measure().frame;
+}
+
+WindowScreenFit::Measured WindowScreenFit::measure() const
+{
     WindowFrameGuess& guess = WindowFrameGuess::Of(*qApp);
     if (const std::optional<QMargins> told = m_side.ToldFrame()) {
         guess.Seen(*told);
-        return *told;
+        return { *told, true };
     }
     const QMargins own = frameOf(m_window);
     if (!own.isNull()) {
         guess.Seen(own);
-        return own;
+        return { own, true };
     }
     if (m_window.windowFlags().testFlag(Qt::FramelessWindowHint))
-        return {};
-    return guess.Frame();
+        return { {}, true };
+    return { guess.Frame(), false };
+}
+
+// Where the fit holds the window's limits, a frame thinner than the window's own one it was fitted with does not
+// count: a window manager takes the resize handle off the frame of a window the fit made fixed (openbox), and the
+// room that gives would let the window go, bring the handle back and fit the window again, over and over.
+QMargins WindowScreenFit::frameToFit(const Measured& now) const
+{
+    if (!m_fitted || !m_frameUsedOwn || !now.own)
+        return now.frame;
+    const QMargins& used = m_frameUsed;
+    return { std::max(used.left(), now.frame.left()), std::max(used.top(), now.frame.top()),
+        std::max(used.right(), now.frame.right()), std::max(used.bottom(), now.frame.bottom()) };
 }
 
 QRect WindowScreenFit::Room(QScreen* screen) const
@@ -119,7 +136,9 @@ void WindowScreenFit::Fit(QScreen* screen, bool bringSizeIn)
         screen = screenOf();
     if (!screen)
         return;
-    m_frameUsed = Frame();
+    const Measured now = measure();
+    m_frameUsed = frameToFit(now);
+    m_frameUsedOwn = now.own;
     const QRect room = WindowFit::Room(screen->availableGeometry(), m_frameUsed);
     const int bar = w.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &w);
     const WindowFit::Fitted fitted
@@ -151,7 +170,7 @@ void WindowScreenFit::Fit(QScreen* screen, bool bringSizeIn)
 
 void WindowScreenFit::RemeasureFrame()
 {
-    if (m_window.isVisible() && Frame() != m_frameUsed)
+    if (m_window.isVisible() && frameToFit(measure()) != m_frameUsed)
         Fit();
 }
 

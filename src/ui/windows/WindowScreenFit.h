@@ -98,6 +98,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct Measured
+    {
+        QMargins frame;
+        bool own = false; // told or seen, not the guess
+    };
+    Measured measure() const;
+    QMargins frameToFit(const Measured& now) const;
     void watchScreen();
     QScreen* screenOf() const;
     void installHost();
@@ -114,7 +121,9 @@ private:
     QSize m_appliedMaximum;
     bool m_fitted = false;
     bool m_busy = false;
+    // The frame the window was last fitted with, and whether it was the window's own.
     QMargins m_frameUsed;
+    bool m_frameUsedOwn = false;
     QPointer<QScrollArea> m_host;
     QPointer<QWidget> m_content;
     bool m_watching = false;
