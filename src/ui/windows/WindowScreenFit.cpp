@@ -50,6 +50,20 @@ private:
     std::function<void(Graphics&)> m_paint;
 };
 
+// The scroll area round a fitted window's content. Tab scrolls as the fit reveals the focus, not to the middle of a
+// control wider than the view, as a scroll area of its own does.
+class ScrollHost : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+};
+
+// Room kept round a control scrolled into view: its focus ring and a little of what lies beside it.
+constexpr int kRevealMargin = 10;
+
 } // namespace
 
 const char* const WindowScreenFit::kHostName = "WindowScrollHostVBK";
@@ -249,6 +263,8 @@ void WindowScreenFit::Layout()
     // A window that sizes a pane to its content follows the content, also when the window itself kept its size.
     if (m_content->size() != before)
         m_side.ContentResized();
+    // The view changed: the control with the focus stays in it, from the window's opening on.
+    Reveal(m_window.focusWidget());
 }
 
 QRect WindowScreenFit::ContentRect() const
@@ -261,8 +277,14 @@ QRect WindowScreenFit::ContentRect() const
 
 void WindowScreenFit::Reveal(QWidget* control) const
 {
-    if (m_host && m_content && control && m_content->isAncestorOf(control))
-        m_host->ensureWidgetVisible(control);
+    if (!m_host || !m_content || !control || !m_content->isAncestorOf(control))
+        return;
+    const QRect place(control->mapTo(m_content, QPoint(0, 0)), control->size());
+    const QSize view = m_host->viewport()->size();
+    QScrollBar* across = m_host->horizontalScrollBar();
+    QScrollBar* down = m_host->verticalScrollBar();
+    across->setValue(WindowFit::Reveal(place.left(), place.width(), across->value(), view.width(), kRevealMargin));
+    down->setValue(WindowFit::Reveal(place.top(), place.height(), down->value(), view.height(), kRevealMargin));
 }
 
 // The window's controls, and its layout where it has one, move into a scroll area that fills the window below its
@@ -272,7 +294,7 @@ void WindowScreenFit::installHost()
 {
     QWidget& w = m_window;
     QWidget* focused = w.focusWidget();
-    auto* host = new QScrollArea(&w);
+    auto* host = new ScrollHost(&w);
     host->setObjectName(QString::fromLatin1(kHostName));
     host->setFrameShape(QFrame::NoFrame);
     host->setFocusPolicy(Qt::NoFocus);

@@ -86,7 +86,8 @@ public:
     QWidget* Content() const { return m_content; }
     // Where the window's content lies, in the coordinates of the widget that holds its controls.
     QRect ContentRect() const;
-    // Scrolls the control into view.
+    // Scrolls the control into view (WindowFit::Reveal). The fit does so for the control that has the focus, at every
+    // change of the focus and of the view.
     void Reveal(QWidget* control) const;
     // The room of the screen for the window: its free area less the window's frame.
     QRect Room(QScreen* screen) const;

@@ -74,8 +74,7 @@ TEST(WindowScreenFit, AFrameThatTheFitItselfThinnedKeepsTheFittedLimits)
     fit.Fit();
     ASSERT_TRUE(window.Fixed()) << "the window is not fitted to the room its frame leaves";
 
-    EXPECT_EQ(fixedChangesUntilSettled(window, fit), 0)
-        << "the window's fit and its frame keep changing each other";
+    EXPECT_EQ(fixedChangesUntilSettled(window, fit), 0) << "the window's fit and its frame keep changing each other";
     EXPECT_TRUE(window.Fixed());
     EXPECT_LE(window.widget.height(), roomWith(*window.ToldFrame()));
     EXPECT_EQ(window.widget.height(), roomWith(HandleFramedWindow::kHandled))
