@@ -1,6 +1,6 @@
-// Windows fitted to a screen too small for them, at double scale, as a person meets them: the fit and the window manager
-// settle at once on a window within the screen, and the control that has the focus is in view, so that a key acts on
-// what the person sees.
+// Windows fitted to a screen too small for them, at double scale, as a person meets them: the fit and the window
+// manager settle at once on a window within the screen, and the control that has the focus is in view, so that a key
+// acts on what the person sees.
 #include "ProgramEndToEnd.h"
 #include "WindowManagerView.h"
 
@@ -83,8 +83,7 @@ TEST_F(VgaScreen, PreferencesShowsTheControlThatHasTheFocus)
     ASSERT_FALSE(preferences.isEmpty()) << "ctrl+, shows no Preferences";
     ASSERT_TRUE(SettlesOnScreen(places, preferences));
     // The check box "Remember destination" has the focus: Space ticks it where the person sees it.
-    EXPECT_TRUE(desk().KeyChanging(preferences, QStringLiteral("space")))
-        << "Space ticks a check box out of view";
+    EXPECT_TRUE(desk().KeyChanging(preferences, QStringLiteral("space"))) << "Space ticks a check box out of view";
     // Tab comes round to the check box again, and leaves it in view.
     desk().Key(QStringLiteral("Tab"));
     ASSERT_TRUE(desk().WaitStill(preferences, QRect(QPoint(0, 0), places.Size(preferences))));
@@ -93,4 +92,24 @@ TEST_F(VgaScreen, PreferencesShowsTheControlThatHasTheFocus)
     desk().Close(preferences);
     ASSERT_TRUE(desk().WaitNoWindow(kPreferences));
     Quit(main);
+}
+
+// The program's watch of the frames a window manager tells belongs to its application and that application's
+// connection: a later application in the same process hears the frames told to its own windows.
+TEST(FrameExtents, EachApplicationHearsTheFramesToldToItsWindows)
+{
+    Desktop desk(QSize(800, 600));
+    ASSERT_TRUE(desk.Ready());
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), desk.Display());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QStringLiteral(TARNWICK_FRAME_EXTENTS_CHILD), QStringList {});
+    ASSERT_TRUE(child.waitForStarted());
+    ASSERT_TRUE(child.waitForFinished(TestSupport::kHangGuardMs)) << "the child does not end";
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << "10: the first application heard no frame; 11: the second one heard none";
 }

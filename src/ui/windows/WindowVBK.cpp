@@ -14,6 +14,7 @@
 #include <QWindowStateChangeEvent>
 
 namespace {
+// Process-wide: set by the one quit sequence of the one application, for every window it closes.
 bool g_appQuitting = false;
 } // namespace
 
