@@ -13,6 +13,28 @@
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 
+class WindowVBK::ScreenSide : public WindowScreenFit::WindowSide
+{
+public:
+    explicit ScreenSide(WindowVBK& window)
+        : m_window(window)
+    {
+    }
+
+    int BarsHeight() const override { return m_window.m_barsHeight; }
+    bool IsBar(const QWidget* child) const override
+    {
+        return child == m_window.m_menuBar || child == m_window.m_toolbarBar
+            || dynamic_cast<const WindowToolbarVBK*>(child);
+    }
+    void PaintContent(Graphics& g) override { m_window.Paint(g); }
+    void ContentResized() override { m_window.Resized(); }
+    std::optional<QMargins> ToldFrame() const override { return WindowFrameExtents::Of(m_window.windowHandle()); }
+
+private:
+    WindowVBK& m_window;
+};
+
 namespace {
 // Process-wide: set by the one quit sequence of the one application, for every window it closes.
 bool g_appQuitting = false;
@@ -21,7 +43,8 @@ bool g_appQuitting = false;
 WindowVBK::WindowVBK(int frame)
     : QWidget(nullptr)
     , m_frame(frame)
-    , m_fit(std::make_unique<WindowScreenFit>(*this, static_cast<WindowScreenFit::WindowSide&>(*this)))
+    , m_screenSide(std::make_unique<ScreenSide>(*this))
+    , m_fit(std::make_unique<WindowScreenFit>(*this, *m_screenSide))
 {
     InitializeWindow();
     if (frame == WindowRegistry::Floating || frame == WindowRegistry::GlobalFloating) {
@@ -284,16 +307,6 @@ QRect WindowVBK::ContentRectVBK() const
 void WindowVBK::SetShrinkableVBK(QSize give)
 {
     m_fit->SetShrinkable(give);
-}
-
-bool WindowVBK::IsBar(const QWidget* child) const
-{
-    return child == m_menuBar || child == m_toolbarBar || dynamic_cast<const WindowToolbarVBK*>(child);
-}
-
-std::optional<QMargins> WindowVBK::ToldFrame() const
-{
-    return WindowFrameExtents::Of(windowHandle());
 }
 
 WindowToolbarVBK* WindowVBK::GetToolbarVBK() const

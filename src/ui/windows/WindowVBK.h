@@ -3,7 +3,6 @@
 #include "foundation/WindowDimensionsVBK.h"
 #include "platform/FolderItem.h"
 #include "ui/windows/WindowRegistry.h"
-#include "ui/windows/WindowScreenFit.h"
 
 #include <QList>
 #include <QPointer>
@@ -16,12 +15,13 @@
 
 class Graphics;
 class TimerWindowResizeWait;
+class WindowScreenFit;
 class WindowToolbarVBK;
 
 // The base of every window: registers with the window list, redraws its drawn controls and lists when it is
 // activated or deactivated, shows sheets that hide the floating windows, answers the standard Window, File and
 // View commands, and offers each toolkit event to its subclass again through the protected hooks below.
-class WindowVBK : public QWidget, private WindowScreenFit::WindowSide
+class WindowVBK : public QWidget
 {
     Q_OBJECT
 
@@ -161,13 +161,8 @@ protected:
 private:
     // The window opens with the focus on the first control Tab stops on, unless the window gave it to another.
     void focusFirstControl();
-
     // What the screen fit asks of the window.
-    int BarsHeight() const override { return m_barsHeight; }
-    bool IsBar(const QWidget* child) const override;
-    void PaintContent(Graphics& g) override { Paint(g); }
-    void ContentResized() override { Resized(); }
-    std::optional<QMargins> ToldFrame() const override;
+    class ScreenSide;
 
     void Event_Activate();
     void Event_Deactivate();
@@ -195,5 +190,6 @@ private:
     QPointer<QWidget> m_menuBar;
     QPointer<QWidget> m_toolbarBar;
     int m_barsHeight = 0;
+    std::unique_ptr<ScreenSide> m_screenSide;
     std::unique_ptr<WindowScreenFit> m_fit;
 };
