@@ -16,14 +16,10 @@ namespace WindowFrameExtents {
 
 namespace {
 
-xcb_atom_t extentsAtom(xcb_connection_t* connection)
-{
-    static const xcb_atom_t atom = X11Connection::Atom(connection, "_NET_FRAME_EXTENTS");
-    return atom;
-}
-
-// The property notices of the windows watched: the window manager sets the property on the window itself.
-class ExtentsFilter : public QAbstractNativeEventFilter
+// The application's watch of the frames told on its X connection: the connection's atom for the property, and the
+// property notices of the windows watched (the window manager sets the property on the window itself). The
+// application keeps it, as a child, so a later application on another connection makes its own.
+class ExtentsWatch : public QObject, public QAbstractNativeEventFilter
 {
 public:
     struct Watch
@@ -33,11 +29,16 @@ public:
         std::function<void()> changed;
     };
 
-    explicit ExtentsFilter(xcb_atom_t atom)
-        : m_atom(atom)
+    // The application's watch for its connection, made at the first ask.
+    static ExtentsWatch& Of(QGuiApplication& app, xcb_connection_t* connection)
     {
+        for (QObject* child : app.children())
+            if (auto* watch = dynamic_cast<ExtentsWatch*>(child); watch && watch->m_connection == connection)
+                return *watch;
+        return *new ExtentsWatch(app, connection);
     }
 
+    xcb_atom_t Atom() const { return m_atom; }
     void Add(Watch watch) { m_watches.push_back(std::move(watch)); }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
@@ -54,6 +55,16 @@ public:
     }
 
 private:
+    ExtentsWatch(QGuiApplication& app, xcb_connection_t* connection)
+        : QObject(&app)
+        , m_connection(connection)
+        , m_atom(X11Connection::Atom(connection, "_NET_FRAME_EXTENTS"))
+    {
+        // Taken out again by the filter's own destructor.
+        app.installNativeEventFilter(this);
+    }
+
+    xcb_connection_t* const m_connection;
     const xcb_atom_t m_atom;
     std::vector<Watch> m_watches;
 };
@@ -65,7 +76,7 @@ std::optional<QMargins> Of(QWindow* window)
     xcb_connection_t* connection = X11Connection::Get();
     if (!connection || !window || !window->handle())
         return std::nullopt;
-    const xcb_atom_t atom = extentsAtom(connection);
+    const xcb_atom_t atom = ExtentsWatch::Of(*qGuiApp, connection).Atom();
     if (atom == XCB_ATOM_NONE)
         return std::nullopt;
     const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
@@ -87,15 +98,9 @@ void WhenChanged(QWindow* window, QObject* context, std::function<void()> change
     xcb_connection_t* connection = X11Connection::Get();
     if (!connection || !window || !context)
         return;
-    const xcb_atom_t atom = extentsAtom(connection);
-    if (atom == XCB_ATOM_NONE)
-        return;
-    static std::unique_ptr<ExtentsFilter> filter;
-    if (!filter) {
-        filter = std::make_unique<ExtentsFilter>(atom);
-        qGuiApp->installNativeEventFilter(filter.get());
-    }
-    filter->Add({ window, context, std::move(changed) });
+    ExtentsWatch& watch = ExtentsWatch::Of(*qGuiApp, connection);
+    if (watch.Atom() != XCB_ATOM_NONE)
+        watch.Add({ window, context, std::move(changed) });
 }
 
 } // namespace WindowFrameExtents

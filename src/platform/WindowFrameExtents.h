@@ -12,7 +12,8 @@ class QWindow;
 // _NET_FRAME_EXTENTS on the X server), in the window's device-independent pixels, each side rounded up. It tells a
 // window's frame once it has framed it, and again whenever it frames it anew (a resize handle for a window that
 // becomes resizable, none once it is not), which the toolkit's frame geometry follows only at the window's next move
-// or resize. Main thread.
+// or resize. What it keeps to do so (the connection's atom, the watch of its notices) the application keeps, so a
+// later application starts afresh. Main thread.
 namespace WindowFrameExtents {
 
 // Nullopt where nobody tells: no X server, a window manager that does not tell, a window not yet created.

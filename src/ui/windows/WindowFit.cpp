@@ -83,4 +83,15 @@ QPoint Within(const QRect& frame, const QRect& area)
         keepWithin(frame.top(), frame.height(), area.top(), area.height()) };
 }
 
+int Reveal(int start, int length, int offset, int view, int margin)
+{
+    const int end = start + length;
+    if (start >= offset && end <= offset + view)
+        return offset;
+    if (length > view)
+        return std::max(0, start - std::max(0, std::min(margin, view - 1)));
+    margin = std::max(0, std::min(margin, (view - length) / 2));
+    return std::max(0, start < offset ? start - margin : end + margin - view);
+}
+
 } // namespace WindowFit

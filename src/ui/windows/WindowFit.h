@@ -48,4 +48,10 @@ Scrolled Scroll(QSize area, QSize minimum, QSize maximum, int bar);
 // larger).
 QPoint Within(const QRect& frame, const QRect& area);
 
+// The scroll offset along one axis that shows a control at [start, start + length) in a view `view` long now scrolled
+// to `offset`: unchanged where the control shows whole; else moved as little as it takes to show it whole, with
+// `margin` round it where that fits; a control longer than the view shows from its start (a check box's box, a
+// field's first characters).
+int Reveal(int start, int length, int offset, int view, int margin);
+
 } // namespace WindowFit

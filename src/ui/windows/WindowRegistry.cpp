@@ -16,12 +16,14 @@ struct Entry
 
 std::vector<Entry>& entries()
 {
+    // Process-wide: the toolkit's own list of top-level widgets is process-wide too, and this one only orders it.
     static std::vector<Entry> list;
     // A window deleted without unregistering (it cannot, when destroyed as a plain QWidget) drops out here.
     std::erase_if(list, [](const Entry& e) { return e.window.isNull(); });
     return list;
 }
 
+// Process-wide, as the list: a handle is never given twice in the run, so a stale one finds nothing.
 int g_lastHandle = 0;
 
 std::vector<Entry>::iterator find(const QWidget* window)

@@ -3,26 +3,22 @@
 #include "graphics/Graphics.h"
 #include "platform/WindowFrameExtents.h"
 #include "ui/windows/WindowFit.h"
-#include "ui/windows/WindowToolbarVBK.h"
-#include "ui/windows/WindowVBK.h"
+#include "ui/windows/WindowFrameGuess.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QPainter>
-#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QWindow>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
-
-// The last frame a window manager put round one of the program's windows: the guess for a window not yet framed.
-QMargins g_lastFrame;
 
 QMargins frameOf(const QWidget& window)
 {
@@ -54,12 +50,27 @@ private:
     std::function<void(Graphics&)> m_paint;
 };
 
+// The scroll area round a fitted window's content. Tab scrolls as the fit reveals the focus, not to the middle of a
+// control wider than the view, as a scroll area of its own does.
+class ScrollHost : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+};
+
+// Room kept round a control scrolled into view: its focus ring and a little of what lies beside it.
+constexpr int kRevealMargin = 10;
+
 } // namespace
 
 const char* const WindowScreenFit::kHostName = "WindowScrollHostVBK";
 
-WindowScreenFit::WindowScreenFit(WindowVBK& window)
+WindowScreenFit::WindowScreenFit(QWidget& window, WindowSide& side)
     : m_window(window)
+    , m_side(side)
 {
 }
 
@@ -67,18 +78,36 @@ WindowScreenFit::~WindowScreenFit() = default;
 
 QMargins WindowScreenFit::Frame() const
 {
-    if (const std::optional<QMargins> told = WindowFrameExtents::Of(m_window.windowHandle())) {
-        g_lastFrame = *told;
-        return *told;
+    return measure().frame;
+}
+
+WindowScreenFit::Measured WindowScreenFit::measure() const
+{
+    WindowFrameGuess& guess = WindowFrameGuess::Of(*qApp);
+    if (const std::optional<QMargins> told = m_side.ToldFrame()) {
+        guess.Seen(*told);
+        return { *told, true };
     }
     const QMargins own = frameOf(m_window);
     if (!own.isNull()) {
-        g_lastFrame = own;
-        return own;
+        guess.Seen(own);
+        return { own, true };
     }
     if (m_window.windowFlags().testFlag(Qt::FramelessWindowHint))
-        return {};
-    return g_lastFrame;
+        return { {}, true };
+    return { guess.Frame(), false };
+}
+
+// Where the fit holds the window's limits, a frame thinner than the window's own one it was fitted with does not
+// count: a window manager takes the resize handle off the frame of a window the fit made fixed (openbox), and the
+// room that gives would let the window go, bring the handle back and fit the window again, over and over.
+QMargins WindowScreenFit::frameToFit(const Measured& now) const
+{
+    if (!m_fitted || !m_frameUsedOwn || !now.own)
+        return now.frame;
+    const QMargins& used = m_frameUsed;
+    return { std::max(used.left(), now.frame.left()), std::max(used.top(), now.frame.top()),
+        std::max(used.right(), now.frame.right()), std::max(used.bottom(), now.frame.bottom()) };
 }
 
 QRect WindowScreenFit::Room(QScreen* screen) const
@@ -121,7 +150,9 @@ void WindowScreenFit::Fit(QScreen* screen, bool bringSizeIn)
         screen = screenOf();
     if (!screen)
         return;
-    m_frameUsed = Frame();
+    const Measured now = measure();
+    m_frameUsed = frameToFit(now);
+    m_frameUsedOwn = now.own;
     const QRect room = WindowFit::Room(screen->availableGeometry(), m_frameUsed);
     const int bar = w.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &w);
     const WindowFit::Fitted fitted
@@ -151,13 +182,22 @@ void WindowScreenFit::Fit(QScreen* screen, bool bringSizeIn)
     KeepOnScreen(screen);
 }
 
-void WindowScreenFit::Moved()
+void WindowScreenFit::RemeasureFrame()
 {
-    if (m_window.isVisible() && Frame() != m_frameUsed)
+    if (m_window.isVisible() && frameToFit(measure()) != m_frameUsed)
         Fit();
 }
 
-void WindowScreenFit::WatchScreen()
+void WindowScreenFit::Showing()
+{
+    // Before the window is mapped: it opens within its screen.
+    watchScreen();
+    Fit();
+    if (m_window.testAttribute(Qt::WA_Moved))
+        KeepOnScreen();
+}
+
+void WindowScreenFit::watchScreen()
 {
     QWindow* handle = m_window.windowHandle();
     if (m_watching || !handle)
@@ -176,7 +216,7 @@ void WindowScreenFit::WatchScreen()
     handle->installEventFilter(this);
     // A frame told anew (a resize handle once the fit lets the window be resized) moves no window: the room changes
     // all the same. Where the window manager placed the window stays its own choice.
-    WindowFrameExtents::WhenChanged(handle, this, [this] { Moved(); });
+    WindowFrameExtents::WhenChanged(handle, this, [this] { RemeasureFrame(); });
 }
 
 // A window manager frames a window before it shows it, without a word to the window; a frame other than the one the
@@ -185,7 +225,7 @@ bool WindowScreenFit::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Expose && watched == m_window.windowHandle())
         QMetaObject::invokeMethod(
-            this, [this] { Moved(); }, Qt::QueuedConnection);
+            this, [this] { RemeasureFrame(); }, Qt::QueuedConnection);
     return QObject::eventFilter(watched, event);
 }
 
@@ -208,7 +248,7 @@ void WindowScreenFit::Layout()
 {
     if (!m_host)
         return;
-    const int bars = m_window.BarsHeightVBK();
+    const int bars = m_side.BarsHeight();
     const QRect area(0, bars, m_window.width(), std::max(0, m_window.height() - bars));
     m_host->setGeometry(area);
     const QSize below(0, bars);
@@ -222,21 +262,29 @@ void WindowScreenFit::Layout()
     m_content->resize(scrolled.content);
     // A window that sizes a pane to its content follows the content, also when the window itself kept its size.
     if (m_content->size() != before)
-        m_window.Resized();
+        m_side.ContentResized();
+    // The view changed: the control with the focus stays in it, from the window's opening on.
+    Reveal(m_window.focusWidget());
 }
 
 QRect WindowScreenFit::ContentRect() const
 {
     if (m_content)
         return m_content->rect();
-    const int bars = m_window.BarsHeightVBK();
+    const int bars = m_side.BarsHeight();
     return QRect(0, bars, m_window.width(), std::max(0, m_window.height() - bars));
 }
 
 void WindowScreenFit::Reveal(QWidget* control) const
 {
-    if (m_host && m_content && control && m_content->isAncestorOf(control))
-        m_host->ensureWidgetVisible(control);
+    if (!m_host || !m_content || !control || !m_content->isAncestorOf(control))
+        return;
+    const QRect place(control->mapTo(m_content, QPoint(0, 0)), control->size());
+    const QSize view = m_host->viewport()->size();
+    QScrollBar* across = m_host->horizontalScrollBar();
+    QScrollBar* down = m_host->verticalScrollBar();
+    across->setValue(WindowFit::Reveal(place.left(), place.width(), across->value(), view.width(), kRevealMargin));
+    down->setValue(WindowFit::Reveal(place.top(), place.height(), down->value(), view.height(), kRevealMargin));
 }
 
 // The window's controls, and its layout where it has one, move into a scroll area that fills the window below its
@@ -244,16 +292,16 @@ void WindowScreenFit::Reveal(QWidget* control) const
 // window's child windows stay the window's.
 void WindowScreenFit::installHost()
 {
-    WindowVBK& w = m_window;
+    QWidget& w = m_window;
     QWidget* focused = w.focusWidget();
-    auto* host = new QScrollArea(&w);
+    auto* host = new ScrollHost(&w);
     host->setObjectName(QString::fromLatin1(kHostName));
     host->setFrameShape(QFrame::NoFrame);
     host->setFocusPolicy(Qt::NoFocus);
     host->setWidgetResizable(false);
     host->viewport()->setAutoFillBackground(false);
-    auto* content = new ScrolledWindowContent([&w](Graphics& g) { w.Paint(g); });
-    const int bars = w.BarsHeightVBK();
+    auto* content = new ScrolledWindowContent([this](Graphics& g) { m_side.PaintContent(g); });
+    const int bars = m_side.BarsHeight();
     if (QLayout* layout = w.layout()) {
         QMargins margins = layout->contentsMargins();
         margins.setTop(margins.top() - bars);
@@ -263,8 +311,7 @@ void WindowScreenFit::installHost()
     const QObjectList children = w.children();
     for (QObject* child : children) {
         auto* control = qobject_cast<QWidget*>(child);
-        if (!control || control->isWindow() || control == host || control == w.MenuBarVBK()
-            || control == w.ToolbarBarVBK() || dynamic_cast<WindowToolbarVBK*>(control))
+        if (!control || control->isWindow() || control == host || m_side.IsBar(control))
             continue;
         const bool hidden = control->isHidden();
         const QRect place = control->geometry().translated(0, -bars);
@@ -299,4 +346,48 @@ void WindowScreenFit::KeepOnScreen(QScreen* screen)
     const QPoint at = WindowFit::Within(framed, screen->availableGeometry());
     if (at != framed.topLeft())
         w.setGeometry(QRect(at + QPoint(frame.left(), frame.top()), w.size()));
+}
+
+void WindowScreenFit::FitPlacement(WindowDimensionsVBK& dims)
+{
+    WindowDimensionsVBK& d = dims;
+    const QRect saved(d.LeftSet ? d.Left : m_window.geometry().left(), d.TopSet ? d.Top : m_window.geometry().top(),
+        d.WidthSet ? d.Width : m_window.width(), d.HeightSet ? d.Height : m_window.height());
+    QScreen* screen = QGuiApplication::screenAt(saved.center());
+    if (!screen)
+        screen = m_window.screen();
+    if (!screen)
+        return;
+    Fit(screen);
+    const QRect room = Room(screen);
+    const QWidget& w = m_window;
+    d.Width
+        = std::clamp(d.Width, w.minimumWidth(), std::max(w.minimumWidth(), std::min(w.maximumWidth(), room.width())));
+    d.Height = std::clamp(
+        d.Height, w.minimumHeight(), std::max(w.minimumHeight(), std::min(w.maximumHeight(), room.height())));
+    const QMargins frame = Frame();
+    const QRect framed = QRect(d.Left, d.Top, d.Width, d.Height).marginsAdded(frame);
+    const QPoint at = WindowFit::Within(framed, screen->availableGeometry()) + QPoint(frame.left(), frame.top());
+    d.Left = at.x();
+    d.Top = at.y();
+}
+
+QScopedValueRollback<bool> WindowScreenFit::GeometryChanged(bool told)
+{
+    if (!told)
+        askGeometryMade();
+    return QScopedValueRollback<bool>(m_toldGeometry, m_toldGeometry || told);
+}
+
+// The toolkit asks the window system for a new size with the place it last heard of, and for a new place with the size
+// it last heard of; a late answer to an earlier request makes those the old ones, and the window manager then puts back
+// the program's last move or resize. A change the program makes is asked again whole where that happened; not one it
+// makes while it is told a change, which the window holds only in part until the telling is done.
+void WindowScreenFit::askGeometryMade()
+{
+    QWindow* handle = m_window.windowHandle();
+    if (m_toldGeometry || !handle || !m_window.isVisible() || m_window.windowState() != Qt::WindowNoState
+        || handle->geometry() == m_window.geometry())
+        return;
+    handle->setGeometry(m_window.geometry());
 }

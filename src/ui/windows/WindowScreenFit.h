@@ -1,25 +1,51 @@
 #pragma once
 
+#include "foundation/WindowDimensionsVBK.h"
+
 #include <QMargins>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QSize>
 #include <QWidget>
 
-class QScreen;
-class WindowVBK;
+#include <optional>
 
-// Keeps a window within the free area of the screen it opens on, its frame included. Where the screen has room for
-// the window's minimum size nothing changes. Where it has not, the window's limits become the room: its content
-// shrinks as far as the window's layout allows (SetShrinkable) and below that moves into a scroll area that fills the
-// window under its bars, keeping the size and places the window's code gave it, so that every control can be
-// scrolled to. The window's own code sets its limits and size as ever; the fit takes a change of them as a new wish.
+class Graphics;
+class QScreen;
+
+// A window's behaviour on the screen. Keeps the window within the free area of the screen it opens on, its frame
+// included. Where the screen has room for the window's minimum size nothing changes. Where it has not, the window's
+// limits become the room: its content shrinks as far as the window's layout allows (SetShrinkable) and below that
+// moves into a scroll area that fills the window under its bars, keeping the size and places the window's code gave
+// it, so that every control can be scrolled to. The window's own code sets its limits and size as ever; the fit takes
+// a change of them as a new wish. It also asks the window system again for a place or size the program gave that a
+// late answer of the window system undid.
 class WindowScreenFit : public QObject
 {
 public:
-    explicit WindowScreenFit(WindowVBK& window);
+    // What the fit needs of its window beyond what every widget offers.
+    class WindowSide
+    {
+    public:
+        // The height the shown bars take above the content.
+        virtual int BarsHeight() const = 0;
+        // A bar above the content, or a toolbar object: it stays the window's own when the content scrolls.
+        virtual bool IsBar(const QWidget* child) const = 0;
+        // The window's drawing behind its controls, which the scrolled content draws in its place.
+        virtual void PaintContent(Graphics& g) = 0;
+        // The content changed size, also where the window kept its own.
+        virtual void ContentResized() = 0;
+        // The frame as the window manager tells it; nullopt where nobody tells.
+        virtual std::optional<QMargins> ToldFrame() const = 0;
+
+    protected:
+        ~WindowSide() = default;
+    };
+
+    WindowScreenFit(QWidget& window, WindowSide& side);
     ~WindowScreenFit() override;
 
     // The scroll area's name, so that the window library can tell it from the window's controls.
@@ -32,12 +58,17 @@ public:
     // bringSizeIn, also a size beyond the room whose minimum allows it is brought within the room; else only a
     // minimum beyond the room, or a change of the window's limits while the fit holds them, is acted on.
     void Fit(QScreen* screen = nullptr, bool bringSizeIn = true);
-    // The window moved: once the window manager has framed it, the room is measured again with its real frame.
-    void Moved();
-    // From the window's first showing on, a change of its screen, or of that screen's free area, fits it again, and so
-    // does each frame the window manager tells the window, or, from one that tells none, the frame seen once the
-    // window is exposed.
-    void WatchScreen();
+    // The window's frame is measured again (the window moved, or was framed or exposed): a frame other than the one
+    // the window was fitted with fits it again.
+    void RemeasureFrame();
+    // The window is about to show: it is fitted to its screen, and from its first showing on, a change of its screen,
+    // or of that screen's free area, fits it again, and so does each frame the window manager tells the window, or,
+    // from one that tells none, the frame seen once the window is exposed.
+    void Showing();
+    // The window moved or was resized, told so by the window system or by the program's own change. A change of the
+    // program's that the window system undid is asked again; the scope returned marks the time the window handles
+    // what it was told, during which the changes it makes are not asked again.
+    [[nodiscard]] QScopedValueRollback<bool> GeometryChanged(bool told);
     // The bars above the content changed height by delta; true when the fit holds the limits and took the change.
     bool BarsChanged(int delta);
     // Places the scroll area under the bars and sizes the content within it; nothing without one.
@@ -45,6 +76,9 @@ public:
     // A window the program placed (or the fit changed) is moved as little as it takes to lie, frame and all, on the
     // free area of its screen.
     void KeepOnScreen(QScreen* screen = nullptr);
+    // A placement saved on a larger screen, or on a screen gone since, is brought within the free area of the screen it
+    // lands on: the window's limits become that screen's first, then the saved size and place keep within them.
+    void FitPlacement(WindowDimensionsVBK& dims);
 
     // The content lies in a scroll area.
     bool Scrolls() const { return m_content != nullptr; }
@@ -52,7 +86,8 @@ public:
     QWidget* Content() const { return m_content; }
     // Where the window's content lies, in the coordinates of the widget that holds its controls.
     QRect ContentRect() const;
-    // Scrolls the control into view.
+    // Scrolls the control into view (WindowFit::Reveal). The fit does so for the control that has the focus, at every
+    // change of the focus and of the view.
     void Reveal(QWidget* control) const;
     // The room of the screen for the window: its free area less the window's frame.
     QRect Room(QScreen* screen) const;
@@ -64,11 +99,21 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct Measured
+    {
+        QMargins frame;
+        bool own = false; // told or seen, not the guess
+    };
+    Measured measure() const;
+    QMargins frameToFit(const Measured& now) const;
+    void watchScreen();
     QScreen* screenOf() const;
     void installHost();
     QSize smallest() const;
+    void askGeometryMade();
 
-    WindowVBK& m_window;
+    QWidget& m_window;
+    WindowSide& m_side;
     QSize m_give { 0, 0 };
     // The limits the window's code asked for, while the fit holds others (m_fitted).
     QSize m_wantedMinimum;
@@ -77,9 +122,13 @@ private:
     QSize m_appliedMaximum;
     bool m_fitted = false;
     bool m_busy = false;
+    // The frame the window was last fitted with, and whether it was the window's own.
     QMargins m_frameUsed;
+    bool m_frameUsedOwn = false;
     QPointer<QScrollArea> m_host;
     QPointer<QWidget> m_content;
     bool m_watching = false;
     QMetaObject::Connection m_freeArea;
+    // A move or resize from the window system is being handled.
+    bool m_toldGeometry = false;
 };

@@ -1,6 +1,7 @@
 #include "ui/windows/WindowVBK.h"
 
 #include "graphics/Graphics.h"
+#include "platform/WindowFrameExtents.h"
 #include "ui/windows/TimerWindowResizeWait.h"
 #include "ui/windows/WindowControls.h"
 #include "ui/windows/WindowScreenFit.h"
@@ -9,18 +10,41 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QPainter>
-#include <QScopedValueRollback>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 
+class WindowVBK::ScreenSide : public WindowScreenFit::WindowSide
+{
+public:
+    explicit ScreenSide(WindowVBK& window)
+        : m_window(window)
+    {
+    }
+
+    int BarsHeight() const override { return m_window.m_barsHeight; }
+    bool IsBar(const QWidget* child) const override
+    {
+        return child == m_window.m_menuBar || child == m_window.m_toolbarBar
+            || dynamic_cast<const WindowToolbarVBK*>(child);
+    }
+    void PaintContent(Graphics& g) override { m_window.Paint(g); }
+    void ContentResized() override { m_window.Resized(); }
+    std::optional<QMargins> ToldFrame() const override { return WindowFrameExtents::Of(m_window.windowHandle()); }
+
+private:
+    WindowVBK& m_window;
+};
+
 namespace {
+// Process-wide: set by the one quit sequence of the one application, for every window it closes.
 bool g_appQuitting = false;
 } // namespace
 
 WindowVBK::WindowVBK(int frame)
     : QWidget(nullptr)
     , m_frame(frame)
-    , m_fit(std::make_unique<WindowScreenFit>(*this))
+    , m_screenSide(std::make_unique<ScreenSide>(*this))
+    , m_fit(std::make_unique<WindowScreenFit>(*this, *m_screenSide))
 {
     InitializeWindow();
     if (frame == WindowRegistry::Floating || frame == WindowRegistry::GlobalFloating) {
@@ -110,11 +134,7 @@ void WindowVBK::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    // Before the window is mapped: it opens within its screen.
-    m_fit->WatchScreen();
-    m_fit->Fit();
-    if (testAttribute(Qt::WA_Moved))
-        m_fit->KeepOnScreen();
+    m_fit->Showing();
     if (m_opened)
         return;
     m_opened = true;
@@ -150,24 +170,10 @@ void WindowVBK::Event_Close()
     Close();
 }
 
-// The toolkit asks the window system for a new size with the place it last heard of, and for a new place with the size
-// it last heard of; a late answer to an earlier request makes those the old ones, and the window manager then puts back
-// the program's last move or resize. A change the program makes is asked again whole where that happened; not one it
-// makes while it is told a change, which the window holds only in part until the telling is done.
-void WindowVBK::askGeometryMade()
-{
-    QWindow* handle = windowHandle();
-    if (m_toldGeometry || !handle || !isVisible() || windowState() != Qt::WindowNoState
-        || handle->geometry() == geometry())
-        return;
-    handle->setGeometry(geometry());
-}
-
 void WindowVBK::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const QScopedValueRollback<bool> told(m_toldGeometry, m_toldGeometry || event->spontaneous());
-    askGeometryMade();
+    const auto handling = m_fit->GeometryChanged(event->spontaneous());
     // The window's code may have changed its limits.
     m_fit->Fit(nullptr, false);
     layoutBars();
@@ -180,9 +186,8 @@ void WindowVBK::resizeEvent(QResizeEvent* event)
 void WindowVBK::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
-    const QScopedValueRollback<bool> told(m_toldGeometry, m_toldGeometry || event->spontaneous());
-    askGeometryMade();
-    m_fit->Moved();
+    const auto handling = m_fit->GeometryChanged(event->spontaneous());
+    m_fit->RemeasureFrame();
     Moved();
 }
 

@@ -161,8 +161,8 @@ protected:
 private:
     // The window opens with the focus on the first control Tab stops on, unless the window gave it to another.
     void focusFirstControl();
-    friend class TimerWindowResizeWait;
-    friend class WindowScreenFit;
+    // What the screen fit asks of the window.
+    class ScreenSide;
 
     void Event_Activate();
     void Event_Deactivate();
@@ -174,16 +174,11 @@ private:
     void showAsSheetOf(QWidget* parent);
     void setTitleBarFlag(Qt::WindowType flag, bool on);
     void replaceBar(QPointer<QWidget>& slot, QWidget* bar);
-    // Keeps a restored placement within the free area of the screen it lands on.
-    void fitPlacement(WindowDimensionsVBK& dims);
     void layoutBars();
-    void askGeometryMade();
 
     int m_frame;
     int m_handle = 0;
     bool m_opened = false;
-    // A move or resize from the window system is being handled.
-    bool m_toldGeometry = false;
     bool m_resizeable = true;
     QSize m_minimumSize;
     QSize m_maximumSize;
@@ -195,5 +190,6 @@ private:
     QPointer<QWidget> m_menuBar;
     QPointer<QWidget> m_toolbarBar;
     int m_barsHeight = 0;
+    std::unique_ptr<ScreenSide> m_screenSide;
     std::unique_ptr<WindowScreenFit> m_fit;
 };

@@ -3,14 +3,11 @@
 #include "foundation/GlobalMethods.h"
 #include "platform/SystemLog.h"
 #include "ui/windows/TimerWindowResizeWait.h"
-#include "ui/windows/WindowFit.h"
 #include "ui/windows/WindowPlacement.h"
 #include "ui/windows/WindowScreenFit.h"
 
 #include <QGuiApplication>
 #include <QScreen>
-
-#include <algorithm>
 
 namespace {
 
@@ -26,36 +23,12 @@ void WindowVBK::PositionWindowStrVBK(
 {
     WindowPlacement::Plan plan = WindowPlacement::PlanFromStrings(top, left, width, height,
         WindowPlacement::CurrentScreens(), GetWindowFrameHeight(), GlobalMethods::GetMenuBarHeight(), limitsOf(*this));
-    fitPlacement(plan.dims);
+    m_fit->FitPlacement(plan.dims);
     if (plan.moveLeftNow)
         SetLeft(*plan.moveLeftNow);
     InitializeWindow();
     tmrWindowResizeWait->wParent = this;
     tmrWindowResizeWait->BeginWaitForSize(plan.dims);
-}
-
-// A placement saved on a larger screen, or on a screen gone since, is brought within the free area of the screen it
-// lands on: the window's limits become that screen's first, then the saved size and place keep within them.
-void WindowVBK::fitPlacement(WindowDimensionsVBK& dims)
-{
-    WindowDimensionsVBK& d = dims;
-    const QRect saved(d.LeftSet ? d.Left : geometry().left(), d.TopSet ? d.Top : geometry().top(),
-        d.WidthSet ? d.Width : width(), d.HeightSet ? d.Height : height());
-    QScreen* screen = QGuiApplication::screenAt(saved.center());
-    if (!screen)
-        screen = this->screen();
-    if (!screen)
-        return;
-    m_fit->Fit(screen);
-    const QRect room = m_fit->Room(screen);
-    d.Width = std::clamp(d.Width, minimumWidth(), std::max(minimumWidth(), std::min(maximumWidth(), room.width())));
-    d.Height
-        = std::clamp(d.Height, minimumHeight(), std::max(minimumHeight(), std::min(maximumHeight(), room.height())));
-    const QMargins frame = m_fit->Frame();
-    const QRect framed = QRect(d.Left, d.Top, d.Width, d.Height).marginsAdded(frame);
-    const QPoint at = WindowFit::Within(framed, screen->availableGeometry()) + QPoint(frame.left(), frame.top());
-    d.Left = at.x();
-    d.Top = at.y();
 }
 
 void WindowVBK::SetWindowCenterVBK()

@@ -85,6 +85,26 @@ TEST(WindowFit, WithinMovesAFrameOntoTheAreaKeepingItsTopLeftInView)
     EXPECT_EQ(WindowFit::Within(QRect(300, 200, 900, 700), area), QPoint(100, 20));
 }
 
+TEST(WindowFit, RevealScrollsAsLittleAsItTakesAndShowsALongControlFromItsStart)
+{
+    struct Case
+    {
+        const char* name;
+        int start, length, offset, view, expected;
+    };
+    const Case cases[] = {
+        { "shown whole: stays", 40, 20, 30, 100, 30 },
+        { "beyond the end: its end and the margin at the view's end", 150, 20, 30, 100, 80 },
+        { "before the start: its start and the margin at the view's start", 20, 20, 30, 100, 10 },
+        { "the margin only as far as it fits", 150, 90, 30, 100, 145 },
+        { "longer than the view: from its start", 20, 349, 60, 305, 10 },
+        { "longer than the view, partly shown: from its start", 20, 349, 0, 305, 10 },
+        { "never before the content's start", 4, 20, 30, 100, 0 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WindowFit::Reveal(c.start, c.length, c.offset, c.view, 10), c.expected) << c.name;
+}
+
 // The test run's second screen, too small for the windows below (tests/support/TestMain.cpp).
 QScreen* smallScreen()
 {
