@@ -1,6 +1,8 @@
 #include "ui/windows/ModalSession.h"
 #include "ui/windows/WindowVBK.h"
 
+#include "support/TestSupport.h"
+
 #include <QStringList>
 #include <QTimer>
 
@@ -23,7 +25,7 @@ TEST(ModalSessionEventLoop, AMinimisedWindowKeepsItsSessionAndANestedQuestionRet
         steps << QStringLiteral("guard");
         outer.close();
     });
-    guard.start(60000);
+    guard.start(TestSupport::kHangGuardMs);
 
     QTimer::singleShot(0, &outer, [&] {
         outer.MinimizeVBK();
