@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -128,19 +129,35 @@ int main(int argc, char** argv)
 
     {
         const auto byDrop = newWindow();
+        // What a file manager's drag carries: one file:// address a photo, read back by the drop as the list reads it.
+        QList<QUrl> urls;
+        for (const QString& path : std::as_const(paths))
+            urls << QUrl::fromLocalFile(path);
+        QMimeData dragged;
+        dragged.setUrls(urls);
         measure(*byDrop, "file:// addresses dropped", [&] {
+            QElapsedTimer part;
+            part.start();
             QList<FolderItem> items;
-            for (const QString& path : std::as_const(paths))
-                items << FolderItem::FromURLPath(QUrl::fromLocalFile(path).toString());
+            for (const QUrl& url : dragged.urls())
+                if (url.isLocalFile())
+                    items << FolderItem(url.toLocalFile());
+            const double readMs = part.nsecsElapsed() / 1e6;
+            part.restart();
             DragItem drag(items, 0, 0);
             byDrop->lstFiles_DropObject(drag);
+            std::printf("  (the drop: %.1f ms to read the addresses, %.1f ms in the window's handler)\n", readMs,
+                part.nsecsElapsed() / 1e6);
         });
     }
     {
         const auto byLaunch = newWindow();
         measure(*byLaunch, "handed over one by one", [&] {
+            QElapsedTimer part;
+            part.start();
             for (const QString& path : std::as_const(paths))
                 byLaunch->AddNewItem(FolderItem(path));
+            std::printf("  (the hand-over: %.1f ms in the window)\n", part.nsecsElapsed() / 1e6);
         });
     }
     window.lstFiles()->ListIndex(0);

@@ -46,7 +46,7 @@ public:
     FolderItem StartItem;
     // Files given together with StartItem, walked after it in the order given. Set before the thread starts.
     QList<FolderItem> GivenWith;
-    // The start item or entries of walked folders whose names are not valid UTF-8 and so cannot be opened, as shown
+    // Given items or entries of walked folders whose names are not valid UTF-8 and so cannot be opened, as shown
     // (with replacement characters), for the owner to tell the user. Appended while the thread runs; read once it has
     // ended.
     QStringList UnreadableNames;

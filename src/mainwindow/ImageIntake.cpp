@@ -11,6 +11,8 @@
 namespace {
 
 constexpr int kMaxRunningIntake = 4;
+// How many given items a turn of the event loop looks at (a stat or two each), so that it is never held up long.
+constexpr int kPlacedPerVisit = 2000;
 
 } // namespace
 
@@ -21,8 +23,21 @@ ImageIntake::ImageIntake()
 
 ImageIntake::~ImageIntake() = default;
 
-void ImageIntake::Add(const FolderItem& item, std::function<void()> ownerWake)
+void ImageIntake::Add(const FolderItem& item, Given how)
 {
+    if (m_waiting.empty() && m_placedSinceVisit < kPlacedPerVisit) {
+        ++m_placedSinceVisit;
+        place({ item, how });
+    } else {
+        m_waiting.push_back({ item, how });
+    }
+}
+
+void ImageIntake::place(const GivenItem& given)
+{
+    const FolderItem& item = given.item;
+    if (given.how == Given::Dropped && !item.IsNil() && !item.Exists() && !ThreadAddItem::NameIsNotUtf8(item))
+        return;
     // A folder is walked on its own thread, side by side with the others; a file joins the newest thread while that
     // walks files and waits to start, so that a drop of 50,000 files is one walk, in the order given.
     const bool takesFiles = item.IsNil() || !item.Directory();
@@ -32,12 +47,16 @@ void ImageIntake::Add(const FolderItem& item, std::function<void()> ownerWake)
     }
     m_threads.append(ThreadAddItem::SetUp(item));
     m_threads.last()->Listed = m_listed;
-    m_threads.last()->SetOwnerWake(std::move(ownerWake));
+    m_threads.last()->SetOwnerWake(m_ownerWake);
     m_newestTakesFiles = takesFiles;
 }
 
 void ImageIntake::Tick(const ListItems& list)
 {
+    for (m_placedSinceVisit = 0; !m_waiting.empty() && m_placedSinceVisit < kPlacedPerVisit; ++m_placedSinceVisit) {
+        place(m_waiting.front());
+        m_waiting.pop_front();
+    }
     for (qsizetype i = 0; i < m_live.size();) {
         ThreadAddItem& worker = *m_live[i];
         if (stateOf(worker) == ThreadVBK::NotRunning) { // started, so ended
@@ -128,6 +147,7 @@ void ImageIntake::KillAll()
     }
     WorkerEndWait::WaitUntilEnded(killed);
     m_threads.clear();
+    m_waiting.clear();
     m_live.clear();
     m_started = 0;
     m_newestTakesFiles = false;

@@ -6,8 +6,10 @@
 #include <QSet>
 #include <QStringList>
 
+#include <deque>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class FolderItem;
 class FoundItemVBK;
@@ -31,10 +33,18 @@ public:
 
     // The intake threads, queued, running or ended and not yet dropped, in the order they were added.
     const QList<std::shared_ptr<ThreadAddItem>>& xThreadAddItems() const { return m_threads; }
-    bool IsIdle() const { return m_threads.isEmpty(); }
+    bool IsIdle() const { return m_threads.isEmpty() && m_waiting.empty(); }
 
-    // Queues a thread for the item; `ownerWake` brings the scheduler's next visit forward when it waits or ends.
-    void Add(const FolderItem& item, std::function<void()> ownerWake);
+    // How an item was given: a dropped path that names nothing by the time the intake looks (text, a file gone
+    // meanwhile) is skipped without a word, one handed over or chosen is told as not added.
+    enum class Given { HandedOver, Dropped };
+    // Queues the item: a folder gets a thread of its own, a file a place in the newest thread's batch. The place is
+    // found at once, or, past a few thousand items in one turn of the event loop, by the next visits, a few thousand
+    // each, in the order given.
+    void Add(const FolderItem& item, Given how = Given::HandedOver);
+    // What brings the scheduler's next visit forward when a thread waits or ends; every thread made from here on
+    // calls it.
+    void SetOwnerWake(std::function<void()> ownerWake) { m_ownerWake = std::move(ownerWake); }
 
     // One visit of the scheduler: hands what the oldest thread found to `list`, less the files listed already, drops
     // the ended ones and starts queued threads oldest first while fewer than four run. A later thread that waits is
@@ -64,10 +74,21 @@ public:
     NotAdded TakeNotAdded();
 
 private:
+    struct GivenItem
+    {
+        FolderItem item;
+        Given how;
+    };
+    // Queues a thread for the item, or puts it in the newest thread's batch; a dropped path that names nothing is left.
+    void place(const GivenItem& given);
     void handOver(ThreadAddItem& worker, const ListItems& list);
     void keepNotAdded(const ThreadAddItem& worker);
     int stateOf(const ThreadAddItem& worker);
 
+    // Items given and not yet placed, in the order given, and how many were placed since the last visit.
+    std::deque<GivenItem> m_waiting;
+    int m_placedSinceVisit = 0;
+    std::function<void()> m_ownerWake;
     // Queued, running and ended threads, oldest first: the first m_started have been started.
     QList<std::shared_ptr<ThreadAddItem>> m_threads;
     qsizetype m_started = 0;

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <unistd.h>
 
 using namespace SourceImages;
 
@@ -278,6 +279,41 @@ TEST_F(Intake, AVisitOfTheSchedulerCostsWhatRunsNotWhatWaits)
     }));
     EXPECT_LE(most, 4) << "a visit reads the state of threads that wait";
     EXPECT_EQ(listedNames(window).join(u' ').toStdString(), expected.join(u' ').toStdString());
+}
+
+// A drop of thousands of files: its own turn of the event loop places a few thousand of them, the scheduler's visits
+// the rest, so that the window is not held up; the rows still come in the order given, a folder among them too.
+TEST_F(Intake, AHugeDropIsPlacedAFewThousandATurnInTheOrderGiven)
+{
+    QTemporaryDir dir;
+    const QDir root(dir.path());
+    const QString first = WritePng(root, QStringLiteral("h0000.png"), 8, 8);
+    QStringList given;
+    QStringList expected;
+    for (int i = 4999; i >= 0; --i) { // given against the order of their names
+        const QString name = QStringLiteral("h%1.png").arg(i, 4, 10, QLatin1Char('0'));
+        if (i > 0)
+            ASSERT_EQ(
+                ::link(QFile::encodeName(first).constData(), QFile::encodeName(root.filePath(name)).constData()), 0);
+        given << root.filePath(name);
+        expected << name;
+        if (i == 2500) {
+            root.mkdir(QStringLiteral("among"));
+            WritePng(QDir(root.filePath(QStringLiteral("among"))), QStringLiteral("among.png"));
+            given << root.filePath(QStringLiteral("among"));
+            expected << QStringLiteral("among.png");
+        }
+    }
+    wndMain* window = NewMainWindow();
+    window->cvsPreview_DropObject(given);
+    qsizetype placed = 0;
+    for (const std::shared_ptr<ThreadAddItem>& worker : window->Intake().xThreadAddItems())
+        placed += 1 + worker->GivenWith.size();
+    EXPECT_LT(placed, given.size()) << "the drop's own turn placed every item";
+    ASSERT_TRUE(WaitForIntake(window));
+    const QStringList listed = listedNames(window);
+    EXPECT_EQ(listed.size(), expected.size());
+    EXPECT_TRUE(listed == expected) << "the rows are not in the order given";
 }
 
 TEST_F(Intake, ChoosingOffersFilesOrFoldersAndACancelAddsNothing)
