@@ -11,7 +11,6 @@
 #include <memory>
 #include <utility>
 
-class FolderItem;
 class FoundItemVBK;
 class ListedFiles;
 

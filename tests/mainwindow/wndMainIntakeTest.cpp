@@ -292,9 +292,10 @@ TEST_F(Intake, AHugeDropIsPlacedAFewThousandATurnInTheOrderGiven)
     QStringList expected;
     for (int i = 4999; i >= 0; --i) { // given against the order of their names
         const QString name = QStringLiteral("h%1.png").arg(i, 4, 10, QLatin1Char('0'));
-        if (i > 0)
+        if (i > 0) {
             ASSERT_EQ(
                 ::link(QFile::encodeName(first).constData(), QFile::encodeName(root.filePath(name)).constData()), 0);
+        }
         given << root.filePath(name);
         expected << name;
         if (i == 2500) {
