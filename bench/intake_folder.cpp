@@ -132,7 +132,7 @@ Result addFolder(const QString& folder, QList<std::shared_ptr<FoundItemVBK>>& li
     loop.exec();
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     result.cpu = cpuSeconds() - cpuStart;
-    result.alreadyListed = intake->AlreadyListed;
+    result.alreadyListed = int(intake->AlreadyListed.size());
     return result;
 }
 

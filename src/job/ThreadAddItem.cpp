@@ -6,6 +6,7 @@
 #include "job/PictureLikeness.h"
 #include "platform/LargeBuffer.h"
 #include "platform/ParallelRows.h"
+#include "platform/SystemError.h"
 #include "platform/SystemLog.h"
 #include "platform/WorkPool.h"
 
@@ -14,11 +15,14 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cerrno>
 #include <deque>
 #include <dirent.h>
 #include <initializer_list>
 #include <linux/magic.h>
+#include <sys/stat.h>
 #include <sys/vfs.h>
+#include <unistd.h>
 
 namespace {
 
@@ -49,6 +53,29 @@ bool onKernelFileSystem(const FolderItem& entry)
     return false;
 }
 
+// Why the path names nothing, in errno terms: as the entry itself (lstat) or as what it leads to (stat).
+int lstatError(const FolderItem& entry)
+{
+    struct stat st
+    {
+    };
+    return ::lstat(QFile::encodeName(entry.NativePath()).constData(), &st) == 0 ? ENOENT : errno;
+}
+
+int statError(const FolderItem& entry)
+{
+    struct stat st
+    {
+    };
+    return ::stat(QFile::encodeName(entry.NativePath()).constData(), &st) == 0 ? ENOENT : errno;
+}
+
+// Why a folder that IsReadable refused cannot be read: the system's answer, else a plain denial.
+int readError(const FolderItem& folder)
+{
+    return ::access(QFile::encodeName(folder.NativePath()).constData(), R_OK) == 0 ? EACCES : errno;
+}
+
 } // namespace
 
 std::shared_ptr<ThreadAddItem> ThreadAddItem::SetUp(const FolderItem& startItem)
@@ -65,14 +92,9 @@ std::shared_ptr<ThreadAddItem> ThreadAddItem::SetUp(const FolderItem& startItem)
 void ThreadAddItem::RunBody()
 {
     QSet<QString> seen;
-    std::deque<FolderItem> queue;
-    if (StartItem.IsNil() || !StartItem.Exists()) {
-        if (NameIsNotUtf8(StartItem))
-            ReportUnreadableName(StartItem.NativePath());
-        RequestGUIUpdate(true);
-        return;
-    }
-    queue.push_back(StartItem);
+    std::deque<Entry> queue { { StartItem, true } };
+    for (const FolderItem& file : std::as_const(GivenWith))
+        queue.push_back({ file, true });
     OrderedPool<Made> makers(kMakers, Priority <= 1 ? WorkPool::Class::Background : WorkPool::Class::Foreground);
     const auto checkPoint = [this] { CheckPoint(); };
     // Hands over the finished items at the front; with `all`, waits for every one.
@@ -81,36 +103,35 @@ void ThreadAddItem::RunBody()
             QueueItem(makers.TakeFront(checkPoint));
     };
     while (!queue.empty()) {
-        const FolderItem entry = queue.front();
+        const Entry next = std::move(queue.front());
         queue.pop_front();
-        if (entry.IsNil() || !entry.Exists())
-            continue;
+        const FolderItem& entry = next.item;
         // Recorded before the tests below, so that a skipped entry counts as reached too.
-        const QString key = canonicalPath(entry);
+        const QString key = Reach(next);
         if (key.isEmpty() || seen.contains(key))
             continue;
         seen.insert(key);
         if (!entry.Visible() || onKernelFileSystem(entry))
             continue;
         if (entry.Directory()) {
-            if (!entry.IsReadable())
+            if (!entry.IsReadable()) {
+                ReportUnreached(entry, readError(entry));
                 continue;
+            }
             ReportUnreadableNames(entry);
             for (const FolderItem& child : entry.Children()) {
                 CheckPoint();
-                if (child.Directory() && !child.IsReadable())
-                    continue;
                 if (!child.IsAlias()) {
-                    queue.push_back(child);
+                    queue.push_back({ child, false });
                     continue;
                 }
                 const QString target = canonicalPath(child);
                 if (!target.isEmpty())
-                    queue.push_back(FolderItem(target));
+                    queue.push_back({ FolderItem(target), false });
             }
         } else if (Listed && Listed->Contains(key)) {
             // A file listed already is not read again: a folder dropped twice costs a look-up per file.
-            ++AlreadyListed;
+            AlreadyListed.append(key);
         } else {
             // A bounded number of files in the making keeps memory flat however large the folder.
             while (makers.Size() >= kMaxInMaking)
@@ -125,6 +146,33 @@ void ThreadAddItem::RunBody()
     }
     queueMade(true);
     RequestGUIUpdate(true);
+}
+
+QString ThreadAddItem::Reach(const Entry& next)
+{
+    const FolderItem& item = next.item;
+    if (item.IsNil())
+        return {};
+    if (!item.Exists()) {
+        const int error = lstatError(item);
+        if (next.given && NameIsNotUtf8(item))
+            ReportUnreadableName(item.NativePath());
+        else if (next.given || (error != ENOENT && item.Visible()))
+            // An entry that went while its folder was read was not given by the user: it is no loss. One whose path
+            // the system refuses is still there.
+            ReportUnreached(item, error);
+        return {};
+    }
+    const QString key = canonicalPath(item);
+    if (key.isEmpty() && next.given)
+        ReportUnreached(item, statError(item)); // a link to nothing, or links in a loop
+    return key;
+}
+
+void ThreadAddItem::ReportUnreached(const FolderItem& item, int error)
+{
+    Unreached.append({ item.NativePath(), SystemError::Text(error) });
+    SystemLog::Log(QStringLiteral("Could not add \"%1\": %2").arg(item.NativePath(), Unreached.last().Reason));
 }
 
 void ThreadAddItem::ReportUnreadableNames(const FolderItem& folder)

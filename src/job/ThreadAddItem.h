@@ -16,10 +16,14 @@ class FoundItemVBK;
 // is walked breadth-first with all its subfolders; hidden entries, unreadable folders, anything but regular files,
 // files over 52,428,800 bytes, files no importer reads and entries already reached in this walk are left out;
 // symbolic links are followed to their targets; nothing on the kernel's own file systems (/proc, /sys...) is read.
-// A file that the owner's list holds already (Listed) is left out and counted in AlreadyListed; the owner looks again
+// A file that the owner's list holds already (Listed) is left out and recorded in AlreadyListed; the owner looks again
 // as it lists, since another intake may list the same file meanwhile. Files whose names are not valid UTF-8 are left
 // out too, but recorded in UnreadableNames, and so is a start item whose name was not; files that look like pictures
-// but could not be made into items are recorded in NotAddedPictures.
+// but could not be made into items are recorded in NotAddedPictures; given paths that name nothing, entries whose
+// paths the system refuses (too long) and folders that cannot be read are recorded in Unreached with the reason.
+//
+// Files given together with the start item (GivenWith) are walked after it in the order given, as one batch: many
+// files given one by one cost one walk, as their folder does.
 //
 // Files are imported on a few helper threads at once; their items are handed over in the order of the walk.
 //
@@ -41,7 +45,9 @@ public:
     int DestinationWidth = 0;
     int DestinationHeight = 0;
     FolderItem StartItem;
-    // The start item or entries of walked folders whose names are not valid UTF-8 and so cannot be opened, as shown
+    // Files given together with StartItem, walked after it in the order given. Set before the thread starts.
+    QList<FolderItem> GivenWith;
+    // Given items or entries of walked folders whose names are not valid UTF-8 and so cannot be opened, as shown
     // (with replacement characters), for the owner to tell the user. Appended while the thread runs; read once it has
     // ended.
     QStringList UnreadableNames;
@@ -54,9 +60,19 @@ public:
     std::shared_ptr<ThumbnailStore> Thumbnails;
     // The files of the owner's list, by canonical path; none when not set. Read while the thread runs.
     std::shared_ptr<const ListedFiles> Listed;
-    // How many files the walk left out because Listed held them. Counted while the thread runs, read once it has
-    // ended.
-    int AlreadyListed = 0;
+    // The files the walk left out because Listed held them, by canonical path, each once. Appended while the thread
+    // runs, read once it has ended.
+    QStringList AlreadyListed;
+    // A given path or a walked entry that could not be reached, with the system's reason ("No such file or
+    // directory", "File name too long", "Permission denied").
+    struct Unreachable
+    {
+        QString Path;
+        QString Reason;
+        bool operator==(const Unreachable&) const = default;
+    };
+    // In walk order; appended while the thread runs, read once it has ended.
+    QList<Unreachable> Unreached;
 
     // Whether the item stands for a file whose name is not valid UTF-8: such a name reaches the program (from a drop,
     // a panel, the command line) with replacement characters in place of its bytes, and then names no file.
@@ -77,6 +93,16 @@ protected:
     void RunBody() override;
 
 private:
+    // One entry of the walk's queue: a given item, or an entry of a walked folder.
+    struct Entry
+    {
+        FolderItem item;
+        bool given = false;
+    };
+    // The canonical path of an entry that can be walked, or empty (recorded in Unreached or UnreadableNames where
+    // the user is to be told).
+    QString Reach(const Entry& entry);
+    void ReportUnreached(const FolderItem& item, int error);
     // Records the entries of the folder whose names cannot be read back.
     void ReportUnreadableNames(const FolderItem& folder);
     void ReportUnreadableName(const QString& shown);

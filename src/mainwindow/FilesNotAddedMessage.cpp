@@ -1,5 +1,6 @@
 #include "mainwindow/FilesNotAddedMessage.h"
 
+#include "engine/ErrorReason.h"
 #include "shell/CoreApplication_MsgBox.h"
 
 namespace FilesNotAddedMessage {
@@ -9,6 +10,7 @@ const QString kPictures
     = QStringLiteral("These files are damaged, not in a format that can be read, or larger than 50 MB");
 const QString kUnreadable
     = QStringLiteral("Names that are not valid UTF-8 cannot be opened. Rename these files, then add them again");
+const QString kUnreached = QStringLiteral("These files and folders could not be opened, for the reason after each");
 
 // "3 files were already in the list.", "1 other file was..." beside files that could not be added.
 QString alreadyListed(int count, bool others)
@@ -22,32 +24,49 @@ QString alreadyListed(int count, bool others)
 
 Text Compose(const ImageIntake::NotAdded& notAdded)
 {
-    const QStringList& pictures = notAdded.pictures;
-    const QStringList& unreadableNames = notAdded.unreadableNames;
-    const qsizetype count = pictures.size() + unreadableNames.size();
-    if (count == 0) {
+    QStringList unreached;
+    for (const ThreadAddItem::Unreachable& item : notAdded.unreached)
+        unreached << ErrorReason::Appended(item.Path, item.Reason);
+    struct Kind
+    {
+        const QString& text;
+        const QStringList& names;
+    };
+    QList<Kind> kinds;
+    for (const Kind& kind : { Kind { kPictures, notAdded.pictures }, Kind { kUnreadable, notAdded.unreadableNames },
+             Kind { kUnreached, unreached } })
+        if (!kind.names.isEmpty())
+            kinds << kind;
+    if (kinds.isEmpty()) {
         if (notAdded.alreadyListed <= 0)
             return {};
         return { alreadyListed(notAdded.alreadyListed, false)
                 + QStringLiteral("\n\nA file is listed only once, however often it is added."),
             QString() };
     }
+    qsizetype count = 0;
+    for (const Kind& kind : kinds)
+        count += kind.names.size();
     const QString header = count == 1 ? QStringLiteral("1 file could not be added.")
                                       : QStringLiteral("%1 files could not be added.").arg(count);
     QStringList paragraphs;
     if (notAdded.alreadyListed > 0)
         paragraphs << alreadyListed(notAdded.alreadyListed, true);
-    if (pictures.isEmpty())
-        paragraphs << kUnreadable + u':';
-    else if (unreadableNames.isEmpty())
-        paragraphs << kPictures + u':';
-    else
-        paragraphs << kPictures + QStringLiteral(": the first %1 below.").arg(pictures.size())
-                   << kUnreadable + QStringLiteral(": the last %1 below.").arg(unreadableNames.size());
-    QStringList names = pictures;
-    if (!pictures.isEmpty() && !unreadableNames.isEmpty())
-        names << QString(); // a blank line between the two kinds
-    names << unreadableNames;
+    QStringList names;
+    for (qsizetype i = 0; i < kinds.size(); ++i) {
+        const Kind& kind = kinds[i];
+        if (kinds.size() == 1) {
+            paragraphs << kind.text + u':';
+        } else {
+            const QString which = i == 0 ? QStringLiteral("first")
+                : i == kinds.size() - 1  ? QStringLiteral("last")
+                                         : QStringLiteral("next");
+            paragraphs << kind.text + QStringLiteral(": the %1 %2 below.").arg(which).arg(kind.names.size());
+        }
+        if (i > 0)
+            names << QString(); // a blank line between two kinds
+        names << kind.names;
+    }
     return { header + QStringLiteral("\n\n") + paragraphs.join(QStringLiteral("\n\n")), names.join(u'\n') };
 }
 

@@ -5,7 +5,6 @@
 #include "foundation/WorkerWake.h"
 #include "job/FoundItemVBK.h"
 #include "job/ImageFileTypes.h"
-#include "job/ThreadAddItem.h"
 #include "mainwindow/FilesNotAddedMessage.h"
 #include "mainwindow/ProgressWheel.h"
 #include "mainwindow/SourceRow.h"
@@ -18,11 +17,25 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <algorithm>
+
+namespace {
+
+// The intake's threads bring its scheduler's next visit forward; the wheel turns and the scheduler runs.
+void startIntake(wndMain* window, ImageIntake& intake)
+{
+    intake.SetOwnerWake(
+        WorkerWake::TimerTick(window->tmrThreadCheckAdd(), [window] { window->tmrThreadCheckAdd_Action(); }));
+    window->arwBusy()->setVisible(true);
+    window->tmrThreadCheckAdd()->start();
+}
+
+} // namespace
+
 void wndMain::AddNewItem(const FolderItem& item)
 {
-    m_intake.Add(item, WorkerWake::TimerTick(tmrThreadCheckAdd(), [this] { tmrThreadCheckAdd_Action(); }));
-    arwBusy()->setVisible(true);
-    tmrThreadCheckAdd()->start();
+    startIntake(this, m_intake);
+    m_intake.Add(item);
 }
 
 void wndMain::PickAddImages(bool foldersOnly)
@@ -65,15 +78,17 @@ bool wndMain::lstFiles_DropObject(DragItem& obj)
     return true;
 }
 
-// Text, pictures and files that are gone by now are skipped without a word. A file whose name is not UTF-8 seems
-// gone too; its intake tells the user instead.
+// Text, pictures and files that are gone by now are skipped without a word (the intake looks, a few thousand a turn
+// of the event loop, so that a drop of 50,000 files holds nothing up). A file whose name is not UTF-8 seems gone too;
+// its intake tells the user instead.
 void wndMain::cvsPreview_DropObject(const QStringList& paths)
 {
-    for (const QString& path : paths) {
-        const FolderItem item(path);
-        if (!path.isEmpty() && (item.Exists() || ThreadAddItem::NameIsNotUtf8(item)))
-            AddNewItem(item);
-    }
+    if (std::all_of(paths.begin(), paths.end(), [](const QString& path) { return path.isEmpty(); }))
+        return;
+    startIntake(this, m_intake);
+    for (const QString& path : paths)
+        if (!path.isEmpty())
+            m_intake.Add(FolderItem(path), ImageIntake::Given::Dropped);
 }
 
 void wndMain::cvsImagesAdd_Action(int, int)

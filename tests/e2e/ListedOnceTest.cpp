@@ -56,3 +56,23 @@ TEST_F(ListedOnce, TheSameFolderGivenTwiceListsEachPhotoOnce)
     EXPECT_EQ(entries(out), names) << "a photo listed again is processed again";
     Quit(main);
 }
+
+// A second launch naming a listed photo and then its folder: each file is counted once, not once per item that named
+// it.
+TEST_F(ListedOnce, AFileNamedTwiceInOneHandOverIsCountedOnce)
+{
+    for (int index = 0; index < 3; ++index)
+        MakePhoto(QStringLiteral("d%1.jpg").arg(index + 1), QColor::fromHsv(index * 100, 180, 170));
+    const QString main = StartFirstTime({ Photos() });
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never added";
+
+    QProcess second;
+    second.setProcessEnvironment(m_program.processEnvironment());
+    second.setProcessChannelMode(QProcess::ForwardedChannels);
+    second.start(QStringLiteral(TARNWICK_PROGRAM), { Photos() + QStringLiteral("/d2.jpg"), Photos() });
+    ASSERT_TRUE(second.waitForFinished(120000)) << "the second launch does not end";
+    EXPECT_EQ(second.exitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(ExpectTold(QStringLiteral("3 files were already in the list.") + kListedOnce));
+    Quit(main);
+}

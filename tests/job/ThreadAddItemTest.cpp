@@ -58,6 +58,7 @@ struct Walked
     QList<std::shared_ptr<FoundItemVBK>> items;
     int handOvers = 0;
     std::vector<std::string> notAdded; // files that look like pictures but were left out, below the root
+    QList<ThreadAddItem::Unreachable> unreached;
 };
 
 Walked walk(const QString& start, const QString& root, int box = 32)
@@ -73,6 +74,7 @@ Walked walk(const QString& start, const QString& root, int box = 32)
         w.names.push_back(item->Item ? base.relativeFilePath(item->Item->GetFile().NativePath()).toStdString() : "?");
     for (const QString& path : std::as_const(intake->NotAddedPictures))
         w.notAdded.push_back(base.relativeFilePath(path).toStdString());
+    w.unreached = intake->Unreached;
     return w;
 }
 
@@ -202,7 +204,7 @@ TEST(ThreadAddItem, LeavesOutAndCountsWhatTheListHolds)
         made << QFileInfo(item->IntakePath).fileName();
     made.sort();
     EXPECT_EQ(made, (QStringList { "A.PNG", "b.png", "gone.png" }));
-    EXPECT_EQ(intake->AlreadyListed, 2); // a.png (and its link), sub/c.png (in sub and sub-link)
+    EXPECT_EQ(intake->AlreadyListed.size(), 2); // a.png (and its link), sub/c.png (in sub and sub-link)
     for (const auto& item : std::as_const(intake->Taken))
         EXPECT_EQ(item->IntakePath, item->Item->GetFile().NativePath());
 
@@ -210,7 +212,7 @@ TEST(ThreadAddItem, LeavesOutAndCountsWhatTheListHolds)
     single->Listed = listed;
     single->Walk();
     EXPECT_TRUE(single->Taken.isEmpty());
-    EXPECT_EQ(single->AlreadyListed, 1);
+    EXPECT_EQ(single->AlreadyListed, QStringList { root + QStringLiteral("/a.png") });
 }
 
 // Linux names are case-sensitive: two names that differ only in case are two files.
@@ -238,6 +240,32 @@ TEST(ThreadAddItem, SkipsUnreadableFoldersAndGoesOn)
     EXPECT_EQ(inside.names, Names({ "ok.png", "open/y.png" }));
     EXPECT_TRUE(dropped.names.empty());
     EXPECT_EQ(dropped.handOvers, 1);
+    const QList<ThreadAddItem::Unreachable> told { { locked, QStringLiteral("Permission denied") } };
+    EXPECT_EQ(inside.unreached, told) << "the folder is left out without a word";
+    EXPECT_EQ(dropped.unreached, told);
+}
+
+// Files given one by one are one walk, in the order given; a file given twice comes once. A path that names nothing
+// (a mistyped name, a link to nothing) is recorded with the system's reason; a name that is not UTF-8 is recorded as
+// such, not as a missing file.
+TEST(ThreadAddItem, FilesGivenTogetherAreOneWalkAndMissingOnesAreRecorded)
+{
+    TestSupport::TempDir dir;
+    for (const char* name : { "a.png", "b.png", "c.png" })
+        png(dir.file(QString::fromLatin1(name)));
+    link(dir.file("nowhere.png"), dir.file("dangling.png"));
+    const auto intake = std::make_shared<InlineIntake>(dir.file("c.png"));
+    for (const char* name : { "a.png", "no/such.png", "b.png", "c.png", "dangling.png", "caf\uFFFD.png" })
+        intake->GivenWith << FolderItem(dir.file(QString::fromUtf8(name)));
+    intake->Walk();
+    QStringList made;
+    for (const auto& item : std::as_const(intake->Taken))
+        made << QFileInfo(item->IntakePath).fileName();
+    EXPECT_EQ(made, (QStringList { "c.png", "a.png", "b.png" }));
+    const QString gone = QStringLiteral("No such file or directory");
+    EXPECT_EQ(intake->Unreached,
+        (QList<ThreadAddItem::Unreachable> { { dir.file("no/such.png"), gone }, { dir.file("dangling.png"), gone } }));
+    EXPECT_EQ(intake->UnreadableNames, QStringList { dir.file("caf\uFFFD.png") });
 }
 
 // Nothing to add still ends with the one forced hand-over.
@@ -444,7 +472,9 @@ TEST(ThreadAddItem, NamesThatAreNotUtf8AreReported)
     EXPECT_TRUE(single->Taken.isEmpty());
     EXPECT_EQ(single->UnreadableNames, QStringList { dir.file("caf\uFFFD.png") });
     EXPECT_TRUE(missing->UnreadableNames.isEmpty()) << "a file that is only gone is not a name to report";
-    ASSERT_EQ(logged.size(), 2);
+    EXPECT_EQ(missing->Unreached,
+        (QList<ThreadAddItem::Unreachable> { { dir.file("gone.png"), QStringLiteral("No such file or directory") } }));
+    ASSERT_EQ(logged.size(), 3);
     EXPECT_TRUE(logged.first().contains(QStringLiteral("not valid UTF-8")));
 }
 

@@ -18,6 +18,9 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <unistd.h>
+
 using namespace SourceImages;
 
 namespace {
@@ -97,14 +100,15 @@ TEST_F(Intake, DroppedFolderListsItsImagesAndStopsTheScheduler)
     EXPECT_EQ(listedNames(window).size(), 13);
     EXPECT_EQ(toldAndClosed(),
         QStringList {
-            QStringLiteral("4 files could not be added.\n\n27 other files were already in the list.\n\n") + damaged });
+            QStringLiteral("2 files could not be added.\n\n13 other files were already in the list.\n\n") + damaged })
+        << "a file is told once, however many of the items given name it";
     QFile::remove(link);
 }
 
 // Files whose names are not UTF-8 cannot be opened, and files that look like pictures may be damaged. However they
 // came (in a dropped folder, dropped themselves, or given by the application object from the command line or a later
-// launch), one message names them once the intake is idle, so the list never looks complete when it is not. Files
-// that plainly are no pictures are left out without a word.
+// launch), one message names them once the intake is idle, each once, so the list never looks complete when it is
+// not. Files that plainly are no pictures are left out without a word.
 TEST_F(Intake, FilesThatCannotBeAddedAreToldInOneMessage)
 {
     const TestSupport::TempDir dir; // removes the file whose name is not UTF-8 too
@@ -126,14 +130,14 @@ TEST_F(Intake, FilesThatCannotBeAddedAreToldInOneMessage)
     ASSERT_EQ(boxes.size(), 1);
     Track(boxes[0]);
     ccMsgBox* pane = boxes[0]->ctnMsgBox;
-    EXPECT_EQ(pane->lblHeader->text(), QStringLiteral("4 files could not be added."));
+    EXPECT_EQ(pane->lblHeader->text(), QStringLiteral("2 files could not be added."));
     EXPECT_EQ(pane->lblDescription->text(),
         QStringLiteral("These files are damaged, not in a format that can be read, or larger than 50 MB: the first 1 "
                        "below.\n\nNames that are not valid UTF-8 cannot be opened. Rename these files, then add them "
-                       "again: the last 3 below."));
+                       "again: the last 1 below."));
     ASSERT_TRUE(pane->HasDetails());
     const QString names = pane->Details()->toPlainText();
-    EXPECT_EQ(names.count(shown), 3);
+    EXPECT_EQ(names.count(shown), 1);
     EXPECT_TRUE(names.split(u'\n').first().endsWith(QStringLiteral("/damaged.jpg"))) << "the pictures come first";
     EXPECT_FALSE(names.contains(QStringLiteral("notes.txt")));
 }
@@ -224,8 +228,12 @@ TEST_F(Intake, AtMostFourThreadsRunAndTheOldestStartFirst)
 {
     QTemporaryDir dir;
     wndMain* window = NewMainWindow();
-    for (int i = 0; i < 10; ++i)
-        window->AddNewItem(FolderItem(WritePng(QDir(dir.path()), QStringLiteral("f%1.png").arg(i))));
+    for (int i = 0; i < 10; ++i) {
+        const QString folder = QDir(dir.path()).filePath(QStringLiteral("f%1").arg(i));
+        QDir().mkdir(folder);
+        WritePng(QDir(folder), QStringLiteral("f%1.png").arg(i));
+        window->AddNewItem(FolderItem(folder));
+    }
     const QList<std::shared_ptr<ThreadAddItem>> workers = window->Intake().xThreadAddItems();
     window->tmrThreadCheckAdd()->stop();
     window->tmrThreadCheckAdd_Action();
@@ -234,6 +242,79 @@ TEST_F(Intake, AtMostFourThreadsRunAndTheOldestStartFirst)
     window->tmrThreadCheckAdd()->start();
     ASSERT_TRUE(WaitForIntake(window));
     EXPECT_EQ(window->lstFiles()->ListCount(), 10);
+}
+
+// Many items given at once, 60 folders and 200 files: a folder is a thread of its own, the files one by one are one
+// walk, as their folder would be. A visit of the scheduler reads the state of the threads that run, at most four,
+// never of those that wait behind them, so the intake's bookkeeping grows with the items, not with their square; the
+// rows keep the order given.
+TEST_F(Intake, AVisitOfTheSchedulerCostsWhatRunsNotWhatWaits)
+{
+    QTemporaryDir dir;
+    const QDir root(dir.path());
+    QStringList given;
+    QStringList expected;
+    for (int i = 59; i >= 0; --i) { // given against the order of their names
+        const QString folder = QStringLiteral("f%1").arg(i, 2, 10, QLatin1Char('0'));
+        root.mkdir(folder);
+        WritePng(QDir(root.filePath(folder)), folder + QStringLiteral(".png"));
+        given << root.filePath(folder);
+        expected << folder + QStringLiteral(".png");
+    }
+    for (int i = 199; i >= 0; --i) {
+        const QString name = QStringLiteral("s%1.png").arg(i, 3, 10, QLatin1Char('0'));
+        given << WritePng(root, name, 8, 8);
+        expected << name;
+    }
+    wndMain* window = NewMainWindow();
+    window->cvsPreview_DropObject(given);
+    EXPECT_EQ(window->Intake().xThreadAddItems().size(), 61);
+    window->tmrThreadCheckAdd()->stop(); // the test visits by hand
+    qint64 most = 0;
+    ASSERT_TRUE(GuiTestKit::WaitFor([&] {
+        const qint64 before = window->Intake().StateReads();
+        window->tmrThreadCheckAdd_Action();
+        most = std::max(most, window->Intake().StateReads() - before);
+        return window->Intake().IsIdle();
+    }));
+    EXPECT_LE(most, 4) << "a visit reads the state of threads that wait";
+    EXPECT_EQ(listedNames(window).join(u' ').toStdString(), expected.join(u' ').toStdString());
+}
+
+// A drop of thousands of files: its own turn of the event loop places a few thousand of them, the scheduler's visits
+// the rest, so that the window is not held up; the rows still come in the order given, a folder among them too.
+TEST_F(Intake, AHugeDropIsPlacedAFewThousandATurnInTheOrderGiven)
+{
+    QTemporaryDir dir;
+    const QDir root(dir.path());
+    const QString first = WritePng(root, QStringLiteral("h0000.png"), 8, 8);
+    QStringList given;
+    QStringList expected;
+    for (int i = 4999; i >= 0; --i) { // given against the order of their names
+        const QString name = QStringLiteral("h%1.png").arg(i, 4, 10, QLatin1Char('0'));
+        if (i > 0) {
+            ASSERT_EQ(
+                ::link(QFile::encodeName(first).constData(), QFile::encodeName(root.filePath(name)).constData()), 0);
+        }
+        given << root.filePath(name);
+        expected << name;
+        if (i == 2500) {
+            root.mkdir(QStringLiteral("among"));
+            WritePng(QDir(root.filePath(QStringLiteral("among"))), QStringLiteral("among.png"));
+            given << root.filePath(QStringLiteral("among"));
+            expected << QStringLiteral("among.png");
+        }
+    }
+    wndMain* window = NewMainWindow();
+    window->cvsPreview_DropObject(given);
+    qsizetype placed = 0;
+    for (const std::shared_ptr<ThreadAddItem>& worker : window->Intake().xThreadAddItems())
+        placed += 1 + worker->GivenWith.size();
+    EXPECT_LT(placed, given.size()) << "the drop's own turn placed every item";
+    ASSERT_TRUE(WaitForIntake(window));
+    const QStringList listed = listedNames(window);
+    EXPECT_EQ(listed.size(), expected.size());
+    EXPECT_TRUE(listed == expected) << "the rows are not in the order given";
 }
 
 TEST_F(Intake, ChoosingOffersFilesOrFoldersAndACancelAddsNothing)

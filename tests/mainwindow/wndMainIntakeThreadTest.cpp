@@ -31,7 +31,7 @@ QList<wndMsgBox*> intakeMessages()
 
 // One folder dropped three times and two of its files given with it, all queued before any is read, so that up to
 // four intakes read the same files side by side: each file is listed once, in the first drop's order, and the message
-// counts every other time a file was found.
+// counts each file found again once, however many times it was found.
 TEST_F(IntakeThreads, IntakesReadingTheSameFilesListEachOnce)
 {
     QTemporaryDir dir;
@@ -53,5 +53,5 @@ TEST_F(IntakeThreads, IntakesReadingTheSameFilesListEachOnce)
         headers << box->ctnMsgBox->lblHeader->text();
         Track(box);
     }
-    EXPECT_EQ(headers, QStringList { QStringLiteral("82 files were already in the list.") });
+    EXPECT_EQ(headers, QStringList { QStringLiteral("40 files were already in the list.") });
 }
