@@ -95,8 +95,9 @@ bool ThreadProcessImage::CheckDestination()
     // A missing folder counts as writable and as a folder here, so that it reaches the creation step; the creation
     // then tells whether it can be made.
     const bool exists = DestinationFolder.Exists();
-    if (exists && !DestinationFolder.IsWriteable()) {
-        ErrorMessages.append(QStringLiteral("Destination is not writable."));
+    if (const int error = exists ? DestinationFolder.WriteAccessError() : 0) {
+        ErrorMessages.append(
+            ErrorReason::Appended(QStringLiteral("Destination is not writable."), SystemError::Text(error)));
         return false;
     }
     if (exists && !DestinationFolder.Directory()) {

@@ -30,11 +30,13 @@ QStringList copiedLog(Desktop& desk, const std::function<bool(const QStringList&
 }
 
 // The program through `unshare -rm`: in a user and mount namespace of its own, with a small tmpfs mounted on
-// `folder` that only it sees.
-QStringList onASmallDisk(const QString& folder, const QString& program, const QStringList& arguments)
+// `folder` that only it sees (read-only with `readOnly`).
+QStringList onASmallDisk(
+    const QString& folder, const QString& program, const QStringList& arguments, bool readOnly = false)
 {
+    const QString options = readOnly ? QStringLiteral("ro,size=64k") : QStringLiteral("size=64k");
     return QStringList { QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
-        QStringLiteral("mount -t tmpfs -o size=64k tmpfs \"$0\" && exec \"$@\""), folder, program }
+        QStringLiteral("mount -t tmpfs -o %1 tmpfs \"$0\" && exec \"$@\"").arg(options), folder, program }
     + arguments;
 }
 
@@ -96,5 +98,26 @@ TEST_F(ProgramEndToEnd, TheErrorLogSaysTheDestinationDiskIsFull)
     };
     const QStringList logged = copiedLog(desk(), bothTold);
     EXPECT_TRUE(bothTold(logged)) << "the error log copies: " << logged.join(u'\n').toStdString();
+    Quit(main);
+}
+
+TEST_F(ProgramEndToEnd, AReadOnlyDestinationIsToldWithTheSystemsReason)
+{
+    const QString readOnly = m_account.file(QStringLiteral("read-only"));
+    QDir().mkpath(readOnly);
+    if (!smallDisksAllowed(readOnly))
+        GTEST_SKIP() << "this machine refuses user and mount namespaces (unshare -rm with a tmpfs), so no read-only "
+                        "file system can be mounted here";
+    const QString tarnwick = Program;
+    Program = QStringLiteral("unshare");
+    const QString main
+        = StartFirstTime(onASmallDisk(readOnly, tarnwick, { MakePhoto(QStringLiteral("a.jpg"), Qt::darkRed) }, true));
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photo is never added";
+
+    Process(main, readOnly);
+    const QString expected = QStringLiteral("Destination is not writable. (Read-only file system)");
+    const QStringList logged = copiedLog(desk(), [&](const QStringList& lines) { return lines.contains(expected); });
+    EXPECT_TRUE(logged.contains(expected)) << "the error log copies: " << logged.join(u'\n').toStdString();
     Quit(main);
 }

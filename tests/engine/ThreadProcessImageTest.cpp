@@ -165,7 +165,7 @@ TEST(ThreadProcessImage, ADestinationThatIsNotWritableIsRefused)
     ProcessRunOwner owner;
     auto worker = ProcessRunOwner::Batch(TWSettings(), { jpegAt(src, "a.jpg") }, dest.file("locked"));
     ASSERT_TRUE(owner.Run(worker));
-    EXPECT_EQ(worker->ErrorMessages, QStringList { "Destination is not writable." });
+    EXPECT_EQ(worker->ErrorMessages, QStringList { "Destination is not writable. (Permission denied)" });
     EXPECT_FALSE(worker->Finished());
 }
 
