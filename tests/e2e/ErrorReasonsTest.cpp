@@ -121,3 +121,33 @@ TEST_F(ProgramEndToEnd, AReadOnlyDestinationIsToldWithTheSystemsReason)
     EXPECT_TRUE(logged.contains(expected)) << "the error log copies: " << logged.join(u'\n').toStdString();
     Quit(main);
 }
+
+TEST_F(ProgramEndToEnd, AFileSizeLimitIsToldAsTheReasonAndTheRunGoesOn)
+{
+    // Under `ulimit -f 200` a write past 200 KiB is refused: told like a full disk, never the end of the program.
+    const QString big = MakeDetailedPhoto(QStringLiteral("big.jpg"), { 1600, 1000 });
+    const QString small = MakePhoto(QStringLiteral("small.jpg"), Qt::darkCyan, { 2560, 1600 });
+    ASSERT_GT(QFileInfo(big).size(), 200 * 1024) << "the big photo's output would fit under the limit";
+    const QString tarnwick = Program;
+    Program = QStringLiteral("prlimit"); // sets the limit on itself, then runs the program in its place
+    const QString main = StartFirstTime({ QStringLiteral("--fsize=204800"), tarnwick, big, small });
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never all added";
+    const QString out = m_account.file(QStringLiteral("out"));
+    QDir().mkpath(out);
+
+    Process(main, out);
+    const QRegularExpression told(
+        QStringLiteral(R"(^Failed to export "big\.jpg" as JEPG due to error code: \d+\. \(File too large\)$)"));
+    const auto bigTold = [&](const QStringList& lines) {
+        return std::any_of(
+            lines.begin(), lines.end(), [&](const QString& line) { return told.match(line).hasMatch(); });
+    };
+    const QStringList logged = copiedLog(desk(), bigTold);
+    EXPECT_TRUE(bigTold(logged)) << "the error log copies: " << logged.join(u'\n').toStdString();
+    ASSERT_EQ(m_program.state(), QProcess::Running) << "the program ended, status " << m_program.exitCode();
+    ASSERT_TRUE(desk().WaitNoWindow(kProgress));
+    EXPECT_EQ(entries(out), QStringList { QStringLiteral("small.jpg") }) << "a partial file is left, or none written";
+    expectWholePhotos(out, { QStringLiteral("small.jpg") }, { 2560, 1600 });
+    Quit(main);
+}
