@@ -169,6 +169,8 @@ bool ThreadProcessImage::ProcessImage(int index, int lastIndex)
         AppendFailedToLoad(source, prepared.loadFailure);
         return true;
     }
+    if (!prepared.item->LoadDamage.isEmpty())
+        AppendLoadedDamaged(source, prepared.item->LoadDamage);
     PublishProgress(source, index, lastIndex, elapsed);
     return WriteImage(source, prepared, index, lastIndex);
 }
@@ -215,6 +217,14 @@ void ThreadProcessImage::AppendFailedToLoad(const FolderItem& source, const QStr
 {
     ErrorMessages.append(ErrorReason::Appended(
         QStringLiteral("Failed to load file: ") + FolderItemExtension::UnixPathVBK(source, false), reason));
+}
+
+void ThreadProcessImage::AppendLoadedDamaged(const FolderItem& source, const QString& damage)
+{
+    // The output is written all the same, as far as the file could be read: the person learns which to look at.
+    ErrorMessages.append(ErrorReason::Appended(QStringLiteral("Damaged file loaded as far as it could be read: ")
+            + FolderItemExtension::UnixPathVBK(source, false),
+        damage));
 }
 
 void ThreadProcessImage::PreviewImage(const FolderItem& source, int index, int lastIndex, double elapsed)

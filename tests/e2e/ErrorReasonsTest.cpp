@@ -151,3 +151,26 @@ TEST_F(ProgramEndToEnd, AFileSizeLimitIsToldAsTheReasonAndTheRunGoesOn)
     expectWholePhotos(out, { QStringLiteral("small.jpg") }, { 2560, 1600 });
     Quit(main);
 }
+
+TEST_F(ProgramEndToEnd, APhotoCutShortIsWrittenAsFarAsItReadsAndTheErrorLogNamesIt)
+{
+    // A copy broken off early: the reader gives its top rows, the rest is grey.
+    const QString good = MakePhoto(QStringLiteral("good.jpg"), Qt::darkBlue);
+    const QString cut = MakeDetailedPhoto(QStringLiteral("cut.jpg"), { 2560, 1600 });
+    ASSERT_TRUE(QFile::resize(cut, 5000));
+    const QString main = StartFirstTime({ good, cut });
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never all added";
+    const QString out = m_account.file(QStringLiteral("out"));
+    QDir().mkpath(out);
+
+    Process(main, out);
+    const QString expected = QStringLiteral("Damaged file loaded as far as it could be read: ") + cut
+        + QStringLiteral(" (Premature end of JPEG file)");
+    const QStringList logged = copiedLog(desk(), [&](const QStringList& lines) { return lines.contains(expected); });
+    EXPECT_TRUE(logged.contains(expected)) << "the error log copies: " << logged.join(u'\n').toStdString();
+    ASSERT_TRUE(desk().WaitNoWindow(kProgress));
+    EXPECT_EQ(entries(out), (QStringList { QStringLiteral("cut.jpg"), QStringLiteral("good.jpg") }));
+    expectWholePhotos(out, { QStringLiteral("cut.jpg") }, { 2560, 1600 });
+    Quit(main);
+}
