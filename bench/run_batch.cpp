@@ -12,6 +12,7 @@
 
 #include "engine/ThreadProcessImage.h"
 #include "foundation/ThreadPoller.h"
+#include "platform/FileSizeSignal.h"
 #include "platform/MagickSetup.h"
 
 #include <QCoreApplication>
@@ -140,6 +141,7 @@ bool savePreview(const PictureRef& picture, const QString& path)
 
 int main(int argc, char** argv)
 {
+    FileSizeSignal::Ignore();
     QCoreApplication app(argc, argv);
     MagickSetup::Initialize();
     const std::optional<Options> options = parse(app.arguments());

@@ -14,6 +14,7 @@ bool hidden(char32_t c)
 {
     return c < 0x20 || (c >= 0x7F && c < 0xA0) // C0 and C1 controls
         || c == 0xAD // soft hyphen
+        || c == 0x061C // Arabic letter mark, a direction mark like those below
         || (c >= 0x200B && c <= 0x200F) // zero-width characters and direction marks
         || (c >= 0x2028 && c <= 0x202E) // line and paragraph separators, bidirectional embeddings and overrides
         || (c >= 0x2060 && c <= 0x206F) // word joiner, invisible operators, bidirectional isolates

@@ -25,13 +25,14 @@ std::pair<QString, int> countFrom(const FolderItem& taken)
 
 } // namespace
 
-FolderItem Place(FolderItem& temporary, const FolderItem& destination, bool replace)
+Placed Place(FolderItem& temporary, const FolderItem& destination, bool replace)
 {
+    const auto failed = [&temporary] { return Placed { {}, temporary.LastErrorReason() }; };
     FolderItem target = destination;
     if (OutputRecord::PlaceOutput(temporary, target, replace))
-        return target;
+        return { target, {} };
     if (replace)
-        return {};
+        return failed();
     auto [base, n] = countFrom(destination);
     const FolderItem folder = destination.Parent();
     const int taken = FolderItem::ErrorCodeFromErrno(EEXIST);
@@ -40,11 +41,11 @@ FolderItem Place(FolderItem& temporary, const FolderItem& destination, bool repl
         Interruption::Point();
         target = folder.Child(OutputNaming::NewNameCandidate(base, ++n));
         if (!target)
-            return {};
+            return failed();
         if (!target.Exists() && OutputRecord::PlaceOutput(temporary, target, false))
-            return target;
+            return { target, {} };
     }
-    return {};
+    return failed();
 }
 
 } // namespace OutputPlacement

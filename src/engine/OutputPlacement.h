@@ -10,9 +10,12 @@
 namespace OutputPlacement {
 
 // Moves the finished `temporary` to `destination`, over the file there with `replace`, and records it as this
-// program's output, made from the source of the thread's OutputRecord::MadeFrom (OutputRecord::PlaceOutput). The item
-// the output went to, or nil when the move failed
-// (`temporary`'s LastErrorCode then says why).
-FolderItem Place(FolderItem& temporary, const FolderItem& destination, bool replace);
+// program's output, made from the source of the thread's OutputRecord::MadeFrom (OutputRecord::PlaceOutput).
+struct Placed
+{
+    FolderItem item; // where the output went; nil when the move failed
+    QString reason; // the system's reason of a failed move
+};
+Placed Place(FolderItem& temporary, const FolderItem& destination, bool replace);
 
 } // namespace OutputPlacement

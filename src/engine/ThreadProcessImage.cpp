@@ -92,8 +92,9 @@ bool ThreadProcessImage::CheckDestination()
     // A missing folder counts as writable and as a folder here, so that it reaches the creation step; the creation
     // then tells whether it can be made.
     const bool exists = DestinationFolder.Exists();
-    if (exists && !DestinationFolder.IsWriteable()) {
-        ErrorMessages.append(QStringLiteral("Destination is not writable."));
+    if (const int error = exists ? DestinationFolder.WriteAccessError() : 0) {
+        ErrorMessages.append(
+            ErrorReason::Appended(QStringLiteral("Destination is not writable."), SystemError::Text(error)));
         return false;
     }
     if (exists && !DestinationFolder.Directory()) {
@@ -165,6 +166,8 @@ bool ThreadProcessImage::ProcessImage(int index, int lastIndex)
         AppendFailedToLoad(source, prepared.loadFailure);
         return true;
     }
+    if (!prepared.item->LoadDamage.isEmpty())
+        AppendLoadedDamaged(source, prepared.item->LoadDamage);
     PublishProgress(source, index, lastIndex, elapsed);
     return WriteImage(source, prepared, index, lastIndex);
 }
@@ -211,6 +214,14 @@ void ThreadProcessImage::AppendFailedToLoad(const FolderItem& source, const QStr
 {
     ErrorMessages.append(ErrorReason::Appended(
         QStringLiteral("Failed to load file: ") + FolderItemExtension::UnixPathVBK(source, false), reason));
+}
+
+void ThreadProcessImage::AppendLoadedDamaged(const FolderItem& source, const QString& damage)
+{
+    // The output is written all the same, as far as the file could be read: the person learns which to look at.
+    ErrorMessages.append(ErrorReason::Appended(QStringLiteral("Damaged file loaded as far as it could be read: ")
+            + FolderItemExtension::UnixPathVBK(source, false),
+        damage));
 }
 
 void ThreadProcessImage::PreviewImage(const FolderItem& source, int index, int lastIndex, double elapsed)

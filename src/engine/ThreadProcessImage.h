@@ -146,6 +146,9 @@ private:
     // Whether an image of this source and output format may have its rows adjusted as they are decoded.
     bool AdjustsRows(const OutputFormat& format, qint32 sourceType) const;
     void AppendFailedToLoad(const FolderItem& source, const QString& reason);
+    // A file the reader let through damaged (cut short, corrupt data worked around): its output is written from what
+    // could be read, and the Error Log names the file with the reader's words.
+    void AppendLoadedDamaged(const FolderItem& source, const QString& damage);
     // Whether the image at `index` is bound for JPEG at a size JPEG cannot hold, as far as its header and the
     // settings tell without decoding it.
     bool TooLargeForJPEG(int index) const;

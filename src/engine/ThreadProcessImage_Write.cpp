@@ -160,8 +160,8 @@ void ThreadProcessImage::WriteGIF(
         ErrorMessages.append(failedToSave(destination, QStringLiteral(" as GIF"), reason));
         return;
     }
-    if (OutputPlacement::Place(temporary, destination, replacing).IsNil())
-        ErrorMessages.append(failedToSave(destination, notMoved(QStringLiteral("GIF")), temporary.LastErrorReason()));
+    if (const OutputPlacement::Placed placed = OutputPlacement::Place(temporary, destination, replacing); !placed.item)
+        ErrorMessages.append(failedToSave(destination, notMoved(QStringLiteral("GIF")), placed.reason));
 }
 
 void ThreadProcessImage::WriteWithWriter(FoundItemVBK& item, const PictureRef& picture, const OutputFormat& format,
@@ -187,6 +187,6 @@ void ThreadProcessImage::WriteWithExporter(const PictureRef& picture, const Outp
         ErrorMessages.append(failedToSave(destination, QStringLiteral(" as ") + formatName + u'.', reason));
         return;
     }
-    if (OutputPlacement::Place(temporary, destination, replacing).IsNil())
-        ErrorMessages.append(failedToSave(destination, notMoved(formatName), temporary.LastErrorReason()));
+    if (const OutputPlacement::Placed placed = OutputPlacement::Place(temporary, destination, replacing); !placed.item)
+        ErrorMessages.append(failedToSave(destination, notMoved(formatName), placed.reason));
 }

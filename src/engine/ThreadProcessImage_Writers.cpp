@@ -34,11 +34,12 @@ bool failToSave(QStringList& errors, const FolderItem& destination, const char* 
 }
 
 // The finished file goes to the destination as a new file (the next free New Name should the name have been taken
-// meanwhile), or over the taken file the user chose to replace: should the folder be gone, the move fails and the
-// temporary file stays for the caller to delete (its LastErrorReason says why).
-bool moveToDestination(FolderItem& temporary, const FolderItem& destination, bool replace)
+// meanwhile), or over the taken file the user chose to replace: should the folder be gone, the move fails with the
+// system's reason and the temporary file stays for the caller to delete.
+Codecs::WriteResult moveToDestination(FolderItem& temporary, const FolderItem& destination, bool replace)
 {
-    return !OutputPlacement::Place(temporary, destination, replace).IsNil();
+    const OutputPlacement::Placed placed = OutputPlacement::Place(temporary, destination, replace);
+    return placed.item ? Codecs::WriteResult {} : Codecs::WriteResult::Failed(placed.reason);
 }
 
 std::optional<QByteArray> textIfAny(const QByteArray& value)
@@ -79,27 +80,34 @@ std::unique_ptr<Codecs::TiffWriter> ThreadProcessImage::NewTIFFWriter() const
 
 namespace {
 
-// The encoding steps of a PNG output after the writer's destination is open; the failing step's reason (after the
-// name in the sentence), or nothing.
-std::optional<const char*> pngSteps(Codecs::PngWriter& writer, const Picture& pict, const FoundItemVBK& source)
+// A failed step of a PNG output: the end of the sentence after the name, and the step's reason.
+struct PngFailure
 {
+    const char* sentenceEnd;
+    QString reason;
+};
+
+// The encoding steps of a PNG output after the writer's destination is open; the failing step, or nothing.
+std::optional<PngFailure> pngSteps(Codecs::PngWriter& writer, const Picture& pict, const FoundItemVBK& source)
+{
+    std::optional<PngFailure> failure;
+    const auto step = [&failure](const Codecs::WriteResult& result, const char* sentenceEnd) {
+        if (!result)
+            failure = PngFailure { sentenceEnd, result.reason };
+        return result.ok;
+    };
+    const bool profile = source.SourceType == CoreEngine::FormatPNG && !source.PNGICCProfile.isEmpty();
     // The mask goes out as the alpha channel.
-    if (!writer.SetRGBPicture(pict))
-        return " as PNG because the RGB picture could not be set.";
-    if (!writer.SetHeader(source.PNGInterlacing == 7, -1))
-        return " as PNG because the header could not be set.";
-    if (!writer.SetGamma(0.0))
-        return " as PNG because the gamma could not be set.";
-    if (source.SourceType == CoreEngine::FormatPNG && !source.PNGICCProfile.isEmpty()
-        && !writer.SetICCProfile(source.PNGICCName, source.PNGICCCompression, source.PNGICCProfile))
-        return " as PNG because the ICC profile could not be set.";
-    if (!writer.WriteInfo())
-        return " as PNG because the file header could not be written.";
-    if (!writer.WriteRows())
-        return " as PNG because the pixels could not be written.";
-    if (!writer.WriteEnd())
-        return " as PNG because the file end could not be written.";
-    return std::nullopt;
+    step(writer.SetRGBPicture(pict), " as PNG because the RGB picture could not be set.")
+        && step(writer.SetHeader(source.PNGInterlacing == 7, -1), " as PNG because the header could not be set.")
+        && step(writer.SetGamma(0.0), " as PNG because the gamma could not be set.")
+        && (!profile
+            || step(writer.SetICCProfile(source.PNGICCName, source.PNGICCCompression, source.PNGICCProfile),
+                " as PNG because the ICC profile could not be set."))
+        && step(writer.WriteInfo(), " as PNG because the file header could not be written.")
+        && step(writer.WriteRows(), " as PNG because the pixels could not be written.")
+        && step(writer.WriteEnd(), " as PNG because the file end could not be written.");
+    return failure;
 }
 
 const char* const kPngNotOpened = " as PNG because the destination could not be opened for writing.";
@@ -132,13 +140,13 @@ bool ThreadProcessImage::SaveImagePNG(const PictureRef& picture, const FoundItem
 {
     const Picture& pict = Checked(picture);
     const std::unique_ptr<Codecs::PngWriter> writer = NewPNGWriter();
-    if (!writer->OpenWriteDestination(temporary.NativePath()))
-        return failToSave(ErrorMessages, destination, kPngNotOpened, writer->LastError());
-    if (const std::optional<const char*> failure = pngSteps(*writer, pict, source))
-        return failToSave(ErrorMessages, destination, *failure, writer->LastError());
-    if (!moveToDestination(temporary, destination, replace))
+    if (const Codecs::WriteResult opened = writer->OpenWriteDestination(temporary.NativePath()); !opened)
+        return failToSave(ErrorMessages, destination, kPngNotOpened, opened.reason);
+    if (const std::optional<PngFailure> failure = pngSteps(*writer, pict, source))
+        return failToSave(ErrorMessages, destination, failure->sentenceEnd, failure->reason);
+    if (const Codecs::WriteResult moved = moveToDestination(temporary, destination, replace); !moved)
         return failToSave(ErrorMessages, destination,
-            " as PNG because the temporary file could not be moved to the destination.", temporary.LastErrorReason());
+            " as PNG because the temporary file could not be moved to the destination.", moved.reason);
     return true;
 }
 
@@ -150,9 +158,9 @@ bool ThreadProcessImage::SaveImageJPEG(const PictureRef& picture, const FoundIte
         = Codecs::WriteJpeg(temporary.NativePath(), pict, jpegOptions(source, quality));
     if (!result.ok())
         return FailJPEGExport(destination, result.errorCode, result.reason);
-    if (!moveToDestination(temporary, destination, replace))
+    if (const Codecs::WriteResult moved = moveToDestination(temporary, destination, replace); !moved)
         return failToSave(ErrorMessages, destination,
-            " as JPEG because the temporary file could not be moved to the destination.", temporary.LastErrorReason());
+            " as JPEG because the temporary file could not be moved to the destination.", moved.reason);
     return true;
 }
 
@@ -183,14 +191,14 @@ ThreadProcessImage::EncodedOutput ThreadProcessImage::EncodePNG(
     if (!memory.Stream())
         throw std::bad_alloc();
     const std::unique_ptr<Codecs::PngWriter> writer = NewPNGWriter();
-    if (!writer->OpenWriteStream(memory.Stream())) {
+    if (const Codecs::WriteResult opened = writer->OpenWriteStream(memory.Stream()); !opened) {
         encoded.failure = QString::fromLatin1(kPngNotOpened);
-        encoded.reason = writer->LastError();
+        encoded.reason = opened.reason;
         return encoded;
     }
-    if (const std::optional<const char*> failure = pngSteps(*writer, picture, source)) {
-        encoded.failure = QString::fromLatin1(*failure);
-        encoded.reason = writer->LastError();
+    if (const std::optional<PngFailure> failure = pngSteps(*writer, picture, source)) {
+        encoded.failure = QString::fromLatin1(failure->sentenceEnd);
+        encoded.reason = failure->reason;
         return encoded;
     }
     std::optional<Codecs::WriterFile::Bytes> bytes = memory.Finish();
@@ -206,15 +214,15 @@ bool ThreadProcessImage::SaveEncodedImage(
     const bool jpeg = encoded.kind == CoreEngine::FormatJPEG;
     if (!encoded.failure.isEmpty())
         return fail(ErrorMessages, encoded.verb, destination, encoded.failure, encoded.reason);
-    QString reason;
-    if (!Codecs::WriterFile::WriteWhole(temporary.NativePath(), encoded.bytes, &reason))
-        return jpeg ? FailJPEGExport(destination, Codecs::JpegFileWriteErrorCode(), reason)
-                    : failToSave(ErrorMessages, destination, kPngNotOpened, reason);
-    if (!moveToDestination(temporary, destination, replace))
+    if (const Codecs::WriteResult written = Codecs::WriterFile::WriteWhole(temporary.NativePath(), encoded.bytes);
+        !written)
+        return jpeg ? FailJPEGExport(destination, Codecs::JpegFileWriteErrorCode(), written.reason)
+                    : failToSave(ErrorMessages, destination, kPngNotOpened, written.reason);
+    if (const Codecs::WriteResult moved = moveToDestination(temporary, destination, replace); !moved)
         return failToSave(ErrorMessages, destination,
             jpeg ? " as JPEG because the temporary file could not be moved to the destination."
                  : " as PNG because the temporary file could not be moved to the destination.",
-            temporary.LastErrorReason());
+            moved.reason);
     return true;
 }
 
@@ -228,28 +236,28 @@ bool ThreadProcessImage::SaveImageTIFF(const PictureRef& picture, const FoundIte
 {
     const Picture& pict = Checked(picture);
     const std::unique_ptr<Codecs::TiffWriter> tiff = NewTIFFWriter();
-    if (!tiff->Create(temporary.NativePath()))
-        return failToSave(
-            ErrorMessages, destination, " as TIFF because the 'Create' method failed.", tiff->LastError());
+    if (const Codecs::WriteResult created = tiff->Create(temporary.NativePath()); !created)
+        return failToSave(ErrorMessages, destination, " as TIFF because the 'Create' method failed.", created.reason);
     // Whatever the source's format, its resolution goes on: a 300 dpi scan stays 300 dpi.
     tiff->SetResolution(source.HorizontalResolution, source.VerticalResolution, source.ResolutionUnit);
     if (source.SourceType == CoreEngine::FormatTIFF) {
         tiff->SetTags(tagsOfTiffSource(source));
-        if (!source.TIFFColorProfile.isEmpty() && !tiff->SetColorProfile(source.TIFFColorProfile))
-            return failToSave(
-                ErrorMessages, destination, " as TIFF because the 'SetColorProfile' method failed.", tiff->LastError());
-        if (!source.TIFFXMP.isEmpty() && !tiff->SetXMP(source.TIFFXMP))
-            return failToSave(
-                ErrorMessages, destination, " as TIFF because the 'SetXMP' method failed.", tiff->LastError());
+        if (!source.TIFFColorProfile.isEmpty())
+            if (const Codecs::WriteResult set = tiff->SetColorProfile(source.TIFFColorProfile); !set)
+                return failToSave(
+                    ErrorMessages, destination, " as TIFF because the 'SetColorProfile' method failed.", set.reason);
+        if (!source.TIFFXMP.isEmpty())
+            if (const Codecs::WriteResult set = tiff->SetXMP(source.TIFFXMP); !set)
+                return failToSave(
+                    ErrorMessages, destination, " as TIFF because the 'SetXMP' method failed.", set.reason);
     }
     // The mask goes out as unassociated alpha.
-    if (!tiff->WriteRGB(pict))
-        return failToSave(
-            ErrorMessages, destination, " as TIFF because the 'WriteRGB' method failed.", tiff->LastError());
+    if (const Codecs::WriteResult written = tiff->WriteRGB(pict); !written)
+        return failToSave(ErrorMessages, destination, " as TIFF because the 'WriteRGB' method failed.", written.reason);
     tiff->Close();
-    if (!moveToDestination(temporary, destination, replace))
+    if (const Codecs::WriteResult moved = moveToDestination(temporary, destination, replace); !moved)
         return failToSave(ErrorMessages, destination,
-            " as TIFF because the temporary file could not be moved to the destination.", temporary.LastErrorReason());
+            " as TIFF because the temporary file could not be moved to the destination.", moved.reason);
     return true;
 }
 

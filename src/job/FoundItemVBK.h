@@ -118,6 +118,9 @@ public:
     // Why the import failed, as the reader tells it ("Not a JPEG file: starts with 0x89 0x50"); empty after a
     // successful import. The run puts it after its "Failed to load file: " sentence.
     QString LoadFailureReason;
+    // What damaged a file that was imported all the same, as the reader tells it ("Premature end of JPEG file"): the
+    // picture holds what could be read (grey below a cut). Empty for a whole file. The run names it in the Error Log.
+    QString LoadDamage;
     qint32 SourceType = -1; // CoreEngine::FormatKind of the source: 1 to 12, or -1 unknown
 
     bool PNGHasColorProfile = false;

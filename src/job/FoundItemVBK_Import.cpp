@@ -103,6 +103,7 @@ bool FoundItemVBK::ImportAsJPEG(const QString& path, const ImportOptions& option
     JPEGProfileData = jpeg.Profile;
     JPEGXMPData = jpeg.Xmp;
     JPEGEXIFData = Orientation::ExifMadeUpright(jpeg.Exif);
+    LoadDamage = jpeg.Damage;
     return true;
 }
 
@@ -124,6 +125,7 @@ bool FoundItemVBK::ImportAsPNG(const QString& path, const ImportOptions& options
         PNGICCCompression = png.ProfileCompression;
         PNGICCProfile = png.Profile;
     }
+    LoadDamage = png.Damage;
     return true;
 }
 
@@ -160,7 +162,8 @@ bool FoundItemVBK::ImportAsTIFF(const QString& path, const ImportOptions& option
 
 bool FoundItemVBK::ImportAsGIF(const QString& path, const ImportOptions& options, QString& reason)
 {
-    GIFRef gif = GifReader::Read(path, reason, options.FirstFrameOnly);
+    QString damage;
+    GIFRef gif = GifReader::Read(path, reason, options.FirstFrameOnly, &damage);
     if (!gif)
         return false;
     PictureRef picture = options.ReducedFor.isEmpty() ? gif->MakeFirstPictureWithMask()
@@ -173,6 +176,7 @@ bool FoundItemVBK::ImportAsGIF(const QString& path, const ImportOptions& options
     Width = gif->FirstPicture()->Width;
     Height = gif->FirstPicture()->Height;
     GIFData = std::move(gif);
+    LoadDamage = damage;
     return true;
 }
 

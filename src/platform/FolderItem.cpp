@@ -326,10 +326,10 @@ bool FolderItem::IsReadable() const
     return ::access(bytes(m_path).constData(), R_OK) == 0;
 }
 
-bool FolderItem::IsWriteable() const
+int FolderItem::WriteAccessError() const
 {
     requireItem();
-    return ::access(bytes(m_path).constData(), W_OK) == 0;
+    return ::access(bytes(m_path).constData(), W_OK) == 0 ? 0 : errno;
 }
 
 qint64 FolderItem::Length() const

@@ -43,7 +43,9 @@ public:
     bool IsRegularFile() const;
     bool IsAlias() const; // a symbolic link
     bool IsReadable() const;
-    bool IsWriteable() const;
+    bool IsWriteable() const { return WriteAccessError() == 0; }
+    // Why this item cannot be written to, as the system's errno value (EROFS, EACCES...); 0 when it can.
+    int WriteAccessError() const;
     bool Visible() const { return !Name().startsWith('.'); }
     qint64 Length() const;
     Date ModificationDate() const;

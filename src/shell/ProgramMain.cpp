@@ -1,6 +1,7 @@
 #include "shell/ProgramMain.h"
 
 #include "job/LocalPreferences.h"
+#include "platform/FileSizeSignal.h"
 #include "platform/SystemLog.h"
 #include "shell/ApplicationMenuHandlers.h"
 #include "shell/AppObject.h"
@@ -13,6 +14,7 @@
 
 int ProgramMain(int argc, char** argv)
 {
+    FileSizeSignal::Ignore();
     ShellApplication application(argc, argv);
     ShellApplication::setApplicationName(QStringLiteral("Tarnwick 2"));
     ShellApplication::setApplicationVersion(QStringLiteral(TARNWICK_VERSION));

@@ -30,11 +30,13 @@ QStringList copiedLog(Desktop& desk, const std::function<bool(const QStringList&
 }
 
 // The program through `unshare -rm`: in a user and mount namespace of its own, with a small tmpfs mounted on
-// `folder` that only it sees.
-QStringList onASmallDisk(const QString& folder, const QString& program, const QStringList& arguments)
+// `folder` that only it sees (read-only with `readOnly`).
+QStringList onASmallDisk(
+    const QString& folder, const QString& program, const QStringList& arguments, bool readOnly = false)
 {
+    const QString options = readOnly ? QStringLiteral("ro,size=64k") : QStringLiteral("size=64k");
     return QStringList { QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
-        QStringLiteral("mount -t tmpfs -o size=64k tmpfs \"$0\" && exec \"$@\""), folder, program }
+        QStringLiteral("mount -t tmpfs -o %1 tmpfs \"$0\" && exec \"$@\"").arg(options), folder, program }
     + arguments;
 }
 
@@ -97,5 +99,79 @@ TEST_F(ProgramEndToEnd, TheErrorLogSaysTheDestinationDiskIsFull)
     };
     const QStringList logged = copiedLog(desk(), bothTold);
     EXPECT_TRUE(bothTold(logged)) << "the error log copies: " << logged.join(u'\n').toStdString();
+    Quit(main);
+}
+
+TEST_F(ProgramEndToEnd, AReadOnlyDestinationIsToldWithTheSystemsReason)
+{
+    const QString readOnly = m_account.file(QStringLiteral("read-only"));
+    QDir().mkpath(readOnly);
+    if (!smallDisksAllowed(readOnly))
+        GTEST_SKIP() << "this machine refuses user and mount namespaces (unshare -rm with a tmpfs), so no read-only "
+                        "file system can be mounted here";
+    const QString tarnwick = Program;
+    Program = QStringLiteral("unshare");
+    const QString main
+        = StartFirstTime(onASmallDisk(readOnly, tarnwick, { MakePhoto(QStringLiteral("a.jpg"), Qt::darkRed) }, true));
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photo is never added";
+
+    Process(main, readOnly);
+    const QString expected = QStringLiteral("Destination is not writable. (Read-only file system)");
+    const QStringList logged = copiedLog(desk(), [&](const QStringList& lines) { return lines.contains(expected); });
+    EXPECT_TRUE(logged.contains(expected)) << "the error log copies: " << logged.join(u'\n').toStdString();
+    Quit(main);
+}
+
+TEST_F(ProgramEndToEnd, AFileSizeLimitIsToldAsTheReasonAndTheRunGoesOn)
+{
+    // Under `ulimit -f 200` a write past 200 KiB is refused: told like a full disk, never the end of the program.
+    const QString big = MakeDetailedPhoto(QStringLiteral("big.jpg"), { 1600, 1000 });
+    const QString small = MakePhoto(QStringLiteral("small.jpg"), Qt::darkCyan, { 2560, 1600 });
+    ASSERT_GT(QFileInfo(big).size(), 200 * 1024) << "the big photo's output would fit under the limit";
+    const QString tarnwick = Program;
+    Program = QStringLiteral("prlimit"); // sets the limit on itself, then runs the program in its place
+    const QString main = StartFirstTime({ QStringLiteral("--fsize=204800"), tarnwick, big, small });
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never all added";
+    const QString out = m_account.file(QStringLiteral("out"));
+    QDir().mkpath(out);
+
+    Process(main, out);
+    const QRegularExpression told(
+        QStringLiteral(R"(^Failed to export "big\.jpg" as JEPG due to error code: \d+\. \(File too large\)$)"));
+    const auto bigTold = [&](const QStringList& lines) {
+        return std::any_of(
+            lines.begin(), lines.end(), [&](const QString& line) { return told.match(line).hasMatch(); });
+    };
+    const QStringList logged = copiedLog(desk(), bigTold);
+    EXPECT_TRUE(bigTold(logged)) << "the error log copies: " << logged.join(u'\n').toStdString();
+    ASSERT_EQ(m_program.state(), QProcess::Running) << "the program ended, status " << m_program.exitCode();
+    ASSERT_TRUE(desk().WaitNoWindow(kProgress));
+    EXPECT_EQ(entries(out), QStringList { QStringLiteral("small.jpg") }) << "a partial file is left, or none written";
+    expectWholePhotos(out, { QStringLiteral("small.jpg") }, { 2560, 1600 });
+    Quit(main);
+}
+
+TEST_F(ProgramEndToEnd, APhotoCutShortIsWrittenAsFarAsItReadsAndTheErrorLogNamesIt)
+{
+    // A copy broken off early: the reader gives its top rows, the rest is grey.
+    const QString good = MakePhoto(QStringLiteral("good.jpg"), Qt::darkBlue);
+    const QString cut = MakeDetailedPhoto(QStringLiteral("cut.jpg"), { 2560, 1600 });
+    ASSERT_TRUE(QFile::resize(cut, 5000));
+    const QString main = StartFirstTime({ good, cut });
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never all added";
+    const QString out = m_account.file(QStringLiteral("out"));
+    QDir().mkpath(out);
+
+    Process(main, out);
+    const QString expected = QStringLiteral("Damaged file loaded as far as it could be read: ") + cut
+        + QStringLiteral(" (Premature end of JPEG file)");
+    const QStringList logged = copiedLog(desk(), [&](const QStringList& lines) { return lines.contains(expected); });
+    EXPECT_TRUE(logged.contains(expected)) << "the error log copies: " << logged.join(u'\n').toStdString();
+    ASSERT_TRUE(desk().WaitNoWindow(kProgress));
+    EXPECT_EQ(entries(out), (QStringList { QStringLiteral("cut.jpg"), QStringLiteral("good.jpg") }));
+    expectWholePhotos(out, { QStringLiteral("cut.jpg") }, { 2560, 1600 });
     Quit(main);
 }

@@ -25,6 +25,10 @@ TEST(ErrorReason, AReasonIsShownOnOneLineAsPlainText)
         { "controls", QStringLiteral("bell\aescape\x1b[31mred"), "Bell escape [31mred" },
         { "a right-to-left override", QStringLiteral("name\u202Egpj.exe"), "Name gpj.exe" },
         { "invisible characters", QStringLiteral("zero\u200Bwidth\uFEFF\u2066isolate\u2069"), "Zero width isolate" },
+        // Every character that Unicode's bidirectional algorithm takes as a control.
+        { "bidirectional controls",
+            QStringLiteral("a\u061Cb\u200Ec\u200Fd\u202Ae\u202Bf\u202Cg\u202Dh\u202Ei\u2066j\u2067k\u2068l\u2069m"),
+            "A b c d e f g h i j k l m" },
         { "line and paragraph separators", QStringLiteral("one\u2028two\u2029three"), "One two three" },
         { "nothing but blanks", " \n\t ", "" },
         { "nothing", "", "" },

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -165,7 +166,7 @@ TEST(ThreadProcessImage, ADestinationThatIsNotWritableIsRefused)
     ProcessRunOwner owner;
     auto worker = ProcessRunOwner::Batch(TWSettings(), { jpegAt(src, "a.jpg") }, dest.file("locked"));
     ASSERT_TRUE(owner.Run(worker));
-    EXPECT_EQ(worker->ErrorMessages, QStringList { "Destination is not writable." });
+    EXPECT_EQ(worker->ErrorMessages, QStringList { "Destination is not writable. (Permission denied)" });
     EXPECT_FALSE(worker->Finished());
 }
 
@@ -190,6 +191,65 @@ TEST(ThreadProcessImage, FilesThatFailToLoadAreLoggedAndPublishNothing)
         EXPECT_FALSE(h.showRemaining) << qPrintable(h.major);
     EXPECT_TRUE(worker->Finished());
     EXPECT_TRUE(filesIn(dest.path()).isEmpty());
+}
+
+// A file the reader lets through damaged is written from what could be read, and the Error Log names it with the
+// reader's words, so the person knows which output to look at. A reader that refuses a damaged file fails its load.
+TEST(ThreadProcessImage, AFileReadDamagedIsWrittenAndNamedInTheErrorLog)
+{
+    const QImage noisy = ImageFixtures::NoisyGradient(200, 150);
+    const QString cutShort = QStringLiteral("The file is cut short before the end of its picture");
+    ImageFixtures::JpegOptions progressive;
+    progressive.progressive = true;
+    struct Case
+    {
+        const char* name;
+        std::function<void(const QString&)> write;
+        double kept; // the share of the file left; 1 for the whole file
+        QString damage; // the reader's words after the sentence; empty for no line
+        bool loads;
+    };
+    const Case cases[] = {
+        { "cut.jpg", [&](const QString& p) { ImageFixtures::WriteJpeg(p, noisy); }, 0.6, "Premature end of JPEG file",
+            true },
+        { "progressive-cut.jpg", [&](const QString& p) { ImageFixtures::WriteJpeg(p, noisy, progressive); }, 0.6,
+            "Premature end of JPEG file", true },
+        { "whole.jpg", [&](const QString& p) { ImageFixtures::WriteJpeg(p, noisy); }, 1.0, {}, true },
+        { "cut.png", [&](const QString& p) { ImageFixtures::WritePng(p, noisy); }, 0.6, cutShort, true },
+        { "third-frame-cut.gif",
+            [](const QString& p) { ImageFixtures::WriteGif(p, ImageFixtures::Animation(40, 30, 3)); }, 0.8, cutShort,
+            true },
+        // Many GIFs end without their trailer: no frame is lost.
+        { "no-trailer.gif", [](const QString& p) { ImageFixtures::WriteGif(p, ImageFixtures::Animation(40, 30, 3)); },
+            -1, {}, true },
+        { "cut.tif", [&](const QString& p) { ImageFixtures::WriteTiff(p, noisy); }, 0.6, {}, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::TempDir src;
+        TestSupport::TempDir dest;
+        const QString path = src.file(QString::fromLatin1(c.name));
+        c.write(path);
+        const qint64 size = QFileInfo(path).size();
+        if (c.kept < 0)
+            ImageFixtures::Truncate(path, size - 1);
+        else if (c.kept < 1)
+            ImageFixtures::Truncate(path, qint64(double(size) * c.kept));
+
+        ProcessRunOwner owner;
+        auto worker = ProcessRunOwner::Batch(TWSettings(), { FolderItem(path) }, dest.path());
+        ASSERT_TRUE(owner.Run(worker));
+        const QStringList damaged = c.damage.isEmpty()
+            ? QStringList()
+            : QStringList { "Damaged file loaded as far as it could be read: " + path + " (" + c.damage + ")" };
+        if (c.loads)
+            EXPECT_EQ(worker->ErrorMessages, damaged) << qPrintable(worker->ErrorMessages.join('\n'));
+        else
+            EXPECT_TRUE(worker->ErrorMessages.size() == 1
+                && worker->ErrorMessages[0].startsWith("Failed to load file: " + path))
+                << qPrintable(worker->ErrorMessages.join('\n'));
+        EXPECT_EQ(filesIn(dest.path()).size(), c.loads ? 1 : 0);
+    }
 }
 
 TEST(ThreadProcessImage, OutputFormatFollowsTheSettingsAndTheSource)

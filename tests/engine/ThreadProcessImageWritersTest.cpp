@@ -24,7 +24,6 @@
 #include <QDir>
 #include <QStandardPaths>
 
-#include <csignal>
 #include <fcntl.h>
 #include <jerror.h>
 #include <sys/resource.h>
@@ -68,6 +67,12 @@ protected:
 
 enum class PngStep { Open, Picture, Header, Gamma, Profile, Info, Rows, End };
 
+// A failed step with no reason of its own, having done nothing, or the real step's result.
+template <typename Step> Codecs::WriteResult unlessFailing(bool failing, Step real)
+{
+    return failing ? Codecs::WriteResult::Failed(QString()) : real();
+}
+
 // A real encoder that reports failure at one step, having done nothing there.
 class FailingPngWriter : public Codecs::PngWriter
 {
@@ -76,26 +81,39 @@ public:
         : m_failAt(failAt)
     {
     }
-    bool OpenWriteDestination(const QString& path) override
+    Codecs::WriteResult OpenWriteDestination(const QString& path) override
     {
-        return m_failAt != PngStep::Open && PngWriter::OpenWriteDestination(path);
+        return unlessFailing(m_failAt == PngStep::Open, [&] { return PngWriter::OpenWriteDestination(path); });
     }
-    bool SetRGBPicture(const Picture& picture, bool keepMask) override
+    Codecs::WriteResult SetRGBPicture(const Picture& picture, bool keepMask) override
     {
-        return m_failAt != PngStep::Picture && PngWriter::SetRGBPicture(picture, keepMask);
+        return unlessFailing(m_failAt == PngStep::Picture, [&] { return PngWriter::SetRGBPicture(picture, keepMask); });
     }
-    bool SetHeader(bool interlace, int filter) override
+    Codecs::WriteResult SetHeader(bool interlace, int filter) override
     {
-        return m_failAt != PngStep::Header && PngWriter::SetHeader(interlace, filter);
+        return unlessFailing(m_failAt == PngStep::Header, [&] { return PngWriter::SetHeader(interlace, filter); });
     }
-    bool SetGamma(double gamma) override { return m_failAt != PngStep::Gamma && PngWriter::SetGamma(gamma); }
-    bool SetICCProfile(const QByteArray& name, int compression, const QByteArray& profile) override
+    Codecs::WriteResult SetGamma(double gamma) override
     {
-        return m_failAt != PngStep::Profile && PngWriter::SetICCProfile(name, compression, profile);
+        return unlessFailing(m_failAt == PngStep::Gamma, [&] { return PngWriter::SetGamma(gamma); });
     }
-    bool WriteInfo() override { return m_failAt != PngStep::Info && PngWriter::WriteInfo(); }
-    bool WriteRows() override { return m_failAt != PngStep::Rows && PngWriter::WriteRows(); }
-    bool WriteEnd() override { return m_failAt != PngStep::End && PngWriter::WriteEnd(); }
+    Codecs::WriteResult SetICCProfile(const QByteArray& name, int compression, const QByteArray& profile) override
+    {
+        return unlessFailing(
+            m_failAt == PngStep::Profile, [&] { return PngWriter::SetICCProfile(name, compression, profile); });
+    }
+    Codecs::WriteResult WriteInfo() override
+    {
+        return unlessFailing(m_failAt == PngStep::Info, [&] { return PngWriter::WriteInfo(); });
+    }
+    Codecs::WriteResult WriteRows() override
+    {
+        return unlessFailing(m_failAt == PngStep::Rows, [&] { return PngWriter::WriteRows(); });
+    }
+    Codecs::WriteResult WriteEnd() override
+    {
+        return unlessFailing(m_failAt == PngStep::End, [&] { return PngWriter::WriteEnd(); });
+    }
 
 private:
     PngStep m_failAt;
@@ -110,15 +128,21 @@ public:
         : m_failAt(failAt)
     {
     }
-    bool Create(const QString& path) override { return m_failAt != TiffStep::Create && TiffWriter::Create(path); }
-    bool SetColorProfile(const QByteArray& profile) override
+    Codecs::WriteResult Create(const QString& path) override
     {
-        return m_failAt != TiffStep::Profile && TiffWriter::SetColorProfile(profile);
+        return unlessFailing(m_failAt == TiffStep::Create, [&] { return TiffWriter::Create(path); });
     }
-    bool SetXMP(const QByteArray& packet) override { return m_failAt != TiffStep::Xmp && TiffWriter::SetXMP(packet); }
-    bool WriteRGB(const Picture& picture) override
+    Codecs::WriteResult SetColorProfile(const QByteArray& profile) override
     {
-        return m_failAt != TiffStep::Write && TiffWriter::WriteRGB(picture);
+        return unlessFailing(m_failAt == TiffStep::Profile, [&] { return TiffWriter::SetColorProfile(profile); });
+    }
+    Codecs::WriteResult SetXMP(const QByteArray& packet) override
+    {
+        return unlessFailing(m_failAt == TiffStep::Xmp, [&] { return TiffWriter::SetXMP(packet); });
+    }
+    Codecs::WriteResult WriteRGB(const Picture& picture) override
+    {
+        return unlessFailing(m_failAt == TiffStep::Write, [&] { return TiffWriter::WriteRGB(picture); });
     }
 
 private:
@@ -771,20 +795,14 @@ public:
     explicit FileSizeLimit(rlim_t bytes)
     {
         getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldSignal = std::signal(SIGXFSZ, SIG_IGN);
         rlimit limit = m_old;
         limit.rlim_cur = bytes;
         setrlimit(RLIMIT_FSIZE, &limit);
     }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldSignal);
-    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
 
 private:
     rlimit m_old {};
-    void (*m_oldSignal)(int) = nullptr;
 };
 
 // The device that every write fails on as on a full disk (ENOSPC), reached through a descriptor path as the run

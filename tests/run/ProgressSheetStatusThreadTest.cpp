@@ -57,7 +57,7 @@ public:
         : m_hold(hold)
     {
     }
-    bool WriteRGB(const Picture& picture) override
+    Codecs::WriteResult WriteRGB(const Picture& picture) override
     {
         m_hold.Wait();
         return TiffWriter::WriteRGB(picture);

@@ -64,7 +64,7 @@ public:
         : m_gate(gate)
     {
     }
-    bool WriteRGB(const Picture& picture) override
+    Codecs::WriteResult WriteRGB(const Picture& picture) override
     {
         m_gate.holding = true;
         m_gate.open.Wait(Interruption::Point);

@@ -29,26 +29,24 @@ constexpr MagickFormat kMagickFormats[] = {
     { "jp2 ", "JP2", false },
 };
 
-using Encoder = std::function<bool(FILE* stream, QString* reason)>;
+using Encoder = std::function<WriteResult(FILE* stream)>;
 
 // The encoder of a type code writing the picture to a stream; empty for a type without one.
 Encoder encoderFor(const QByteArray& typeCode, const Picture& picture, int compressionQuality)
 {
     if (typeCode == "PNTG")
-        return [&](FILE* stream, QString* reason) { return MacPaint::Write(picture, stream, reason); };
+        return [&](FILE* stream) { return MacPaint::Write(picture, stream); };
     if (typeCode == "qtif")
-        return [&, compressionQuality](FILE* stream, QString* reason) {
-            return QuickTimeImage::Write(picture, compressionQuality, stream, reason);
-        };
+        return [&, compressionQuality](
+                   FILE* stream) { return QuickTimeImage::Write(picture, compressionQuality, stream); };
     const auto* format = std::find_if(std::begin(kMagickFormats), std::end(kMagickFormats),
         [&](const MagickFormat& f) { return typeCode == f.typeCode; });
     if (format == std::end(kMagickFormats))
         return {};
     // ImageMagick's quality runs from 0 to 100; 100 is lossless for JPEG 2000.
     const int quality = qBound(0, compressionQuality * 100 / 1024, 100);
-    return [&picture, format, quality](FILE* stream, QString* reason) {
-        return WriteWithMagick(picture, format->format, format->keepMask, quality, stream, reason);
-    };
+    return [&picture, format, quality](
+               FILE* stream) { return WriteWithMagick(picture, format->format, format->keepMask, quality, stream); };
 }
 
 } // namespace
@@ -67,13 +65,16 @@ ExportResult Export(const QByteArray& typeCode, const Picture& picture, int comp
         result.lastError = kExportCannotOpen;
         return result;
     }
-    const bool encoded = encode(output.Stream(), &result.reason);
-    QString closeReason;
-    const bool closed = output.Finish(&closeReason);
-    if (!encoded || !closed) {
+    // An encoder tells its own reason; where a write of the file failed under it, the system's tells more.
+    WriteResult written = encode(output.Stream());
+    if (!written)
+        written = output.EncoderFailed(written.reason);
+    const WriteResult closed = output.Finish();
+    if (written && !closed)
+        written = closed;
+    if (!written) {
         result.lastError = kExportFailed;
-        if (encoded)
-            result.reason = closeReason;
+        result.reason = written.reason;
     }
     return result;
 }

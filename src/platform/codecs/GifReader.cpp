@@ -58,6 +58,9 @@ public:
     // The bytes of every frame's pixels, and of the first frame's.
     qint64 FrameBytes() const { return m_frameBytes; }
     qint64 FirstFrameBytes() const { return m_firstFrameBytes; }
+    // Why the model ends before the file's last frame: it broke off, or declares a later frame it cannot hold; empty
+    // when every frame was read (a missing trailer loses nothing).
+    const QString& Damage() const { return m_damage; }
 
 private:
     void readScreen();
@@ -78,6 +81,7 @@ private:
     int m_pendingTransparent = -1; // from the last graphic-control extension, for the next frame
     int m_frames = 0;
     qint64 m_used = 0;
+    QString m_damage;
 };
 
 GIFRef Reader::Run(QString& reason)
@@ -88,6 +92,7 @@ GIFRef Reader::Run(QString& reason)
         Step step = DGifGetRecordType(m_gif, &type) == GIF_OK ? Step::Done : Step::Broken;
         if (step == Step::Done && type == TERMINATE_RECORD_TYPE)
             break;
+        const bool betweenBlocks = step == Step::Broken; // where many GIFs end, without their trailer
         if (step == Step::Done && type == IMAGE_DESC_RECORD_TYPE)
             step = readFrame();
         else if (step == Step::Done && type == EXTENSION_RECORD_TYPE)
@@ -102,11 +107,16 @@ GIFRef Reader::Run(QString& reason)
             reason = QStringLiteral("The file is far too small to hold its first frame");
             return nullptr;
         }
-        if (step == Step::CannotHold)
-            break; // a later frame the file cannot hold ends the picture like a cut
+        if (step == Step::CannotHold) {
+            m_damage = ReaderReasons::CutShort(); // a later frame the file cannot hold ends the picture like a cut
+            break;
+        }
         if (step == Step::Broken) {
-            if (m_frames > 0)
+            if (m_frames > 0) {
+                if (!betweenBlocks)
+                    m_damage = std::feof(m_file) ? ReaderReasons::CutShort() : GifCodec::Reason(m_gif->Error);
                 break;
+            }
             // giflib's "Failed to read from given file" of a file that ended says too little.
             reason = std::feof(m_file) ? ReaderReasons::CutShort() : GifCodec::Reason(m_gif->Error);
             if (reason.isEmpty())
@@ -246,7 +256,7 @@ bool Reader::charge(qint64 bytes)
 
 namespace GifReader {
 
-GIFRef Read(const QString& path, QString& reason, bool firstFrameOnly)
+GIFRef Read(const QString& path, QString& reason, bool firstFrameOnly, QString* damage)
 {
     ReaderFile::FilePtr file = ReaderFile::OpenStream(path, reason);
     if (!file)
@@ -257,7 +267,11 @@ GIFRef Read(const QString& path, QString& reason, bool firstFrameOnly)
         reason = std::feof(file.get()) ? ReaderReasons::CutShort() : GifCodec::Reason(error);
         return nullptr;
     }
-    return Reader(gif.get(), file.get(), firstFrameOnly ? Keep::First : Keep::All).Run(reason);
+    Reader reader(gif.get(), file.get(), firstFrameOnly ? Keep::First : Keep::All);
+    GIFRef model = reader.Run(reason);
+    if (model && damage)
+        *damage = reader.Damage();
+    return model;
 }
 
 std::optional<qint64> DecodingBytes(const QString& path, bool firstFrameOnly)

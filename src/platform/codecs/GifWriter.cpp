@@ -5,7 +5,6 @@
 #include "platform/Interruption.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <memory>
 
 namespace {
@@ -187,20 +186,19 @@ private:
 
 namespace GifWriter {
 
-bool Write(const QString& path, const GIFMBS& gif, QString& reason)
+Codecs::WriteResult Write(const QString& path, const GIFMBS& gif)
 {
     const GifScreenMBS* screen = gif.Screen.get();
     const Table global
         = screen ? tableOf(screen->HasPalette, screen->Palette, screen->PaletteDepth, screen->Sorted) : Table {};
-    reason = checkModel(gif, global);
+    QString reason = checkModel(gif, global);
     if (!reason.isEmpty())
-        return false;
+        return Codecs::WriteResult::Failed(reason);
 
     Codecs::WriterFile::Output file(path, &reason);
     if (!file)
-        return false;
+        return Codecs::WriteResult::Failed(reason);
     int error = 0;
-    errno = 0; // a failed write tells the system's reason
     GifFileType* encoder = EGifOpen(file.Stream(), writeToFile, &error);
     bool written = false;
     try {
@@ -217,27 +215,22 @@ bool Write(const QString& path, const GIFMBS& gif, QString& reason)
         written = false;
         error = closeError;
     }
-    if (!written) {
-        const int systemError = errno;
-        reason = GifCodec::Reason(error);
-        if (reason.isEmpty())
-            reason = QStringLiteral("The GIF encoder failed");
-        reason = Codecs::WriterFile::EncoderFailure(reason, systemError);
-        QString ignored;
-        file.Finish(&ignored);
-        return false;
-    }
-    return file.Finish(&reason);
+    if (written)
+        return file.Finish();
+    const QString library = GifCodec::Reason(error);
+    const Codecs::WriteResult failed
+        = file.EncoderFailed(library.isEmpty() ? QStringLiteral("The GIF encoder failed") : library);
+    file.Finish();
+    return failed;
 }
 
 bool SaveAsGIFMBS(const FolderItem& file, const GIFRef& gif, QString* reason)
 {
-    QString why;
-    if (gif && !file.IsNil() && Write(file.NativePath(), *gif, why))
-        return true;
-    if (reason)
-        *reason = why;
-    return false;
+    const Codecs::WriteResult written
+        = gif && !file.IsNil() ? Write(file.NativePath(), *gif) : Codecs::WriteResult::Failed(QString());
+    if (!written && reason)
+        *reason = written.reason;
+    return written.ok;
 }
 
 } // namespace GifWriter

@@ -17,7 +17,8 @@ void jpegEmitMessage(j_common_ptr cinfo, int level)
     if (level >= 0)
         return;
     auto* manager = reinterpret_cast<JpegErrorManager*>(cinfo->err);
-    ++manager->warnings;
+    if (manager->warnings++ == 0)
+        cinfo->err->format_message(cinfo, manager->warning);
     if (cinfo->err->msg_code == JWRN_BOGUS_PROGRESSION)
         ++manager->progressionWarnings;
     if (cinfo->err->msg_code == JWRN_JPEG_EOF)
@@ -43,12 +44,18 @@ jpeg_error_mgr* InstallErrorManager(JpegErrorManager& manager)
     manager.progressionWarnings = 0;
     manager.endOfFile = false;
     manager.message[0] = '\0';
+    manager.warning[0] = '\0';
     return err;
 }
 
 QString Reason(const JpegErrorManager& manager)
 {
     return QString::fromLatin1(manager.message);
+}
+
+QString Damage(const JpegErrorManager& manager)
+{
+    return QString::fromLatin1(manager.warning[0] != '\0' ? manager.warning : manager.message);
 }
 
 } // namespace JpegCodec

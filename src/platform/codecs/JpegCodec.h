@@ -19,6 +19,7 @@ struct JpegErrorManager
     int progressionWarnings = 0; // of them, scans out of the order of a progression (an AC scan before any DC scan)
     bool endOfFile = false; // the data ran out: what the decoder gives from here on is filler
     char message[JMSG_LENGTH_MAX] = {};
+    char warning[JMSG_LENGTH_MAX] = {}; // the library's text of the first warning ("Premature end of JPEG file")
 };
 
 namespace JpegCodec {
@@ -27,5 +28,8 @@ namespace JpegCodec {
 jpeg_error_mgr* InstallErrorManager(JpegErrorManager& manager);
 // The library's text of the fatal error ("" when there was none).
 QString Reason(const JpegErrorManager& manager);
+// What damaged a picture that was decoded all the same: the first warning, which tells where the data went wrong
+// (the fatal error that stopped the decode part-way when there was none).
+QString Damage(const JpegErrorManager& manager);
 
 } // namespace JpegCodec

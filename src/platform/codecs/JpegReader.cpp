@@ -490,6 +490,8 @@ bool readJpeg(const QString& path, JpegImage& out, QString& reason, QSize reduce
     }
     if (!ok)
         out = JpegImage();
+    else if (out.Damaged)
+        out.Damage = JpegCodec::Damage(d.err);
     return ok;
 }
 

@@ -24,6 +24,7 @@ struct JpegImage
     QByteArray Xmp; // the first XMP APP1 payload, namespace included
     QByteArray Exif; // the first EXIF APP1 payload, "Exif\0\0" included
     bool Damaged = false; // decoding stopped early: the rows it did not reach are grey
+    QString Damage; // what the decoder said of a damaged file ("Premature end of JPEG file"); empty when not Damaged
 };
 
 namespace JpegReader {

@@ -12,7 +12,6 @@
 #include <jerror.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <csetjmp>
 
 namespace Codecs {
@@ -130,13 +129,9 @@ JpegWriteResult WriteJpeg(FILE* stream, const Picture& picture, const JpegWriteO
         density(options.yDensity), UINT8(std::clamp(options.densityUnit, 0, 2)), &options.exif, &options.xmp,
         &options.icc, {} };
     JpegWriteResult result;
-    errno = 0; // a failed write of the stream tells the system's reason
     result.errorCode = encode(&job);
-    const int error = errno;
     if (result.errorCode != 0)
-        result.reason = result.errorCode == JERR_FILE_WRITE
-            ? WriterFile::EncoderFailure(JpegCodec::Reason(job.errors), error)
-            : JpegCodec::Reason(job.errors);
+        result.reason = JpegCodec::Reason(job.errors);
     return result;
 }
 
@@ -149,9 +144,11 @@ JpegWriteResult WriteJpeg(const QString& path, const Picture& picture, const Jpe
         return result;
     }
     result = WriteJpeg(file.Stream(), picture, options);
-    QString reason;
-    if (!file.Finish(&reason) && result.ok())
-        result = { JERR_FILE_WRITE, reason };
+    if (result.errorCode == JERR_FILE_WRITE)
+        result.reason = file.EncoderFailed(result.reason).reason;
+    const WriteResult finished = file.Finish();
+    if (!finished && result.ok())
+        result = { JERR_FILE_WRITE, finished.reason };
     return result;
 }
 

@@ -87,7 +87,7 @@ PictureRef fitToPage(const Picture& picture)
 
 } // namespace
 
-bool Write(const Picture& picture, FILE* stream, QString* reason)
+WriteResult Write(const Picture& picture, FILE* stream)
 {
     const PictureRef fitted = fitToPage(picture);
     const WritableImage image(fitted ? *fitted : picture, WritableImage::Alpha::Drop);
@@ -95,8 +95,8 @@ bool Write(const Picture& picture, FILE* stream, QString* reason)
     const int top = (kPageHeight - image.Height()) / 2;
 
     // The envelope's header and the document's header go first as zeros; the latter stays so.
-    if (!WriterFile::Write(stream, QByteArray(kMacBinaryBytes + kHeaderBytes, '\0'), reason))
-        return false;
+    if (WriteResult header = WriterFile::Write(stream, QByteArray(kMacBinaryBytes + kHeaderBytes, '\0')); !header)
+        return header;
     quint32 dataForkSize = kHeaderBytes;
     QByteArray packed;
     packed.reserve(kRowBytes + 2);
@@ -129,13 +129,13 @@ bool Write(const Picture& picture, FILE* stream, QString* reason)
         }
         packed.clear();
         packBits(bits, kRowBytes, packed);
-        if (!WriterFile::Write(stream, packed, reason))
-            return false;
+        if (WriteResult written = WriterFile::Write(stream, packed); !written)
+            return written;
         dataForkSize += quint32(packed.size());
     }
     const QByteArray padding((kMacBinaryBytes - dataForkSize % kMacBinaryBytes) % kMacBinaryBytes, '\0');
-    return WriterFile::Write(stream, padding, reason)
-        && WriterFile::WriteAt(stream, 0, macBinaryHeader(dataForkSize), reason);
+    const WriteResult padded = WriterFile::Write(stream, padding);
+    return padded ? WriterFile::WriteAt(stream, 0, macBinaryHeader(dataForkSize)) : padded;
 }
 
 } // namespace Codecs::MacPaint

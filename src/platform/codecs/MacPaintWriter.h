@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "platform/codecs/WriteResult.h"
 
 #include <cstdio>
 
@@ -23,7 +23,7 @@ constexpr int kPageHeight = 720;
 //   size; either way it is centred on a white page;
 // - grey levels become black and white by Floyd-Steinberg error diffusion of the Rec. 601 luma, threshold 128.
 // The rows go out as they are packed; the envelope's header, which holds their total size, is filled in last, so
-// the stream must be seekable. False with the reason when a write or a seek failed.
-bool Write(const Picture& picture, FILE* stream, QString* reason);
+// the stream must be seekable. The reason when a write or a seek failed.
+WriteResult Write(const Picture& picture, FILE* stream);
 
 } // namespace Codecs::MacPaint

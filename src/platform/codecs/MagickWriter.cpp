@@ -1,7 +1,6 @@
 #include "platform/codecs/MagickWriter.h"
 
 #include "platform/codecs/WritableImage.h"
-#include "platform/codecs/WriterFile.h"
 #include "platform/Interruption.h"
 #include "platform/MagickSetup.h"
 #include "platform/Picture.h"
@@ -54,8 +53,7 @@ Magick::Image toMagick(const WritableImage& source, bool matteOnWhite)
 
 } // namespace
 
-bool WriteWithMagick(
-    const Picture& picture, const char* format, bool keepMask, int quality, FILE* stream, QString* reason)
+WriteResult WriteWithMagick(const Picture& picture, const char* format, bool keepMask, int quality, FILE* stream)
 {
     MagickSetup::Initialize();
     try {
@@ -78,16 +76,12 @@ bool WriteWithMagick(
         images.front().imageInfo()->file = stream;
         Magick::writeImages(images.begin(), images.end(), std::string(format) + ":output", true);
         Interruption::Point(); // an abandoned write returns early
-        if (::ftello(stream) <= 0) {
-            *reason = QStringLiteral("The encoder produced no data");
-            return false;
-        }
-        return true;
+        if (::ftello(stream) <= 0)
+            return WriteResult::Failed(QStringLiteral("The encoder produced no data"));
+        return {};
     } catch (const std::exception& e) {
         Interruption::Point(); // or fails for being abandoned
-        // ImageMagick looks up files of its own after a failed write: its errno is not the write's.
-        *reason = WriterFile::EncoderFailure(MagickSetup::Reason(e.what()), WriterFile::FailedWriteError(stream));
-        return false;
+        return WriteResult::Failed(MagickSetup::Reason(e.what()));
     }
 }
 

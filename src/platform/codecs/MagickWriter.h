@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "platform/codecs/WriteResult.h"
 
 #include <cstdio>
 
@@ -10,9 +10,8 @@ namespace Codecs {
 
 // Encodes a picture with ImageMagick in one of its formats ("PSD", "PICT", "BMP3", "SGI", "TGA", "JP2") into a
 // stream that the caller owns, opened on a regular file (some encoders seek back to fill in sizes). The mask goes
-// along as alpha when keepMask is set. Quality is ImageMagick's 0 to 100 (100 is lossless for JPEG 2000). False
-// with the reason when the encoder failed; a failed write shows in the stream's error flag.
-bool WriteWithMagick(
-    const Picture& picture, const char* format, bool keepMask, int quality, FILE* stream, QString* reason);
+// along as alpha when keepMask is set. Quality is ImageMagick's 0 to 100 (100 is lossless for JPEG 2000). The
+// encoder's reason when it failed; the stream's owner knows whether a write of the file failed under it.
+WriteResult WriteWithMagick(const Picture& picture, const char* format, bool keepMask, int quality, FILE* stream);
 
 } // namespace Codecs

@@ -205,11 +205,14 @@ bool readPng(const QString& path, PngImage& out, QString& reason, QSize reduceFo
         throw;
     }
     // The library's "Read Error" of a file that ended says too little.
+    const QString broken = std::feof(file.get()) ? ReaderReasons::CutShort() : PngCodec::Reason(d.err);
     if (!ok && reason.isEmpty())
-        reason = std::feof(file.get()) ? ReaderReasons::CutShort() : PngCodec::Reason(d.err);
+        reason = broken;
     png_destroy_read_struct(&d.png, &d.info, nullptr);
     if (!ok)
         out = PngImage();
+    else if (out.Damaged)
+        out.Damage = broken;
     return ok;
 }
 

@@ -23,6 +23,7 @@ struct PngImage
     int ProfileCompression = 0;
     QByteArray Profile; // decompressed
     bool Damaged = false; // the image data broke off: rows it did not reach are grey
+    QString Damage; // why it broke off ("The file is cut short..." or libpng's error); empty when not Damaged
     bool HasTransparency = false; // an alpha channel or a tRNS chunk
 };
 

@@ -7,7 +7,6 @@
 #include "platform/Interruption.h"
 #include "platform/Picture.h"
 
-#include <cerrno>
 #include <csetjmp>
 #include <utility>
 #include <vector>
@@ -146,75 +145,69 @@ PngWriter::~PngWriter()
     destroyWrite(m_state.get());
 }
 
-bool PngWriter::fail(const QString& reason)
+WriteResult PngWriter::failFromLibrary() const
 {
-    m_lastError = reason;
-    return false;
-}
-
-bool PngWriter::failFromLibrary(bool writing)
-{
-    const int error = errno;
     const QString reason = PngCodec::Reason(m_state->errors);
-    return fail(writing ? WriterFile::EncoderFailure(reason, error) : reason);
+    return m_ownedFile ? m_ownedFile->EncoderFailed(reason) : WriteResult::Failed(reason);
 }
 
-bool PngWriter::OpenWriteDestination(const QString& path)
+WriteResult PngWriter::OpenWriteDestination(const QString& path)
 {
     if (!m_state->info)
-        return fail(QStringLiteral("The PNG encoder could not be created"));
+        return WriteResult::Failed(QStringLiteral("The PNG encoder could not be created"));
     QString reason;
     m_ownedFile = std::make_unique<WriterFile::Output>(path, &reason);
     if (!*m_ownedFile)
-        return fail(reason);
-    return pngInitIo(m_state.get(), m_ownedFile->Stream()) || failFromLibrary();
+        return WriteResult::Failed(reason);
+    return pngInitIo(m_state.get(), m_ownedFile->Stream()) ? WriteResult {} : failFromLibrary();
 }
 
-bool PngWriter::OpenWriteStream(FILE* stream)
+WriteResult PngWriter::OpenWriteStream(FILE* stream)
 {
     if (!m_state->info)
-        return fail(QStringLiteral("The PNG encoder could not be created"));
-    return pngInitIo(m_state.get(), stream) || failFromLibrary();
+        return WriteResult::Failed(QStringLiteral("The PNG encoder could not be created"));
+    return pngInitIo(m_state.get(), stream) ? WriteResult {} : failFromLibrary();
 }
 
-bool PngWriter::SetRGBPicture(const Picture& picture, bool keepMask)
+WriteResult PngWriter::SetRGBPicture(const Picture& picture, bool keepMask)
 {
     if (picture.Width() <= 0 || picture.Height() <= 0)
-        return fail(QStringLiteral("The picture is empty"));
+        return WriteResult::Failed(QStringLiteral("The picture is empty"));
     m_image = std::make_unique<WritableImage>(
         picture, keepMask ? WritableImage::Alpha::KeepMask : WritableImage::Alpha::Drop);
-    return true;
+    return {};
 }
 
-bool PngWriter::SetHeader(bool interlace, int filter)
+WriteResult PngWriter::SetHeader(bool interlace, int filter)
 {
     if (!m_image)
-        return fail(QStringLiteral("No picture was set"));
+        return WriteResult::Failed(QStringLiteral("No picture was set"));
     const int colorType = m_image->HasAlpha() ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
     return pngSetHeader(m_state.get(), png_uint_32(m_image->Width()), png_uint_32(m_image->Height()), colorType,
                interlace, filter)
-        || failFromLibrary();
+        ? WriteResult {}
+        : failFromLibrary();
 }
 
-bool PngWriter::SetGamma(double gamma)
+WriteResult PngWriter::SetGamma(double gamma)
 {
     if (!(gamma > 0.0))
-        return true;
-    return pngSetGamma(m_state.get(), gamma) || failFromLibrary();
+        return {};
+    return pngSetGamma(m_state.get(), gamma) ? WriteResult {} : failFromLibrary();
 }
 
-bool PngWriter::SetICCProfile(const QByteArray& name, int /*compressionType*/, const QByteArray& profile)
+WriteResult PngWriter::SetICCProfile(const QByteArray& name, int /*compressionType*/, const QByteArray& profile)
 {
     // A profile that cannot describe the RGB pixels written, or that libpng refuses, is left out; it never fails the
     // image. PNG knows one compression method for profiles (deflate); libpng always writes that one.
     if (!IccProfile::FitsRgb(profile))
-        return true;
+        return {};
     const auto setProfile = [&](PngWriteState* s) {
         return pngSetICCProfile(
             s, name.constData(), reinterpret_cast<const uint8_t*>(profile.constData()), png_uint_32(profile.size()));
     };
     if (takenOnACopy(m_state.get(), setProfile))
-        return setProfile(m_state.get()) || failFromLibrary();
+        return setProfile(m_state.get()) ? WriteResult {} : failFromLibrary();
     // A profile refused only by libpng's check of known sRGB profiles is one of the old sRGB profiles that libpng
     // holds to be wrong (the HP-Microsoft one that many photos carry): the pixels are meant as sRGB all the same, and
     // the sRGB chunk says so.
@@ -225,48 +218,44 @@ bool PngWriter::SetICCProfile(const QByteArray& name, int /*compressionType*/, c
     const int intent = int(IccProfile::RenderingIntent(profile));
     const auto setSrgb = [intent](PngWriteState* s) { return pngSetSrgb(s, intent); };
     if (takenOnACopy(m_state.get(), setUncheckedProfile) && takenOnACopy(m_state.get(), setSrgb))
-        return setSrgb(m_state.get()) || failFromLibrary();
-    return true;
+        return setSrgb(m_state.get()) ? WriteResult {} : failFromLibrary();
+    return {};
 }
 
-bool PngWriter::WriteInfo()
+WriteResult PngWriter::WriteInfo()
 {
-    errno = 0; // the steps that write tell the system's reason of a failed write
-    return pngWriteInfo(m_state.get()) || failFromLibrary(true);
+    return pngWriteInfo(m_state.get()) ? WriteResult {} : failFromLibrary();
 }
 
-bool PngWriter::WriteRows()
+WriteResult PngWriter::WriteRows()
 {
     if (!m_image)
-        return fail(QStringLiteral("No picture was set"));
-    errno = 0;
+        return WriteResult::Failed(QStringLiteral("No picture was set"));
     std::vector<uint8_t> row(m_image->RowBytes());
     int passes = 1;
     if (!pngInterlacePasses(m_state.get(), &passes))
-        return failFromLibrary(true);
+        return failFromLibrary();
     for (int pass = 0; pass < passes; ++pass) {
         for (int y = 0; y < m_image->Height(); ++y) {
             Interruption::Point();
             m_image->ConvertRow(y, row.data());
             if (!pngWriteRow(m_state.get(), row.data()))
-                return failFromLibrary(true);
+                return failFromLibrary();
         }
     }
-    return true;
+    return {};
 }
 
-bool PngWriter::WriteEnd()
+WriteResult PngWriter::WriteEnd()
 {
-    errno = 0;
     if (!pngWriteEnd(m_state.get()))
-        return failFromLibrary(true);
+        return failFromLibrary();
     m_image.reset();
     if (!m_ownedFile)
-        return true;
-    QString reason;
-    const bool closed = m_ownedFile->Finish(&reason);
+        return {};
+    const WriteResult closed = m_ownedFile->Finish();
     m_ownedFile.reset();
-    return closed || fail(reason);
+    return closed;
 }
 
 } // namespace Codecs

@@ -20,24 +20,22 @@ constexpr int kAtomHeaderBytes = 8;
 // Where the image data begins: after the description atom and the data atom's header.
 constexpr int kImageDataOffset = kAtomHeaderBytes + kDescriptionBytes + kAtomHeaderBytes;
 
-bool writePng(const Picture& picture, FILE* stream, QString* reason)
+WriteResult writePng(const Picture& picture, FILE* stream)
 {
     PngWriter png;
-    const bool ok = png.OpenWriteStream(stream) && png.SetRGBPicture(picture, false) && png.SetHeader(false, -1)
-        && png.WriteInfo() && png.WriteRows() && png.WriteEnd();
-    if (!ok)
-        *reason = png.LastError();
-    return ok;
+    WriteResult result;
+    (result = png.OpenWriteStream(stream)) && (result = png.SetRGBPicture(picture, false))
+        && (result = png.SetHeader(false, -1)) && (result = png.WriteInfo()) && (result = png.WriteRows())
+        && (result = png.WriteEnd());
+    return result;
 }
 
-bool writeJpeg(const Picture& picture, int quality, FILE* stream, QString* reason)
+WriteResult writeJpeg(const Picture& picture, int quality, FILE* stream)
 {
     JpegWriteOptions options;
     options.quality = quality;
     const JpegWriteResult result = WriteJpeg(stream, picture, options);
-    if (!result.ok())
-        *reason = result.reason;
-    return result.ok();
+    return result.ok() ? WriteResult {} : WriteResult::Failed(result.reason);
 }
 
 void appendBE32(QByteArray& out, quint32 value)
@@ -94,26 +92,24 @@ QByteArray atomHeader(const char* type, quint32 payloadSize)
 
 } // namespace
 
-bool Write(const Picture& picture, int compressionQuality, FILE* stream, QString* reason)
+WriteResult Write(const Picture& picture, int compressionQuality, FILE* stream)
 {
     const bool lossless = compressionQuality >= kLossless;
     const int jpegQuality = qBound(0, compressionQuality * 100 / kLossless, 100);
     // The atoms' sizes are known once the image is written: their headers go in last, over these zeros.
-    if (!WriterFile::Write(stream, QByteArray(kImageDataOffset, '\0'), reason))
-        return false;
-    if (!(lossless ? writePng(picture, stream, reason) : writeJpeg(picture, jpegQuality, stream, reason)))
-        return false;
+    if (WriteResult header = WriterFile::Write(stream, QByteArray(kImageDataOffset, '\0')); !header)
+        return header;
+    if (WriteResult image = lossless ? writePng(picture, stream) : writeJpeg(picture, jpegQuality, stream); !image)
+        return image;
     const off_t end = ::ftello(stream);
-    if (end < 0) {
-        *reason = WriterFile::Reason(errno);
-        return false;
-    }
+    if (end < 0)
+        return WriteResult::Failed(WriterFile::Reason(errno));
     // The pixel budget keeps an encoded image far below the 4 GiB that an atom's size can hold.
     const auto dataSize = quint32(end - kImageDataOffset);
     const QByteArray description = imageDescription(lossless ? "png " : "jpeg", lossless ? "PNG" : "Photo - JPEG",
         picture, lossless ? kLossless : qBound(0, compressionQuality, kLossless), dataSize);
     return WriterFile::WriteAt(
-        stream, 0, atomHeader("idsc", kDescriptionBytes) + description + atomHeader("idat", dataSize), reason);
+        stream, 0, atomHeader("idsc", kDescriptionBytes) + description + atomHeader("idat", dataSize));
 }
 
 } // namespace Codecs::QuickTimeImage

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "platform/codecs/WriteResult.h"
 
 #include <cstdio>
 
@@ -16,7 +16,7 @@ namespace Codecs::QuickTimeImage {
 //   the given one for JPEG, 72 dpi both ways, frame count 1, the codec's name, depth 24, colour table id -1.
 // Sides are stored as 16-bit values, which every picture's sides fit (the pixel budget caps them at 65,535).
 // The image goes straight to the stream; the atoms' headers, which hold its size, are filled in last, so the stream
-// must be seekable. False with the reason when the encoder, a write or a seek failed.
-bool Write(const Picture& picture, int compressionQuality, FILE* stream, QString* reason);
+// must be seekable. The reason when the encoder, a write or a seek failed.
+WriteResult Write(const Picture& picture, int compressionQuality, FILE* stream);
 
 } // namespace Codecs::QuickTimeImage

@@ -4,15 +4,15 @@
 #include "platform/codecs/TiffCodec.h"
 #include "platform/codecs/WritableImage.h"
 #include "platform/codecs/WriterFile.h"
-#include "platform/DescriptorPath.h"
 #include "platform/Interruption.h"
 #include "platform/Picture.h"
 
 #include <QFile>
 
 #include <cerrno>
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace Codecs {
@@ -37,6 +37,56 @@ void setFloat(TIFF* tiff, uint32_t tag, const std::optional<float>& value)
         TIFFSetField(tiff, tag, double(*value));
 }
 
+// libtiff's file functions over the writer's Descriptor, which keeps the error of a failed write.
+WriterFile::Descriptor& descriptorOf(thandle_t handle)
+{
+    return *static_cast<WriterFile::Descriptor*>(handle);
+}
+
+tmsize_t tiffRead(thandle_t handle, void* data, tmsize_t size)
+{
+    tmsize_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::read(descriptorOf(handle).Fd(), static_cast<char*>(data) + done, size_t(size - done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got < 0 ? -1 : done;
+        done += got;
+    }
+    return done;
+}
+
+tmsize_t tiffWrite(thandle_t handle, void* data, tmsize_t size)
+{
+    return tmsize_t(descriptorOf(handle).WriteAll(data, size_t(size)));
+}
+
+toff_t tiffSeek(thandle_t handle, toff_t offset, int whence)
+{
+    return toff_t(::lseek(descriptorOf(handle).Fd(), off_t(offset), whence));
+}
+
+int tiffClose(thandle_t handle)
+{
+    return descriptorOf(handle).Close() ? 0 : -1;
+}
+
+toff_t tiffSize(thandle_t handle)
+{
+    struct stat st;
+    return ::fstat(descriptorOf(handle).Fd(), &st) == 0 ? toff_t(st.st_size) : 0;
+}
+
+int tiffMap(thandle_t, void**, toff_t*)
+{
+    return 0; // a file being written is never mapped
+}
+
+void tiffUnmap(thandle_t, void*, toff_t)
+{
+}
+
 } // namespace
 
 TiffWriter::TiffWriter()
@@ -49,33 +99,32 @@ TiffWriter::~TiffWriter()
     Close();
 }
 
-bool TiffWriter::fail(const QString& fallback, bool writing)
+WriteResult TiffWriter::fail(const QString& fallback) const
 {
-    const int error = errno;
     const QString library = TiffCodec::Reason(m_state->errors);
     const QString reason = library.isEmpty() ? fallback : library;
-    m_lastError = writing ? WriterFile::EncoderFailure(reason, error) : reason;
-    return false;
+    return WriteResult::Failed(m_file ? WriterFile::EncoderFailure(reason, m_file->WriteError()) : reason);
 }
 
-bool TiffWriter::Create(const QString& path)
+WriteResult TiffWriter::Create(const QString& path)
 {
     m_path = path;
-    const QByteArray native = path.toLocal8Bit();
-    const int fd
-        = ::open(native.constData(), O_RDWR | O_CREAT | O_TRUNC | DescriptorPath::NoFollow(path) | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return fail(WriterFile::Reason(errno));
+    QString reason;
+    auto file = std::make_unique<WriterFile::Descriptor>(path, true, &reason);
+    if (!*file)
+        return WriteResult::Failed(reason);
+    m_file = std::move(file);
     // Writing allocates no more than a strip at a time: no cap on single allocations is needed.
     const TiffCodec::OptionsPtr options = TiffCodec::MakeOptions(m_state->errors, 0);
-    errno = 0; // the header is written at once
-    m_state->tiff = options ? TIFFFdOpenExt(fd, native.constData(), "w", options.get()) : nullptr;
+    m_state->tiff = options ? TIFFClientOpenExt(path.toLocal8Bit().constData(), "w", m_file.get(), tiffRead, tiffWrite,
+                        tiffSeek, tiffClose, tiffSize, tiffMap, tiffUnmap, options.get())
+                            : nullptr;
     if (!m_state->tiff) {
-        fail(QStringLiteral("The TIFF file could not be created"), true); // before the close can change errno
-        ::close(fd);
-        return false;
+        const WriteResult failed = fail(QStringLiteral("The TIFF file could not be created"));
+        m_file.reset();
+        return failed;
     }
-    return true;
+    return {};
 }
 
 void TiffWriter::SetResolution(double horizontal, double vertical, int unit)
@@ -111,24 +160,24 @@ void TiffWriter::SetTags(const TiffTags& tags)
     setFloat(tiff, TIFFTAG_YPOSITION, tags.verticalPosition);
 }
 
-bool TiffWriter::SetColorProfile(const QByteArray& profile)
+WriteResult TiffWriter::SetColorProfile(const QByteArray& profile)
 {
     // A profile that cannot describe the RGB pixels written is left out; it never fails the image.
     if (!IccProfile::FitsRgb(profile))
-        return true;
+        return {};
     if (m_state->tiff && TIFFSetField(m_state->tiff, TIFFTAG_ICCPROFILE, uint32_t(profile.size()), profile.constData()))
-        return true;
+        return {};
     return fail(QStringLiteral("The ICC profile could not be set"));
 }
 
-bool TiffWriter::SetXMP(const QByteArray& packet)
+WriteResult TiffWriter::SetXMP(const QByteArray& packet)
 {
     if (m_state->tiff && TIFFSetField(m_state->tiff, TIFFTAG_XMLPACKET, uint32_t(packet.size()), packet.constData()))
-        return true;
+        return {};
     return fail(QStringLiteral("The XMP packet could not be set"));
 }
 
-bool TiffWriter::WriteRGB(const Picture& picture)
+WriteResult TiffWriter::WriteRGB(const Picture& picture)
 {
     TIFF* tiff = m_state->tiff;
     if (!tiff)
@@ -147,13 +196,12 @@ bool TiffWriter::WriteRGB(const Picture& picture)
     }
     TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
     std::vector<uint8_t> row(image.RowBytes());
-    errno = 0; // a failed write tells the system's reason
     try {
         for (int y = 0; y < image.Height(); ++y) {
             Interruption::Point();
             image.ConvertRow(y, row.data());
             if (TIFFWriteScanline(tiff, row.data(), uint32_t(y), 0) < 0)
-                return fail(QStringLiteral("The pixels could not be written"), true);
+                return fail(QStringLiteral("The pixels could not be written"));
         }
     } catch (const Interruption::Interrupted&) {
         Close();
@@ -161,14 +209,15 @@ bool TiffWriter::WriteRGB(const Picture& picture)
         throw;
     }
     if (!TIFFFlush(tiff))
-        return fail(QStringLiteral("The TIFF directory could not be written"), true);
-    return true;
+        return fail(QStringLiteral("The TIFF directory could not be written"));
+    return {};
 }
 
 void TiffWriter::Close()
 {
     if (m_state->tiff)
         TIFFClose(std::exchange(m_state->tiff, nullptr));
+    m_file.reset();
 }
 
 } // namespace Codecs

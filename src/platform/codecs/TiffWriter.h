@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/codecs/WriteResult.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -11,6 +13,9 @@ class Picture;
 namespace Codecs {
 
 struct TiffWriteState;
+namespace WriterFile {
+class Descriptor;
+}
 
 // Descriptive tags of a TIFF output (texts as the bytes stored, without the closing NUL); a tag that holds no
 // value is not written.
@@ -31,7 +36,8 @@ struct TiffTags
 
 // A TIFF encoder driven step by step: Create, SetResolution, SetTags, SetColorProfile and SetXMP (optional), WriteRGB,
 // Close.
-// Each step returns false on failure with the library's reason in LastError(). The layout tags (Photometric,
+// Each step's result carries the library's reason of a failure, or the system's when the file could not be written.
+// The layout tags (Photometric,
 // SamplesPerPixel, BitsPerSample, PlanarConfig, ExtraSamples) are always the writer's own: they describe the
 // strips it writes, 8-bit RGB, plus unassociated alpha when the picture has a mask. Strips are uncompressed and no
 // resolution is written. The steps are virtual so that a test can make any one of them fail.
@@ -43,28 +49,26 @@ public:
     TiffWriter(const TiffWriter&) = delete;
     TiffWriter& operator=(const TiffWriter&) = delete;
 
-    virtual bool Create(const QString& path);
+    virtual WriteResult Create(const QString& path);
     // The resolution in dots per unit, the unit as a source item holds it (0 none, 1 inch, 2 centimetre); nothing
     // is written for a resolution of 0 or less.
     virtual void SetResolution(double horizontal, double vertical, int unit);
     virtual void SetTags(const TiffTags& tags);
     // Tag 34675; a profile that is not a well-formed RGB profile is left out without failing.
-    virtual bool SetColorProfile(const QByteArray& profile);
-    virtual bool SetXMP(const QByteArray& packet);
+    virtual WriteResult SetColorProfile(const QByteArray& profile);
+    virtual WriteResult SetXMP(const QByteArray& packet);
     // Writes the picture and its directory and flushes the file. Interrupted part-way, it closes and removes the
     // file before the interruption passes on.
-    virtual bool WriteRGB(const Picture& picture);
+    virtual WriteResult WriteRGB(const Picture& picture);
     virtual void Close();
 
-    const QString& LastError() const { return m_lastError; }
-
 private:
-    // With `writing`, a step that wrote to the file, whose errno the step cleared first.
-    bool fail(const QString& fallback, bool writing = false);
+    // The library's reason (the fallback when it gave none), or the system's when the file could not be written.
+    WriteResult fail(const QString& fallback) const;
 
     std::unique_ptr<TiffWriteState> m_state;
+    std::unique_ptr<WriterFile::Descriptor> m_file;
     QString m_path;
-    QString m_lastError;
 };
 
 } // namespace Codecs

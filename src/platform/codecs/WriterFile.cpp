@@ -1,6 +1,7 @@
 #include "platform/codecs/WriterFile.h"
 
 #include "platform/DescriptorPath.h"
+#include "platform/FileSizeSignal.h"
 #include "platform/SystemError.h"
 
 #include <QFile>
@@ -21,6 +22,27 @@ QString writeFailure(int errorNumber)
     return errorNumber == 0 ? QStringLiteral("A write to the file failed") : Reason(errorNumber);
 }
 
+// The stream functions of an Output over its Descriptor (fopencookie).
+ssize_t streamWrite(void* cookie, const char* data, size_t size)
+{
+    // Anything short of `size` marks the stream as failed.
+    return ssize_t(static_cast<Descriptor*>(cookie)->WriteAll(data, size));
+}
+
+int streamSeek(void* cookie, off64_t* offset, int whence)
+{
+    const off_t at = ::lseek(static_cast<Descriptor*>(cookie)->Fd(), off_t(*offset), whence);
+    if (at < 0)
+        return -1;
+    *offset = at;
+    return 0;
+}
+
+int streamClose(void* cookie)
+{
+    return static_cast<Descriptor*>(cookie)->Close() ? 0 : -1;
+}
+
 } // namespace
 
 QString Reason(int errorNumber)
@@ -28,88 +50,93 @@ QString Reason(int errorNumber)
     return SystemError::Text(errorNumber);
 }
 
-QString EncoderFailure(const QString& libraryReason, int errorNumber)
+QString EncoderFailure(const QString& libraryReason, int writeError)
 {
-    switch (errorNumber) {
+    switch (writeError) {
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
     case EIO:
     case EROFS:
-        return Reason(errorNumber);
+        return Reason(writeError);
     default:
         return libraryReason;
     }
 }
 
-int FailedWriteError(FILE* stream)
-{
-    if (!std::ferror(stream))
-        return 0;
-    std::clearerr(stream);
-    // Past the last page the file holds: a full file system refuses it even where the file's last page has room.
-    static const char zeros[4096] = {};
-    for (int i = 0; i < 16; ++i) {
-        errno = 0;
-        if (::fseeko(stream, 0, SEEK_END) != 0 || std::fwrite(zeros, 1, sizeof zeros, stream) != sizeof zeros
-            || std::fflush(stream) != 0)
-            return errno;
-    }
-    return 0;
-}
-
-FILE* Open(const QString& path, QString* reason)
-{
-    const QByteArray native = path.toLocal8Bit();
-    const int fd
-        = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | DescriptorPath::NoFollow(path) | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        *reason = Reason(errno);
-        return nullptr;
-    }
-    FILE* stream = ::fdopen(fd, "wb");
-    if (!stream) {
-        *reason = Reason(errno);
-        ::close(fd);
-    }
-    return stream;
-}
-
-bool Write(FILE* stream, const QByteArray& data, QString* reason)
+WriteResult Write(FILE* stream, const QByteArray& data)
 {
     errno = 0;
     if (std::fwrite(data.constData(), 1, size_t(data.size()), stream) == size_t(data.size()))
-        return true;
-    *reason = writeFailure(errno);
-    return false;
+        return {};
+    return WriteResult::Failed(writeFailure(errno));
 }
 
-bool WriteAt(FILE* stream, qint64 offset, const QByteArray& data, QString* reason)
+WriteResult WriteAt(FILE* stream, qint64 offset, const QByteArray& data)
 {
     const auto seek = [&](off_t to, int whence) {
-        if (::fseeko(stream, to, whence) == 0)
-            return true;
-        *reason = Reason(errno);
-        return false;
+        return ::fseeko(stream, to, whence) == 0 ? WriteResult {} : WriteResult::Failed(Reason(errno));
     };
-    return seek(off_t(offset), SEEK_SET) && Write(stream, data, reason) && seek(0, SEEK_END);
+    WriteResult result = seek(off_t(offset), SEEK_SET);
+    if (result)
+        result = Write(stream, data);
+    return result ? seek(0, SEEK_END) : result;
 }
 
-bool Close(FILE* stream, QString* reason)
+Descriptor::Descriptor(const QString& path, bool readable, QString* reason)
 {
-    const bool hadError = std::ferror(stream) != 0;
-    errno = 0;
-    const bool closed = std::fclose(stream) == 0;
-    if (closed && !hadError)
+    // Where the writers begin, so that whoever uses them (the program, a batch driver, a test) gets a write past
+    // the file-size limit told as a failure rather than the process ended.
+    FileSizeSignal::Ignore();
+    const QByteArray native = path.toLocal8Bit();
+    m_fd = ::open(native.constData(),
+        (readable ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC | DescriptorPath::NoFollow(path) | O_CLOEXEC, 0600);
+    if (m_fd < 0)
+        *reason = Reason(errno);
+}
+
+Descriptor::~Descriptor()
+{
+    Close();
+}
+
+size_t Descriptor::WriteAll(const void* data, size_t size)
+{
+    const auto* bytes = static_cast<const char*>(data);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t put = ::write(m_fd, bytes + done, size - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            if (m_writeError == 0)
+                m_writeError = put < 0 ? errno : EIO;
+            break;
+        }
+        done += size_t(put);
+    }
+    return done;
+}
+
+bool Descriptor::Close()
+{
+    if (m_fd < 0)
         return true;
-    *reason = writeFailure(closed ? 0 : errno);
-    return false;
+    const bool closed = ::close(std::exchange(m_fd, -1)) == 0;
+    if (!closed && m_writeError == 0)
+        m_writeError = errno;
+    return closed;
 }
 
 Output::Output(const QString& path, QString* reason)
     : m_path(path)
-    , m_stream(Open(path, reason))
+    , m_file(std::make_unique<Descriptor>(path, false, reason))
 {
+    if (!*m_file)
+        return;
+    m_stream = ::fopencookie(m_file.get(), "wb", { nullptr, streamWrite, streamSeek, streamClose });
+    if (!m_stream)
+        *reason = Reason(errno);
 }
 
 Output::~Output()
@@ -120,25 +147,32 @@ Output::~Output()
     QFile::remove(m_path);
 }
 
-bool Output::Finish(QString* reason)
+WriteResult Output::EncoderFailed(const QString& libraryReason) const
 {
-    return Close(std::exchange(m_stream, nullptr), reason);
+    return WriteResult::Failed(EncoderFailure(libraryReason, m_file->WriteError()));
 }
 
-bool WriteWhole(const QString& path, const Bytes& bytes, QString* reason)
+WriteResult Output::Finish()
 {
-    Output file(path, reason);
+    const bool hadError = std::ferror(m_stream) != 0;
+    const bool closed = std::fclose(std::exchange(m_stream, nullptr)) == 0;
+    if (closed && !hadError)
+        return {};
+    return WriteResult::Failed(writeFailure(m_file->WriteError()));
+}
+
+WriteResult WriteWhole(const QString& path, const Bytes& bytes)
+{
+    QString reason;
+    Output file(path, &reason);
     if (!file)
-        return false;
-    errno = 0;
-    if (bytes.size > 0 && std::fwrite(bytes.data.get(), 1, bytes.size, file.Stream()) != bytes.size) {
-        *reason = writeFailure(errno);
-        return false; // the partial file goes with `file`
-    }
-    if (file.Finish(reason))
-        return true;
-    QFile::remove(path);
-    return false;
+        return WriteResult::Failed(reason);
+    if (bytes.size > 0)
+        std::fwrite(bytes.data.get(), 1, bytes.size, file.Stream()); // a short write shows when the file is finished
+    WriteResult result = file.Finish();
+    if (!result)
+        QFile::remove(path);
+    return result;
 }
 
 MemoryOutput::MemoryOutput()

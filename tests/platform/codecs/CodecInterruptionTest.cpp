@@ -128,20 +128,24 @@ const CodecCase kCases[] = {
     { "PngWrite",
         [](const Inputs& in) {
             Codecs::PngWriter png;
-            expectRead(png.OpenWriteDestination(in.file("out")) && png.SetRGBPicture(*in.picture)
-                    && png.SetHeader(false, -1) && png.WriteInfo() && png.WriteRows() && png.WriteEnd(),
-                png.LastError());
+            Codecs::WriteResult r;
+            (r = png.OpenWriteDestination(in.file("out"))) && (r = png.SetRGBPicture(*in.picture))
+                && (r = png.SetHeader(false, -1)) && (r = png.WriteInfo()) && (r = png.WriteRows())
+                && (r = png.WriteEnd());
+            expectRead(r.ok, r.reason);
         } },
     { "TiffWrite",
         [](const Inputs& in) {
             Codecs::TiffWriter tiff;
-            expectRead(tiff.Create(in.file("out")) && tiff.WriteRGB(*in.picture), tiff.LastError());
+            Codecs::WriteResult r;
+            (r = tiff.Create(in.file("out"))) && (r = tiff.WriteRGB(*in.picture));
+            expectRead(r.ok, r.reason);
             tiff.Close();
         } },
     { "GifWrite",
         [](const Inputs& in) {
-            QString reason;
-            expectRead(GifWriter::Write(in.file("out"), *in.gifModel, reason), reason);
+            const Codecs::WriteResult r = GifWriter::Write(in.file("out"), *in.gifModel);
+            expectRead(r.ok, r.reason);
         } },
     { "MacPaintWrite", [](const Inputs& in) { exportAs(in, "PNTG"); } },
     { "QuickTimeImageWrite", [](const Inputs& in) { exportAs(in, "qtif"); } },

@@ -190,9 +190,9 @@ TEST(GifWriter, RefusesAModelItCannotWriteWithoutCreatingTheFile)
     for (const Case& c : cases) {
         const GIFRef gif = writtenAnimation();
         c.spoil(*gif);
-        QString reason;
-        EXPECT_FALSE(GifWriter::Write(dir.file("bad.gif"), *gif, reason)) << c.name;
-        EXPECT_FALSE(reason.isEmpty()) << c.name;
+        const Codecs::WriteResult written = GifWriter::Write(dir.file("bad.gif"), *gif);
+        EXPECT_FALSE(written.ok) << c.name;
+        EXPECT_FALSE(written.reason.isEmpty()) << c.name;
         EXPECT_FALSE(QFile::exists(dir.file("bad.gif"))) << c.name;
     }
     EXPECT_FALSE(GifWriter::SaveAsGIFMBS(FolderItem(dir.file("nil.gif")), nullptr));
@@ -201,16 +201,16 @@ TEST(GifWriter, RefusesAModelItCannotWriteWithoutCreatingTheFile)
 TEST(GifWriter, ReportsAFileThatCannotBeWritten)
 {
     TestSupport::TempDir dir;
-    QString reason;
-    EXPECT_FALSE(GifWriter::Write(dir.file("missing/a.gif"), *writtenAnimation(), reason));
-    EXPECT_FALSE(reason.isEmpty());
+    const Codecs::WriteResult missing = GifWriter::Write(dir.file("missing/a.gif"), *writtenAnimation());
+    EXPECT_FALSE(missing.ok);
+    EXPECT_FALSE(missing.reason.isEmpty());
     ASSERT_TRUE(QFile::link(dir.file("elsewhere.gif"), dir.file("link.gif")));
-    EXPECT_FALSE(GifWriter::Write(dir.file("link.gif"), *writtenAnimation(), reason));
+    EXPECT_FALSE(GifWriter::Write(dir.file("link.gif"), *writtenAnimation()).ok);
     EXPECT_FALSE(QFile::exists(dir.file("elsewhere.gif")));
     if (QFile::exists("/dev/full")) {
-        reason.clear();
-        EXPECT_FALSE(GifWriter::Write("/dev/full", *writtenAnimation(), reason));
-        EXPECT_FALSE(reason.isEmpty());
+        const Codecs::WriteResult full = GifWriter::Write("/dev/full", *writtenAnimation());
+        EXPECT_FALSE(full.ok);
+        EXPECT_EQ(full.reason, "No space left on device");
     }
 }
 

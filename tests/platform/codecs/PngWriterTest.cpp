@@ -59,7 +59,7 @@ TEST_P(PngRoundTrip, WritesExactPixelsWithAlphaFromTheMaskAndTheAskedInterlacing
     const QString path = dir.file("out.png");
     const PictureRef picture = MakePicture(67, 41, c.mask);
     Codecs::PngWriter png;
-    ASSERT_TRUE(writePng(png, path, *picture, c.interlace)) << png.LastError().toStdString();
+    ASSERT_TRUE(writePng(png, path, *picture, c.interlace));
 
     const std::vector<Chunk> chunks = PngChunks(ReadAll(path));
     const Chunk* ihdr = findChunk(chunks, "IHDR");
@@ -100,8 +100,7 @@ TEST(PngWriter, CarriesAnIccProfileWithItsName)
     Codecs::PngWriter png;
     ASSERT_TRUE(png.OpenWriteDestination(dir.file("icc.png")) && png.SetRGBPicture(*picture) && png.SetHeader(false, -1)
         && png.SetGamma(0.0) && png.SetICCProfile("Adobe RGB", 0, profile) && png.WriteInfo() && png.WriteRows()
-        && png.WriteEnd())
-        << png.LastError().toStdString();
+        && png.WriteEnd());
     const std::vector<Chunk> chunks = PngChunks(ReadAll(dir.file("icc.png")));
     const Chunk* iccp = findChunk(chunks, "iCCP");
     ASSERT_NE(iccp, nullptr);
@@ -137,8 +136,9 @@ TEST(PngWriter, LeavesOutAProfileItCannotCarry)
         Codecs::PngWriter png;
         ASSERT_TRUE(png.OpenWriteDestination(dir.file("out.png")) && png.SetRGBPicture(*picture)
             && png.SetHeader(false, -1) && png.SetGamma(0.0));
-        EXPECT_TRUE(png.SetICCProfile("source", 0, c.profile)) << png.LastError().toStdString();
-        ASSERT_TRUE(png.WriteInfo() && png.WriteRows() && png.WriteEnd()) << png.LastError().toStdString();
+        const Codecs::WriteResult set = png.SetICCProfile("source", 0, c.profile);
+        EXPECT_TRUE(set) << set.reason.toStdString();
+        ASSERT_TRUE(png.WriteInfo() && png.WriteRows() && png.WriteEnd());
         const std::vector<Chunk> chunks = PngChunks(ReadAll(dir.file("out.png")));
         EXPECT_EQ(findChunk(chunks, "iCCP"), nullptr);
         const Chunk* srgb = findChunk(chunks, "sRGB");
@@ -156,8 +156,9 @@ TEST(PngWriter, FailsToOpenInAMissingFolderOrThroughASymbolicLink)
 {
     TestSupport::TempDir dir;
     Codecs::PngWriter missing;
-    EXPECT_FALSE(missing.OpenWriteDestination(dir.file("no/such/folder/x.png")));
-    EXPECT_FALSE(missing.LastError().isEmpty());
+    const Codecs::WriteResult opened = missing.OpenWriteDestination(dir.file("no/such/folder/x.png"));
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(opened.reason, "No such file or directory");
 
     WriteAll(dir.file("victim"), "keep me");
     ASSERT_TRUE(QFile::link(dir.file("victim"), dir.file("link.png")));

@@ -18,7 +18,8 @@ TEST_P(TiffRoundTrip, WritesItsOwnLayoutTagsAndKeepsTheMaskAsUnassociatedAlpha)
     const PictureRef picture = MakePicture(45, 30, mask);
     Codecs::TiffWriter writer;
     ASSERT_TRUE(writer.Create(dir.file("t.tiff")));
-    ASSERT_TRUE(writer.WriteRGB(*picture)) << writer.LastError().toStdString();
+    const Codecs::WriteResult written = writer.WriteRGB(*picture);
+    ASSERT_TRUE(written) << written.reason.toStdString();
     writer.Close();
 
     TiffFile file(dir.file("t.tiff"));
@@ -103,7 +104,8 @@ TEST(TiffWriter, FailsToCreateInAMissingFolder)
 {
     TestSupport::TempDir dir;
     Codecs::TiffWriter writer;
-    EXPECT_FALSE(writer.Create(dir.file("missing/t.tiff")));
-    EXPECT_FALSE(writer.LastError().isEmpty());
+    const Codecs::WriteResult created = writer.Create(dir.file("missing/t.tiff"));
+    EXPECT_FALSE(created);
+    EXPECT_EQ(created.reason, "No such file or directory");
     EXPECT_FALSE(writer.WriteRGB(*MakePicture(4, 4, false)));
 }

@@ -18,7 +18,6 @@
 
 #include <Magick++.h>
 
-#include <csignal>
 #include <sys/resource.h>
 #include <vector>
 
@@ -51,21 +50,15 @@ public:
     explicit FileSizeLimit(rlim_t bytes)
     {
         ::getrlimit(RLIMIT_FSIZE, &m_previous);
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN); // the failed write reports instead of killing
         const rlimit limit { bytes, m_previous.rlim_max };
         EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
     }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &m_previous); }
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
 private:
     rlimit m_previous {};
-    void (*m_previousHandler)(int) = nullptr;
 };
 
 inline QByteArray ReadAll(const QString& path)
