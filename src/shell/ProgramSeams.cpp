@@ -75,15 +75,26 @@ void installShellHooks()
 // Seams whose empty value already is the desktop's own part (modal sessions, pop-up menus, the colour picker, the
 // URL openers, the clock, the system log) are left as they are. Speech keeps no backend: this desktop has no speech
 // engine, so its items stay disabled.
-void InstallProgramSeams()
+ProgramSeams::ProgramSeams()
+    : m_presenter(&PlainMessageBox)
+    , m_beep(&QApplication::beep)
+    , m_previousShellHooks(Shell::Hooks())
+    , m_previousOnlineHooks(OnlineServices::CurrentHooks())
 {
-    FilePanel::SetBackend(&FileDialogBackend::Run);
-    Presenter::SetHandler(&PlainMessageBox);
-    SystemBeep::SetHandler(&QApplication::beep);
-    KeyboardAccess::SetSource(&CoreApplication::ButtonsAcceptFocus);
-    ExtensionGraphics::SetIconSource(&FolderItemExtension::IconVBK);
-    VelbrookUpdates::SetUpdateWindowOpener(&wndUpdateAvailable::ShowFor);
-    WebNotices::SetNoticeWindows({ [](const WebNotices::Notice& notice) { (new wndWebNotice(notice))->Show(true); },
-        [](qint64 uuid) { return wndWebNotice::FindOpen(uuid) != nullptr; } });
+    put<FilePanel::Backend>(&FilePanel::SetBackend, &FileDialogBackend::Run);
+    put<std::function<bool()>>(&KeyboardAccess::SetSource, &CoreApplication::ButtonsAcceptFocus);
+    put<ExtensionGraphics::IconSource>(&ExtensionGraphics::SetIconSource, &FolderItemExtension::IconVBK);
+    put<VelbrookUpdates::UpdateWindowOpener>(&VelbrookUpdates::SetUpdateWindowOpener, &wndUpdateAvailable::ShowFor);
+    put<WebNotices::NoticeWindows>(&WebNotices::SetNoticeWindows,
+        { [](const WebNotices::Notice& notice) { (new wndWebNotice(notice))->Show(true); },
+            [](qint64 uuid) { return wndWebNotice::FindOpen(uuid) != nullptr; } });
     installShellHooks();
+}
+
+ProgramSeams::~ProgramSeams()
+{
+    for (auto step = m_restore.rbegin(); step != m_restore.rend(); ++step)
+        (*step)();
+    OnlineServices::CurrentHooks() = m_previousOnlineHooks;
+    Shell::Hooks() = m_previousShellHooks;
 }

@@ -59,7 +59,7 @@ protected:
     {
         ShellFixture::SetUp();
         CorePreferences::Load();
-        WebSite::SetAddressForTests(Server.Address());
+        m_site.emplace(Server.Address());
         OnlineServices::CurrentHooks() = {};
         OnlineServices::CurrentHooks().IsConnected = [this] { return Online; };
         m_oldProvider = SoftwareUpdatePanes::SetProvider([this] { return QList<SoftwareUpdatePane*> { &Pane }; });
@@ -81,7 +81,7 @@ protected:
         VelbrookUpdates::SetUpdateWindowOpener(m_oldOpener);
         SoftwareUpdatePanes::SetProvider(m_oldProvider);
         OnlineServices::CurrentHooks() = {};
-        WebSite::SetAddressForTests({});
+        m_site.reset();
         ShellFixture::TearDown();
     }
 
@@ -114,4 +114,5 @@ private:
     SoftwareUpdatePanes::Provider m_oldProvider;
     VelbrookUpdates::UpdateWindowOpener m_oldOpener;
     WebNotices::NoticeWindows m_oldNotices;
+    std::optional<ScopedWebSite> m_site;
 };

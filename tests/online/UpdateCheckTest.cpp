@@ -97,7 +97,7 @@ TEST_F(UpdateCheckTest, AServerThatRefusesTheConnectionFailsTheCheck)
         ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
         closedPort = probe.serverPort();
     }
-    WebSite::SetAddressForTests(QStringLiteral("http://127.0.0.1:%1").arg(closedPort));
+    const ScopedWebSite site(QStringLiteral("http://127.0.0.1:%1").arg(closedPort));
     for (const bool userInitiated : { true, false }) {
         Messages.clear();
         OnlineServices::ShowCheckForUpdates(userInitiated);
@@ -275,7 +275,7 @@ TEST_F(UpdateCheckTest, EachFailedExchangeIsToldInItsOwnWords)
         QString address = server.Address();
         if (c.secure)
             address.replace(QStringLiteral("http:"), QStringLiteral("https:"));
-        WebSite::SetAddressForTests(address);
+        const ScopedWebSite site(address);
         OnlineServices::xUpdateChecker->TimeLimitSeconds = c.timeLimitSeconds;
         Messages.clear();
         OnlineServices::ShowCheckForUpdates(true);

@@ -24,14 +24,14 @@ protected:
         ShellFixture::SetUp();
         ApplicationMenuHandlers::ApplicationAddMenuHandlers();
         m_oldOpener = SetShowURLOpener([](const QString&) { return false; });
-        m_oldPresenter = Presenter::SetHandler([this](const Presenter::MessageRequest& r) {
+        m_presenter.emplace([this](const Presenter::MessageRequest& r) {
             Told << r;
             return 0;
         });
     }
     void TearDown() override
     {
-        Presenter::SetHandler(m_oldPresenter);
+        m_presenter.reset();
         SetShowURLOpener(m_oldOpener);
         ShellFixture::TearDown();
     }
@@ -40,7 +40,7 @@ protected:
 
 private:
     URLOpener m_oldOpener;
-    Presenter::Handler m_oldPresenter;
+    std::optional<ScopedPresenter> m_presenter;
 };
 
 void clickAboutsLink()

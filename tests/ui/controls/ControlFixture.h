@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/AppBundle.h"
+#include "platform/Clock.h"
 #include "platform/Color.h"
 #include "support/TestSupport.h"
 
@@ -22,6 +24,7 @@ protected:
 
     bool active = true;
     double ticks = 1000; // sixtieths of a second
+    ScopedClock m_clock { [this] { return ticks * 1e6 / 60.0 + 1; } };
 
     // Writes name.png (or .tiff) at size in colour1x, and name@2x at twice the size in colour2x.
     void SolidPicture(const QString& name, QSize size, Color colour1x, Color colour2x, const QString& ext = "png");
@@ -37,4 +40,5 @@ protected:
 
 private:
     TestSupport::TempDir m_bundle;
+    ScopedBundleFolder m_bundleFolder { FolderItem(m_bundle.path()) };
 };

@@ -67,15 +67,11 @@ private:
 class FakeTicks
 {
 public:
-    FakeTicks()
-    {
-        Clock::SetMicrosecondSource([this] { return m_ticks * 1e6 / 60.0; });
-    }
-    ~FakeTicks() { Clock::SetMicrosecondSource({}); }
     void Set(double ticks) { m_ticks = ticks; }
 
 private:
     double m_ticks = 1000;
+    ScopedClock m_clock { [this] { return m_ticks * 1e6 / 60.0; } };
 };
 
 // Contextual menus are not shown: the test sees the menu's items and picks one by text (or none).

@@ -22,13 +22,8 @@ protected:
             list->AddRowSmartVBK(QString::fromLatin1(names[i]), i == 0 || i == 3, i, nullptr, 0);
         list->On.Change = [this] { events << QStringLiteral("Change:%1").arg(list->ListIndex()); };
         ListboxBase::SetModifierSource([this] { return modifiers; });
-        Clock::SetMicrosecondSource([this] { return ticks * 1e6 / 60; });
     }
-    void TearDown() override
-    {
-        ListboxBase::SetModifierSource({});
-        Clock::SetMicrosecondSource({});
-    }
+    void TearDown() override { ListboxBase::SetModifierSource({}); }
     bool key(char16_t code) { return list->Event_KeyDown(QString(QChar(code))); }
     std::vector<int> selection() const
     {
@@ -43,6 +38,7 @@ protected:
     QStringList events;
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     double ticks = 100000;
+    ScopedClock m_clock { [this] { return ticks * 1e6 / 60; } };
 };
 } // namespace
 
