@@ -40,16 +40,16 @@ void VelbrookUpdates::Event_Error(int code)
 {
     HTTPSocketVBK::Event_Error(code);
     // The system often cannot tell whether the machine is online, so the check goes ahead; a name that cannot be
-    // resolved is then how being offline shows.
-    if (code == kNameResolutionError) {
+    // resolved, or a server that cannot be reached (kLostConnection: a finished reply never ends in an error), is
+    // then how being offline shows, and the pane says it in the one wording it has for it.
+    if (code == kNameResolutionError || code == kLostConnection) {
         finish(OfflineMessage(), false);
         tell(OfflineMessage() + QStringLiteral("\n\n") + OfflineAdvice());
         return;
     }
-    // A finished reply never ends in an error, so a lost connection is a refused or broken one: a failed check.
-    QString reason = code == kReplyTooLarge ? QStringLiteral("The reply of the update server was too large.")
-        : code == kLostConnection ? QStringLiteral("The update server could not be reached or closed the connection.")
-                                  : ErrorCodeHandler::GetSocketErrorMsg(code).section(QLatin1Char('\n'), 0, 0);
+    QString reason = code == kReplyTooLarge
+        ? QStringLiteral("The reply of the update server was too large.")
+        : ErrorCodeHandler::GetSocketErrorMsg(code).section(QLatin1Char('\n'), 0, 0);
     if (reason.isEmpty())
         reason = QStringLiteral("Socket error %1.").arg(code);
     finish(QStringLiteral("Error: ") + reason, false);

@@ -89,7 +89,7 @@ TEST_F(UpdateCheckTest, OutcomesOfTheReply)
     }
 }
 
-TEST_F(UpdateCheckTest, AServerThatRefusesTheConnectionFailsTheCheck)
+TEST_F(UpdateCheckTest, AServerThatCannotBeReachedIsToldAsTheOfflineCase)
 {
     quint16 closedPort = 0;
     {
@@ -103,8 +103,13 @@ TEST_F(UpdateCheckTest, AServerThatRefusesTheConnectionFailsTheCheck)
         OnlineServices::ShowCheckForUpdates(userInitiated);
         ASSERT_TRUE(GuiTestKit::WaitFor([] { return !OnlineServices::xUpdateChecker->IsConnected(); }));
         QCoreApplication::processEvents();
-        EXPECT_EQ(LastMsg(), QStringLiteral("Error: The update server could not be reached or closed the connection."));
-        EXPECT_EQ(Messages, userInitiated ? QStringList { Shown(LastMsg()) } : QStringList());
+        // Not reaching the server is told as being offline is, in the same words, not as a second sentence.
+        EXPECT_EQ(LastMsg(), QStringLiteral("Cannot check for updates without an internet connection."));
+        EXPECT_EQ(Pane.Status, LastMsg());
+        EXPECT_EQ(Messages,
+            userInitiated ? QStringList { QStringLiteral("Cannot check for updates without an internet connection.\n\n"
+                                                         "Please connect to the internet and try again.") }
+                          : QStringList());
         EXPECT_EQ(Pane.Calls.last(), QStringLiteral("idle"));
     }
 }
