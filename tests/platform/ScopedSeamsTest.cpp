@@ -41,7 +41,8 @@ TEST(ScopedSeams, EachPlatformSeamGivesBackWhatItReplaced)
                 return seamTag(Presenter::ShowMessage(QStringLiteral("probe")));
             },
             [](const QString& tag) {
-                return std::make_shared<ScopedPresenter>([n = seamCode(tag)](const Presenter::MessageRequest&) { return n; });
+                return std::make_shared<ScopedPresenter>(
+                    [n = seamCode(tag)](const Presenter::MessageRequest&) { return n; });
             } },
         { "beep",
             [] {
@@ -56,7 +57,9 @@ TEST(ScopedSeams, EachPlatformSeamGivesBackWhatItReplaced)
                     [n = seamCode(tag)](FolderItemFaults::Step, const QString&) { return n; });
             } },
         { "bundle folder", [] { return AppBundle::BundleFolder().NativePath().section(QLatin1Char('/'), -1); },
-            [](const QString& tag) { return std::make_shared<ScopedBundleFolder>(FolderItem("/nonexistent/" + tag)); } },
+            [](const QString& tag) {
+                return std::make_shared<ScopedBundleFolder>(FolderItem("/nonexistent/" + tag));
+            } },
         { "system log",
             [] {
                 g_seamReached = QStringLiteral("real");
