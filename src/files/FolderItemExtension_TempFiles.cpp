@@ -4,6 +4,7 @@
 #include "files/StagingFiles.h"
 #include "foundation/GlobalMethods.h"
 #include "platform/Presenter.h"
+#include "platform/PrivateFolder.h"
 #include "platform/SystemLog.h"
 
 #include <QDeadlineTimer>
@@ -108,13 +109,18 @@ FolderItem TemporaryFolder()
     const QByteArray bytes = QFile::encodeName(folder);
     if (::mkdir(bytes.constData(), 0700) != 0 && errno != EEXIST)
         return {};
-    // Someone else's folder, or a link planted at the name, is never used.
-    if (::lstat(bytes.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
+    // Someone else's folder, or a link planted at the name, is never used; the user's own is closed to others.
+    switch (PrivacyOf(folder)) {
+    case FolderPrivacy::NotUsable:
         SystemLog::Log(QStringLiteral("The temporary folder is not the user's own: ") + folder);
         return {};
+    case FolderPrivacy::OpenToOthers:
+        if (::chmod(bytes.constData(), 0700) != 0)
+            return {};
+        break;
+    case FolderPrivacy::Private:
+        break;
     }
-    if ((st.st_mode & 077) != 0 && ::chmod(bytes.constData(), 0700) != 0)
-        return {};
     return FolderItem(folder);
 }
 

@@ -13,7 +13,8 @@ class QLocalServer;
 class QLocalSocket;
 
 // Files given to a second launch reach the running instance over a local socket beside the single-instance lock.
-// Only this user's processes can connect (the socket is user-only and each peer's uid is checked). A message is a
+// Only this user's processes can connect (the socket is user-only and each peer's uid is checked), and a launch
+// hands its files only to a server of this user's. A message is a
 // 32-bit length and a list of file paths as bytes, so names that are not UTF-8 arrive unchanged; the server
 // answers one byte once it has taken the files.
 class DocumentHandOver : public QObject
