@@ -109,7 +109,10 @@ bool Object::PrevInstance()
 void Object::Event_Open()
 {
     if (PrevInstance()) {
-        if (m_launchDocuments.isEmpty() || !DocumentHandOver::Send(socketPath(), m_launchDocuments))
+        // Without files the launch is a reopen request, and the running instance shows its main window again; the
+        // launch still says why it goes.
+        const bool handedOver = DocumentHandOver::Send(socketPath(), m_launchDocuments);
+        if (m_launchDocuments.isEmpty() || !handedOver)
             Presenter::ShowMessage(QStringLiteral("The application is already running!"));
         QCoreApplication::exit(0);
         return;
@@ -119,6 +122,11 @@ void Object::Event_Open()
         m_handOver->Open = [this](const QList<FolderItem>& items) {
             for (const FolderItem& item : items)
                 Event_OpenDocument(item);
+        };
+        // Start-up opens the main window at its end, and a quit under way opens nothing.
+        m_handOver->Reopen = [this] {
+            if (Startup::ApplicationStartupHandled && !m_closed)
+                Event_NewDocument();
         };
         m_handOver->Listen();
     }

@@ -126,8 +126,12 @@ void DocumentHandOver::readFrom(QLocalSocket* socket)
     for (const QByteArray& name : names)
         if (!name.isEmpty())
             items << FolderItem(QFile::decodeName(name));
-    if (Open && !items.isEmpty())
+    if (names.isEmpty()) {
+        if (Reopen)
+            Reopen();
+    } else if (Open && !items.isEmpty()) {
         Open(items);
+    }
 }
 
 bool DocumentHandOver::Send(const QString& socketPath, const QStringList& paths, int timeoutMs)

@@ -28,9 +28,12 @@ public:
     bool Listen();
     // Raised on the main thread with the files of one message, in the order they were given.
     std::function<void(const QList<FolderItem>&)> Open;
+    // Raised on the main thread for a message that names no files: a launch without files, the desktop's way of
+    // asking a running program to show itself again.
+    std::function<void()> Reopen;
 
-    // The second launch's side: sends the paths (relative ones made absolute against this process's working folder)
-    // and waits for the answer. The running instance may still be starting,
+    // The second launch's side: sends the paths (relative ones made absolute against this process's working folder;
+    // none for a reopen request) and waits for the answer. The running instance may still be starting,
     // so a refused connection is tried again until `timeoutMs` has passed.
     static bool Send(const QString& socketPath, const QStringList& paths, int timeoutMs = 5000);
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-TEST(DocumentHandOver, PathsArriveInOrderAndBadMessagesAreDropped)
+TEST(DocumentHandOver, PathsArriveInOrderBadMessagesAreDroppedAndNoFilesIsAReopen)
 {
     TestSupport::TempDir dir;
     const QString socketPath = dir.file(QStringLiteral("hand-over.socket"));
@@ -50,6 +50,14 @@ TEST(DocumentHandOver, PathsArriveInOrderAndBadMessagesAreDropped)
     auto sent = std::async(std::launch::async, [&] { return DocumentHandOver::Send(socketPath, paths); });
     EXPECT_TRUE(GuiTestKit::WaitFor([&] { return received.size() == 3; }));
     EXPECT_TRUE(sent.get());
+    EXPECT_EQ(received, paths);
+
+    // A launch that names no files asks the running instance to show itself again.
+    int reopened = 0;
+    server.Reopen = [&] { ++reopened; };
+    auto reopen = std::async(std::launch::async, [&] { return DocumentHandOver::Send(socketPath, {}); });
+    EXPECT_TRUE(GuiTestKit::WaitFor([&] { return reopened == 1; }));
+    EXPECT_TRUE(reopen.get());
     EXPECT_EQ(received, paths);
 }
 
