@@ -10,7 +10,11 @@
 
 namespace {
 
-VelbrookUpdates::UpdateWindowOpener g_openUpdateWindow;
+Seam<VelbrookUpdates::UpdateWindowOpener>& updateWindowSeam()
+{
+    static Seam<VelbrookUpdates::UpdateWindowOpener> seam;
+    return seam;
+}
 
 } // namespace
 
@@ -20,11 +24,9 @@ VelbrookUpdates::VelbrookUpdates(QObject* parent)
     MaxReplyBytes = kMaxReplyBytes;
 }
 
-VelbrookUpdates::UpdateWindowOpener VelbrookUpdates::SetUpdateWindowOpener(UpdateWindowOpener opener)
+ScopedUpdateWindowOpener::ScopedUpdateWindowOpener(VelbrookUpdates::UpdateWindowOpener opener)
+    : Scoped(updateWindowSeam(), std::move(opener))
 {
-    UpdateWindowOpener previous = std::move(g_openUpdateWindow);
-    g_openUpdateWindow = std::move(opener);
-    return previous;
 }
 
 void VelbrookUpdates::Event_ReceiveProgress(qint64 bytesReceived, qint64 totalBytes, const QByteArray& newData)
@@ -73,8 +75,9 @@ void VelbrookUpdates::Event_PageReceived(
     const UpdateOutcome outcome = JudgeUpdateReply(
         reply, App::ShortVersion(), CorePreferences::GetPrefsStrValue(IgnoredVersionKey()), showAllNotices);
     finish(outcome.message, true);
-    if (outcome.offerUpdate && g_openUpdateWindow)
-        g_openUpdateWindow(*reply);
+    const UpdateWindowOpener openUpdateWindow = updateWindowSeam().Get();
+    if (outcome.offerUpdate && openUpdateWindow)
+        openUpdateWindow(*reply);
     else
         tell(outcome.message);
 }

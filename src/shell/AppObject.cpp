@@ -24,13 +24,18 @@ namespace App {
 
 namespace {
 
+// The one application object, reached from anywhere as the toolkit's own application object is.
 Object* g_instance = nullptr;
 
 [[noreturn]] void exitNow(int code)
 {
     std::_Exit(code);
 }
-ExitProcess g_exitProcess = exitNow;
+Seam<ExitProcess>& exitSeam()
+{
+    static Seam<ExitProcess> seam;
+    return seam;
+}
 
 QString socketPath()
 {
@@ -75,9 +80,9 @@ Object* Instance()
     return g_instance;
 }
 
-void SetExitProcess(ExitProcess exitProcess)
+ScopedExitProcess::ScopedExitProcess(ExitProcess exitProcess)
+    : Scoped(exitSeam(), exitProcess)
 {
-    g_exitProcess = exitProcess ? exitProcess : exitNow;
 }
 
 QString Object::InstanceFolder()
@@ -253,7 +258,8 @@ bool Object::Event_UnhandledException(std::exception_ptr error)
     SystemLog::Log(QStringLiteral("Unhandled exception: ") + describe(error));
     if (Shell::Hooks().HandleCrash)
         Shell::Hooks().HandleCrash(error);
-    g_exitProcess(1);
+    const ExitProcess exitProcess = exitSeam().Get();
+    (exitProcess ? exitProcess : exitNow)(1);
     return true;
 }
 

@@ -76,25 +76,22 @@ void installShellHooks()
 // URL openers, the clock, the system log) are left as they are. Speech keeps no backend: this desktop has no speech
 // engine, so its items stay disabled.
 ProgramSeams::ProgramSeams()
-    : m_presenter(&PlainMessageBox)
+    : m_panels(&FileDialogBackend::Run)
+    , m_presenter(&PlainMessageBox)
     , m_beep(&QApplication::beep)
+    , m_keyboardAccess(&CoreApplication::ButtonsAcceptFocus)
+    , m_icons(&FolderItemExtension::IconVBK)
+    , m_updateWindow(&wndUpdateAvailable::ShowFor)
+    , m_noticeWindows({ [](const WebNotices::Notice& notice) { (new wndWebNotice(notice))->Show(true); },
+          [](qint64 uuid) { return wndWebNotice::FindOpen(uuid) != nullptr; } })
     , m_previousShellHooks(Shell::Hooks())
     , m_previousOnlineHooks(OnlineServices::CurrentHooks())
 {
-    put<FilePanel::Backend>(&FilePanel::SetBackend, &FileDialogBackend::Run);
-    put<std::function<bool()>>(&KeyboardAccess::SetSource, &CoreApplication::ButtonsAcceptFocus);
-    put<ExtensionGraphics::IconSource>(&ExtensionGraphics::SetIconSource, &FolderItemExtension::IconVBK);
-    put<VelbrookUpdates::UpdateWindowOpener>(&VelbrookUpdates::SetUpdateWindowOpener, &wndUpdateAvailable::ShowFor);
-    put<WebNotices::NoticeWindows>(&WebNotices::SetNoticeWindows,
-        { [](const WebNotices::Notice& notice) { (new wndWebNotice(notice))->Show(true); },
-            [](qint64 uuid) { return wndWebNotice::FindOpen(uuid) != nullptr; } });
     installShellHooks();
 }
 
 ProgramSeams::~ProgramSeams()
 {
-    for (auto step = m_restore.rbegin(); step != m_restore.rend(); ++step)
-        (*step)();
     OnlineServices::CurrentHooks() = m_previousOnlineHooks;
     Shell::Hooks() = m_previousShellHooks;
 }

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "files/FilePanel.h"
+#include "graphics/ExtensionGraphics.h"
+#include "graphics/ui/KeyboardAccess.h"
 #include "online/OnlineServices.h"
+#include "online/VelbrookUpdates.h"
+#include "online/WebNotices.h"
 #include "platform/Presenter.h"
 #include "platform/SystemBeep.h"
 #include "shell/ShellHooks.h"
-
-#include <functional>
-#include <vector>
 
 // The program's real part in every seam the windows and services go through (panels, message boxes, beep, keyboard
 // access, file icons, update and notice windows), and the shell's entry points filled with the windows built above
@@ -21,15 +23,14 @@ public:
     ProgramSeams& operator=(const ProgramSeams&) = delete;
 
 private:
-    // Seams set through a setter that answers the part it replaced: puts the part in and keeps the way back.
-    template <typename Part> void put(Part (*set)(Part), Part part)
-    {
-        m_restore.push_back([set, previous = set(std::move(part))]() mutable { set(std::move(previous)); });
-    }
-
+    ScopedFilePanel m_panels;
     ScopedPresenter m_presenter;
     ScopedBeep m_beep;
+    ScopedKeyboardAccess m_keyboardAccess;
+    ScopedIconSource m_icons;
+    ScopedUpdateWindowOpener m_updateWindow;
+    ScopedNoticeWindows m_noticeWindows;
+    // The shell's and the online services' entry points are filled in place; what they held comes back.
     ShellHooks m_previousShellHooks;
     OnlineServices::Hooks m_previousOnlineHooks;
-    std::vector<std::function<void()>> m_restore;
 };

@@ -56,7 +56,7 @@ TEST_F(CoreApplicationTest, DrawnButtonsTakeTheFocusUnlessTheSystemTurnsFullKeyb
         { 3, std::nullopt, true },
         { std::nullopt, 2, true },
     };
-    KeyboardAccess::SetSource(CoreApplication::ButtonsAcceptFocus);
+    const ScopedKeyboardAccess programsAnswer(CoreApplication::ButtonsAcceptFocus);
     for (const Case& c : cases) {
         CorePreferences::ResetForTests();
         CorePreferences::Load();
@@ -71,7 +71,6 @@ TEST_F(CoreApplicationTest, DrawnButtonsTakeTheFocusUnlessTheSystemTurnsFullKeyb
         EXPECT_EQ(button.focusPolicy(), c.focus ? Qt::StrongFocus : Qt::NoFocus)
             << c.systemMode.value_or(-1) << " / " << c.ownMode.value_or(-1);
     }
-    KeyboardAccess::SetSource({});
 }
 
 } // namespace

@@ -1,13 +1,19 @@
+#include "files/FilePanel.h"
+#include "graphics/ui/KeyboardAccess.h"
+#include "graphics/ui/WindowActivity.h"
 #include "online/OnlineServices.h"
+#include "online/SoftwareUpdatePane.h"
 #include "platform/Presenter.h"
 #include "shell/menuMain.h"
 #include "shell/ProgramSeams.h"
 #include "shell/ShellHooks.h"
 #include "shell/Startup.h"
 #include "support/ScopedSeamCheck.h"
+#include "ui/controls/list/ListAppearance.h"
 #include "ui/windows/WindowMenuItems.h"
 
 #include <QAction>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -22,11 +28,61 @@ struct NamedMenus
     ScopedMenus menus;
 };
 
+// The tag of the fake a seam's caller last reached.
+QString g_shellSeamReached;
+
+// What a caller of the seam reaches: "real" when no fake answered.
+QString reached(const std::function<void()>& call)
+{
+    g_shellSeamReached = QStringLiteral("real");
+    call();
+    return g_shellSeamReached;
+}
+
 } // namespace
 
-TEST(ScopedSeams, EachShellSeamGivesBackWhatItReplaced)
+TEST(ScopedSeams, EachSeamAboveTheFoundationGivesBackWhatItReplaced)
 {
     const ScopedSeamCase cases[] = {
+        { "file panels", [] { return reached([] { FilePanel::Run({}); }); },
+            [](const QString& tag) {
+                return std::make_shared<ScopedFilePanel>([tag](const FilePanel::Request&) {
+                    g_shellSeamReached = tag;
+                    return FilePanel::Result {};
+                });
+            } },
+        { "keyboard access", [] { return reached([] { KeyboardAccess::ButtonsAcceptFocus(); }); },
+            [](const QString& tag) {
+                return std::make_shared<ScopedKeyboardAccess>([tag] {
+                    g_shellSeamReached = tag;
+                    return true;
+                });
+            } },
+        { "window activity",
+            [] {
+                const QWidget control;
+                return reached([&] { WindowActivity::IsActive(&control); });
+            },
+            [](const QString& tag) {
+                return std::make_shared<ScopedWindowActivity>([tag](const QWidget*) {
+                    g_shellSeamReached = tag;
+                    return true;
+                });
+            } },
+        { "list pictures", [] { return reached([] { ListAppearance::Resource(QStringLiteral("probe")); }); },
+            [](const QString& tag) {
+                return std::make_shared<ScopedListResources>([tag](const QString&) {
+                    g_shellSeamReached = tag;
+                    return PictureRef();
+                });
+            } },
+        { "software update panes", [] { return reached([] { SoftwareUpdatePanes::Open(); }); },
+            [](const QString& tag) {
+                return std::make_shared<ScopedUpdatePanes>([tag] {
+                    g_shellSeamReached = tag;
+                    return QList<SoftwareUpdatePane*>();
+                });
+            } },
         { "launch environment", [] { return Startup::CurrentEnvironment().FreeSpace().DisplayName; },
             [](const QString& tag) {
                 auto environment = std::make_shared<Startup::ScopedEnvironment>();

@@ -38,7 +38,7 @@ QStringList MessageBoxes::Messages() const
 }
 
 FilePanels::FilePanels()
-    : m_seam(&FilePanel::SetBackend, [this](const FilePanel::Request& request) {
+    : m_seam([this](const FilePanel::Request& request) {
         m_requests.append(request);
         return m_answers.isEmpty() ? FilePanel::Result {} : m_answers.takeFirst();
     })

@@ -88,7 +88,7 @@ public:
 private:
     QList<FilePanel::Request> m_requests;
     QList<FilePanel::Result> m_answers;
-    ScopedSeam<FilePanel::Backend> m_seam;
+    ScopedFilePanel m_seam;
 };
 
 // Pop-up menus: records the captions of each menu popped and chooses the item with the given caption ("&" aside),

@@ -17,16 +17,12 @@
 
 void ControlFixture::SetUp()
 {
-    WindowActivity::SetSource([this](const QWidget*) { return active; });
-    KeyboardAccess::SetSource([] { return false; });
     QDir().mkpath(m_bundle.file("Resources/Pictures"));
     AppPictures::ResetCache();
 }
 
 void ControlFixture::TearDown()
 {
-    WindowActivity::SetSource({});
-    KeyboardAccess::SetSource({});
     AppPictures::ResetCache();
 }
 
