@@ -30,7 +30,7 @@ TEST(ShowURL, OpensOnlyWebAndMailAddressesAndTheProgramsOwnPages)
     outside.close();
     const ScopedBundleFolder bundleFolder(FolderItem(bundle.path()));
     QStringList opened;
-    const URLOpener old = SetShowURLOpener([&](const QString& url) {
+    const ScopedURLOpener opener([&](const QString& url) {
         opened << url;
         return true;
     });
@@ -71,7 +71,6 @@ TEST(ShowURL, OpensOnlyWebAndMailAddressesAndTheProgramsOwnPages)
         EXPECT_EQ(shown[0].explanation.endsWith("\n\n" + c.url), !c.url.isEmpty())
             << shown[0].explanation.toStdString();
     }
-    SetShowURLOpener(old);
 }
 
 // Where a refused link leads is shown as written, cut short when it is long.

@@ -300,7 +300,7 @@ TEST_F(wndInitialSetupTest, HelpLinkTurnsRedWhilePressedAndOpensOnRelease)
 // With no browser to take the page, the link says so and shows the address, so that it can be copied.
 TEST_F(wndInitialSetupTest, HelpLinkWithoutABrowserShowsTheAddress)
 {
-    const URLOpener old = SetShowURLOpener([](const QString&) { return false; });
+    const ScopedURLOpener opener([](const QString&) { return false; });
     QList<Presenter::MessageRequest> told;
     const ScopedPresenter presenter([&](const Presenter::MessageRequest& r) {
         told << r;
@@ -310,7 +310,6 @@ TEST_F(wndInitialSetupTest, HelpLinkWithoutABrowserShowsTheAddress)
     w->panMain()->setCurrentIndex(0);
     GuiTestKit::Press(w->lblHelpURL(), QPoint(5, 5));
     GuiTestKit::Release(w->lblHelpURL(), QPoint(5, 5));
-    SetShowURLOpener(old);
     ASSERT_EQ(told.size(), 1);
     EXPECT_EQ(told[0].message, QStringLiteral("The address could not be opened."));
     EXPECT_TRUE(told[0].explanation.endsWith(QStringLiteral("\n\n") + wndInitialSetup::SupportURL()))

@@ -23,7 +23,7 @@ protected:
     {
         ShellFixture::SetUp();
         ApplicationMenuHandlers::ApplicationAddMenuHandlers();
-        m_oldOpener = SetShowURLOpener([](const QString&) { return false; });
+        m_opener.emplace([](const QString&) { return false; });
         m_presenter.emplace([this](const Presenter::MessageRequest& r) {
             Told << r;
             return 0;
@@ -32,14 +32,14 @@ protected:
     void TearDown() override
     {
         m_presenter.reset();
-        SetShowURLOpener(m_oldOpener);
+        m_opener.reset();
         ShellFixture::TearDown();
     }
 
     QList<Presenter::MessageRequest> Told;
 
 private:
-    URLOpener m_oldOpener;
+    std::optional<ScopedURLOpener> m_opener;
     std::optional<ScopedPresenter> m_presenter;
 };
 

@@ -175,17 +175,12 @@ QString pageWithPlaces(const QString& links)
 
 struct OpenedLinks
 {
-    OpenedLinks()
-    {
-        previousOpener = SetShowURLOpener([this](const QString& url) {
-            Opened << url;
-            return true;
-        });
-    }
-    ~OpenedLinks() { SetShowURLOpener(previousOpener); }
     QStringList Opened;
     QStringList Shown;
-    URLOpener previousOpener;
+    ScopedURLOpener opener { [this](const QString& url) {
+        Opened << url;
+        return true;
+    } };
     ScopedPresenter presenter { [this](const Presenter::MessageRequest& r) {
         Shown << r.message;
         return 0;

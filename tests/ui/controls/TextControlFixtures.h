@@ -51,16 +51,12 @@ private:
 class SpeechRecorder
 {
 public:
-    SpeechRecorder()
-    {
-        m_previous = Speech::SetBackend(
-            [this](const QString& text, bool interrupt) { Spoken << text + (interrupt ? "|interrupt" : ""); });
-    }
-    ~SpeechRecorder() { Speech::SetBackend(m_previous); }
     QStringList Spoken;
 
 private:
-    Speech::Backend m_previous;
+    ScopedSpeech m_backend { [this](const QString& text, bool interrupt) {
+        Spoken << text + (interrupt ? "|interrupt" : "");
+    } };
 };
 
 // A tick clock the test moves by hand.
@@ -78,20 +74,6 @@ private:
 class ContextMenuPicker
 {
 public:
-    ContextMenuPicker()
-    {
-        m_previous = TextControlSupport::SetPopUpHandler([this](QMenu& menu, QPoint) -> QAction* {
-            Items.clear();
-            describe(menu, QString());
-            ++Shown;
-            for (QAction* a : allActions(menu))
-                if (a->text() == Pick && a->isEnabled())
-                    return a;
-            return nullptr;
-        });
-    }
-    ~ContextMenuPicker() { TextControlSupport::SetPopUpHandler(m_previous); }
-
     QString Pick;
     // "Text" or "Text (disabled)", "-" for separators, submenu items prefixed with the submenu's text and ">".
     QStringList Items;
@@ -120,5 +102,13 @@ private:
         }
         return all;
     }
-    TextControlSupport::PopUpHandler m_previous;
+    ScopedPopUpHandler m_handler { [this](QMenu& menu, QPoint) -> QAction* {
+        Items.clear();
+        describe(menu, QString());
+        ++Shown;
+        for (QAction* a : allActions(menu))
+            if (a->text() == Pick && a->isEnabled())
+                return a;
+        return nullptr;
+    } };
 };
