@@ -2,6 +2,8 @@
 #include "platform/Clock.h"
 #include "platform/FolderItemFaults.h"
 #include "platform/Presenter.h"
+#include "platform/ShortDateFormat.h"
+#include "platform/Speech.h"
 #include "platform/SystemBeep.h"
 #include "platform/SystemLog.h"
 #include "support/ScopedSeamCheck.h"
@@ -59,6 +61,21 @@ TEST(ScopedSeams, EachPlatformSeamGivesBackWhatItReplaced)
         { "bundle folder", [] { return AppBundle::BundleFolder().NativePath().section(QLatin1Char('/'), -1); },
             [](const QString& tag) {
                 return std::make_shared<ScopedBundleFolder>(FolderItem("/nonexistent/" + tag));
+            } },
+        { "speech",
+            [] {
+                g_seamReached = QStringLiteral("real");
+                Speech::Speak(QStringLiteral("probe"), false);
+                return g_seamReached;
+            },
+            [](const QString& tag) {
+                return std::make_shared<ScopedSpeech>([tag](const QString&, bool) { g_seamReached = tag; });
+            } },
+        { "short date format", [] { return ShortDateFormat::System().DateOrder; },
+            [](const QString& tag) {
+                ShortDateFormat format;
+                format.DateOrder = tag;
+                return std::make_shared<ShortDateFormat::ScopedSource>([format] { return format; });
             } },
         { "system log",
             [] {
