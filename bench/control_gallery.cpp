@@ -118,7 +118,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     // Rows marked inactive show the inactive look whatever the window system says.
-    WindowActivity::SetSource([](const QWidget* control) {
+    const ScopedWindowActivity activity([](const QWidget* control) {
         for (const QWidget* w = control; w; w = w->parentWidget())
             if (w->property("inactive").toBool())
                 return false;

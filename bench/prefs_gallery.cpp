@@ -34,7 +34,7 @@ int main(int argc, char** argv)
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     CorePreferences::Load();
     CorePreferences::SetPrefsValue(QStringLiteral("ShowDebugMenu"), true);
-    SmoothResize::SetDuration(0);
+    const ScopedResizeDuration instant(0);
 
     wndInitialSetup setup;
     setup.ConfigureControls();

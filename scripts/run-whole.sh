@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs one test executable whole (every case, in one process, as `build/dev/bin/test_run` with no filter runs it)
-# under a bound against a hang, its whole output kept in a log. On a failure it prints the output of the cases that
+# in a shuffled order, under a bound against a hang, its whole output kept in a log. The order's seed is printed, so
+# that a case which fails only after another can be run again in the same order (TEST_SEED=N picks the seed). On a failure it prints the output of the cases that
 # failed; at the bound it stops the executable (TERM, then KILL a minute later) and names the case it was in, with that
 # case's output so far. Exit code: 0 when every case passed.
 # Usage: scripts/run-whole.sh EXECUTABLE LOG [BOUND_SECONDS]   (default bound: 900)
@@ -10,7 +11,12 @@ log="$2"
 bound="${3:-900}"
 name="$(basename "$exe")"
 
-QT_QPA_PLATFORM=offscreen timeout --signal=TERM --kill-after=60 "$bound" "$exe" >"$log" 2>&1
+# GoogleTest takes seeds 1..99999 (0 would mean the clock's).
+seed="${TEST_SEED:-$((RANDOM % 99999 + 1))}"
+echo "run-whole: $name in a shuffled order, seed $seed (again: TEST_SEED=$seed, or --gtest_shuffle --gtest_random_seed=$seed)"
+
+QT_QPA_PLATFORM=offscreen timeout --signal=TERM --kill-after=60 "$bound" "$exe" --gtest_shuffle \
+  --gtest_random_seed="$seed" >"$log" 2>&1
 rc=$?
 [ "$rc" = 0 ] && exit 0
 
@@ -37,6 +43,6 @@ if [ "$rc" = 124 ] || [ "$rc" = 137 ]; then
   fi
   echo "run-whole: $name did not end within ${bound}s, stopped in ${running:-no case (before the first or after the last)} (its output: $log)" >&2
 else
-  echo "run-whole: $name fails when run whole, exit code $rc${running:+, in $running} (its output: $log)" >&2
+  echo "run-whole: $name fails when run whole (seed $seed), exit code $rc${running:+, in $running} (its output: $log)" >&2
 fi
 exit 1

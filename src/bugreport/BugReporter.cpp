@@ -21,6 +21,7 @@ std::unique_ptr<QByteArray> xBugReporterBuffer;
 
 namespace {
 
+// A crash is reported once for the whole process, whichever path (signal, terminate, event loop) it comes by.
 bool g_crashHandled = false;
 
 QString demangled(const char* name)

@@ -24,16 +24,21 @@ namespace CrashReportFile {
 
 namespace {
 
-// Filled once by Install, read by the handlers; nothing here is allocated after a crash.
-char g_path[4096];
-char g_header[1024];
-size_t g_headerLength = 0;
-std::atomic<bool> g_installed { false };
-// The thread that writes this run's report; 0 until one fails.
-std::atomic<pid_t> g_reportingThread { 0 };
-std::terminate_handler g_previousTerminate = nullptr;
-std::vector<char> g_altStack;
-QString g_thisRun;
+// The report a crashing process writes, process-wide because a signal handler reaches nothing else: filled once by
+// Install, read by the handlers; nothing here is allocated after a crash.
+struct Report
+{
+    char path[4096];
+    char header[1024];
+    size_t headerLength = 0;
+    std::atomic<bool> installed { false };
+    // The thread that writes this run's report; 0 until one fails.
+    std::atomic<pid_t> reportingThread { 0 };
+    std::terminate_handler previousTerminate = nullptr;
+    std::vector<char> altStack;
+    QString thisRun;
+};
+Report g_report;
 
 constexpr int kSignals[] = { SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS };
 
@@ -77,7 +82,7 @@ void claimReport()
 {
     const pid_t self = ::gettid();
     pid_t first = 0;
-    if (!g_reportingThread.compare_exchange_strong(first, self) && first != self) {
+    if (!g_report.reportingThread.compare_exchange_strong(first, self) && first != self) {
         for (;;)
             ::pause();
     }
@@ -104,8 +109,8 @@ void onFatalSignal(int signalNumber)
     // The main thread shows the report at once and hands this file over with it; other threads end here.
     claimReport();
     WriteNow("std::terminate", -1);
-    if (g_previousTerminate)
-        g_previousTerminate();
+    if (g_report.previousTerminate)
+        g_report.previousTerminate();
     std::abort();
 }
 
@@ -132,30 +137,30 @@ bool IsReportName(const QString& fileName)
 
 void Install()
 {
-    if (g_installed.exchange(true))
+    if (g_report.installed.exchange(true))
         return;
     QDir().mkpath(Folder());
     QFile::setPermissions(Folder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    g_thisRun = Folder() + QLatin1Char('/') + App::BundleName() + QLatin1Char('_')
+    g_report.thisRun = Folder() + QLatin1Char('/') + App::BundleName() + QLatin1Char('_')
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")) + QLatin1Char('_')
         + QString::number(::getpid()) + QStringLiteral(".crash");
-    const QByteArray path = QFile::encodeName(g_thisRun);
+    const QByteArray path = QFile::encodeName(g_report.thisRun);
     const QByteArray text = header().toUtf8();
-    if (size_t(path.size()) >= sizeof g_path || size_t(text.size()) >= sizeof g_header)
+    if (size_t(path.size()) >= sizeof g_report.path || size_t(text.size()) >= sizeof g_report.header)
         return;
-    std::memcpy(g_path, path.constData(), size_t(path.size()) + 1);
-    std::memcpy(g_header, text.constData(), size_t(text.size()));
-    g_headerLength = size_t(text.size());
+    std::memcpy(g_report.path, path.constData(), size_t(path.size()) + 1);
+    std::memcpy(g_report.header, text.constData(), size_t(text.size()));
+    g_report.headerLength = size_t(text.size());
 
     // backtrace() loads its unwinder on first use; do that now rather than inside a handler.
     void* frames[2];
     ::backtrace(frames, 2);
 
     // A stack of its own, so that a stack overflow can still be written down.
-    g_altStack.resize(std::max<size_t>(SIGSTKSZ, 64 * 1024));
+    g_report.altStack.resize(std::max<size_t>(SIGSTKSZ, 64 * 1024));
     stack_t stack {};
-    stack.ss_sp = g_altStack.data();
-    stack.ss_size = g_altStack.size();
+    stack.ss_sp = g_report.altStack.data();
+    stack.ss_size = g_report.altStack.size();
     ::sigaltstack(&stack, nullptr);
 
     struct sigaction action
@@ -166,23 +171,23 @@ void Install()
     sigemptyset(&action.sa_mask);
     for (int signalNumber : kSignals)
         ::sigaction(signalNumber, &action, nullptr);
-    g_previousTerminate = std::set_terminate(onTerminate);
+    g_report.previousTerminate = std::set_terminate(onTerminate);
 }
 
 FolderItem ThisRun()
 {
-    return g_thisRun.isEmpty() ? FolderItem() : FolderItem(g_thisRun);
+    return g_report.thisRun.isEmpty() ? FolderItem() : FolderItem(g_report.thisRun);
 }
 
 void WriteNow(const char* reason, int number)
 {
-    if (g_path[0] == '\0')
+    if (g_report.path[0] == '\0')
         return;
     // O_EXCL: only the first failure of a run is written down.
-    const int fd = ::open(g_path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = ::open(g_report.path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return;
-    writeAll(fd, g_header, g_headerLength);
+    writeAll(fd, g_report.header, g_report.headerLength);
     writeText(fd, "Reason: ");
     writeText(fd, reason);
     if (number >= 0)
@@ -200,7 +205,7 @@ QList<FolderItem> EarlierReports()
     const QFileInfoList entries = folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Time);
     QList<FolderItem> reports;
     for (const QFileInfo& entry : entries)
-        if (IsReportName(entry.fileName()) && entry.absoluteFilePath() != g_thisRun)
+        if (IsReportName(entry.fileName()) && entry.absoluteFilePath() != g_report.thisRun)
             reports << FolderItem(entry.absoluteFilePath());
     return reports;
 }

@@ -1,31 +1,26 @@
 #include "files/FilePanel.h"
 
-#include <mutex>
-
 namespace FilePanel {
 
 namespace {
 
-std::mutex g_mutex;
-Backend g_backend;
+Seam<Backend>& backendSeam()
+{
+    static Seam<Backend> seam;
+    return seam;
+}
 
 } // namespace
 
 Result Run(const Request& request)
 {
-    Backend backend;
-    {
-        const std::lock_guard lock(g_mutex);
-        backend = g_backend;
-    }
+    const Backend backend = backendSeam().Get();
     return backend ? backend(request) : Result();
 }
 
-Backend SetBackend(Backend backend)
-{
-    const std::lock_guard lock(g_mutex);
-    std::swap(g_backend, backend);
-    return backend;
-}
-
 } // namespace FilePanel
+
+ScopedFilePanel::ScopedFilePanel(FilePanel::Backend backend)
+    : Scoped(FilePanel::backendSeam(), std::move(backend))
+{
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Seam.h"
+
 #include "platform/FolderItem.h"
 
 #include <QList>
@@ -57,7 +59,11 @@ using Backend = std::function<Result(const Request&)>;
 
 // Shows the panel through the installed backend. Without one nothing is shown and the answer is a cancel.
 Result Run(const Request& request);
-// Replaces the backend; returns the previous one.
-Backend SetBackend(Backend backend);
-
 } // namespace FilePanel
+
+// Puts a backend in for the life of this object: the program's panels, or a test's answers.
+class ScopedFilePanel : Seam<FilePanel::Backend>::Scoped
+{
+public:
+    explicit ScopedFilePanel(FilePanel::Backend backend);
+};

@@ -4,6 +4,7 @@
 #include "files/StagingFiles.h"
 #include "foundation/GlobalMethods.h"
 #include "platform/Presenter.h"
+#include "platform/PrivateFolder.h"
 #include "platform/SystemLog.h"
 
 #include <QDeadlineTimer>
@@ -25,17 +26,16 @@ constexpr int kMaxTries = 1000;
 constexpr int kNameCharacters = 20;
 const QString kStagingPrefix = QStringLiteral(".VBKTemp-");
 
-std::mutex g_randomMutex;
-RandomInRange g_random;
+Seam<RandomInRange>& nameRandomSeam()
+{
+    static Seam<RandomInRange> seam;
+    return seam;
+}
 
 QString drawNameCharacters()
 {
     static const char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    RandomInRange random;
-    {
-        std::lock_guard lock(g_randomMutex);
-        random = g_random;
-    }
+    RandomInRange random = nameRandomSeam().Get();
     if (!random) {
         if (const std::shared_ptr<Random> master = GlobalMethods::MasterRandom())
             random = [master](int low, int high) { return master->InRange(low, high); };
@@ -73,14 +73,19 @@ void syncFile(const FolderItem& file)
 // A folder is swept of abandoned staging files when this process first writes into it, then at most once a minute:
 // a long run into a large folder reads the folder once, not once for every file.
 constexpr qint64 kSweepIntervalMs = 60'000;
-std::mutex g_sweepMutex;
-std::map<QString, QDeadlineTimer> g_nextSweep;
+// Kept for the whole process, as the folders it names are shared by all its runs.
+struct Sweeps
+{
+    std::mutex mutex;
+    std::map<QString, QDeadlineTimer> next;
+};
+Sweeps g_sweeps;
 
 bool sweepDue(const QString& folder)
 {
-    std::lock_guard lock(g_sweepMutex);
-    std::erase_if(g_nextSweep, [](const auto& entry) { return entry.second.hasExpired(); });
-    return g_nextSweep.try_emplace(folder, QDeadlineTimer(kSweepIntervalMs)).second;
+    std::lock_guard lock(g_sweeps.mutex);
+    std::erase_if(g_sweeps.next, [](const auto& entry) { return entry.second.hasExpired(); });
+    return g_sweeps.next.try_emplace(folder, QDeadlineTimer(kSweepIntervalMs)).second;
 }
 
 void report(const QString& text, bool silent)
@@ -108,13 +113,18 @@ FolderItem TemporaryFolder()
     const QByteArray bytes = QFile::encodeName(folder);
     if (::mkdir(bytes.constData(), 0700) != 0 && errno != EEXIST)
         return {};
-    // Someone else's folder, or a link planted at the name, is never used.
-    if (::lstat(bytes.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
+    // Someone else's folder, or a link planted at the name, is never used; the user's own is closed to others.
+    switch (PrivacyOf(folder)) {
+    case FolderPrivacy::NotUsable:
         SystemLog::Log(QStringLiteral("The temporary folder is not the user's own: ") + folder);
         return {};
+    case FolderPrivacy::OpenToOthers:
+        if (::chmod(bytes.constData(), 0700) != 0)
+            return {};
+        break;
+    case FolderPrivacy::Private:
+        break;
     }
-    if ((st.st_mode & 077) != 0 && ::chmod(bytes.constData(), 0700) != 0)
-        return {};
     return FolderItem(folder);
 }
 
@@ -184,10 +194,9 @@ int RemoveAbandonedStagingFiles(const FolderItem& folder)
     return folder ? StagingFiles::RemoveAbandoned(folder.NativePath(), kStagingPrefix, kNameCharacters) : 0;
 }
 
-void SetTempNameRandom(RandomInRange random)
+ScopedTempNameRandom::ScopedTempNameRandom(RandomInRange random)
+    : Scoped(nameRandomSeam(), std::move(random))
 {
-    std::lock_guard lock(g_randomMutex);
-    g_random = std::move(random);
 }
 
 bool ApplyTempFile(FolderItem& temporary, FolderItem& destination, bool silent)

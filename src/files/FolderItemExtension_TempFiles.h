@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Seam.h"
+
 #include "platform/FolderItem.h"
 
 #include <QString>
@@ -36,10 +38,14 @@ void DiscardTempFileVBK(FolderItem& temporary);
 int RemoveAbandonedStagingFiles(const FolderItem& folder);
 
 // The names' characters come from the shared generator (GlobalMethods::MasterRandom) once start-up has made it,
-// else from the system's random source. A test may put in a generator of its own, asked for a whole number from
-// `low` to `high`; an empty function removes it.
+// else from the system's random source. A test may put in a generator of its own for the life of a
+// ScopedTempNameRandom, asked for a whole number from `low` to `high`.
 using RandomInRange = std::function<int(int low, int high)>;
-void SetTempNameRandom(RandomInRange random);
+class ScopedTempNameRandom : Seam<RandomInRange>::Scoped
+{
+public:
+    explicit ScopedTempNameRandom(RandomInRange random);
+};
 
 // Replaces `destination` by the finished `temporary` file (PlaceTempFileVBK with replace), keeping the destination's
 // owner, group and permissions. The old destination stays whole until the new one replaces it in one rename, so a

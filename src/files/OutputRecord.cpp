@@ -26,9 +26,10 @@ namespace {
 constexpr qint64 kCutAtBytes = 5 * 1024 * 1024;
 constexpr qint64 kKeepBytes = kCutAtBytes / 2;
 
-// One writer of the record at a time within the program. Two programs appending at once each write whole lines
-// (O_APPEND); a line lost to a cut made meanwhile by the other only makes that output "not ours".
-std::mutex g_mutex;
+// One writer of the record at a time within the program, process-wide as the record file is. Two programs appending
+// at once each write whole lines (O_APPEND); a line lost to a cut made meanwhile by the other only makes that output
+// "not ours".
+std::mutex g_recordMutex;
 
 // The source of the outputs this thread puts in place (MadeFrom).
 thread_local SourceKey t_madeFrom;
@@ -129,7 +130,7 @@ void cut()
 
 void remember(const Identity& id, const SourceKey& source)
 {
-    const std::lock_guard lock(g_mutex);
+    const std::lock_guard lock(g_recordMutex);
     QDir().mkpath(QFileInfo(RecordPath()).path());
     const int fd = openRecord(O_WRONLY | O_APPEND | O_CREAT);
     if (fd < 0)
@@ -192,7 +193,7 @@ Snapshot::Snapshot()
 {
     QByteArray record;
     {
-        const std::lock_guard lock(g_mutex);
+        const std::lock_guard lock(g_recordMutex);
         // A record grown past its cut by another program is read from its newest lines.
         record = readTail(2 * kCutAtBytes);
     }

@@ -11,13 +11,18 @@ namespace SandboxVBK {
 
 namespace {
 
-std::mutex g_mutex;
-QString g_lastError;
+// The framework's last-error text of the bookmark calls, kept for the process as the framework keeps it.
+struct LastError
+{
+    std::mutex mutex;
+    QString text;
+};
+LastError g_lastError;
 
 void setLastError(const QString& text)
 {
-    std::lock_guard lock(g_mutex);
-    g_lastError = text;
+    std::lock_guard lock(g_lastError.mutex);
+    g_lastError.text = text;
 }
 
 } // namespace
@@ -29,8 +34,8 @@ bool useSecutiryScopedBookmarks()
 
 QString lastError()
 {
-    std::lock_guard lock(g_mutex);
-    return g_lastError;
+    std::lock_guard lock(g_lastError.mutex);
+    return g_lastError.text;
 }
 
 QString CreateBookmarkDataVBK(const FolderItem& file)

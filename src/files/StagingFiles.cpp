@@ -31,8 +31,13 @@ struct Held
 
 // Guards the held files; a sweep also checks and removes under it, so that it never takes this process's own file
 // (on a network file system flock may be emulated by per-process locks, which do not exclude this process).
-std::mutex g_heldMutex;
-std::vector<Held> g_heldFiles;
+// The process's own staging files, process-wide as the locks on them are.
+struct HeldFiles
+{
+    std::mutex mutex;
+    std::vector<Held> files;
+};
+HeldFiles g_held;
 
 QByteArray native(const QString& path)
 {
@@ -56,21 +61,21 @@ bool stillAt(int dirFd, const char* name, int fd)
 
 std::vector<Held>::iterator findHeld(const QByteArray& path)
 {
-    return std::find_if(g_heldFiles.begin(), g_heldFiles.end(), [&](const Held& held) { return held.path == path; });
+    return std::find_if(g_held.files.begin(), g_held.files.end(), [&](const Held& held) { return held.path == path; });
 }
 
 // Closes the file's descriptor, which drops its lock, and forgets it. Called with the mutex held.
 void release(std::vector<Held>::iterator held)
 {
     ::close(held->fd);
-    g_heldFiles.erase(held);
+    g_held.files.erase(held);
 }
 
 // Lets go of named files that left their staging name by other means than Place and Discard. Called with the mutex
 // held.
 void releaseMoved()
 {
-    std::erase_if(g_heldFiles, [](const Held& held) {
+    std::erase_if(g_held.files, [](const Held& held) {
         if (held.nameless || stillAt(AT_FDCWD, held.path.constData(), held.fd))
             return false;
         ::close(held.fd);
@@ -85,7 +90,7 @@ bool isHeldHere(int dirFd, const char* name)
     };
     if (::fstatat(dirFd, name, &atName, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
-    return std::any_of(g_heldFiles.begin(), g_heldFiles.end(), [&](const Held& held) {
+    return std::any_of(g_held.files.begin(), g_held.files.end(), [&](const Held& held) {
         struct stat open
         {
         };
@@ -167,8 +172,8 @@ QString CreateNameless(const QString& folder)
     // Locked like a named file, for the hidden name a replacement passes through.
     ::flock(fd, LOCK_EX | LOCK_NB);
     const QString path = DescriptorPath::Of(fd);
-    std::lock_guard lock(g_heldMutex);
-    g_heldFiles.push_back({ native(path), fd, true });
+    std::lock_guard lock(g_held.mutex);
+    g_held.files.push_back({ native(path), fd, true });
     return path;
 }
 
@@ -183,20 +188,20 @@ int CreateHeld(const QString& path)
         ::close(fd); // a sweep took it between its making and the lock, and removes it
         return EEXIST;
     }
-    std::lock_guard lock(g_heldMutex);
+    std::lock_guard lock(g_held.mutex);
     releaseMoved();
     if (!stillAt(AT_FDCWD, bytes.constData(), fd)) {
         ::close(fd);
         return EEXIST;
     }
-    g_heldFiles.push_back({ bytes, fd, false });
+    g_held.files.push_back({ bytes, fd, false });
     return 0;
 }
 
 bool IsHeld(const QString& path)
 {
-    std::lock_guard lock(g_heldMutex);
-    return findHeld(native(path)) != g_heldFiles.end();
+    std::lock_guard lock(g_held.mutex);
+    return findHeld(native(path)) != g_held.files.end();
 }
 
 int Place(const QString& path, const QString& destination, bool replace, const std::function<QString()>& hiddenName)
@@ -205,9 +210,9 @@ int Place(const QString& path, const QString& destination, bool replace, const s
     const QByteArray to = native(destination);
     // Held throughout: the descriptor must not go while the file moves, and a sweep finds the file by it under
     // whatever name it has.
-    std::lock_guard lock(g_heldMutex);
+    std::lock_guard lock(g_held.mutex);
     const auto held = findHeld(from);
-    if (held == g_heldFiles.end())
+    if (held == g_held.files.end())
         return ENOENT;
     int error = 0;
     if (!held->nameless && !replace) {
@@ -230,9 +235,9 @@ int Place(const QString& path, const QString& destination, bool replace, const s
 bool Discard(const QString& path)
 {
     const QByteArray bytes = native(path);
-    std::lock_guard lock(g_heldMutex);
+    std::lock_guard lock(g_held.mutex);
     const auto found = findHeld(bytes);
-    if (found == g_heldFiles.end())
+    if (found == g_held.files.end())
         return false;
     if (!found->nameless && stillAt(AT_FDCWD, bytes.constData(), found->fd))
         ::unlink(bytes.constData());
@@ -252,7 +257,7 @@ int RemoveAbandoned(const QString& folder, const QString& prefix, int length)
     }
     const QByteArray prefixBytes = prefix.toLatin1();
     int removed = 0;
-    std::lock_guard lock(g_heldMutex);
+    std::lock_guard lock(g_held.mutex);
     releaseMoved();
     while (const dirent* entry = ::readdir(dir)) {
         if (hasStagingName(entry->d_name, prefixBytes, length) && !isHeldHere(dirFd, entry->d_name)

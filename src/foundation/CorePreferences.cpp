@@ -16,10 +16,15 @@ namespace CorePreferences {
 
 namespace {
 
-std::atomic<bool> g_initialized { false };
-std::mutex g_mutex; // guards the defaults table, the hooks and Load
-std::optional<Dictionary> g_defaults;
-LocalPreferencesHooks g_hooks;
+// The program's one preference store, shared by every window and thread as its file is.
+struct Store
+{
+    std::atomic<bool> initialized { false };
+    std::mutex mutex; // guards the defaults table, the hooks and Load
+    std::optional<Dictionary> defaults;
+    LocalPreferencesHooks hooks;
+};
+Store g_store;
 
 std::shared_ptr<PlistDomain> appDomain()
 {
@@ -33,8 +38,8 @@ std::shared_ptr<PlistDomain> domainFor(const QString& domain)
 
 QVariant registeredDefault(const QString& key)
 {
-    std::lock_guard lock(g_mutex);
-    return g_defaults ? g_defaults->Value(key) : QVariant();
+    std::lock_guard lock(g_store.mutex);
+    return g_store.defaults ? g_store.defaults->Value(key) : QVariant();
 }
 
 // Domain access: a write or removal is kept in memory; the domain's writer puts it on disk soon after.
@@ -106,28 +111,28 @@ bool toBool(const QVariant& v)
 
 bool HasInitialized()
 {
-    return g_initialized.load();
+    return g_store.initialized.load();
 }
 
 void EnsureDefaultsTable()
 {
-    std::lock_guard lock(g_mutex);
-    if (!g_defaults)
-        g_defaults.emplace();
+    std::lock_guard lock(g_store.mutex);
+    if (!g_store.defaults)
+        g_store.defaults.emplace();
 }
 
 void SetLocalPreferencesHooks(LocalPreferencesHooks hooks)
 {
-    std::lock_guard lock(g_mutex);
-    g_hooks = std::move(hooks);
+    std::lock_guard lock(g_store.mutex);
+    g_store.hooks = std::move(hooks);
 }
 
 void SetPrefsDefaultValue(const QString& key, const QVariant& value)
 {
-    std::lock_guard lock(g_mutex);
-    if (!g_defaults)
+    std::lock_guard lock(g_store.mutex);
+    if (!g_store.defaults)
         throw NilObjectException(QStringLiteral("The preference defaults are not set up."));
-    g_defaults->SetValue(key, value);
+    g_store.defaults->SetValue(key, value);
 }
 
 void SetupGlobalDefaults()
@@ -148,19 +153,19 @@ void Load()
     // One Load at a time; the hooks may call the getters and setters, which take the lock only briefly.
     static std::mutex loadMutex;
     std::lock_guard loading(loadMutex);
-    if (g_initialized)
+    if (g_store.initialized)
         return;
     LocalPreferencesHooks hooks;
     {
-        std::lock_guard lock(g_mutex);
-        g_defaults.emplace();
-        hooks = g_hooks;
+        std::lock_guard lock(g_store.mutex);
+        g_store.defaults.emplace();
+        hooks = g_store.hooks;
     }
     SetupGlobalDefaults();
     if (hooks.SetupLocalDefaults)
         hooks.SetupLocalDefaults();
     Synchronize();
-    g_initialized = true;
+    g_store.initialized = true;
     if (hooks.LoadLocalPreferences)
         hooks.LoadLocalPreferences();
     SetPrefsValue(QStringLiteral("NSApplicationShowExceptions"), true, false);
@@ -168,13 +173,13 @@ void Load()
 
 void Save()
 {
-    if (!g_initialized)
+    if (!g_store.initialized)
         return;
     SetPrefsValue(QStringLiteral("LastVersion"), App::ShortVersion());
     LocalPreferencesHooks hooks;
     {
-        std::lock_guard lock(g_mutex);
-        hooks = g_hooks;
+        std::lock_guard lock(g_store.mutex);
+        hooks = g_store.hooks;
     }
     if (hooks.SaveLocalPreferences)
         hooks.SaveLocalPreferences();
@@ -199,7 +204,7 @@ void Synchronize()
 
 QString GetPrefsStrValue(const QString& key, bool /*encrypted*/)
 {
-    if (!g_initialized)
+    if (!g_store.initialized)
         return {};
     const QVariant stored = AppGetKeyVBK(*appDomain(), key);
     if (stored.isValid())
@@ -209,7 +214,7 @@ QString GetPrefsStrValue(const QString& key, bool /*encrypted*/)
 
 bool GetPrefsBoolValue(const QString& key, const QString& domain)
 {
-    if (!g_initialized)
+    if (!g_store.initialized)
         return false;
     const QVariant stored = AppGetKeyVBK(*domainFor(domain), key);
     return toBool(stored.isValid() ? stored : registeredDefault(key));
@@ -217,14 +222,14 @@ bool GetPrefsBoolValue(const QString& key, const QString& domain)
 
 bool HasPrefsValue(const QString& key, const QString& domain)
 {
-    if (!g_initialized)
+    if (!g_store.initialized)
         return false;
     return AppGetKeyVBK(*domainFor(domain), key).isValid() || registeredDefault(key).isValid();
 }
 
 double GetPrefsNumberValue(const QString& key, const QString& domain)
 {
-    if (!g_initialized)
+    if (!g_store.initialized)
         return 0;
     const QVariant stored = AppGetKeyVBK(*domainFor(domain), key);
     if (isNumber(stored) || (stored.typeId() == QMetaType::QString && NumberText::IsNumeric(stored.toString())))
@@ -234,7 +239,7 @@ double GetPrefsNumberValue(const QString& key, const QString& domain)
 
 Date GetPrefsDateValue(const QString& key, const Date& defaultValue, const QString& domain)
 {
-    if (!g_initialized)
+    if (!g_store.initialized)
         return defaultValue;
     const QVariant stored = AppGetKeyVBK(*domainFor(domain), key);
     if (stored.isValid()) {
@@ -250,7 +255,7 @@ Date GetPrefsDateValue(const QString& key, const Date& defaultValue, const QStri
 
 std::optional<Dictionary> GetPrefsDictionaryValue(const QString& key)
 {
-    if (!g_initialized)
+    if (!g_store.initialized)
         return std::nullopt;
     const QVariant stored = AppGetKeyVBK(*appDomain(), key);
     if (stored.typeId() == qMetaTypeId<Dictionary>())
@@ -264,7 +269,7 @@ std::optional<Dictionary> GetPrefsDictionaryValue(const QString& key)
 DictionaryList GetPrefsDictionariesValue(const QString& key)
 {
     DictionaryList out;
-    if (!g_initialized)
+    if (!g_store.initialized)
         return out;
     const QVariant stored = AppGetKeyVBK(*appDomain(), key);
     if (stored.typeId() == qMetaTypeId<Dictionary>()) {
@@ -329,11 +334,11 @@ QString FwDictToNativeStr(const Dictionary& dict)
 void ResetForTests()
 {
     {
-        std::lock_guard lock(g_mutex);
-        g_defaults.reset();
-        g_hooks = {};
+        std::lock_guard lock(g_store.mutex);
+        g_store.defaults.reset();
+        g_store.hooks = {};
     }
-    g_initialized = false;
+    g_store.initialized = false;
     PlistDomain::ForgetAll();
 }
 

@@ -15,8 +15,13 @@ QString LocalizeVBK(const QString& templateText, const QStringList& values)
 
 namespace {
 
-QMutex g_mutex;
-QHash<QString, QHash<QString, QString>> g_translations; // language -> key -> text
+// The program's texts in each language, loaded once and read by every window and thread.
+struct Translations
+{
+    QMutex mutex;
+    QHash<QString, QHash<QString, QString>> byLanguage; // language -> key -> text
+};
+Translations g_translations;
 
 } // namespace
 
@@ -24,20 +29,20 @@ QString LocalizedConstant(
     const QString& className, const QString& constantName, const QString& english, const QString& language)
 {
     const QString lang = language.isEmpty() ? QLocale().name().section('_', 0, 0) : language;
-    QMutexLocker lock(&g_mutex);
-    const auto table = g_translations.constFind(lang);
-    if (table == g_translations.constEnd())
+    QMutexLocker lock(&g_translations.mutex);
+    const auto table = g_translations.byLanguage.constFind(lang);
+    if (table == g_translations.byLanguage.constEnd())
         return english;
     return table->value(className + '.' + constantName, english);
 }
 
 void SetTranslations(const QString& language, const QHash<QString, QString>& texts)
 {
-    QMutexLocker lock(&g_mutex);
+    QMutexLocker lock(&g_translations.mutex);
     if (texts.isEmpty())
-        g_translations.remove(language);
+        g_translations.byLanguage.remove(language);
     else
-        g_translations.insert(language, texts);
+        g_translations.byLanguage.insert(language, texts);
 }
 
 } // namespace GlobalLocalization

@@ -15,8 +15,13 @@
 namespace GlobalMethods {
 
 namespace {
-std::mutex g_randomMutex;
-std::shared_ptr<Random> g_masterRandom;
+// The program's one generator, made at start-up and shared by every thread that draws from it.
+struct MasterRandom
+{
+    std::mutex mutex;
+    std::shared_ptr<Random> generator;
+};
+MasterRandom g_masterRandom;
 } // namespace
 
 bool CBool(const QVariant& value)
@@ -90,20 +95,20 @@ void ShowSpecialCharacters()
 
 std::shared_ptr<Random> MasterRandom()
 {
-    std::lock_guard lock(g_randomMutex);
-    return g_masterRandom;
+    std::lock_guard lock(g_masterRandom.mutex);
+    return g_masterRandom.generator;
 }
 
 void CreateMasterRandom()
 {
-    std::lock_guard lock(g_randomMutex);
-    g_masterRandom = std::make_shared<Random>();
+    std::lock_guard lock(g_masterRandom.mutex);
+    g_masterRandom.generator = std::make_shared<Random>();
 }
 
 void ReleaseMasterRandom()
 {
-    std::lock_guard lock(g_randomMutex);
-    g_masterRandom.reset();
+    std::lock_guard lock(g_masterRandom.mutex);
+    g_masterRandom.generator.reset();
 }
 
 } // namespace GlobalMethods

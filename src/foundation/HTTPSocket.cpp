@@ -34,6 +34,7 @@ struct HTTPSocket::Request
 
 namespace {
 
+// Request numbers are unique within the process, so that a late reply of any socket is never taken for a newer one.
 quint64 g_nextRequestId = 1;
 
 QNetworkProxy proxyFor(const QString& address, int port)

@@ -16,8 +16,11 @@ namespace {
 
 thread_local ThreadVBK* t_current = nullptr;
 
-std::mutex g_handlerMutex;
-ThreadVBK::UnhandledExceptionHandler g_handler;
+Seam<ThreadVBK::UnhandledExceptionHandler>& unhandledSeam()
+{
+    static Seam<ThreadVBK::UnhandledExceptionHandler> seam;
+    return seam;
+}
 
 void logException(std::exception_ptr error)
 {
@@ -33,11 +36,7 @@ void logException(std::exception_ptr error)
 
 void handOver(std::exception_ptr error)
 {
-    ThreadVBK::UnhandledExceptionHandler handler;
-    {
-        std::lock_guard lock(g_handlerMutex);
-        handler = g_handler;
-    }
+    ThreadVBK::UnhandledExceptionHandler handler = unhandledSeam().Get();
     if (!handler)
         handler = logException;
     if (QCoreApplication* app = QCoreApplication::instance())
@@ -321,12 +320,9 @@ void ThreadVBK::CheckPointCurrent()
         t_current->CheckPoint();
 }
 
-ThreadVBK::UnhandledExceptionHandler ThreadVBK::SetUnhandledExceptionHandler(UnhandledExceptionHandler handler)
+ScopedUnhandledExceptionHandler::ScopedUnhandledExceptionHandler(ThreadVBK::UnhandledExceptionHandler handler)
+    : Scoped(unhandledSeam(), std::move(handler))
 {
-    std::lock_guard lock(g_handlerMutex);
-    UnhandledExceptionHandler old = std::move(g_handler);
-    g_handler = std::move(handler);
-    return old;
 }
 
 void ThreadVBK::HandOverUnhandledException(std::exception_ptr error)

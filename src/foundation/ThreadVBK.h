@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Interruption.h"
+#include "platform/Seam.h"
 
 #include <QString>
 
@@ -89,9 +90,9 @@ public:
     static ThreadVBK* Current();
     static void CheckPointCurrent();
 
-    // The main thread's path for an exception that left a run body. The default writes it to the system log.
+    // The main thread's path for an exception that left a run body (a ScopedUnhandledExceptionHandler puts one
+    // in). The default writes it to the system log.
     using UnhandledExceptionHandler = std::function<void(std::exception_ptr)>;
-    static UnhandledExceptionHandler SetUnhandledExceptionHandler(UnhandledExceptionHandler handler);
     // Passes an exception to that path, queued to the main thread's event loop when there is one. Also for code on
     // the main thread whose exceptions must not cross Qt's event loop (a timer's slot).
     static void HandOverUnhandledException(std::exception_ptr error);
@@ -130,4 +131,11 @@ private:
     const Interruption::HubRef m_killHub = std::make_shared<Interruption::Hub>();
     bool m_leftUnfinished = false; // the worker's own
     double m_guiLastUpdateMicroseconds = 0; // the worker's own
+};
+
+// Puts a path for unhandled exceptions in for the life of this object: the application's crash path, or a test's.
+class ScopedUnhandledExceptionHandler : Seam<ThreadVBK::UnhandledExceptionHandler>::Scoped
+{
+public:
+    explicit ScopedUnhandledExceptionHandler(ThreadVBK::UnhandledExceptionHandler handler);
 };

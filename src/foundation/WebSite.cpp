@@ -7,7 +7,11 @@ namespace WebSite {
 
 namespace {
 
-QString g_override;
+Seam<QString>& addressSeam()
+{
+    static Seam<QString> seam;
+    return seam;
+}
 
 // A test's own server on this machine, for the built program driven from outside; any other address is not taken,
 // so the variable cannot send the program's requests to another machine.
@@ -26,7 +30,9 @@ QString testServer()
 
 QString Address()
 {
-    QString address = !g_override.isEmpty() ? g_override : testServer();
+    QString address = addressSeam().Get();
+    if (address.isEmpty())
+        address = testServer();
     if (address.isEmpty())
         address = QStringLiteral(TARNWICK_WEBSITE);
     while (address.endsWith(QLatin1Char('/')))
@@ -39,11 +45,6 @@ QString URL(const QString& path)
     return Address() + path;
 }
 
-void SetAddressForTests(const QString& address)
-{
-    g_override = address;
-}
-
 bool IsAllowed(const QString& url)
 {
     const QUrl parsed(url);
@@ -53,3 +54,8 @@ bool IsAllowed(const QString& url)
 }
 
 } // namespace WebSite
+
+ScopedWebSite::ScopedWebSite(const QString& address)
+    : Scoped(WebSite::addressSeam(), address)
+{
+}

@@ -22,8 +22,13 @@ constexpr std::array<const char*, slotCount> kFiles = {
 #undef TARNWICK_APP_PICTURE_FILE
 };
 
-std::mutex g_mutex;
-std::array<PictureRef, slotCount> g_slots;
+// The program's pictures, each read once from its bundle and shared by every window.
+struct Pictures
+{
+    std::mutex mutex;
+    std::array<PictureRef, slotCount> read;
+};
+Pictures g_pictures;
 
 PictureRef readPicture(const QString& path)
 {
@@ -38,8 +43,8 @@ PictureRef readPicture(const QString& path)
 
 PictureRef load(Slot slot)
 {
-    std::lock_guard lock(g_mutex);
-    PictureRef& cached = g_slots[slot];
+    std::lock_guard lock(g_pictures.mutex);
+    PictureRef& cached = g_pictures.read[slot];
     if (cached)
         return cached;
     const FolderItem resources = AppBundle(AppBundle::BundleFolder()).ResourcesFolder();
@@ -90,8 +95,8 @@ QString FirstUnreadable()
 
 void ResetCache()
 {
-    std::lock_guard lock(g_mutex);
-    g_slots.fill(nullptr);
+    std::lock_guard lock(g_pictures.mutex);
+    g_pictures.read.fill(nullptr);
 }
 
 } // namespace AppPictures

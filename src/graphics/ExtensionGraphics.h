@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Seam.h"
+
 #include "graphics/Graphics.h"
 #include "platform/Color.h"
 #include "platform/Picture.h"
@@ -61,10 +63,8 @@ PictureVBKRef MakePressedVBK(const PictureVBK& pair);
 // --- File icons ----------------------------------------------------------------------------------------------
 
 // Gives a file's icon at size x size, or nil. Icons come from the desktop (the interface layer installs the
-// source at start-up); without a source every icon is missing. Main thread only.
+// source at start-up, a ScopedIconSource); without a source every icon is missing. Main thread only.
 using IconSource = std::function<PictureRef(const FolderItem& file, int size, bool iconFlag, int iconMethod)>;
-// Replaces the source; returns the previous one.
-IconSource SetIconSource(IconSource source);
 
 // The file's icon as a pair at the 1x size: the fallback pair itself when the file does not exist; a missing
 // member is replaced by a copy of the fallback's member (a nil member needed then raises NilObjectException);
@@ -73,3 +73,9 @@ PictureVBKRef IconRetinaVBK(
     const FolderItem* file, int size, const PictureVBKRef& fallback, bool iconFlag, int iconMethod);
 
 } // namespace ExtensionGraphics
+
+class ScopedIconSource : Seam<ExtensionGraphics::IconSource>::Scoped
+{
+public:
+    explicit ScopedIconSource(ExtensionGraphics::IconSource source);
+};

@@ -8,19 +8,13 @@
 namespace ExtensionGraphics {
 namespace {
 
-IconSource& iconSource()
+Seam<IconSource>& iconSeam()
 {
-    static IconSource source;
-    return source;
+    static Seam<IconSource> seam;
+    return seam;
 }
 
 } // namespace
-
-IconSource SetIconSource(IconSource source)
-{
-    std::swap(iconSource(), source);
-    return source;
-}
 
 PictureVBKRef IconRetinaVBK(
     const FolderItem* file, int size, const PictureVBKRef& fallback, bool iconFlag, int iconMethod)
@@ -29,7 +23,7 @@ PictureVBKRef IconRetinaVBK(
         throw NilObjectException(QStringLiteral("The file is nil"));
     if (!file->Exists())
         return fallback;
-    const IconSource& source = iconSource();
+    const IconSource source = iconSeam().Get();
     PictureRef icon = source ? source(*file, size, iconFlag, iconMethod) : nullptr;
     PictureRef icon2x = source ? source(*file, 2 * size, iconFlag, iconMethod) : nullptr;
     if (fallback) {
@@ -44,3 +38,8 @@ PictureVBKRef IconRetinaVBK(
 }
 
 } // namespace ExtensionGraphics
+
+ScopedIconSource::ScopedIconSource(ExtensionGraphics::IconSource source)
+    : Scoped(ExtensionGraphics::iconSeam(), std::move(source))
+{
+}

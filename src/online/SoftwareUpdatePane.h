@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Seam.h"
+
 #include "platform/Date.h"
 
 #include <optional>
@@ -27,11 +29,11 @@ public:
     virtual void SetCheckAtStartup(bool on) = 0;
 };
 
-// The panes of every open Preferences window, frontmost first. Tests install a provider of their own.
+// The panes of every open Preferences window, frontmost first. Tests put in a provider of their own
+// (ScopedUpdatePanes).
 namespace SoftwareUpdatePanes {
 
 using Provider = std::function<QList<SoftwareUpdatePane*>()>;
-Provider SetProvider(Provider provider);
 QList<SoftwareUpdatePane*> Open();
 
 // Stores the outcome in "SoftwareUpdateLastMsg" (and, when `checkedAt` is given, the time in
@@ -41,3 +43,9 @@ void StoreOutcome(const QString& message, const std::optional<Date>& checkedAt);
 void RestoreAll();
 
 } // namespace SoftwareUpdatePanes
+
+class ScopedUpdatePanes : Seam<SoftwareUpdatePanes::Provider>::Scoped
+{
+public:
+    explicit ScopedUpdatePanes(SoftwareUpdatePanes::Provider provider);
+};

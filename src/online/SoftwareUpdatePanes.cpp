@@ -14,7 +14,11 @@ namespace SoftwareUpdatePanes {
 
 namespace {
 
-Provider g_provider;
+Seam<Provider>& providerSeam()
+{
+    static Seam<Provider> seam;
+    return seam;
+}
 
 const QString kLastMsg = QStringLiteral("SoftwareUpdateLastMsg");
 const QString kLastCheck = QStringLiteral("SoftwareUpdateLastCheck");
@@ -80,16 +84,10 @@ QList<SoftwareUpdatePane*> preferencesPanes()
 
 } // namespace
 
-Provider SetProvider(Provider provider)
-{
-    Provider previous = std::move(g_provider);
-    g_provider = std::move(provider);
-    return previous;
-}
-
 QList<SoftwareUpdatePane*> Open()
 {
-    return g_provider ? g_provider() : preferencesPanes();
+    const Provider provider = providerSeam().Get();
+    return provider ? provider() : preferencesPanes();
 }
 
 void StoreOutcome(const QString& message, const std::optional<Date>& checkedAt)
@@ -111,3 +109,8 @@ void RestoreAll()
 }
 
 } // namespace SoftwareUpdatePanes
+
+ScopedUpdatePanes::ScopedUpdatePanes(SoftwareUpdatePanes::Provider provider)
+    : Scoped(SoftwareUpdatePanes::providerSeam(), std::move(provider))
+{
+}

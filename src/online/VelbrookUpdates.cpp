@@ -10,7 +10,11 @@
 
 namespace {
 
-VelbrookUpdates::UpdateWindowOpener g_openUpdateWindow;
+Seam<VelbrookUpdates::UpdateWindowOpener>& updateWindowSeam()
+{
+    static Seam<VelbrookUpdates::UpdateWindowOpener> seam;
+    return seam;
+}
 
 } // namespace
 
@@ -20,11 +24,9 @@ VelbrookUpdates::VelbrookUpdates(QObject* parent)
     MaxReplyBytes = kMaxReplyBytes;
 }
 
-VelbrookUpdates::UpdateWindowOpener VelbrookUpdates::SetUpdateWindowOpener(UpdateWindowOpener opener)
+ScopedUpdateWindowOpener::ScopedUpdateWindowOpener(VelbrookUpdates::UpdateWindowOpener opener)
+    : Scoped(updateWindowSeam(), std::move(opener))
 {
-    UpdateWindowOpener previous = std::move(g_openUpdateWindow);
-    g_openUpdateWindow = std::move(opener);
-    return previous;
 }
 
 void VelbrookUpdates::Event_ReceiveProgress(qint64 bytesReceived, qint64 totalBytes, const QByteArray& newData)
@@ -40,16 +42,16 @@ void VelbrookUpdates::Event_Error(int code)
 {
     HTTPSocketVBK::Event_Error(code);
     // The system often cannot tell whether the machine is online, so the check goes ahead; a name that cannot be
-    // resolved is then how being offline shows.
-    if (code == kNameResolutionError) {
+    // resolved, or a server that cannot be reached (kLostConnection: a finished reply never ends in an error), is
+    // then how being offline shows, and the pane says it in the one wording it has for it.
+    if (code == kNameResolutionError || code == kLostConnection) {
         finish(OfflineMessage(), false);
         tell(OfflineMessage() + QStringLiteral("\n\n") + OfflineAdvice());
         return;
     }
-    // A finished reply never ends in an error, so a lost connection is a refused or broken one: a failed check.
-    QString reason = code == kReplyTooLarge ? QStringLiteral("The reply of the update server was too large.")
-        : code == kLostConnection ? QStringLiteral("The update server could not be reached or closed the connection.")
-                                  : ErrorCodeHandler::GetSocketErrorMsg(code).section(QLatin1Char('\n'), 0, 0);
+    QString reason = code == kReplyTooLarge
+        ? QStringLiteral("The reply of the update server was too large.")
+        : ErrorCodeHandler::GetSocketErrorMsg(code).section(QLatin1Char('\n'), 0, 0);
     if (reason.isEmpty())
         reason = QStringLiteral("Socket error %1.").arg(code);
     finish(QStringLiteral("Error: ") + reason, false);
@@ -73,8 +75,9 @@ void VelbrookUpdates::Event_PageReceived(
     const UpdateOutcome outcome = JudgeUpdateReply(
         reply, App::ShortVersion(), CorePreferences::GetPrefsStrValue(IgnoredVersionKey()), showAllNotices);
     finish(outcome.message, true);
-    if (outcome.offerUpdate && g_openUpdateWindow)
-        g_openUpdateWindow(*reply);
+    const UpdateWindowOpener openUpdateWindow = updateWindowSeam().Get();
+    if (outcome.offerUpdate && openUpdateWindow)
+        openUpdateWindow(*reply);
     else
         tell(outcome.message);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Seam.h"
+
 #include "foundation/HTTPSocketVBK.h"
 #include "online/UpdateReply.h"
 
@@ -29,9 +31,9 @@ public:
     // A reply larger than this is refused.
     static constexpr qint64 kMaxReplyBytes = 256 * 1024;
 
-    // Opens the update-available window; the program's main() installs the window, tests their own.
+    // Opens the update-available window; the program's wiring puts in the window, tests their own
+    // (ScopedUpdateWindowOpener).
     using UpdateWindowOpener = std::function<void(const UpdateReply&)>;
-    static UpdateWindowOpener SetUpdateWindowOpener(UpdateWindowOpener opener);
 
 protected:
     void Event_Error(int code) override;
@@ -44,4 +46,10 @@ private:
     void finish(const QString& message, bool isReply);
     // The outcome in a message box, for a check the user asked for.
     void tell(const QString& message);
+};
+
+class ScopedUpdateWindowOpener : Seam<VelbrookUpdates::UpdateWindowOpener>::Scoped
+{
+public:
+    explicit ScopedUpdateWindowOpener(VelbrookUpdates::UpdateWindowOpener opener);
 };

@@ -7,7 +7,11 @@
 
 namespace {
 
-WebNotices::NoticeWindows g_windows;
+Seam<WebNotices::NoticeWindows>& noticeWindowsSeam()
+{
+    static Seam<WebNotices::NoticeWindows> seam;
+    return seam;
+}
 
 void debugLog(const QString& line)
 {
@@ -23,11 +27,9 @@ WebNotices::WebNotices(QObject* parent)
     MaxReplyBytes = kMaxReplyBytes;
 }
 
-WebNotices::NoticeWindows WebNotices::SetNoticeWindows(NoticeWindows windows)
+ScopedNoticeWindows::ScopedNoticeWindows(WebNotices::NoticeWindows windows)
+    : Scoped(noticeWindowsSeam(), std::move(windows))
 {
-    NoticeWindows previous = std::move(g_windows);
-    g_windows = std::move(windows);
-    return previous;
 }
 
 std::optional<WebNotices::Notice> WebNotices::ParseReply(const QByteArray& xml)
@@ -92,7 +94,8 @@ void WebNotices::Event_PageReceived(
         return;
     }
     notice->address = url;
-    if (IsSettled(notice->UUID) || (g_windows.IsOpen && g_windows.IsOpen(notice->UUID)) || !g_windows.Open)
+    const NoticeWindows windows = noticeWindowsSeam().Get();
+    if (IsSettled(notice->UUID) || (windows.IsOpen && windows.IsOpen(notice->UUID)) || !windows.Open)
         return;
-    g_windows.Open(*notice);
+    windows.Open(*notice);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Seam.h"
+
 #include "foundation/HTTPSocketVBK.h"
 
 #include <QList>
@@ -32,16 +34,22 @@ public:
 
     static constexpr qint64 kMaxReplyBytes = 256 * 1024;
 
-    // Opens the notice window and answers whether one with this UUID is open; main() installs the window.
+    // Opens the notice window and answers whether one with this UUID is open; the program's wiring puts in the
+    // window, tests their own (ScopedNoticeWindows).
     struct NoticeWindows
     {
         std::function<void(const Notice&)> Open;
         std::function<bool(qint64 uuid)> IsOpen;
     };
-    static NoticeWindows SetNoticeWindows(NoticeWindows windows);
 
 protected:
     void Event_Error(int code) override;
     void Event_PageReceived(
         const QString& url, int httpStatus, const InternetHeaders& headers, const QByteArray& content) override;
+};
+
+class ScopedNoticeWindows : Seam<WebNotices::NoticeWindows>::Scoped
+{
+public:
+    explicit ScopedNoticeWindows(WebNotices::NoticeWindows windows);
 };

@@ -19,7 +19,11 @@ namespace {
     std::_Exit(code);
 }
 
-wndSuggestUpgrade::ExitProcess g_exit = exitAtOnce;
+Seam<wndSuggestUpgrade::ExitProcess>& quitSeam()
+{
+    static Seam<wndSuggestUpgrade::ExitProcess> seam;
+    return seam;
+}
 
 const QString kShowWarning = QStringLiteral("ShowUnsupportedWarning");
 
@@ -48,15 +52,16 @@ wndSuggestUpgrade::wndSuggestUpgrade()
     btnContinue = new QPushButton(QStringLiteral("Continue"), this);
     btnContinue->setGeometry(370, 112, 90, 24);
     btnContinue->setDefault(true);
-    connect(btnQuit, &QPushButton::clicked, this, [] { g_exit(0); });
+    connect(btnQuit, &QPushButton::clicked, this, [] {
+        const ExitProcess exitProcess = quitSeam().Get();
+        (exitProcess ? exitProcess : exitAtOnce)(0);
+    });
     connect(btnContinue, &QPushButton::clicked, this, [this] { close(); });
 }
 
-wndSuggestUpgrade::ExitProcess wndSuggestUpgrade::SetExitProcess(ExitProcess exitProcess)
+wndSuggestUpgrade::ScopedExitProcess::ScopedExitProcess(ExitProcess exitProcess)
+    : Scoped(quitSeam(), exitProcess)
 {
-    const ExitProcess previous = g_exit;
-    g_exit = exitProcess ? exitProcess : exitAtOnce;
-    return previous;
 }
 
 void wndSuggestUpgrade::keyPressEvent(QKeyEvent* event)

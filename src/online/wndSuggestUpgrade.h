@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Seam.h"
+
 #include "ui/windows/WindowVBK.h"
 
 #include <functional>
@@ -24,9 +26,13 @@ public:
     QPushButton* btnQuit;
     QPushButton* btnContinue;
 
-    // How "Quit" ends the process (std::_Exit); tests put in their own.
+    // How "Quit" ends the process (std::_Exit); tests put in their own for the life of a ScopedExitProcess.
     using ExitProcess = void (*)(int code);
-    static ExitProcess SetExitProcess(ExitProcess exitProcess);
+    class ScopedExitProcess : Seam<ExitProcess>::Scoped
+    {
+    public:
+        explicit ScopedExitProcess(ExitProcess exitProcess);
+    };
 
 protected:
     void Close() override;

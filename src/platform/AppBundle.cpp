@@ -2,12 +2,9 @@
 
 #include <QCoreApplication>
 
-#include <mutex>
 #include <unistd.h>
 
 namespace {
-std::mutex g_mutex;
-FolderItem g_override;
 
 QString executableFolder()
 {
@@ -19,20 +16,22 @@ QString executableFolder()
 }
 } // namespace
 
+Seam<FolderItem>& AppBundle::overrideSeam()
+{
+    static Seam<FolderItem> seam;
+    return seam;
+}
+
 FolderItem AppBundle::BundleFolder()
 {
-    {
-        std::lock_guard lock(g_mutex);
-        if (g_override)
-            return g_override;
-    }
+    if (FolderItem folder = overrideSeam().Get())
+        return folder;
     return FolderItem(executableFolder());
 }
 
-void AppBundle::OverrideBundleFolder(const FolderItem& folder)
+ScopedBundleFolder::ScopedBundleFolder(const FolderItem& folder)
+    : Scoped(AppBundle::overrideSeam(), folder)
 {
-    std::lock_guard lock(g_mutex);
-    g_override = folder;
 }
 
 FolderItem AppBundle::ResourcesFolder() const

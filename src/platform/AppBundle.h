@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FolderItem.h"
+#include "platform/Seam.h"
 
 #include <QString>
 
@@ -17,8 +18,6 @@ public:
 
     // The running program's bundle folder (the folder of its executable), or the one a test put in its place.
     static FolderItem BundleFolder();
-    // Puts another folder in place of the executable's (tests); a nil item restores it.
-    static void OverrideBundleFolder(const FolderItem& folder);
 
     const FolderItem& Folder() const { return m_folder; }
     FolderItem ResourcesFolder() const;
@@ -31,5 +30,15 @@ public:
     static QString ShortVersion();
 
 private:
+    friend class ScopedBundleFolder;
+    static Seam<FolderItem>& overrideSeam();
+
     FolderItem m_folder;
+};
+
+// Puts another folder in place of the executable's for the life of this object (tests).
+class ScopedBundleFolder : Seam<FolderItem>::Scoped
+{
+public:
+    explicit ScopedBundleFolder(const FolderItem& folder);
 };

@@ -1,13 +1,16 @@
 #include "platform/Clock.h"
 
 #include <chrono>
-#include <mutex>
 
 namespace Clock {
 
 namespace {
-std::mutex g_mutex;
-std::function<double()> g_source;
+
+Seam<Source>& source()
+{
+    static Seam<Source> seam;
+    return seam;
+}
 
 double steadyMicroseconds()
 {
@@ -16,15 +19,13 @@ double steadyMicroseconds()
     static const auto start = steady_clock::now() - seconds(1);
     return double(duration_cast<microseconds>(steady_clock::now() - start).count());
 }
+
 } // namespace
 
 double Microseconds()
 {
-    {
-        std::lock_guard lock(g_mutex);
-        if (g_source)
-            return g_source();
-    }
+    if (const Source fake = source().Get())
+        return fake();
     return steadyMicroseconds();
 }
 
@@ -33,10 +34,9 @@ qint64 Ticks()
     return qint64(Microseconds() * 60.0 / 1e6);
 }
 
-void SetMicrosecondSource(std::function<double()> source)
-{
-    std::lock_guard lock(g_mutex);
-    g_source = std::move(source);
-}
-
 } // namespace Clock
+
+ScopedClock::ScopedClock(Clock::Source microseconds)
+    : Scoped(Clock::source(), std::move(microseconds))
+{
+}

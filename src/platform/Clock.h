@@ -1,17 +1,25 @@
 #pragma once
 
+#include "platform/Seam.h"
+
 #include <QtGlobal>
 
 #include <functional>
 
 // The framework's clocks, from one steady clock: `Ticks` (1/60 s) and `Microseconds`. Both are above 0 from the
-// first read. Tests may put in a clock of their own.
+// first read. A test puts in a clock of its own with a ScopedClock.
 namespace Clock {
 
 double Microseconds();
 qint64 Ticks();
 
-// Replaces the microsecond source (Ticks follows it); an empty function restores the steady clock.
-void SetMicrosecondSource(std::function<double()> source);
+using Source = std::function<double()>;
 
 } // namespace Clock
+
+// Puts a microsecond source in place of the steady clock (Ticks follows it) for the life of this object.
+class ScopedClock : Seam<Clock::Source>::Scoped
+{
+public:
+    explicit ScopedClock(Clock::Source microseconds);
+};

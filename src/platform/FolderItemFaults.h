@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Seam.h"
+
 #include <QString>
 
 #include <functional>
@@ -15,10 +17,15 @@ enum class Step { Create, Write, Sync, Rename, Remove, Chmod, Chown, Read };
 
 using Hook = std::function<int(Step step, const QString& path)>;
 
-// Installs the hook (empty removes it); returns the previous one.
-Hook SetHook(Hook hook);
-
 // The errno value the hook asks for, or 0.
 int Check(Step step, const QString& path);
 
 } // namespace FolderItemFaults
+
+// Puts a hook in for the life of this object.
+class ScopedFolderItemFaults : Seam<FolderItemFaults::Hook>::Scoped
+{
+public:
+    explicit ScopedFolderItemFaults(FolderItemFaults::Hook hook);
+    using Scoped::Previous;
+};

@@ -27,19 +27,24 @@ struct Kept
 
 constexpr size_t kKeptPages = LargeBuffer::kKeptBytes / kHugePage;
 
-// Oldest first; a fixed array, as a buffer given back in a destructor must not allocate.
-std::mutex g_keptMutex;
-std::array<Kept, kKeptPages> g_kept;
-size_t g_keptCount = 0;
-size_t g_keptPages = 0;
-int g_reuses = 0; // Reuse objects alive
+// The pages kept for reuse, shared by the whole process as the memory they hold is. Oldest first; a fixed array, as
+// a buffer given back in a destructor must not allocate.
+struct KeptPages
+{
+    std::mutex mutex;
+    std::array<Kept, kKeptPages> kept;
+    size_t count = 0;
+    size_t pages = 0;
+    int reuses = 0; // Reuse objects alive
+};
+KeptPages g_kept;
 
 void forget(size_t index)
 {
-    g_keptPages -= g_kept[index].pages;
-    std::move(g_kept.begin() + std::ptrdiff_t(index) + 1, g_kept.begin() + std::ptrdiff_t(g_keptCount),
-        g_kept.begin() + std::ptrdiff_t(index));
-    --g_keptCount;
+    g_kept.pages -= g_kept.kept[index].pages;
+    std::move(g_kept.kept.begin() + std::ptrdiff_t(index) + 1, g_kept.kept.begin() + std::ptrdiff_t(g_kept.count),
+        g_kept.kept.begin() + std::ptrdiff_t(index));
+    --g_kept.count;
 }
 
 void unmap(uchar* data, size_t pages)
@@ -68,8 +73,8 @@ uchar* mapPages(size_t pages)
 // Gives back what has been kept too long; the caller holds the lock.
 void dropStale(std::chrono::steady_clock::time_point now)
 {
-    while (g_keptCount > 0 && now - g_kept[0].since > kKeptFor) {
-        unmap(g_kept[0].data, g_kept[0].pages);
+    while (g_kept.count > 0 && now - g_kept.kept[0].since > kKeptFor) {
+        unmap(g_kept.kept[0].data, g_kept.kept[0].pages);
         forget(0);
     }
 }
@@ -78,20 +83,20 @@ void dropStale(std::chrono::steady_clock::time_point now)
 // buffer goes back now: a buffer kept is for reuse, never one more beside a fresh one.
 uchar* takeKept(size_t pages)
 {
-    std::lock_guard lock(g_keptMutex);
+    std::lock_guard lock(g_kept.mutex);
     dropStale(std::chrono::steady_clock::now());
-    size_t best = g_keptCount;
-    for (size_t i = 0; i < g_keptCount; ++i)
-        if (g_kept[i].pages >= pages && (best == g_keptCount || g_kept[i].pages < g_kept[best].pages))
+    size_t best = g_kept.count;
+    for (size_t i = 0; i < g_kept.count; ++i)
+        if (g_kept.kept[i].pages >= pages && (best == g_kept.count || g_kept.kept[i].pages < g_kept.kept[best].pages))
             best = i;
-    if (best == g_keptCount) {
-        while (g_keptCount > 0) {
-            unmap(g_kept[0].data, g_kept[0].pages);
+    if (best == g_kept.count) {
+        while (g_kept.count > 0) {
+            unmap(g_kept.kept[0].data, g_kept.kept[0].pages);
             forget(0);
         }
         return nullptr;
     }
-    const Kept kept = g_kept[best];
+    const Kept kept = g_kept.kept[best];
     forget(best);
     if (kept.pages > pages)
         unmap(kept.data + pages * kHugePage, kept.pages - pages);
@@ -140,17 +145,17 @@ LargeBuffer::PrefaultBeside::~PrefaultBeside()
 
 LargeBuffer::Reuse::Reuse()
 {
-    std::lock_guard lock(g_keptMutex);
-    ++g_reuses;
+    std::lock_guard lock(g_kept.mutex);
+    ++g_kept.reuses;
 }
 
 LargeBuffer::Reuse::~Reuse()
 {
-    std::lock_guard lock(g_keptMutex);
-    if (--g_reuses > 0)
+    std::lock_guard lock(g_kept.mutex);
+    if (--g_kept.reuses > 0)
         return;
-    while (g_keptCount > 0) {
-        unmap(g_kept[0].data, g_kept[0].pages);
+    while (g_kept.count > 0) {
+        unmap(g_kept.kept[0].data, g_kept.kept[0].pages);
         forget(0);
     }
 }
@@ -163,18 +168,18 @@ LargeBuffer::LargeBuffer(uchar* data, size_t pages)
 
 LargeBuffer::~LargeBuffer()
 {
-    std::lock_guard lock(g_keptMutex);
-    if (g_reuses == 0 || m_pages > kKeptPages) {
+    std::lock_guard lock(g_kept.mutex);
+    if (g_kept.reuses == 0 || m_pages > kKeptPages) {
         unmap(m_data, m_pages);
         return;
     }
     const auto now = std::chrono::steady_clock::now();
     dropStale(now);
     // The oldest make room.
-    while (g_keptPages + m_pages > kKeptPages) {
-        unmap(g_kept[0].data, g_kept[0].pages);
+    while (g_kept.pages + m_pages > kKeptPages) {
+        unmap(g_kept.kept[0].data, g_kept.kept[0].pages);
         forget(0);
     }
-    g_kept[g_keptCount++] = { m_data, m_pages, now };
-    g_keptPages += m_pages;
+    g_kept.kept[g_kept.count++] = { m_data, m_pages, now };
+    g_kept.pages += m_pages;
 }

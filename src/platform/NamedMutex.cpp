@@ -1,11 +1,14 @@
 #include "platform/NamedMutex.h"
 
+#include "platform/PrivateFolder.h"
+#include "platform/SystemLog.h"
+
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 NamedMutex::NamedMutex(const QString& name, const QString& folder)
@@ -28,6 +31,13 @@ bool NamedMutex::TryEnter()
     m_openFailed = fd < 0;
     if (fd < 0)
         return false;
+    // A lock file another user made is not this user's lock, whoever holds it.
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid()) {
+        ::close(fd);
+        m_openFailed = true;
+        return false;
+    }
     int rc;
     do
         rc = ::flock(fd, LOCK_EX | LOCK_NB);
@@ -53,7 +63,11 @@ void NamedMutex::Leave()
 QString NamedMutex::RuntimeFolder()
 {
     const QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (dir.isEmpty() || !QFileInfo(dir).isDir())
+    if (dir.isEmpty())
         return {};
+    if (PrivacyOf(dir) != FolderPrivacy::Private) {
+        SystemLog::Log(QStringLiteral("The runtime folder is not the user's own or others may write to it: ") + dir);
+        return {};
+    }
     return dir;
 }

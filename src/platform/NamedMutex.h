@@ -15,7 +15,8 @@ public:
     NamedMutex(const NamedMutex&) = delete;
     NamedMutex& operator=(const NamedMutex&) = delete;
 
-    // Enters without waiting; false when another process holds the lock or the file cannot be opened (OpenFailed).
+    // Enters without waiting; false when another process holds the lock, or the file cannot be opened or is another
+    // user's (OpenFailed).
     bool TryEnter();
     bool OpenFailed() const { return m_openFailed; }
     // Releases the lock when this object holds it; otherwise nothing.
@@ -23,7 +24,8 @@ public:
     bool Held() const { return m_fd >= 0; }
     QString LockPath() const { return m_path; }
 
-    // The folder for per-user locks and sockets: $XDG_RUNTIME_DIR when it is set and is a folder, else empty.
+    // The folder for per-user locks and sockets: $XDG_RUNTIME_DIR when it is set and is a private folder of the
+    // user's own (PrivacyOf), else empty.
     static QString RuntimeFolder();
 
 private:

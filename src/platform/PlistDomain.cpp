@@ -20,8 +20,13 @@ constexpr auto kApplicationID = "com.velbrooksw.Tarnwick";
 // Far beyond any real preference file (200 presets take a few hundred kilobytes); a bigger file is damaged.
 constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
 
-std::mutex g_domainsMutex;
-QHash<QString, std::shared_ptr<PlistDomain>> g_domains;
+// Each preference domain is read once and shared by the whole process, as its file on disk is.
+struct Domains
+{
+    std::mutex mutex;
+    QHash<QString, std::shared_ptr<PlistDomain>> byName;
+};
+Domains g_domains;
 
 } // namespace
 
@@ -43,8 +48,8 @@ QString PlistDomain::Folder()
 
 std::shared_ptr<PlistDomain> PlistDomain::ForName(const QString& name)
 {
-    std::lock_guard lock(g_domainsMutex);
-    std::shared_ptr<PlistDomain>& domain = g_domains[name];
+    std::lock_guard lock(g_domains.mutex);
+    std::shared_ptr<PlistDomain>& domain = g_domains.byName[name];
     if (!domain) {
         const bool own = name == ApplicationID();
         domain.reset(new PlistDomain(own ? Folder() + '/' + name + QStringLiteral(".plist") : QString()));
@@ -54,8 +59,8 @@ std::shared_ptr<PlistDomain> PlistDomain::ForName(const QString& name)
 
 void PlistDomain::ForgetAll()
 {
-    std::lock_guard lock(g_domainsMutex);
-    g_domains.clear();
+    std::lock_guard lock(g_domains.mutex);
+    g_domains.byName.clear();
 }
 
 void PlistDomain::loadLocked()

@@ -6,22 +6,18 @@
 #include <QMetaObject>
 #include <QThread>
 
-#include <mutex>
-
 namespace Presenter {
 
 namespace {
-std::mutex g_mutex;
-Handler g_handler;
+Seam<Handler>& handlerSeam()
+{
+    static Seam<Handler> seam;
+    return seam;
+}
 
 int present(const MessageRequest& request)
 {
-    Handler handler;
-    {
-        std::lock_guard lock(g_mutex);
-        handler = g_handler;
-    }
-    if (handler)
+    if (const Handler handler = handlerSeam().Get())
         return handler(request);
     SystemLog::Log(request.explanation.isEmpty() ? request.message : request.message + " " + request.explanation);
     return 0;
@@ -44,12 +40,9 @@ int ShowMessage(const QString& message, const QString& explanation)
     return Show(MessageRequest { message, explanation, {}, Icon::Note });
 }
 
-Handler SetHandler(Handler handler)
-{
-    std::lock_guard lock(g_mutex);
-    Handler old = std::move(g_handler);
-    g_handler = std::move(handler);
-    return old;
-}
-
 } // namespace Presenter
+
+ScopedPresenter::ScopedPresenter(Presenter::Handler handler)
+    : Scoped(Presenter::handlerSeam(), std::move(handler))
+{
+}

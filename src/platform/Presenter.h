@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Seam.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -27,7 +29,11 @@ using Handler = std::function<int(const MessageRequest&)>;
 int Show(const MessageRequest& request);
 int ShowMessage(const QString& message, const QString& explanation = {});
 
-// Replaces the handler; returns the previous one.
-Handler SetHandler(Handler handler);
-
 } // namespace Presenter
+
+// Puts a handler in for the life of this object: the program's message boxes, or a test's recorder.
+class ScopedPresenter : Seam<Presenter::Handler>::Scoped
+{
+public:
+    explicit ScopedPresenter(Presenter::Handler handler);
+};

@@ -4,10 +4,10 @@
 
 namespace {
 
-ShortDateFormat::Source& source()
+Seam<ShortDateFormat::Source>& sourceSeam()
 {
-    static ShortDateFormat::Source s;
-    return s;
+    static Seam<ShortDateFormat::Source> seam;
+    return seam;
 }
 
 } // namespace
@@ -50,13 +50,12 @@ ShortDateFormat ShortDateFormat::FromPattern(const QString& pattern)
 
 ShortDateFormat ShortDateFormat::System()
 {
-    if (source())
-        return source()();
+    if (const Source source = sourceSeam().Get())
+        return source();
     return FromPattern(QLocale::system().dateFormat(QLocale::ShortFormat));
 }
 
-ShortDateFormat::Source ShortDateFormat::SetSource(Source s)
+ShortDateFormat::ScopedSource::ScopedSource(Source source)
+    : Scoped(sourceSeam(), std::move(source))
 {
-    std::swap(source(), s);
-    return s;
 }

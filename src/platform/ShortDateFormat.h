@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Seam.h"
+
 #include <QString>
 
 #include <functional>
@@ -20,7 +22,11 @@ struct ShortDateFormat
     // The settings as they are now (read afresh each call).
     static ShortDateFormat System();
 
-    // Tests answer for the system; returns the previous source (empty = the system locale).
+    // Tests answer for the system locale for the life of a ScopedSource.
     using Source = std::function<ShortDateFormat()>;
-    static Source SetSource(Source source);
+    class ScopedSource : Seam<Source>::Scoped
+    {
+    public:
+        explicit ScopedSource(Source source);
+    };
 };

@@ -9,10 +9,10 @@
 
 namespace {
 
-URLOpener& opener()
+Seam<URLOpener>& openerSeam()
 {
-    static URLOpener current;
-    return current;
+    static Seam<URLOpener> seam;
+    return seam;
 }
 
 // A page the program ships, such as its release notes: resolved first, so ".." and links cannot lead out.
@@ -60,7 +60,8 @@ bool ShowURL(const QString& url)
         tellRefused(url);
         return false;
     }
-    if (opener() ? opener()(url) : QDesktopServices::openUrl(address))
+    const URLOpener opener = openerSeam().Get();
+    if (opener ? opener(url) : QDesktopServices::openUrl(address))
         return true;
     Presenter::Show({ QStringLiteral("The address could not be opened."),
         QStringLiteral("No web browser or other program could open it. You can copy the address and open it "
@@ -70,9 +71,7 @@ bool ShowURL(const QString& url)
     return false;
 }
 
-URLOpener SetShowURLOpener(URLOpener replacement)
+ScopedURLOpener::ScopedURLOpener(URLOpener opener)
+    : Scoped(openerSeam(), std::move(opener))
 {
-    URLOpener old = std::move(opener());
-    opener() = std::move(replacement);
-    return old;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Seam.h"
+
 #include <QString>
 
 #include <functional>
@@ -14,6 +16,11 @@ using URLOpener = std::function<bool(const QString& url)>;
 // Whether the address was handed to the browser. One that passed the check but could not be opened (no browser) is
 // told to the person, with the address so that it can be copied.
 bool ShowURL(const QString& url);
-// Replaces what the address is handed to once it has passed the check (tests, so no browser is ever launched);
-// returns the previous one. An empty one restores the desktop's.
-URLOpener SetShowURLOpener(URLOpener opener);
+
+// Puts in what the address is handed to once it has passed the check, in place of the desktop's, for the life of
+// this object (tests, so that no browser is ever launched).
+class ScopedURLOpener : Seam<URLOpener>::Scoped
+{
+public:
+    explicit ScopedURLOpener(URLOpener opener);
+};

@@ -2,27 +2,30 @@
 
 namespace Speech {
 
-static Backend& backend()
+namespace {
+
+Seam<Backend>& backendSeam()
 {
-    static Backend b;
-    return b;
+    static Seam<Backend> seam;
+    return seam;
 }
+
+} // namespace
 
 bool Available()
 {
-    return bool(backend());
+    return bool(backendSeam().Get());
 }
 
 void Speak(const QString& text, bool interrupt)
 {
-    if (backend())
-        backend()(text, interrupt);
-}
-
-Backend SetBackend(Backend b)
-{
-    std::swap(backend(), b);
-    return b;
+    if (const Backend backend = backendSeam().Get())
+        backend(text, interrupt);
 }
 
 } // namespace Speech
+
+ScopedSpeech::ScopedSpeech(Speech::Backend backend)
+    : Scoped(Speech::backendSeam(), std::move(backend))
+{
+}

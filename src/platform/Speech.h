@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Seam.h"
+
 #include <QString>
 
 #include <functional>
@@ -14,7 +16,12 @@ bool Available();
 void Speak(const QString& text, bool interrupt);
 
 using Backend = std::function<void(const QString& text, bool interrupt)>;
-// Replaces the backend; returns the previous one. An empty function removes it.
-Backend SetBackend(Backend backend);
 
 } // namespace Speech
+
+// Puts a backend in for the life of this object (an engine, or a test's recorder).
+class ScopedSpeech : Seam<Speech::Backend>::Scoped
+{
+public:
+    explicit ScopedSpeech(Speech::Backend backend);
+};

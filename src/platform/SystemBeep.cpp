@@ -1,31 +1,26 @@
 #include "platform/SystemBeep.h"
 
-#include <mutex>
-
 namespace SystemBeep {
 
 namespace {
-std::mutex g_mutex;
-Handler g_handler;
+
+Seam<Handler>& beepSeam()
+{
+    static Seam<Handler> seam;
+    return seam;
+}
+
 } // namespace
 
 void Beep()
 {
-    Handler handler;
-    {
-        std::lock_guard lock(g_mutex);
-        handler = g_handler;
-    }
-    if (handler)
+    if (const Handler handler = beepSeam().Get())
         handler();
 }
 
-Handler SetHandler(Handler handler)
-{
-    std::lock_guard lock(g_mutex);
-    Handler old = std::move(g_handler);
-    g_handler = std::move(handler);
-    return old;
-}
-
 } // namespace SystemBeep
+
+ScopedBeep::ScopedBeep(SystemBeep::Handler handler)
+    : Scoped(SystemBeep::beepSeam(), std::move(handler))
+{
+}

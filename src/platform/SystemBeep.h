@@ -1,15 +1,22 @@
 #pragma once
 
+#include "platform/Seam.h"
+
 #include <functional>
 
-// The system alert sound. Code below the widget layer beeps through here; the application installs the real beep
-// (QApplication::beep) at start-up and tests install a counter. Without a handler a beep does nothing.
+// The system alert sound. Code below the widget layer beeps through here; the program's wiring puts in the real beep
+// (QApplication::beep) and tests a counter. Without a handler a beep does nothing.
 namespace SystemBeep {
 
 void Beep();
 
-// Replaces the handler; returns the previous one.
 using Handler = std::function<void()>;
-Handler SetHandler(Handler handler);
 
 } // namespace SystemBeep
+
+// Puts a beep in for the life of this object.
+class ScopedBeep : Seam<SystemBeep::Handler>::Scoped
+{
+public:
+    explicit ScopedBeep(SystemBeep::Handler handler);
+};

@@ -9,36 +9,42 @@
 namespace SystemLog {
 
 namespace {
-std::mutex g_mutex;
-Sink g_sink;
-bool g_syslog = false;
+
+Seam<Sink>& sinkSeam()
+{
+    static Seam<Sink> seam;
+    return seam;
+}
+
+void toStderr(const QByteArray& bytes)
+{
+    std::fprintf(stderr, "Tarnwick: %s\n", bytes.constData());
+}
+
 } // namespace
 
 void Log(const QString& message)
 {
-    std::lock_guard lock(g_mutex);
-    if (g_sink) {
-        g_sink(message);
-        return;
-    }
+    // One message at a time, so a sink never runs on two threads at once and lines never interleave.
+    static std::mutex writing;
+    const Sink sink = sinkSeam().Get();
+    std::lock_guard lock(writing);
+    if (sink)
+        sink(message);
+    else
+        toStderr(message.toUtf8());
+}
+
+void ToStderrAndSyslog(const QString& message)
+{
     const QByteArray bytes = message.toUtf8();
-    std::fprintf(stderr, "Tarnwick: %s\n", bytes.constData());
-    if (g_syslog)
-        syslog(LOG_NOTICE, "%s", bytes.constData());
-}
-
-Sink SetSink(Sink sink)
-{
-    std::lock_guard lock(g_mutex);
-    Sink old = std::move(g_sink);
-    g_sink = std::move(sink);
-    return old;
-}
-
-void EnableSyslog(bool on)
-{
-    std::lock_guard lock(g_mutex);
-    g_syslog = on;
+    toStderr(bytes);
+    syslog(LOG_NOTICE, "%s", bytes.constData());
 }
 
 } // namespace SystemLog
+
+ScopedSystemLog::ScopedSystemLog(SystemLog::Sink sink)
+    : Scoped(SystemLog::sinkSeam(), std::move(sink))
+{
+}

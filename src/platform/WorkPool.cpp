@@ -12,23 +12,28 @@
 
 namespace {
 
-std::mutex g_sharedMutex;
-WorkPool* g_shared = nullptr;
+// The one pool of the process, sized to the cores it may use: every parallel step shares its threads.
+struct SharedPool
+{
+    std::mutex mutex;
+    WorkPool* pool = nullptr;
+};
+SharedPool g_shared;
 
 // A child of fork has none of the pool's threads: it makes a pool of its own when it needs one (the parent's is left
 // as it was, never touched again).
 void lockShared()
 {
-    g_sharedMutex.lock();
+    g_shared.mutex.lock();
 }
 void unlockShared()
 {
-    g_sharedMutex.unlock();
+    g_shared.mutex.unlock();
 }
 void forgetShared()
 {
-    g_shared = nullptr;
-    g_sharedMutex.unlock();
+    g_shared.pool = nullptr;
+    g_shared.mutex.unlock();
 }
 
 } // namespace
@@ -37,10 +42,10 @@ WorkPool& WorkPool::Shared()
 {
     static const int registered = pthread_atfork(lockShared, unlockShared, forgetShared);
     (void)registered;
-    std::lock_guard lock(g_sharedMutex);
-    if (!g_shared)
-        g_shared = new WorkPool(UsableCores()); // lives as long as the process, as its threads do
-    return *g_shared;
+    std::lock_guard lock(g_shared.mutex);
+    if (!g_shared.pool)
+        g_shared.pool = new WorkPool(UsableCores()); // lives as long as the process, as its threads do
+    return *g_shared.pool;
 }
 
 int WorkPool::UsableCores()

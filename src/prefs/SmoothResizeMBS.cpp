@@ -4,20 +4,27 @@
 #include <QWidget>
 
 namespace {
-int g_duration = 150;
+
+constexpr int kDurationMs = 150;
+
+Seam<std::optional<int>>& durationSeam()
+{
+    static Seam<std::optional<int>> seam;
+    return seam;
+}
+
 } // namespace
 
-int SmoothResize::SetDuration(int milliseconds)
+ScopedResizeDuration::ScopedResizeDuration(int milliseconds)
+    : Scoped(durationSeam(), milliseconds)
 {
-    const int previous = g_duration;
-    g_duration = milliseconds;
-    return previous;
 }
 
 void SmoothResizeMBS(QWidget* window, int width, int height, std::function<void()> done)
 {
     const QSize target(width, height);
-    if (g_duration <= 0 || window->size() == target) {
+    const int duration = durationSeam().Get().value_or(kDurationMs);
+    if (duration <= 0 || window->size() == target) {
         window->setFixedSize(target);
         if (done)
             done();
@@ -29,7 +36,7 @@ void SmoothResizeMBS(QWidget* window, int width, int height, std::function<void(
         delete running;
     auto* animation = new QVariantAnimation(window);
     animation->setObjectName(QStringLiteral("SmoothResizeMBS"));
-    animation->setDuration(g_duration);
+    animation->setDuration(duration);
     animation->setEasingCurve(QEasingCurve::InOutQuad);
     animation->setStartValue(window->size());
     animation->setEndValue(target);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/Seam.h"
+
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -10,7 +13,9 @@ class QWidget;
 // is then not run.
 void SmoothResizeMBS(QWidget* window, int width, int height, std::function<void()> done = {});
 
-namespace SmoothResize {
-// The animation's length in milliseconds (150 by default); returns the previous one. Tests set 0.
-int SetDuration(int milliseconds);
-} // namespace SmoothResize
+// Puts another length of the animation than its 150 milliseconds in for the life of this object (tests: 0).
+class ScopedResizeDuration : Seam<std::optional<int>>::Scoped
+{
+public:
+    explicit ScopedResizeDuration(int milliseconds);
+};

@@ -24,13 +24,18 @@ namespace App {
 
 namespace {
 
+// The one application object, reached from anywhere as the toolkit's own application object is.
 Object* g_instance = nullptr;
 
 [[noreturn]] void exitNow(int code)
 {
     std::_Exit(code);
 }
-ExitProcess g_exitProcess = exitNow;
+Seam<ExitProcess>& exitSeam()
+{
+    static Seam<ExitProcess> seam;
+    return seam;
+}
 
 QString socketPath()
 {
@@ -75,9 +80,9 @@ Object* Instance()
     return g_instance;
 }
 
-void SetExitProcess(ExitProcess exitProcess)
+ScopedExitProcess::ScopedExitProcess(ExitProcess exitProcess)
+    : Scoped(exitSeam(), exitProcess)
 {
-    g_exitProcess = exitProcess ? exitProcess : exitNow;
 }
 
 QString Object::InstanceFolder()
@@ -109,7 +114,10 @@ bool Object::PrevInstance()
 void Object::Event_Open()
 {
     if (PrevInstance()) {
-        if (m_launchDocuments.isEmpty() || !DocumentHandOver::Send(socketPath(), m_launchDocuments))
+        // Without files the launch is a reopen request, and the running instance shows its main window again; the
+        // launch still says why it goes.
+        const bool handedOver = DocumentHandOver::Send(socketPath(), m_launchDocuments);
+        if (m_launchDocuments.isEmpty() || !handedOver)
             Presenter::ShowMessage(QStringLiteral("The application is already running!"));
         QCoreApplication::exit(0);
         return;
@@ -119,6 +127,11 @@ void Object::Event_Open()
         m_handOver->Open = [this](const QList<FolderItem>& items) {
             for (const FolderItem& item : items)
                 Event_OpenDocument(item);
+        };
+        // Start-up opens the main window at its end, and a quit under way opens nothing.
+        m_handOver->Reopen = [this] {
+            if (Startup::ApplicationStartupHandled && !m_closed)
+                Event_NewDocument();
         };
         m_handOver->Listen();
     }
@@ -245,7 +258,8 @@ bool Object::Event_UnhandledException(std::exception_ptr error)
     SystemLog::Log(QStringLiteral("Unhandled exception: ") + describe(error));
     if (Shell::Hooks().HandleCrash)
         Shell::Hooks().HandleCrash(error);
-    g_exitProcess(1);
+    const ExitProcess exitProcess = exitSeam().Get();
+    (exitProcess ? exitProcess : exitNow)(1);
     return true;
 }
 

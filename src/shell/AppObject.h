@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Seam.h"
+
 #include "platform/Date.h"
 #include "platform/FileType.h"
 #include "platform/FolderItem.h"
@@ -72,9 +74,14 @@ private:
 // The one application object, or nullptr before it exists.
 Object* Instance();
 
-// How the process ends at once after a crash (std::_Exit); tests put in their own.
+// How the process ends at once after a crash (std::_Exit); tests put in their own for the life of a
+// ScopedExitProcess.
 using ExitProcess = void (*)(int code);
-void SetExitProcess(ExitProcess exitProcess);
+class ScopedExitProcess : Seam<ExitProcess>::Scoped
+{
+public:
+    explicit ScopedExitProcess(ExitProcess exitProcess);
+};
 
 } // namespace App
 

@@ -126,8 +126,12 @@ void DocumentHandOver::readFrom(QLocalSocket* socket)
     for (const QByteArray& name : names)
         if (!name.isEmpty())
             items << FolderItem(QFile::decodeName(name));
-    if (Open && !items.isEmpty())
+    if (names.isEmpty()) {
+        if (Reopen)
+            Reopen();
+    } else if (Open && !items.isEmpty()) {
         Open(items);
+    }
 }
 
 bool DocumentHandOver::Send(const QString& socketPath, const QStringList& paths, int timeoutMs)
@@ -142,6 +146,9 @@ bool DocumentHandOver::Send(const QString& socketPath, const QStringList& paths,
             return false;
         QThread::msleep(50); // the running instance has the lock but is not listening yet
     }
+    // The user's files are named to no other user's process, whatever socket it may have put at the name.
+    if (!peerIsThisUser(&socket))
+        return false;
     socket.write(encodeMessage(paths));
     if (!socket.waitForBytesWritten(int(qMax<qint64>(deadline.remainingTime(), 0))))
         return false;

@@ -13,7 +13,8 @@ class QLocalServer;
 class QLocalSocket;
 
 // Files given to a second launch reach the running instance over a local socket beside the single-instance lock.
-// Only this user's processes can connect (the socket is user-only and each peer's uid is checked). A message is a
+// Only this user's processes can connect (the socket is user-only and each peer's uid is checked), and a launch
+// hands its files only to a server of this user's. A message is a
 // 32-bit length and a list of file paths as bytes, so names that are not UTF-8 arrive unchanged; the server
 // answers one byte once it has taken the files.
 class DocumentHandOver : public QObject
@@ -27,9 +28,12 @@ public:
     bool Listen();
     // Raised on the main thread with the files of one message, in the order they were given.
     std::function<void(const QList<FolderItem>&)> Open;
+    // Raised on the main thread for a message that names no files: a launch without files, the desktop's way of
+    // asking a running program to show itself again.
+    std::function<void()> Reopen;
 
-    // The second launch's side: sends the paths (relative ones made absolute against this process's working folder)
-    // and waits for the answer. The running instance may still be starting,
+    // The second launch's side: sends the paths (relative ones made absolute against this process's working folder;
+    // none for a reopen request) and waits for the answer. The running instance may still be starting,
     // so a refused connection is tried again until `timeoutMs` has passed.
     static bool Send(const QString& socketPath, const QStringList& paths, int timeoutMs = 5000);
 

@@ -22,7 +22,7 @@ int ProgramMain(int argc, char** argv)
     // Start-up's own modal windows must not end the program when they close; the application object turns this on
     // once start-up has finished.
     ShellApplication::setQuitOnLastWindowClosed(false);
-    SystemLog::EnableSyslog(true);
+    const ScopedSystemLog log(&SystemLog::ToStderrAndSyslog);
     // The preset store loads and saves with the preference store.
     LocalPreferences::InstallPreferenceHooks();
     App::Object app;

@@ -75,15 +75,23 @@ void installShellHooks()
 // Seams whose empty value already is the desktop's own part (modal sessions, pop-up menus, the colour picker, the
 // URL openers, the clock, the system log) are left as they are. Speech keeps no backend: this desktop has no speech
 // engine, so its items stay disabled.
-void InstallProgramSeams()
+ProgramSeams::ProgramSeams()
+    : m_panels(&FileDialogBackend::Run)
+    , m_presenter(&PlainMessageBox)
+    , m_beep(&QApplication::beep)
+    , m_keyboardAccess(&CoreApplication::ButtonsAcceptFocus)
+    , m_icons(&FolderItemExtension::IconVBK)
+    , m_updateWindow(&wndUpdateAvailable::ShowFor)
+    , m_noticeWindows({ [](const WebNotices::Notice& notice) { (new wndWebNotice(notice))->Show(true); },
+          [](qint64 uuid) { return wndWebNotice::FindOpen(uuid) != nullptr; } })
+    , m_previousShellHooks(Shell::Hooks())
+    , m_previousOnlineHooks(OnlineServices::CurrentHooks())
 {
-    FilePanel::SetBackend(&FileDialogBackend::Run);
-    Presenter::SetHandler(&PlainMessageBox);
-    SystemBeep::SetHandler(&QApplication::beep);
-    KeyboardAccess::SetSource(&CoreApplication::ButtonsAcceptFocus);
-    ExtensionGraphics::SetIconSource(&FolderItemExtension::IconVBK);
-    VelbrookUpdates::SetUpdateWindowOpener(&wndUpdateAvailable::ShowFor);
-    WebNotices::SetNoticeWindows({ [](const WebNotices::Notice& notice) { (new wndWebNotice(notice))->Show(true); },
-        [](qint64 uuid) { return wndWebNotice::FindOpen(uuid) != nullptr; } });
     installShellHooks();
+}
+
+ProgramSeams::~ProgramSeams()
+{
+    OnlineServices::CurrentHooks() = m_previousOnlineHooks;
+    Shell::Hooks() = m_previousShellHooks;
 }

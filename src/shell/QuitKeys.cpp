@@ -17,6 +17,7 @@ namespace QuitKeys {
 
 namespace {
 
+// The application's Quit command, bound once for it, as the key filters on its one X connection are.
 std::function<void()> g_quit;
 
 void quitSoon()

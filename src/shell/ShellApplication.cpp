@@ -1,6 +1,5 @@
 #include "shell/ShellApplication.h"
 
-#include "foundation/ThreadVBK.h"
 #include "platform/SystemLog.h"
 #include "shell/AppObject.h"
 
@@ -11,8 +10,6 @@
 #include <exception>
 
 namespace {
-
-std::terminate_handler g_previousTerminate = nullptr;
 
 [[noreturn]] void onTerminate()
 {
@@ -31,15 +28,13 @@ std::terminate_handler g_previousTerminate = nullptr;
 
 ShellApplication::ShellApplication(int& argc, char** argv)
     : QApplication(argc, argv)
+    , m_previousTerminate(std::set_terminate(onTerminate))
 {
-    g_previousTerminate = std::set_terminate(onTerminate);
-    ThreadVBK::SetUnhandledExceptionHandler(&ShellApplication::Crash);
 }
 
 ShellApplication::~ShellApplication()
 {
-    ThreadVBK::SetUnhandledExceptionHandler({});
-    std::set_terminate(g_previousTerminate);
+    std::set_terminate(m_previousTerminate);
 }
 
 bool ShellApplication::notify(QObject* receiver, QEvent* event)

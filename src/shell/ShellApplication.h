@@ -1,6 +1,10 @@
 #pragma once
 
+#include "foundation/ThreadVBK.h"
+
 #include <QApplication>
+
+#include <exception>
 
 // The program's QApplication: an exception that leaves an event handler, one that leaves a worker's run body and
 // one that reaches std::terminate all end in the application object's unhandled-exception path (report, exit 1).
@@ -15,4 +19,8 @@ public:
 
     // Hands an exception to the application object (or, without one, logs it and exits with code 1).
     static void Crash(std::exception_ptr error);
+
+private:
+    std::terminate_handler m_previousTerminate;
+    ScopedUnhandledExceptionHandler m_crashPath { &ShellApplication::Crash };
 };

@@ -34,19 +34,11 @@ namespace {
 
 const QString kName = QStringLiteral("Tarnwick 2");
 
-Environment machineEnvironment()
+Seam<const Environment*>& environmentSeam()
 {
-    Environment env;
-    env.FreeSpace = [] {
-        const QStorageInfo root = QStorageInfo::root();
-        return BootVolume { root.isValid() ? root.bytesAvailable() : -1, root.displayName() };
-    };
-    env.ExecutableFile = [] { return FolderItem(QCoreApplication::applicationFilePath()); };
-    env.BuildDate = [] { return App::Object::BuildDate(); };
-    return env;
+    static Seam<const Environment*> seam;
+    return seam;
 }
-
-Environment g_environment = machineEnvironment();
 
 void show(const QString& message)
 {
@@ -197,7 +189,8 @@ bool StandardInitialize()
     if (GlobalMethods::DebuggingEnabledVBK())
         SystemLog::Log(QStringLiteral("Debugging Enabled: ") + GlobalMethods::GetBundleName());
 
-    const BootVolume volume = g_environment.FreeSpace();
+    const Environment environment = CurrentEnvironment();
+    const BootVolume volume = environment.FreeSpace();
     if (volume.FreeBytes < 0) {
         // An unreadable value is no reason to refuse the launch.
         SystemLog::Log(QStringLiteral("The free space of the boot volume could not be read."));
@@ -212,7 +205,7 @@ bool StandardInitialize()
     if (!options.HasOnlineHelp)
         call(hooks.HideOnlineHelpItems);
 
-    const FolderItem executable = g_environment.ExecutableFile();
+    const FolderItem executable = environment.ExecutableFile();
     if (!executable || !executable.Exists()) {
         SystemLog::Log(QStringLiteral("This application was unable to find the executable file from where it was "
                                       "launched."));
@@ -220,7 +213,7 @@ bool StandardInitialize()
         return false;
     }
 
-    if (!g_environment.BuildDate()) {
+    if (!environment.BuildDate()) {
         SystemLog::Log(QStringLiteral("Unable to determine build date for this application."));
         show(BuildDateMessage());
         return false;
@@ -265,14 +258,27 @@ void Finalize()
         app->EventLoadedPrefs();
 }
 
-Environment& CurrentEnvironment()
+Environment MachineEnvironment()
 {
-    return g_environment;
+    Environment env;
+    env.FreeSpace = [] {
+        const QStorageInfo root = QStorageInfo::root();
+        return BootVolume { root.isValid() ? root.bytesAvailable() : -1, root.displayName() };
+    };
+    env.ExecutableFile = [] { return FolderItem(QCoreApplication::applicationFilePath()); };
+    env.BuildDate = [] { return App::Object::BuildDate(); };
+    return env;
 }
 
-void ResetEnvironment()
+Environment CurrentEnvironment()
 {
-    g_environment = machineEnvironment();
+    const Environment* values = environmentSeam().Get();
+    return values ? *values : MachineEnvironment();
+}
+
+ScopedEnvironment::ScopedEnvironment()
+    : m_scope(environmentSeam(), &m_values)
+{
 }
 
 void ResetForTests()

@@ -3,6 +3,7 @@
 #include "platform/Date.h"
 #include "platform/FolderItem.h"
 #include "platform/PlistDomain.h"
+#include "platform/Seam.h"
 #include "shell/StartupOptionsVBK.h"
 
 #include <QList>
@@ -42,9 +43,23 @@ struct Environment
     std::function<FolderItem()> ExecutableFile;
     std::function<std::optional<Date>()> BuildDate;
 };
-// The machine's own values unless a test replaced them; ResetEnvironment restores them.
-Environment& CurrentEnvironment();
-void ResetEnvironment();
+// The machine's own values.
+Environment MachineEnvironment();
+// What the launch checks read: the machine's values unless a test put in its own.
+Environment CurrentEnvironment();
+
+// Puts values of a test's own in place of the machine's for the life of this object. They start as the machine's;
+// the test may change them meanwhile (main thread only, as start-up runs there).
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment();
+    Environment& Values() { return m_values; }
+
+private:
+    Environment m_values = MachineEnvironment();
+    Seam<const Environment*>::Scoped m_scope;
+};
 
 // Forgets the module state (tests only).
 void ResetForTests();

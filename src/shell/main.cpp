@@ -3,6 +3,6 @@
 
 int main(int argc, char** argv)
 {
-    InstallProgramSeams();
+    const ProgramSeams seams;
     return ProgramMain(argc, argv);
 }

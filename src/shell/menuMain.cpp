@@ -27,14 +27,32 @@ WindowVBK* frontWindow()
     return nullptr;
 }
 
+// The model of the innermost ScopedMenus, if any: the menus are the application's, reached from everywhere by name.
+menuMain* g_scopedMenus = nullptr;
+
 } // namespace
 
 menuMain& menuMain::Instance()
 {
+    if (g_scopedMenus)
+        return *g_scopedMenus;
     // Lives as long as the process: its menus are top-level widgets, which must not outlive the application
     // object, and the application tears those down itself.
     static menuMain* instance = new menuMain;
     return *instance;
+}
+
+ScopedMenus::ScopedMenus()
+    : m_replaced(g_scopedMenus)
+    , m_model(new menuMain)
+{
+    g_scopedMenus = m_model.get();
+}
+
+ScopedMenus::~ScopedMenus()
+{
+    g_scopedMenus = m_replaced;
+    m_model.reset();
 }
 
 menuMain::menuMain()
@@ -45,13 +63,13 @@ menuMain::menuMain()
     Untitled3();
     Untitled4();
     Untitled5();
-    WindowMenuItems::SetLookup([this](const QString& name) { return Item(name); });
+    m_replacedLookup = WindowMenuItems::SetLookup([this](const QString& name) { return Item(name); });
     qApp->installEventFilter(this);
 }
 
 menuMain::~menuMain()
 {
-    WindowMenuItems::SetLookup({});
+    WindowMenuItems::SetLookup(std::move(m_replacedLookup));
     qDeleteAll(m_menus);
 }
 

@@ -27,7 +27,7 @@ public:
     // How an item is placed by the menu system; on this desktop each stays in the menu that holds it.
     enum Kind { MenuItem, QuitMenuItem, PrefsMenuItem, AppleMenuItem };
 
-    // The shared instance, built on the first call.
+    // The application's model, built on the first call; while a ScopedMenus lives, the model it holds.
     static menuMain& Instance();
     ~menuMain() override;
 
@@ -74,6 +74,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class ScopedMenus;
     menuMain();
     void Untitled0();
     void Untitled1();
@@ -92,4 +93,20 @@ private:
     QMap<QString, Kind> m_kinds;
     QMap<int, QPointer<QAction>> m_windowArray;
     QMap<QString, Handler> m_handlers;
+    std::function<QAction*(const QString&)> m_replacedLookup;
+};
+
+// A menu model of its own in place of the application's for the life of this object, so that what a test changes
+// in the menus (items hidden, items taken out, handlers bound) ends with it. Main thread only.
+class ScopedMenus
+{
+public:
+    ScopedMenus();
+    ~ScopedMenus();
+    ScopedMenus(const ScopedMenus&) = delete;
+    ScopedMenus& operator=(const ScopedMenus&) = delete;
+
+private:
+    menuMain* m_replaced;
+    std::unique_ptr<menuMain> m_model;
 };

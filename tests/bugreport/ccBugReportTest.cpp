@@ -22,11 +22,11 @@ protected:
     void SetUp() override
     {
         ShellFixture::SetUp();
-        WebSite::SetAddressForTests(Server.Address());
+        m_site.emplace(Server.Address());
     }
     void TearDown() override
     {
-        WebSite::SetAddressForTests({});
+        m_site.reset();
         ShellFixture::TearDown();
     }
 
@@ -38,6 +38,7 @@ protected:
     }
 
     LocalHttpServer Server;
+    std::optional<ScopedWebSite> m_site;
 };
 
 TEST_F(ccBugReportTest, SendsWhatTheFormShowsOnlyWhenAsked)
@@ -103,7 +104,7 @@ TEST_F(ccBugReportTest, RefusedOrFailedSendKeepsTheForm)
 
     // Plain http to any other machine is never used.
     Messages.clear();
-    WebSite::SetAddressForTests(QStringLiteral("http://tarnwick.example"));
+    const ScopedWebSite site(QStringLiteral("http://tarnwick.example"));
     wndBugReport window;
     window.ctnReport->btnSend->click();
     EXPECT_EQ(Messages,
@@ -143,7 +144,7 @@ TEST_F(ccBugReportTest, EachFailedSendIsToldInItsOwnWords)
     for (const auto& c : cases) {
         LocalHttpServer server;
         c.arrange(server);
-        WebSite::SetAddressForTests(
+        const ScopedWebSite site(
             c.address.contains(QLatin1String("%1")) ? c.address.arg(QUrl(server.Address()).port()) : c.address);
         Messages.clear();
         wndBugReport window;

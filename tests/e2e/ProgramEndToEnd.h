@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -126,6 +127,8 @@ protected:
             env.insert(QString::fromLatin1(variable), m_account.file(QString::fromLatin1(sub)));
         if (!ProgramSearchPath.isEmpty())
             env.insert(QStringLiteral("PATH"), ProgramSearchPath);
+        for (auto variable = ProgramEnvironment.cbegin(); variable != ProgramEnvironment.cend(); ++variable)
+            env.insert(variable.key(), variable.value());
         m_program.setProcessEnvironment(env);
         m_program.setWorkingDirectory(m_account.file(QStringLiteral("home")));
         if (ProgramErrorFile.isEmpty()) {
@@ -327,6 +330,8 @@ protected:
     static inline Desktop* s_desktop = nullptr;
     // The program's QT_SCALE_FACTOR when not empty: a screen of double density.
     QString ProgramScaleFactor;
+    // Variables of the program's environment in place of the account's (XDG_RUNTIME_DIR ...).
+    QMap<QString, QString> ProgramEnvironment;
 };
 
 } // namespace E2E

@@ -46,3 +46,33 @@ TEST_F(ProgramEndToEnd, RelativeNamesGivenToASecondLaunchMeanItsOwnFolder)
     EXPECT_EQ(QImage(out + QStringLiteral("/only-here.png")).size(), onlyHereSize);
     Quit(main);
 }
+
+// The main window closed while Preferences stays open, so the program runs on without one: a second launch that
+// names no files brings the main window back, as the desktop's reopen request does, and says the program is running.
+TEST_F(ProgramEndToEnd, ASecondLaunchWithoutFilesShowsTheMainWindowAgain)
+{
+    const QString main = StartFirstTime({});
+    ASSERT_FALSE(main.isEmpty());
+    desk().Activate(main);
+    desk().Key(QStringLiteral("ctrl+comma"));
+    ASSERT_FALSE(desk().WaitWindow(kPreferences).isEmpty()) << "Preferences... opens no window";
+    desk().Close(main);
+    ASSERT_TRUE(desk().WaitNoWindow(kMain)) << "the main window does not close";
+    ASSERT_EQ(m_program.state(), QProcess::Running) << "the program quit with Preferences open";
+
+    QProcess second;
+    second.setProcessEnvironment(m_program.processEnvironment());
+    second.setProcessChannelMode(QProcess::ForwardedChannels);
+    second.start(QStringLiteral(TARNWICK_PROGRAM), {});
+    ASSERT_TRUE(second.waitForStarted());
+    EXPECT_FALSE(desk().WaitWindow(kMain).isEmpty()) << "the main window does not come back";
+    // The second launch's own message, which waits for its OK.
+    const QString told = desk().WaitWindow(QStringLiteral("^Tarnwick 2$"));
+    EXPECT_FALSE(told.isEmpty()) << "the second launch says nothing";
+    if (!told.isEmpty()) {
+        desk().Activate(told);
+        desk().Key(QStringLiteral("Return"));
+    }
+    ASSERT_TRUE(second.waitForFinished(120000)) << "the second launch does not end";
+    EXPECT_EQ(second.exitCode(), 0);
+}

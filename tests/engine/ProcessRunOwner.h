@@ -48,10 +48,9 @@ public:
     double stepSeconds = 10.0;
 
     ProcessRunOwner()
+        : m_clock([this] { return m_now.load(); })
     {
-        Clock::SetMicrosecondSource([this] { return m_now.load(); });
     }
-    ~ProcessRunOwner() { Clock::SetMicrosecondSource({}); }
 
     // Starts the worker and polls it until it has ended; false when it did not end in time.
     bool Run(const std::shared_ptr<ThreadProcessImage>& worker)
@@ -126,4 +125,5 @@ private:
     }
 
     std::atomic<double> m_now { 1000e6 };
+    ScopedClock m_clock;
 };

@@ -488,19 +488,17 @@ TEST(ThreadProcessImage, AFailedMoveLeavesNoTemporaryFileBehind)
         TestSupport::TempDir dest;
         // Every rename fails; the files it was asked to move are the run's temporary files.
         QStringList moved;
-        const FolderItemFaults::Hook previous
-            = FolderItemFaults::SetHook([&moved](FolderItemFaults::Step step, const QString& path) {
-                  if (step != FolderItemFaults::Step::Rename)
-                      return 0;
-                  moved.append(path);
-                  return EIO;
-              });
+        const ScopedFolderItemFaults faults([&moved](FolderItemFaults::Step step, const QString& path) {
+            if (step != FolderItemFaults::Step::Rename)
+                return 0;
+            moved.append(path);
+            return EIO;
+        });
         TWSettings settings;
         settings.NewFormatKind = c.kind;
         ProcessRunOwner owner;
         auto worker = ProcessRunOwner::Batch(settings, { FolderItem(src.file("p.png")) }, dest.path());
         const bool ended = owner.Run(worker);
-        FolderItemFaults::SetHook(previous);
         ASSERT_TRUE(ended);
         EXPECT_EQ(worker->ErrorMessages, QStringList { c.sentence }) << qPrintable(worker->ErrorMessages.join(u'\n'));
         EXPECT_TRUE(filesIn(dest.path()).isEmpty());
@@ -614,7 +612,7 @@ TEST(ThreadProcessImage, AKillDuringAStepStillEndsTheRun)
     TestSupport::TempDir src;
     TestSupport::TempDir dest;
     int unhandled = 0;
-    const auto previous = ThreadVBK::SetUnhandledExceptionHandler([&](std::exception_ptr) { ++unhandled; });
+    const ScopedUnhandledExceptionHandler exceptionPath([&](std::exception_ptr) { ++unhandled; });
     ProcessRunOwner owner;
     auto worker = ProcessRunOwner::Batch<FailingStepThread>(
         TWSettings(), { jpegAt(src, "a.jpg"), jpegAt(src, "b.jpg") }, dest.path());
@@ -623,7 +621,6 @@ TEST(ThreadProcessImage, AKillDuringAStepStillEndsTheRun)
     const bool ended = owner.Run(worker);
     ThreadVBK::JoinAll();
     QCoreApplication::processEvents();
-    ThreadVBK::SetUnhandledExceptionHandler(previous);
     ASSERT_TRUE(ended);
     EXPECT_TRUE(worker->ErrorMessages.isEmpty()) << qPrintable(worker->ErrorMessages.join('\n'));
     EXPECT_TRUE(filesIn(dest.path()).isEmpty());
@@ -644,20 +641,18 @@ TEST(ThreadProcessImage, OutputsAreWrittenBesideTheirDestination)
     for (const qint32 kind : { 1, 2, 3, 4, 7 }) {
         for (const bool taken : { false, true }) {
             QStringList moved;
-            const FolderItemFaults::Hook previous
-                = FolderItemFaults::SetHook([&moved](FolderItemFaults::Step step, const QString& path) {
-                      // A file with no name is moved through its descriptor: what it stands for is its file.
-                      if (step == FolderItemFaults::Step::Rename)
-                          moved.append(DescriptorPath::Is(path) ? QFile::symLinkTarget(path) : path);
-                      return 0;
-                  });
+            const ScopedFolderItemFaults faults([&moved](FolderItemFaults::Step step, const QString& path) {
+                // A file with no name is moved through its descriptor: what it stands for is its file.
+                if (step == FolderItemFaults::Step::Rename)
+                    moved.append(DescriptorPath::Is(path) ? QFile::symLinkTarget(path) : path);
+                return 0;
+            });
             TWSettings settings;
             settings.NewFormatKind = kind;
             ProcessRunOwner owner;
             owner.answers = { ProcessRunOwner::Answer { 1, false } }; // Replace
             auto worker = ProcessRunOwner::Batch(settings, { FolderItem(src.file("p.png")) }, dest.path());
             const bool ended = owner.Run(worker);
-            FolderItemFaults::SetHook(previous);
             ASSERT_TRUE(ended);
             EXPECT_TRUE(worker->ErrorMessages.isEmpty()) << kind << qPrintable(worker->ErrorMessages.join('\n'));
             EXPECT_EQ(owner.questions.size(), taken ? 1 : 0) << kind;

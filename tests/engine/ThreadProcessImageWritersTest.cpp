@@ -674,19 +674,15 @@ const MoveCase kMoveCases[] = {
 };
 
 // Every rename fails with an I/O error while this lives.
-class FailedRenames
+class FailedRenames : public ScopedFolderItemFaults
 {
 public:
     FailedRenames()
-        : m_previous(FolderItemFaults::SetHook([](FolderItemFaults::Step step, const QString&) {
+        : ScopedFolderItemFaults([](FolderItemFaults::Step step, const QString&) {
             return step == FolderItemFaults::Step::Rename ? EIO : 0;
-        }))
+        })
     {
     }
-    ~FailedRenames() { FolderItemFaults::SetHook(m_previous); }
-
-private:
-    FolderItemFaults::Hook m_previous;
 };
 
 } // namespace

@@ -88,19 +88,18 @@ TEST(FolderItemExtension, SupportFilesAreSearchedInTheBundleThenBesideIt)
     QDir(dir.path()).mkpath("Internals/Resources");
     touch(dir.file("app/Resources/a.txt"));
     touch(dir.file("Internals/Resources/b.txt"));
-    AppBundle::OverrideBundleFolder(FolderItem(dir.file("app")));
-
-    EXPECT_EQ(GetLocalSupportFileVBK(false, { "a.txt" }).NativePath(), dir.file("app/Resources/a.txt"));
-    EXPECT_EQ(GetLocalSupportFileVBK(false, { "b.txt" }).NativePath(), dir.file("Internals/Resources/b.txt"));
-    // Missing everywhere: the reference inside the last existing candidate, the bundle's parent.
-    const FolderItem missing = GetLocalSupportFileVBK(false, { "c.txt" });
-    EXPECT_EQ(missing.NativePath(), dir.file("c.txt"));
-    EXPECT_FALSE(missing.Exists());
-    EXPECT_EQ(GetLocalSupportFileVBK(false).NativePath(), dir.file("app/Resources"));
-    EXPECT_TRUE(GetFramework("Sparkle.framework").NativePath().endsWith("/Sparkle.framework"));
-    EXPECT_FALSE(GetFramework("Sparkle.framework").Exists());
-
-    AppBundle::OverrideBundleFolder(FolderItem());
+    {
+        const ScopedBundleFolder bundle(FolderItem(dir.file("app")));
+        EXPECT_EQ(GetLocalSupportFileVBK(false, { "a.txt" }).NativePath(), dir.file("app/Resources/a.txt"));
+        EXPECT_EQ(GetLocalSupportFileVBK(false, { "b.txt" }).NativePath(), dir.file("Internals/Resources/b.txt"));
+        // Missing everywhere: the reference inside the last existing candidate, the bundle's parent.
+        const FolderItem missing = GetLocalSupportFileVBK(false, { "c.txt" });
+        EXPECT_EQ(missing.NativePath(), dir.file("c.txt"));
+        EXPECT_FALSE(missing.Exists());
+        EXPECT_EQ(GetLocalSupportFileVBK(false).NativePath(), dir.file("app/Resources"));
+        EXPECT_TRUE(GetFramework("Sparkle.framework").NativePath().endsWith("/Sparkle.framework"));
+        EXPECT_FALSE(GetFramework("Sparkle.framework").Exists());
+    }
     // The build lays out the program's own Resources/ beside the executables.
     EXPECT_TRUE(GetLocalSupportFileVBK(false, { "ResourceInventory.txt" }).Exists());
     EXPECT_TRUE(GetLocalSupportFileVBK(false, { "HTML", "releasenotes.html" }).Exists());
@@ -140,8 +139,7 @@ TEST(FolderItemExtension, HomeFolderAbbreviationAndExpansion)
     EXPECT_TRUE(PathToFolderItemVBK("relative/x").IsNil());
 
     QStringList logged;
-    auto previous = SystemLog::SetSink([&](const QString& line) { logged << line; });
+    const ScopedSystemLog logSink([&](const QString& line) { logged << line; });
     EXPECT_EQ(UnixPathVBK(FolderItem(), false), "");
-    SystemLog::SetSink(previous);
     EXPECT_EQ(logged, QStringList { "Failed to get UNIX path for file: " });
 }

@@ -15,20 +15,14 @@ namespace {
 class FakePanels
 {
 public:
-    FakePanels()
-    {
-        m_old = FilePanel::SetBackend([this](const Request& r) {
-            requests.append(r);
-            return answer;
-        });
-    }
-    ~FakePanels() { FilePanel::SetBackend(m_old); }
-
     QList<Request> requests;
     FilePanel::Result answer;
 
 private:
-    FilePanel::Backend m_old;
+    ScopedFilePanel m_panels { [this](const Request& r) {
+        requests.append(r);
+        return answer;
+    } };
 };
 
 } // namespace
@@ -136,9 +130,8 @@ TEST(Panels, OpenPanelResults)
     EXPECT_TRUE(GetOpenMasterDialogVBK(FolderDialogOptionsVBK()).isEmpty()) << "confirmed with nothing chosen";
     EXPECT_TRUE(GetOpenFileSW("t", "", {}).IsNil());
 
-    FilePanel::Backend none = FilePanel::SetBackend({});
+    const ScopedFilePanel none({});
     EXPECT_TRUE(GetOpenMasterDialogVBK(FolderDialogOptionsVBK()).isEmpty()) << "no panel to show is a cancel";
-    FilePanel::SetBackend(none);
 }
 
 TEST(Panels, ConvenienceChoosersConfigureTheOpenPanel)

@@ -170,17 +170,17 @@ protected:
         qputenv("TARNWICK_PREFS_DIR", m_prefs.path().toUtf8());
         CorePreferences::ResetForTests();
         CorePreferences::Load();
-        m_oldSink = SystemLog::SetSink([this](const QString& line) { m_log << line; });
+        m_logSink.emplace([this](const QString& line) { m_log << line; });
     }
     void TearDown() override
     {
-        SystemLog::SetSink(m_oldSink);
+        m_logSink.reset();
         CorePreferences::ResetForTests();
     }
 
     TestSupport::TempDir m_prefs;
     QStringList m_log;
-    SystemLog::Sink m_oldSink;
+    std::optional<ScopedSystemLog> m_logSink;
 };
 
 TEST_F(SmartFolderItemVBKPrefs, TriesSaveInfoOnlyWhenAskedToResolveExtensively)

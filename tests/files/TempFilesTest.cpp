@@ -54,10 +54,10 @@ TEST(TempFiles, ADrawThatIsAlwaysTakenEndsAfterBoundedTries)
 {
     TestSupport::TempDir system;
     ScopedTmpDir tmp(system.path());
-    SetTempNameRandom([](int, int) { return 0; });
-    const FolderItem first = GetTempFolderItemVBK(true, "");
-    const FolderItem second = GetTempFolderItemVBK(false, "");
-    SetTempNameRandom({});
+    const auto [first, second] = [] {
+        const ScopedTempNameRandom alwaysTheSame([](int, int) { return 0; });
+        return std::pair { GetTempFolderItemVBK(true, ""), GetTempFolderItemVBK(false, "") };
+    }();
     ASSERT_FALSE(first.IsNil());
     EXPECT_EQ(first.Name(), "VBKTemp-" + QString(20, 'a'));
     EXPECT_TRUE(second.IsNil());

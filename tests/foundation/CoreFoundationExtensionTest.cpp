@@ -120,7 +120,7 @@ TEST(CoreFoundationExtension, TextOfAKindWithoutOneShowsOnlyWhenAsked)
 {
     int shown = 0;
     QString message;
-    const auto old = Presenter::SetHandler([&](const Presenter::MessageRequest& r) {
+    const ScopedPresenter presenter([&](const Presenter::MessageRequest& r) {
         ++shown;
         message = r.message + r.explanation;
         return 0;
@@ -133,5 +133,4 @@ TEST(CoreFoundationExtension, TextOfAKindWithoutOneShowsOnlyWhenAsked)
     EXPECT_TRUE(message.startsWith("CFObjectMBS.ToStringVBK() was not able to convert an object to a string.\n\n"
                                    "Type: CFDictionary\nType ID: "));
     EXPECT_TRUE(message.contains("XML: <?xml"));
-    Presenter::SetHandler(old);
 }

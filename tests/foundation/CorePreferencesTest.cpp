@@ -30,11 +30,11 @@ protected:
     {
         qputenv("TARNWICK_PREFS_DIR", m_dir.path().toUtf8());
         ResetForTests();
-        m_oldSink = SystemLog::SetSink([this](const QString& line) { m_log << line; });
+        m_logSink.emplace([this](const QString& line) { m_log << line; });
     }
     void TearDown() override
     {
-        SystemLog::SetSink(m_oldSink);
+        m_logSink.reset();
         ResetForTests();
     }
 
@@ -66,7 +66,7 @@ protected:
 
     TestSupport::TempDir m_dir;
     QStringList m_log;
-    SystemLog::Sink m_oldSink;
+    std::optional<ScopedSystemLog> m_logSink;
 };
 
 Dictionary preset(int i)
@@ -279,11 +279,10 @@ TEST_F(CorePreferencesTest, AFailedWriteOfASetterLogsTheFailedSynchronisationOnc
     Synchronize(); // whatever Load changed has been tried: the writer has nothing left to log
     std::mutex mutex;
     QStringList log; // written by the writer thread
-    SystemLog::SetSink([&](const QString& line) {
+    const ScopedSystemLog logSink([&](const QString& line) {
         std::lock_guard lock(mutex);
         log << line;
     });
-    const auto restoreSink = qScopeGuard([&] { SystemLog::SetSink(m_oldSink); });
     const auto logged = [&] {
         std::lock_guard lock(mutex);
         return log;

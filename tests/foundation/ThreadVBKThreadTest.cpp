@@ -88,7 +88,7 @@ TEST(ThreadVBK, ThrottleLetsAnUpdateThroughOnlyWhenStrictlyMoreThanAQuarterSecon
         { 500004, true, true, 500004 },
     };
     std::atomic<double> now { 0 };
-    Clock::SetMicrosecondSource([&] { return now.load(); });
+    const ScopedClock clock([&] { return now.load(); });
     std::vector<double> lastAfter;
     auto worker = std::make_shared<Worker>([&](Worker& self) {
         for (const Step& step : steps) {
@@ -99,7 +99,6 @@ TEST(ThreadVBK, ThrottleLetsAnUpdateThroughOnlyWhenStrictlyMoreThanAQuarterSecon
     });
     worker->Run();
     const int answered = answerUntilEnded(*worker);
-    Clock::SetMicrosecondSource({});
 
     int expected = 0;
     for (size_t i = 0; i < steps.size(); ++i) {
@@ -116,7 +115,7 @@ TEST(ThreadVBK, ThrottleLetsAnUpdateThroughOnlyWhenStrictlyMoreThanAQuarterSecon
 TEST(ThreadVBK, UpdatesTheThrottleDropsArePostedAndShownAtItsPace)
 {
     std::atomic<double> now { 1000e6 };
-    Clock::SetMicrosecondSource([&] { return now.load(); });
+    const ScopedClock clock([&] { return now.load(); });
     std::atomic<bool> waiting { false };
     std::atomic<bool> open { false };
     auto worker = std::make_shared<Worker>([&](Worker& self) {
@@ -135,7 +134,6 @@ TEST(ThreadVBK, UpdatesTheThrottleDropsArePostedAndShownAtItsPace)
         open = true;
         worker->Kill();
         worker->WaitUntilEnded();
-        Clock::SetMicrosecondSource({});
     });
     EXPECT_EQ(worker->PostedStatus(), nullptr);
     worker->Run();
@@ -284,7 +282,7 @@ TEST(ThreadVBK, AnExceptionReachesTheMainThreadsHandler)
 {
     std::thread::id handledOn;
     QString message;
-    auto previous = ThreadVBK::SetUnhandledExceptionHandler([&](std::exception_ptr error) {
+    const ScopedUnhandledExceptionHandler exceptionPath([&](std::exception_ptr error) {
         handledOn = std::this_thread::get_id();
         try {
             std::rethrow_exception(error);
@@ -295,7 +293,6 @@ TEST(ThreadVBK, AnExceptionReachesTheMainThreadsHandler)
     auto worker = std::make_shared<Worker>([](Worker&) { throw std::runtime_error("disk on fire"); });
     worker->Run();
     ASSERT_TRUE(waitFor([&] { return !message.isEmpty(); }));
-    ThreadVBK::SetUnhandledExceptionHandler(previous);
     EXPECT_EQ(message, "disk on fire");
     EXPECT_EQ(handledOn, std::this_thread::get_id());
     EXPECT_EQ(worker->State(), ThreadVBK::NotRunning);

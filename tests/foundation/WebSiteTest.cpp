@@ -29,9 +29,10 @@ TEST(WebSite, TheEnvironmentNamesOnlyAServerOnThisMachine)
         qputenv("TARNWICK_TEST_WEBSITE", c.variable);
         EXPECT_EQ(WebSite::Address().toStdString(), c.address.toStdString()) << c.variable;
     }
-    WebSite::SetAddressForTests(QStringLiteral("http://127.0.0.1:9"));
-    EXPECT_EQ(WebSite::Address(), QStringLiteral("http://127.0.0.1:9")); // a unit test's own goes first
-    WebSite::SetAddressForTests({});
+    {
+        const ScopedWebSite site(QStringLiteral("http://127.0.0.1:9"));
+        EXPECT_EQ(WebSite::Address(), QStringLiteral("http://127.0.0.1:9")); // a unit test's own goes first
+    }
     if (before.isNull())
         qunsetenv("TARNWICK_TEST_WEBSITE");
     else

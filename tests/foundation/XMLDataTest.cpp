@@ -17,16 +17,11 @@ struct Capture
 {
     QStringList log;
     QList<Presenter::MessageRequest> shown;
-    SystemLog::Sink oldSink = SystemLog::SetSink([this](const QString& m) { log.append(m); });
-    Presenter::Handler oldHandler = Presenter::SetHandler([this](const Presenter::MessageRequest& r) {
+    const ScopedSystemLog logSink { [this](const QString& m) { log.append(m); } };
+    const ScopedPresenter presenter { [this](const Presenter::MessageRequest& r) {
         shown.append(r);
         return 0;
-    });
-    ~Capture()
-    {
-        SystemLog::SetSink(oldSink);
-        Presenter::SetHandler(oldHandler);
-    }
+    } };
 };
 
 const char* const kDoc = R"(<?xml version="1.0" encoding="UTF-8"?>

@@ -261,10 +261,9 @@ TEST(XMLExtensionDictionary, ReadingIsLenient)
     EXPECT_FALSE(d->HasKey("odd"));
     EXPECT_EQ(d->Value("twin"), QVariant(2));
 
-    SystemLog::Sink old = SystemLog::SetSink([](const QString&) {});
+    const ScopedSystemLog logSink([](const QString&) {});
     EXPECT_FALSE(AsDictionaryFromXMLStringVBK(""));
     EXPECT_FALSE(AsDictionaryFromXMLStringVBK("<root><unclosed></root>"));
-    SystemLog::SetSink(old);
 }
 
 TEST(XMLExtensionDictionary, BadPictureBytesReadAsNil)

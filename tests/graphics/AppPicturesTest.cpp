@@ -17,19 +17,20 @@ class AppPicturesTest : public ::testing::Test
 protected:
     void TearDown() override
     {
-        AppBundle::OverrideBundleFolder(FolderItem());
+        m_bundleFolder.reset();
         AppPictures::ResetCache();
     }
 
     QString usePicturesFolder()
     {
         QDir().mkpath(bundle.file("Resources/Pictures"));
-        AppBundle::OverrideBundleFolder(FolderItem(bundle.path()));
+        m_bundleFolder.emplace(FolderItem(bundle.path()));
         AppPictures::ResetCache();
         return bundle.file("Resources/Pictures");
     }
 
     TestSupport::TempDir bundle;
+    std::optional<ScopedBundleFolder> m_bundleFolder;
 };
 
 QString shippedPicture(const QString& file)
@@ -83,7 +84,7 @@ TEST_F(AppPicturesTest, MissingOrDamagedFileGivesNilAndIsAskedAgain)
 
 TEST_F(AppPicturesTest, NoResourcesFolderGivesNil)
 {
-    AppBundle::OverrideBundleFolder(FolderItem(bundle.path()));
+    m_bundleFolder.emplace(FolderItem(bundle.path()));
     AppPictures::ResetCache();
     EXPECT_FALSE(picAppIcon());
     EXPECT_FALSE(picAppIcon_384x3842x());

@@ -19,14 +19,13 @@ class IconRetina : public testing::Test
 protected:
     void SetUp() override
     {
-        SetIconSource([](const FolderItem&, int size, bool, int) {
-            return size == 16 ? PictureFixtures::Solid(16, 16, qRgb(1, 1, 1)) : nullptr;
-        });
         QFile f(dir.file("a.txt"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    void TearDown() override { SetIconSource({}); }
 
+    ScopedIconSource icons { [](const FolderItem&, int size, bool, int) {
+        return size == 16 ? PictureFixtures::Solid(16, 16, qRgb(1, 1, 1)) : nullptr;
+    } };
     TestSupport::TempDir dir;
     PictureVBKRef fallback = std::make_shared<PictureVBK>(PictureFixtures::Solid(16, 16, qRgb(9, 9, 9)), nullptr);
 };

@@ -217,7 +217,7 @@ TEST_F(PresetStore, NewIdentityIsUpperCaseHexAndNotAlreadyTaken)
 TEST_F(PresetStore, DeleteRemovesOneKnownPresetAndBeepsForAnUnknownOne)
 {
     int beeps = 0;
-    const SystemBeep::Handler previous = SystemBeep::SetHandler([&] { ++beeps; });
+    const ScopedBeep beeper([&] { ++beeps; });
     store({ { "one", "AAAA" }, { "two", "BBBB" }, { "three", "CCCC" } });
     restartProgram();
 
@@ -228,5 +228,4 @@ TEST_F(PresetStore, DeleteRemovesOneKnownPresetAndBeepsForAnUnknownOne)
     CoreEngine::DeletePresetForUID(QStringLiteral("bbbb"));
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(loadedNames(), QStringList({ "one", "three" }));
-    SystemBeep::SetHandler(previous);
 }

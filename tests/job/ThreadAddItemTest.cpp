@@ -231,12 +231,11 @@ TEST(ThreadAddItem, SkipsUnreadableFoldersAndGoesOn)
     png(dir.file("locked/x.png"));
     png(dir.file("open/y.png"));
     const QString locked = dir.file("locked");
-    FolderItemFaults::SetHook([locked](FolderItemFaults::Step step, const QString& path) {
+    const ScopedFolderItemFaults faults([locked](FolderItemFaults::Step step, const QString& path) {
         return step == FolderItemFaults::Step::Read && path == locked ? EACCES : 0;
     });
     const Walked inside = walk(dir.path(), dir.path());
     const Walked dropped = walk(locked, dir.path());
-    FolderItemFaults::SetHook({});
     EXPECT_EQ(inside.names, Names({ "ok.png", "open/y.png" }));
     EXPECT_TRUE(dropped.names.empty());
     EXPECT_EQ(dropped.handOvers, 1);
@@ -459,14 +458,13 @@ TEST(ThreadAddItem, NamesThatAreNotUtf8AreReported)
     QFile::copy(dir.file("good.png"), dir.file("scratch.png"));
     ASSERT_EQ(::rename(QFile::encodeName(dir.file("scratch.png")).constData(), bad.constData()), 0);
     QStringList logged;
-    const SystemLog::Sink old = SystemLog::SetSink([&logged](const QString& m) { logged << m; });
+    const ScopedSystemLog logSink([&logged](const QString& m) { logged << m; });
     auto walk = std::make_shared<InlineIntake>(dir.path());
     walk->Walk();
     auto single = std::make_shared<InlineIntake>(QFile::decodeName(bad));
     single->Walk();
     auto missing = std::make_shared<InlineIntake>(dir.file("gone.png"));
     missing->Walk();
-    SystemLog::SetSink(old);
     EXPECT_EQ(walk->Taken.size(), 1);
     EXPECT_EQ(walk->UnreadableNames, QStringList { dir.file("caf\uFFFD.png") });
     EXPECT_TRUE(single->Taken.isEmpty());
@@ -485,9 +483,8 @@ TEST(ThreadAddItem, AnExceptionDropsOnlyThatFile)
     png(dir.file("a.png"));
     png(dir.file("b.png"));
     QStringList logged;
-    const SystemLog::Sink old = SystemLog::SetSink([&logged](const QString& m) { logged << m; });
+    const ScopedSystemLog logSink([&logged](const QString& m) { logged << m; });
     const Walked w = walk(dir.path(), dir.path(), 40000);
-    SystemLog::SetSink(old);
     EXPECT_TRUE(w.items.isEmpty());
     EXPECT_EQ(w.handOvers, 1);
     // Files are imported on several threads, so the two lines may come in either order.

@@ -21,11 +21,11 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        m_previousBeep = SystemBeep::SetHandler([this] { ++beeps; });
+        m_beep.emplace([this] { ++beeps; });
     }
     void TearDown() override
     {
-        SystemBeep::SetHandler(m_previousBeep);
+        m_beep.reset();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<wndSetPresetName*>(w))
                 delete w;
@@ -84,7 +84,7 @@ protected:
     int beeps = 0;
 
 private:
-    SystemBeep::Handler m_previousBeep;
+    std::optional<ScopedBeep> m_beep;
 };
 
 const QString kPresetCommands = QStringLiteral("[Load,Duplicate,Rename,-,Reset,Delete]");

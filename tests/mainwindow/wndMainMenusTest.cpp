@@ -31,7 +31,7 @@ TEST_F(MainWindowMenus, TheWindowsItemsDoTheirActions)
     const TestSupport::TempDir dir;
     const QString photo = WritePng(QDir(dir.path()), QStringLiteral("chosen.png"));
     int panels = 0;
-    FilePanel::Backend previous = FilePanel::SetBackend([&](const FilePanel::Request&) {
+    const ScopedFilePanel panel([&](const FilePanel::Request&) {
         ++panels;
         FilePanel::Result chosen;
         chosen.code = 1;
@@ -47,7 +47,6 @@ TEST_F(MainWindowMenus, TheWindowsItemsDoTheirActions)
     EXPECT_EQ(panels, 1);
     ASSERT_TRUE(WaitForIntake(window));
     EXPECT_EQ(window->lstFiles()->ListCount(), 1);
-    FilePanel::SetBackend(std::move(previous));
 
     chooseFromBar(window->WindowMinimize());
     EXPECT_TRUE(GuiTestKit::WaitFor([&] { return window->isMinimized(); }));

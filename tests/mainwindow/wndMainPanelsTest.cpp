@@ -17,14 +17,13 @@ using MainWindowPanels = MainWindowFixture;
 TEST_F(MainWindowPanels, ChooseImagesOffersEveryImageTypeBesideAllFiles)
 {
     std::vector<FilePanel::Request> asked;
-    const FilePanel::Backend previous = FilePanel::SetBackend([&](const FilePanel::Request& request) {
+    const ScopedFilePanel panels([&](const FilePanel::Request& request) {
         asked.push_back(request);
         return FilePanel::Result {};
     });
     wndMain* window = NewMainWindow();
     window->HandleMenuItem(QStringLiteral("FileChooseImages"));
     window->PickAddImages(true);
-    FilePanel::SetBackend(previous);
 
     ASSERT_EQ(asked.size(), 2u);
     QStringList patterns;

@@ -59,29 +59,29 @@ protected:
     {
         ShellFixture::SetUp();
         CorePreferences::Load();
-        WebSite::SetAddressForTests(Server.Address());
+        m_site.emplace(Server.Address());
         OnlineServices::CurrentHooks() = {};
         OnlineServices::CurrentHooks().IsConnected = [this] { return Online; };
-        m_oldProvider = SoftwareUpdatePanes::SetProvider([this] { return QList<SoftwareUpdatePane*> { &Pane }; });
-        m_oldOpener = VelbrookUpdates::SetUpdateWindowOpener([this](const UpdateReply& r) {
+        m_panes.emplace([this] { return QList<SoftwareUpdatePane*> { &Pane }; });
+        m_updateWindow.emplace([this](const UpdateReply& r) {
             Offered << r.version;
             OfferedFrom << r.address;
         });
-        m_oldNotices = WebNotices::SetNoticeWindows({ [this](const WebNotices::Notice& n) {
-                                                         Opened << n.UUID;
-                                                         OpenedFrom << n.address;
-                                                     },
+        m_noticeWindows.emplace(WebNotices::NoticeWindows { [this](const WebNotices::Notice& n) {
+                                                               Opened << n.UUID;
+                                                               OpenedFrom << n.address;
+                                                           },
             [this](qint64 uuid) { return OpenNow.contains(uuid); } });
     }
 
     void TearDown() override
     {
         OnlineServices::Release();
-        WebNotices::SetNoticeWindows(m_oldNotices);
-        VelbrookUpdates::SetUpdateWindowOpener(m_oldOpener);
-        SoftwareUpdatePanes::SetProvider(m_oldProvider);
+        m_noticeWindows.reset();
+        m_updateWindow.reset();
+        m_panes.reset();
         OnlineServices::CurrentHooks() = {};
-        WebSite::SetAddressForTests({});
+        m_site.reset();
         ShellFixture::TearDown();
     }
 
@@ -111,7 +111,8 @@ protected:
     QList<qint64> OpenNow;
 
 private:
-    SoftwareUpdatePanes::Provider m_oldProvider;
-    VelbrookUpdates::UpdateWindowOpener m_oldOpener;
-    WebNotices::NoticeWindows m_oldNotices;
+    std::optional<ScopedUpdatePanes> m_panes;
+    std::optional<ScopedUpdateWindowOpener> m_updateWindow;
+    std::optional<ScopedNoticeWindows> m_noticeWindows;
+    std::optional<ScopedWebSite> m_site;
 };

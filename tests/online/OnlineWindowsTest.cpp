@@ -62,21 +62,21 @@ protected:
     void SetUp() override
     {
         OnlineFixture::SetUp();
-        m_oldOpener = SetShowURLOpener([this](const QString& url) {
+        m_opener.emplace([this](const QString& url) {
             Browsed << QUrl(url);
             return true;
         });
     }
     void TearDown() override
     {
-        SetShowURLOpener(m_oldOpener);
+        m_opener.reset();
         OnlineFixture::TearDown();
     }
 
     QList<QUrl> Browsed;
 
 private:
-    URLOpener m_oldOpener;
+    std::optional<ScopedURLOpener> m_opener;
 };
 
 // Each window: a fixed size, the application icon at the top left, every control inside the window and clear of

@@ -89,7 +89,16 @@ TEST_F(UpdateCheckTest, OutcomesOfTheReply)
     }
 }
 
-TEST_F(UpdateCheckTest, AServerThatRefusesTheConnectionFailsTheCheck)
+// What a check says offline: the pane's status line, and the box a check the user asked for shows besides.
+const QString kOffline = QStringLiteral("Cannot check for updates without an internet connection.");
+QStringList offlineBox(bool userInitiated)
+{
+    return userInitiated
+        ? QStringList { kOffline + QStringLiteral("\n\nPlease connect to the internet and try again.") }
+        : QStringList();
+}
+
+TEST_F(UpdateCheckTest, AServerThatCannotBeReachedIsToldAsTheOfflineCase)
 {
     quint16 closedPort = 0;
     {
@@ -97,14 +106,16 @@ TEST_F(UpdateCheckTest, AServerThatRefusesTheConnectionFailsTheCheck)
         ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
         closedPort = probe.serverPort();
     }
-    WebSite::SetAddressForTests(QStringLiteral("http://127.0.0.1:%1").arg(closedPort));
+    const ScopedWebSite site(QStringLiteral("http://127.0.0.1:%1").arg(closedPort));
     for (const bool userInitiated : { true, false }) {
         Messages.clear();
         OnlineServices::ShowCheckForUpdates(userInitiated);
         ASSERT_TRUE(GuiTestKit::WaitFor([] { return !OnlineServices::xUpdateChecker->IsConnected(); }));
         QCoreApplication::processEvents();
-        EXPECT_EQ(LastMsg(), QStringLiteral("Error: The update server could not be reached or closed the connection."));
-        EXPECT_EQ(Messages, userInitiated ? QStringList { Shown(LastMsg()) } : QStringList());
+        // Not reaching the server is told as being offline is, in the same words, not as a second sentence.
+        EXPECT_EQ(LastMsg(), kOffline);
+        EXPECT_EQ(Pane.Status, LastMsg());
+        EXPECT_EQ(Messages, offlineBox(userInitiated));
         EXPECT_EQ(Pane.Calls.last(), QStringLiteral("idle"));
     }
 }
@@ -116,29 +127,27 @@ public:
     using VelbrookUpdates::Event_Error;
 };
 
-// A name that cannot be resolved is the offline case: the silent check leaves the offline sentence in the pane, and a
-// check the user asked for says it with its advice, not as a socket error.
+// A name that cannot be resolved, or a server that cannot be reached, is the offline case: the silent check leaves
+// the offline sentence in the pane, and a check the user asked for says it with its advice, not as a socket error.
 TEST_F(UpdateCheckTest, ANameThatCannotBeResolvedIsTheOfflineCase)
 {
-    for (const bool userInitiated : { false, true }) {
-        Messages.clear();
-        OfflineQuery query;
-        query.showAllNotices = userInitiated;
-        query.Event_Error(HTTPSocket::kNameResolutionError);
-        EXPECT_EQ(LastMsg(), QStringLiteral("Cannot check for updates without an internet connection."));
-        EXPECT_EQ(Pane.Status, LastMsg());
-        EXPECT_EQ(Messages,
-            userInitiated ? QStringList { QStringLiteral("Cannot check for updates without an internet connection.\n\n"
-                                                         "Please connect to the internet and try again.") }
-                          : QStringList());
-    }
+    for (const int code : { int(HTTPSocket::kNameResolutionError), int(HTTPSocket::kLostConnection) })
+        for (const bool userInitiated : { false, true }) {
+            Messages.clear();
+            OfflineQuery query;
+            query.showAllNotices = userInitiated;
+            query.Event_Error(code);
+            EXPECT_EQ(LastMsg(), kOffline) << code;
+            EXPECT_EQ(Pane.Status, LastMsg()) << code;
+            EXPECT_EQ(Messages, offlineBox(userInitiated)) << code;
+        }
 }
 
 // The real pane of an open Preferences window, "Check Now" pressed: the query reaches the server and its outcome the
 // pane.
 TEST_F(UpdateCheckTest, CheckNowInThePreferencesWindowShowsTheOutcome)
 {
-    const auto oldProvider = SoftwareUpdatePanes::SetProvider({});
+    const ScopedUpdatePanes preferencesPanes({});
     Shell::Hooks().ShowCheckForUpdates = [](bool userInitiated) { OnlineServices::ShowCheckForUpdates(userInitiated); };
     PreferencesWindow::ShowPreferencesWindow(false);
     const QList<ccSoftwareUpdate*> panes = SoftwareUpdateDriver::OpenPanes();
@@ -151,13 +160,12 @@ TEST_F(UpdateCheckTest, CheckNowInThePreferencesWindowShowsTheOutcome)
     EXPECT_EQ(pane->lblLastThisCheck()->text(), QStringLiteral("No new software updates were available."));
     EXPECT_EQ(Messages, QStringList { Shown(LastMsg()) });
     pane->window()->close();
-    SoftwareUpdatePanes::SetProvider(oldProvider);
 }
 
 // Each check that finds a newer version comes back to the one window, which shows the newest reply.
 TEST_F(UpdateCheckTest, NewerVersionsShareOneUpdateWindow)
 {
-    VelbrookUpdates::SetUpdateWindowOpener(&wndUpdateAvailable::ShowFor);
+    const ScopedUpdateWindowOpener realWindow(&wndUpdateAvailable::ShowFor);
     const auto openWindows = [] {
         QList<wndUpdateAvailable*> windows;
         for (QWidget* widget : QApplication::topLevelWidgets())
@@ -275,7 +283,7 @@ TEST_F(UpdateCheckTest, EachFailedExchangeIsToldInItsOwnWords)
         QString address = server.Address();
         if (c.secure)
             address.replace(QStringLiteral("http:"), QStringLiteral("https:"));
-        WebSite::SetAddressForTests(address);
+        const ScopedWebSite site(address);
         OnlineServices::xUpdateChecker->TimeLimitSeconds = c.timeLimitSeconds;
         Messages.clear();
         OnlineServices::ShowCheckForUpdates(true);

@@ -16,16 +16,16 @@ protected:
     {
         OnlineFixture::SetUp();
         g_exitCode = -1;
-        m_old = wndSuggestUpgrade::SetExitProcess([](int code) { g_exitCode = code; });
+        m_exit.emplace([](int code) { g_exitCode = code; });
     }
     void TearDown() override
     {
-        wndSuggestUpgrade::SetExitProcess(m_old);
+        m_exit.reset();
         OnlineFixture::TearDown();
     }
 
 private:
-    wndSuggestUpgrade::ExitProcess m_old = nullptr;
+    std::optional<wndSuggestUpgrade::ScopedExitProcess> m_exit;
 };
 
 TEST_F(wndSuggestUpgradeTest, QuitEndsAtOnceAndContinueStoresTheBox)

@@ -58,45 +58,32 @@ class Fault
 {
 public:
     Fault(FolderItemFaults::Step step, int error, QString pathPart = {})
-    {
-        m_previous = FolderItemFaults::SetHook({});
-        FolderItemFaults::SetHook([=, previous = m_previous](FolderItemFaults::Step s, const QString& path) {
+        : m_scope([=, this](FolderItemFaults::Step s, const QString& path) {
             if (s == step && path.contains(pathPart))
                 return error;
+            const FolderItemFaults::Hook& previous = m_scope.Previous();
             return previous ? previous(s, path) : 0;
-        });
+        })
+    {
     }
-    ~Fault() { FolderItemFaults::SetHook(m_previous); }
-    Fault(const Fault&) = delete;
-    Fault& operator=(const Fault&) = delete;
 
 private:
-    FolderItemFaults::Hook m_previous;
+    ScopedFolderItemFaults m_scope;
 };
 
 // Records log lines and message boxes while it lives.
 class Reports
 {
 public:
-    Reports()
-    {
-        m_sink = SystemLog::SetSink([this](const QString& line) { logged << line; });
-        m_handler = Presenter::SetHandler([this](const Presenter::MessageRequest& r) {
-            shown << r.message;
-            return 0;
-        });
-    }
-    ~Reports()
-    {
-        SystemLog::SetSink(m_sink);
-        Presenter::SetHandler(m_handler);
-    }
     QStringList logged;
     QStringList shown;
 
 private:
-    SystemLog::Sink m_sink;
-    Presenter::Handler m_handler;
+    ScopedSystemLog m_sink { [this](const QString& line) { logged << line; } };
+    ScopedPresenter m_handler { [this](const Presenter::MessageRequest& r) {
+        shown << r.message;
+        return 0;
+    } };
 };
 
 // Points the system's temporary folder somewhere of the test's own while it lives.

@@ -161,11 +161,11 @@ protected:
     {
         qputenv("TARNWICK_PREFS_DIR", m_dir.path().toUtf8());
         PlistDomain::ForgetAll();
-        m_oldSink = SystemLog::SetSink([this](const QString& line) { m_log << line; });
+        m_logSink.emplace([this](const QString& line) { m_log << line; });
     }
     void TearDown() override
     {
-        SystemLog::SetSink(m_oldSink);
+        m_logSink.reset();
         PlistDomain::ForgetAll();
     }
     std::shared_ptr<PlistDomain> app() { return PlistDomain::ForName(PlistDomain::ApplicationID()); }
@@ -186,7 +186,7 @@ protected:
 
     TestSupport::TempDir m_dir;
     QStringList m_log;
-    SystemLog::Sink m_oldSink;
+    std::optional<ScopedSystemLog> m_logSink;
 };
 
 } // namespace

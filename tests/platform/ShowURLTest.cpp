@@ -16,7 +16,7 @@ namespace {
 TEST(ShowURL, OpensOnlyWebAndMailAddressesAndTheProgramsOwnPages)
 {
     QList<Presenter::MessageRequest> shown;
-    const Presenter::Handler oldHandler = Presenter::SetHandler([&](const Presenter::MessageRequest& r) {
+    const ScopedPresenter presenter([&](const Presenter::MessageRequest& r) {
         shown << r;
         return 0;
     });
@@ -28,9 +28,9 @@ TEST(ShowURL, OpensOnlyWebAndMailAddressesAndTheProgramsOwnPages)
     QFile outside(bundle.file("secret.html"));
     ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
     outside.close();
-    AppBundle::OverrideBundleFolder(FolderItem(bundle.path()));
+    const ScopedBundleFolder bundleFolder(FolderItem(bundle.path()));
     QStringList opened;
-    const URLOpener old = SetShowURLOpener([&](const QString& url) {
+    const ScopedURLOpener opener([&](const QString& url) {
         opened << url;
         return true;
     });
@@ -71,23 +71,19 @@ TEST(ShowURL, OpensOnlyWebAndMailAddressesAndTheProgramsOwnPages)
         EXPECT_EQ(shown[0].explanation.endsWith("\n\n" + c.url), !c.url.isEmpty())
             << shown[0].explanation.toStdString();
     }
-    SetShowURLOpener(old);
-    Presenter::SetHandler(oldHandler);
-    AppBundle::OverrideBundleFolder(FolderItem());
 }
 
 // Where a refused link leads is shown as written, cut short when it is long.
 TEST(ShowURL, ARefusedLinkShowsWhereItLeadsWithinReason)
 {
     QStringList explained;
-    const Presenter::Handler oldHandler = Presenter::SetHandler([&](const Presenter::MessageRequest& r) {
+    const ScopedPresenter presenter([&](const Presenter::MessageRequest& r) {
         explained << r.explanation;
         return 0;
     });
     const QString longLink = "smb://server/" + QString(5000, 'x');
     EXPECT_FALSE(ShowURL(longLink));
     EXPECT_FALSE(ShowURL("javascript:alert('<b>x</b>')"));
-    Presenter::SetHandler(oldHandler);
     ASSERT_EQ(explained.size(), 2);
     EXPECT_LT(explained[0].size(), 600);
     EXPECT_TRUE(explained[0].endsWith("\n\n" + longLink.left(300) + QChar(0x2026)));

@@ -20,14 +20,14 @@ protected:
         CorePreferences::ResetForTests();
         QFile::remove(PrefsFile());
         CorePreferences::Load();
-        m_oldDuration = SmoothResize::SetDuration(0);
+        m_instantResizes.emplace(0);
     }
 
     void TearDown() override
     {
         for (int i = WindowRegistry::WindowCount() - 1; i >= 0; --i)
             delete WindowRegistry::Window(i);
-        SmoothResize::SetDuration(m_oldDuration);
+        m_instantResizes.reset();
         CorePreferences::ResetForTests();
         QFile::remove(PrefsFile());
     }
@@ -58,5 +58,5 @@ protected:
     }
 
 private:
-    int m_oldDuration = 0;
+    std::optional<ScopedResizeDuration> m_instantResizes;
 };

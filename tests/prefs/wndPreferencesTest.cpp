@@ -63,7 +63,7 @@ TEST_F(wndPreferencesTest, ToolbarSwitchesPanesThroughTheBlankPage)
     CorePreferences::SetPrefsValue("ShowDebugMenu", true);
     wndPreferences* window = OpenPreferences();
     EXPECT_EQ(itemIdentifiers(window), QStringList({ "btnGeneral", "btnSoftwareUpdate", "btnDebug" }));
-    SmoothResize::SetDuration(60);
+    const ScopedResizeDuration seen(60);
 
     struct Case
     {
@@ -125,7 +125,7 @@ TEST_F(wndPreferencesTest, RemembersTheLastPaneClampedIntoRange)
 TEST_F(wndPreferencesTest, ClosedWhileResizingRemembersThePaneItWasGoingTo)
 {
     wndPreferences* window = OpenPreferences();
-    SmoothResize::SetDuration(10000);
+    const ScopedResizeDuration slow(10000);
     window->xToolbar()->ButtonPressed("btnSoftwareUpdate");
     ASSERT_EQ(window->panMain()->currentIndex(), wndPreferences::kBlankPage);
     closeWindow(window);

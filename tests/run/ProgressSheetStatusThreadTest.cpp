@@ -145,8 +145,7 @@ protected:
 TEST_F(SheetBetweenHandOvers, TheLastOfABurstIsShownWhileTheWorkerWaits)
 {
     std::atomic<double> now { 1000e6 };
-    Clock::SetMicrosecondSource([&] { return now.load(); });
-    const auto realClock = qScopeGuard([] { Clock::SetMicrosecondSource({}); });
+    const ScopedClock clock([&] { return now.load(); });
     std::atomic<bool> waiting { false };
     ScriptedRuns runs([&](ScriptedWorker& worker) {
         for (int image = 1; image <= 6; ++image) {

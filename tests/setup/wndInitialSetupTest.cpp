@@ -56,14 +56,14 @@ protected:
         const QDir pictures(AppBundle(AppBundle::BundleFolder()).ResourcesFolder().NativePath() + "/Pictures");
         for (const QString& name : pictures.entryList({ "picSetup*", "picAppIcon*" }, QDir::Files))
             QFile::copy(pictures.filePath(name), m_bundle.file("Resources/Pictures/" + name));
-        AppBundle::OverrideBundleFolder(FolderItem(m_bundle.path()));
+        m_bundleFolder.emplace(FolderItem(m_bundle.path()));
         AppPictures::ResetCache();
     }
 
     void TearDown() override
     {
         m_window.reset();
-        AppBundle::OverrideBundleFolder(FolderItem());
+        m_bundleFolder.reset();
         AppPictures::ResetCache();
         CorePreferences::ResetForTests();
         QFile::remove(prefsFile());
@@ -105,6 +105,7 @@ protected:
     }
 
     TestSupport::TempDir m_bundle;
+    std::optional<ScopedBundleFolder> m_bundleFolder;
     std::unique_ptr<wndInitialSetup> m_window;
 };
 
@@ -299,9 +300,9 @@ TEST_F(wndInitialSetupTest, HelpLinkTurnsRedWhilePressedAndOpensOnRelease)
 // With no browser to take the page, the link says so and shows the address, so that it can be copied.
 TEST_F(wndInitialSetupTest, HelpLinkWithoutABrowserShowsTheAddress)
 {
-    const URLOpener old = SetShowURLOpener([](const QString&) { return false; });
+    const ScopedURLOpener opener([](const QString&) { return false; });
     QList<Presenter::MessageRequest> told;
-    const Presenter::Handler previous = Presenter::SetHandler([&](const Presenter::MessageRequest& r) {
+    const ScopedPresenter presenter([&](const Presenter::MessageRequest& r) {
         told << r;
         return 0;
     });
@@ -309,8 +310,6 @@ TEST_F(wndInitialSetupTest, HelpLinkWithoutABrowserShowsTheAddress)
     w->panMain()->setCurrentIndex(0);
     GuiTestKit::Press(w->lblHelpURL(), QPoint(5, 5));
     GuiTestKit::Release(w->lblHelpURL(), QPoint(5, 5));
-    Presenter::SetHandler(previous);
-    SetShowURLOpener(old);
     ASSERT_EQ(told.size(), 1);
     EXPECT_EQ(told[0].message, QStringLiteral("The address could not be opened."));
     EXPECT_TRUE(told[0].explanation.endsWith(QStringLiteral("\n\n") + wndInitialSetup::SupportURL()))

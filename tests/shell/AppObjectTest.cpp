@@ -257,7 +257,7 @@ TEST_F(AppObjectTest, SecondInstanceIsRefusedAndLeavesTheLockAlone)
 TEST_F(AppObjectTest, UnhandledExceptionReportsThenExitsWithOne)
 {
     static int exitCode = -1;
-    App::SetExitProcess([](int code) { exitCode = code; });
+    const App::ScopedExitProcess exitProcess([](int code) { exitCode = code; });
     QStringList reports;
     Shell::Hooks().HandleCrash = [&](std::exception_ptr error) {
         try {
@@ -268,7 +268,6 @@ TEST_F(AppObjectTest, UnhandledExceptionReportsThenExitsWithOne)
     };
     App::Object app;
     app.Event_UnhandledException(std::make_exception_ptr(std::runtime_error("boom")));
-    App::SetExitProcess(nullptr);
     EXPECT_EQ(reports, QStringList { QStringLiteral("boom") });
     EXPECT_EQ(exitCode, 1);
     EXPECT_TRUE(Log.contains(QStringLiteral("Unhandled exception: boom")));

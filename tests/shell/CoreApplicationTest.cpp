@@ -18,7 +18,7 @@ class CoreApplicationTest : public ShellFixture
 TEST_F(CoreApplicationTest, ReleaseNotesOpenTheShippedPageOrSayTheyAreMissing)
 {
     QStringList opened;
-    const URLOpener old = SetShowURLOpener([&](const QString& url) {
+    const ScopedURLOpener opener([&](const QString& url) {
         opened << url;
         return true;
     });
@@ -36,7 +36,6 @@ TEST_F(CoreApplicationTest, ReleaseNotesOpenTheShippedPageOrSayTheyAreMissing)
     EXPECT_TRUE(QUrl(opened[0]).isLocalFile());
     EXPECT_TRUE(opened[0].endsWith(QStringLiteral("HTML/releasenotes.html")));
     EXPECT_EQ(Messages.size(), 1);
-    SetShowURLOpener(old);
 }
 
 // Full keyboard access is the system's setting: absent, as on this desktop, Tab reaches buttons; a value answered for
@@ -56,7 +55,7 @@ TEST_F(CoreApplicationTest, DrawnButtonsTakeTheFocusUnlessTheSystemTurnsFullKeyb
         { 3, std::nullopt, true },
         { std::nullopt, 2, true },
     };
-    KeyboardAccess::SetSource(CoreApplication::ButtonsAcceptFocus);
+    const ScopedKeyboardAccess programsAnswer(CoreApplication::ButtonsAcceptFocus);
     for (const Case& c : cases) {
         CorePreferences::ResetForTests();
         CorePreferences::Load();
@@ -71,7 +70,6 @@ TEST_F(CoreApplicationTest, DrawnButtonsTakeTheFocusUnlessTheSystemTurnsFullKeyb
         EXPECT_EQ(button.focusPolicy(), c.focus ? Qt::StrongFocus : Qt::NoFocus)
             << c.systemMode.value_or(-1) << " / " << c.ownMode.value_or(-1);
     }
-    KeyboardAccess::SetSource({});
 }
 
 } // namespace

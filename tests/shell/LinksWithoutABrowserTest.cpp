@@ -23,24 +23,24 @@ protected:
     {
         ShellFixture::SetUp();
         ApplicationMenuHandlers::ApplicationAddMenuHandlers();
-        m_oldOpener = SetShowURLOpener([](const QString&) { return false; });
-        m_oldPresenter = Presenter::SetHandler([this](const Presenter::MessageRequest& r) {
+        m_opener.emplace([](const QString&) { return false; });
+        m_presenter.emplace([this](const Presenter::MessageRequest& r) {
             Told << r;
             return 0;
         });
     }
     void TearDown() override
     {
-        Presenter::SetHandler(m_oldPresenter);
-        SetShowURLOpener(m_oldOpener);
+        m_presenter.reset();
+        m_opener.reset();
         ShellFixture::TearDown();
     }
 
     QList<Presenter::MessageRequest> Told;
 
 private:
-    URLOpener m_oldOpener;
-    Presenter::Handler m_oldPresenter;
+    std::optional<ScopedURLOpener> m_opener;
+    std::optional<ScopedPresenter> m_presenter;
 };
 
 void clickAboutsLink()

@@ -69,7 +69,7 @@ protected:
         CorePreferences::ResetForTests();
         LocalPreferences::InstallPreferenceHooks();
         CorePreferences::Load();
-        InstallProgramSeams();
+        m_program.emplace();
         m_modal.emplace([this](QWidget* window, ModalSession::Kind) {
             ModalTitles << window->windowTitle();
             window->close();
@@ -80,12 +80,16 @@ protected:
     {
         m_modal.reset();
         closeAllWindows();
+        m_program.reset();
         OnlineFixture::TearDown();
     }
 
     QStringList ModalTitles;
 
 private:
+    // The program's wiring hides and takes out menu items: it acts on menus of this test's own.
+    ScopedMenus m_menus;
+    std::optional<ProgramSeams> m_program;
     std::optional<GuiTestKit::ModalSessions> m_modal;
 };
 

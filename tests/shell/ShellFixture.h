@@ -33,10 +33,10 @@ protected:
         Startup::ResetForTests();
         Shell::Hooks() = ShellHooks();
         QFile::remove(PrefsFile());
-        AppBundle::OverrideBundleFolder(FolderItem(m_bundle.path()));
+        m_bundleFolder.emplace(FolderItem(m_bundle.path()));
         WriteResource(QStringLiteral("ResourceInventory.txt"), "a.txt\n");
         WriteResource(QStringLiteral("a.txt"), "a");
-        Startup::Environment& env = Startup::CurrentEnvironment();
+        Startup::Environment& env = m_environment.emplace().Values();
         env.FreeSpace = [] { return Startup::BootVolume { 500000000, QStringLiteral("/") }; };
         env.ExecutableFile = [this] { return FolderItem(m_bundle.file(QStringLiteral("Resources/a.txt"))); };
         env.BuildDate = [] { return std::optional<Date>(Date(3479628717.0, 0)); };
@@ -44,22 +44,23 @@ protected:
             if (!RecordMessageBox(window) && window)
                 window->close();
         });
-        m_oldPresenter = Presenter::SetHandler([this](const Presenter::MessageRequest& r) {
+        m_presenter.emplace([this](const Presenter::MessageRequest& r) {
             PlainMessages << r.message;
             return 0;
         });
-        m_oldSink = SystemLog::SetSink([this](const QString& line) { Log << line; });
+        m_logSink.emplace([this](const QString& line) { Log << line; });
     }
 
     void TearDown() override
     {
-        SystemLog::SetSink(m_oldSink);
-        Presenter::SetHandler(m_oldPresenter);
+        m_ownPresenter.reset();
+        m_logSink.reset();
+        m_presenter.reset();
         m_sessions.reset();
-        Startup::ResetEnvironment();
+        m_environment.reset();
         Startup::ResetForTests();
         Shell::Hooks() = ShellHooks();
-        AppBundle::OverrideBundleFolder(FolderItem());
+        m_bundleFolder.reset();
         CorePreferences::ResetForTests();
         QFile::remove(PrefsFile());
     }
@@ -96,9 +97,17 @@ protected:
     QStringList PlainMessages;
     QStringList Log;
 
+    // The launch checks' view of the machine, for a test that changes it.
+    Startup::Environment& Environment() { return m_environment->Values(); }
+    // Puts another message box recorder in front of the fixture's, for the rest of the test.
+    void RecordMessages(Presenter::Handler handler) { m_ownPresenter.emplace(std::move(handler)); }
+
 private:
     TestSupport::TempDir m_bundle;
     std::optional<GuiTestKit::ModalSessions> m_sessions;
-    Presenter::Handler m_oldPresenter;
-    SystemLog::Sink m_oldSink;
+    std::optional<ScopedPresenter> m_presenter;
+    std::optional<ScopedSystemLog> m_logSink;
+    std::optional<ScopedBundleFolder> m_bundleFolder;
+    std::optional<Startup::ScopedEnvironment> m_environment;
+    std::optional<ScopedPresenter> m_ownPresenter;
 };

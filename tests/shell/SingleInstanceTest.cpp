@@ -3,6 +3,7 @@
 #include "support/gui/GuiTestKit.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -18,6 +19,9 @@ class ChildProgram
 public:
     explicit ChildProgram(const QString& runtime, const QByteArray& crash = {})
     {
+        // Private, as the desktop makes it: any other runtime folder is passed over for one that the tests running
+        // beside this one share.
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

@@ -14,10 +14,10 @@ class StartupTest : public ShellFixture
 protected:
     bool Stage1() { return Startup::LoadEssentials(StartupOptionsVBK()); }
 
-    // From here on the plain boxes' explanations are recorded too (the shell's fixture puts its recorder back).
+    // From here on the plain boxes' explanations are recorded too.
     void RecordExplanations()
     {
-        Presenter::SetHandler([this](const Presenter::MessageRequest& r) {
+        RecordMessages([this](const Presenter::MessageRequest& r) {
             PlainMessages << r.message;
             Explanations << r.explanation;
             return 0;
@@ -184,9 +184,7 @@ TEST_F(StartupTest, FreeSpaceBoundary)
         CorePreferences::ResetForTests();
         Messages.clear();
         Log.clear();
-        Startup::CurrentEnvironment().FreeSpace = [c] {
-            return Startup::BootVolume { c.free, QStringLiteral("Disk") };
-        };
+        Environment().FreeSpace = [c] { return Startup::BootVolume { c.free, QStringLiteral("Disk") }; };
         EXPECT_EQ(Startup::StandardInitialize(), c.passes) << c.free;
         if (c.passes) {
             EXPECT_TRUE(Messages.isEmpty());
@@ -203,7 +201,7 @@ TEST_F(StartupTest, FreeSpaceBoundary)
 // The checks of the second stage run in their order: with everything wrong, each repair shows the next message.
 TEST_F(StartupTest, SecondStageChecksInOrder)
 {
-    Startup::Environment& env = Startup::CurrentEnvironment();
+    Startup::Environment& env = Environment();
     env.FreeSpace = [] { return Startup::BootVolume { 5, QStringLiteral("/") }; };
     env.ExecutableFile = [] { return FolderItem(QStringLiteral("/nonexistent/tarnwick")); };
     env.BuildDate = [] { return std::optional<Date>(); };
@@ -330,7 +328,7 @@ TEST_F(StartupTest, FailedLaunchNeverLosesPreferences)
 
     // Stage 2 fails after the store was loaded.
     WriteResource(QStringLiteral("ResourceInventory.txt"), "a.txt\n");
-    Startup::CurrentEnvironment().FreeSpace = [] { return Startup::BootVolume { 1, QStringLiteral("/") }; };
+    Environment().FreeSpace = [] { return Startup::BootVolume { 1, QStringLiteral("/") }; };
     {
         App::Object app;
         app.Event_Open();

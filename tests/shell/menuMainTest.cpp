@@ -30,14 +30,14 @@ protected:
     {
         Shell::Hooks() = ShellHooks();
         ApplicationMenuHandlers::ApplicationAddMenuHandlers();
-        m_oldOpener = SetShowURLOpener([this](const QString& url) {
+        m_opener.emplace([this](const QString& url) {
             Opened << url;
             return true;
         });
     }
     void TearDown() override
     {
-        SetShowURLOpener(m_oldOpener);
+        m_opener.reset();
         Shell::Hooks() = ShellHooks();
     }
 
@@ -66,7 +66,7 @@ protected:
     QStringList Opened;
 
 private:
-    URLOpener m_oldOpener;
+    std::optional<ScopedURLOpener> m_opener;
 };
 
 TEST_F(MenuTest, TheBarHoldsTheSixMenusWithTheirCaptionsShortcutsAndVisibility)

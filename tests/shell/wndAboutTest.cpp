@@ -58,7 +58,7 @@ TEST(wndAbout, OneAtATimeWithTheBuildsVersionAndNeverInTheWindowMenu)
 TEST(wndAbout, EscapeClosesReturnDoesNotAndTheLinkOpensTheSiteThroughTheOpener)
 {
     QStringList opened;
-    const URLOpener old = SetShowURLOpener([&](const QString& url) {
+    const ScopedURLOpener opener([&](const QString& url) {
         opened << url;
         return true;
     });
@@ -73,7 +73,6 @@ TEST(wndAbout, EscapeClosesReturnDoesNotAndTheLinkOpensTheSiteThroughTheOpener)
     EXPECT_TRUE(about->isVisible());
     QTest::keyClick(about, Qt::Key_Escape);
     EXPECT_TRUE(WaitFor([&] { return about.isNull(); }));
-    SetShowURLOpener(old);
 }
 
 // The application font is set in pixels here, as on many desktops: the small fonts must still shrink from it, and

@@ -13,20 +13,8 @@
 class LookUpWatch
 {
 public:
-    LookUpWatch()
-    {
-        CorePreferences::SetPrefsValue(QStringLiteral("ShowDebugMenu"), true);
-        m_previous = SystemLog::SetSink([this](const QString& line) {
-            if (std::this_thread::get_id() != m_thread || !line.startsWith(QLatin1String("Restoring file from")))
-                return;
-            m_lines << line; // only this thread writes and reads them
-        });
-    }
-    ~LookUpWatch()
-    {
-        SystemLog::SetSink(m_previous);
-        CorePreferences::SetPrefsValue(QStringLiteral("ShowDebugMenu"), false);
-    }
+    LookUpWatch() { CorePreferences::SetPrefsValue(QStringLiteral("ShowDebugMenu"), true); }
+    ~LookUpWatch() { CorePreferences::SetPrefsValue(QStringLiteral("ShowDebugMenu"), false); }
     LookUpWatch(const LookUpWatch&) = delete;
     LookUpWatch& operator=(const LookUpWatch&) = delete;
 
@@ -34,6 +22,10 @@ public:
 
 private:
     const std::thread::id m_thread = std::this_thread::get_id();
-    SystemLog::Sink m_previous;
     QStringList m_lines;
+    ScopedSystemLog m_sink { [this](const QString& line) {
+        if (std::this_thread::get_id() != m_thread || !line.startsWith(QLatin1String("Restoring file from")))
+            return;
+        m_lines << line; // only this thread writes and reads them
+    } };
 };

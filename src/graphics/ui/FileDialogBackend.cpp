@@ -335,9 +335,4 @@ FilePanel::Result Run(const Request& request)
     return ResultOf(*dialog);
 }
 
-void Install()
-{
-    FilePanel::SetBackend(&Run);
-}
-
 } // namespace FileDialogBackend

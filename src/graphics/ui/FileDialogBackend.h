@@ -21,7 +21,5 @@ std::unique_ptr<QFileDialog> MakeDialog(const FilePanel::Request& request, QWidg
 FilePanel::Result ResultOf(const QFileDialog& dialog);
 // Shows the dialog of the request modally and reports how it was closed.
 FilePanel::Result Run(const FilePanel::Request& request);
-// Makes Run the library's panel backend.
-void Install();
 
 } // namespace FileDialogBackend

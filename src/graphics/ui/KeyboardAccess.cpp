@@ -5,20 +5,25 @@
 
 namespace KeyboardAccess {
 namespace {
-std::function<bool()> g_source;
+
+Seam<Source>& accessSeam()
+{
+    static Seam<Source> seam;
+    return seam;
+}
+
 } // namespace
 
 bool ButtonsAcceptFocus()
 {
-    if (g_source)
-        return g_source();
+    if (const Source source = accessSeam().Get())
+        return source();
     return QGuiApplication::styleHints()->tabFocusBehavior() == Qt::TabFocusAllControls;
 }
 
-std::function<bool()> SetSource(std::function<bool()> source)
-{
-    std::swap(g_source, source);
-    return source;
-}
-
 } // namespace KeyboardAccess
+
+ScopedKeyboardAccess::ScopedKeyboardAccess(KeyboardAccess::Source source)
+    : Scoped(KeyboardAccess::accessSeam(), std::move(source))
+{
+}

@@ -4,21 +4,27 @@
 
 namespace WindowActivity {
 namespace {
-std::function<bool(const QWidget*)> g_source;
+
+Seam<Source>& activitySeam()
+{
+    static Seam<Source> seam;
+    return seam;
+}
+
 } // namespace
 
 bool IsActive(const QWidget* control)
 {
     if (!control)
         return false;
-    if (g_source)
-        return g_source(control);
+    if (const Source source = activitySeam().Get())
+        return source(control);
     return control->isActiveWindow();
 }
 
-void SetSource(std::function<bool(const QWidget*)> source)
-{
-    g_source = std::move(source);
-}
-
 } // namespace WindowActivity
+
+ScopedWindowActivity::ScopedWindowActivity(WindowActivity::Source source)
+    : Scoped(WindowActivity::activitySeam(), std::move(source))
+{
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Seam.h"
+
 #include <functional>
 
 class QWidget;
@@ -9,7 +11,14 @@ class QWidget;
 namespace WindowActivity {
 
 bool IsActive(const QWidget* control);
-// Replaces the answer for every control; an empty function restores the window system's.
-void SetSource(std::function<bool(const QWidget*)> source);
+
+using Source = std::function<bool(const QWidget*)>;
 
 } // namespace WindowActivity
+
+// Puts an answer for every control in place of the window system's for the life of this object.
+class ScopedWindowActivity : Seam<WindowActivity::Source>::Scoped
+{
+public:
+    explicit ScopedWindowActivity(WindowActivity::Source source);
+};

@@ -117,26 +117,26 @@ void StopSpeaking()
     Speech::Speak(QStringLiteral(" "), true);
 }
 
-static PopUpHandler& popUpHandler()
+static Seam<PopUpHandler>& popUpSeam()
 {
-    static PopUpHandler handler;
-    return handler;
+    static Seam<PopUpHandler> seam;
+    return seam;
 }
 
 QAction* PopUp(QMenu& menu, QPoint globalPos)
 {
-    if (!popUpHandler())
+    const PopUpHandler handler = popUpSeam().Get();
+    if (!handler)
         return menu.exec(globalPos);
-    QAction* chosen = popUpHandler()(menu, globalPos);
+    QAction* chosen = handler(menu, globalPos);
     if (chosen)
         chosen->trigger();
     return chosen;
 }
 
-PopUpHandler SetPopUpHandler(PopUpHandler handler)
-{
-    std::swap(popUpHandler(), handler);
-    return handler;
-}
-
 } // namespace TextControlSupport
+
+ScopedPopUpHandler::ScopedPopUpHandler(TextControlSupport::PopUpHandler handler)
+    : Scoped(TextControlSupport::popUpSeam(), std::move(handler))
+{
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Seam.h"
+
 #include <QKeySequence>
 #include <QPoint>
 #include <QString>
@@ -49,9 +51,14 @@ void StartSpeaking(const QString& selected, const QString& text);
 void StopSpeaking();
 
 // Shows a contextual menu at a global position; the chosen item is triggered and returned (nil when none). Tests
-// replace the handler so that no menu ever blocks; the handler returns the previous one.
+// put in a handler of their own (ScopedPopUpHandler) so that no menu ever blocks.
 using PopUpHandler = std::function<QAction*(QMenu& menu, QPoint globalPos)>;
 QAction* PopUp(QMenu& menu, QPoint globalPos);
-PopUpHandler SetPopUpHandler(PopUpHandler handler);
 
 } // namespace TextControlSupport
+
+class ScopedPopUpHandler : Seam<TextControlSupport::PopUpHandler>::Scoped
+{
+public:
+    explicit ScopedPopUpHandler(TextControlSupport::PopUpHandler handler);
+};

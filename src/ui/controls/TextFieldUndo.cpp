@@ -27,12 +27,6 @@ TextFieldUndo::TextFieldUndo(QWidget* parent)
     connect(this, &QLineEdit::textChanged, this, [this] { handleTextChange(); });
 }
 
-// The field's links go through the program's one opener, so the seam is that opener's.
-TextFieldUndo::URLOpener TextFieldUndo::SetURLOpener(URLOpener opener)
-{
-    return SetShowURLOpener(std::move(opener));
-}
-
 void TextFieldUndo::OpenControl()
 {
     if (m_opened)

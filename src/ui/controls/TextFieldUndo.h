@@ -59,10 +59,6 @@ public:
     void EnableMenuItemsVBK(const MenuItemLookup& item) override;
     bool MenuItemAction(const QString& name) override;
 
-    // Opens an address with the desktop's default handler; tests replace it. Returns the previous handler.
-    using URLOpener = ::URLOpener;
-    static URLOpener SetURLOpener(URLOpener opener);
-
 protected:
     // The menu handlers a subclass may replace; each answers true (handled).
     virtual bool EditSelectAllAction();

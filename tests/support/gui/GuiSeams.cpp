@@ -1,6 +1,5 @@
 #include "GuiSeams.h"
 
-#include "platform/Clock.h"
 #include "ui/windows/ColorChooser.h"
 #include "ui/windows/ControlHeightChecks.h"
 #include "ui/windows/MenuPopup.h"
@@ -23,7 +22,7 @@ ModalSessions::ModalSessions(During during)
 }
 
 MessageBoxes::MessageBoxes(int answer)
-    : m_seam(&Presenter::SetHandler, [this, answer](const Presenter::MessageRequest& request) {
+    : m_seam([this, answer](const Presenter::MessageRequest& request) {
         m_requests.append(request);
         return answer;
     })
@@ -39,7 +38,7 @@ QStringList MessageBoxes::Messages() const
 }
 
 FilePanels::FilePanels()
-    : m_seam(&FilePanel::SetBackend, [this](const FilePanel::Request& request) {
+    : m_seam([this](const FilePanel::Request& request) {
         m_requests.append(request);
         return m_answers.isEmpty() ? FilePanel::Result {} : m_answers.takeFirst();
     })
@@ -76,13 +75,8 @@ ColorPicker::ColorPicker(std::optional<QColor> answer)
 
 ManualClock::ManualClock()
     : m_now(std::make_shared<double>(1'000'000.0))
+    , m_clock([now = m_now] { return *now; })
 {
-    Clock::SetMicrosecondSource([now = m_now] { return *now; });
-}
-
-ManualClock::~ManualClock()
-{
-    Clock::SetMicrosecondSource({});
 }
 
 MenuItems::MenuItems(const QStringList& names)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/FilePanel.h"
+#include "platform/Clock.h"
 #include "platform/Presenter.h"
 #include "ui/windows/ModalSession.h"
 
@@ -73,7 +74,7 @@ public:
 
 private:
     QList<Presenter::MessageRequest> m_requests;
-    ScopedSeam<Presenter::Handler> m_seam;
+    ScopedPresenter m_seam;
 };
 
 // File panels: each request is recorded and answered with the next queued result (a cancel when none is left).
@@ -87,7 +88,7 @@ public:
 private:
     QList<FilePanel::Request> m_requests;
     QList<FilePanel::Result> m_answers;
-    ScopedSeam<FilePanel::Backend> m_seam;
+    ScopedFilePanel m_seam;
 };
 
 // Pop-up menus: records the captions of each menu popped and chooses the item with the given caption ("&" aside),
@@ -123,11 +124,11 @@ class ManualClock
 {
 public:
     ManualClock();
-    ~ManualClock();
     void AdvanceMilliseconds(double ms) { *m_now += ms * 1000.0; }
 
 private:
     std::shared_ptr<double> m_now;
+    ScopedClock m_clock;
 };
 
 // The application's menu items by name, made for the test: the window library finds them through its lookup.

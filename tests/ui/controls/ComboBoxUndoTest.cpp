@@ -137,12 +137,11 @@ TEST(ComboBoxUndo, AContextualClickTakesTheFocusFirst)
     Window w("text");
     w.leaveCombo();
     bool focusedWhenShown = false;
-    auto previous = TextControlSupport::SetPopUpHandler([&](QMenu&, QPoint) -> QAction* {
+    const ScopedPopUpHandler handler([&](QMenu&, QPoint) -> QAction* {
         focusedWhenShown = w.combo->lineEdit()->hasFocus();
         return nullptr;
     });
     QTest::mouseClick(w.combo->lineEdit(), Qt::RightButton, Qt::NoModifier, { 5, 5 });
-    TextControlSupport::SetPopUpHandler(previous);
     EXPECT_TRUE(focusedWhenShown);
 }
 

@@ -17,20 +17,12 @@
 
 void ControlFixture::SetUp()
 {
-    WindowActivity::SetSource([this](const QWidget*) { return active; });
-    KeyboardAccess::SetSource([] { return false; });
-    Clock::SetMicrosecondSource([this] { return ticks * 1e6 / 60.0 + 1; });
     QDir().mkpath(m_bundle.file("Resources/Pictures"));
-    AppBundle::OverrideBundleFolder(FolderItem(m_bundle.path()));
     AppPictures::ResetCache();
 }
 
 void ControlFixture::TearDown()
 {
-    WindowActivity::SetSource({});
-    KeyboardAccess::SetSource({});
-    Clock::SetMicrosecondSource({});
-    AppBundle::OverrideBundleFolder(FolderItem());
     AppPictures::ResetCache();
 }
 

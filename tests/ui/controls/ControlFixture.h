@@ -1,5 +1,9 @@
 #pragma once
 
+#include "graphics/ui/KeyboardAccess.h"
+#include "graphics/ui/WindowActivity.h"
+#include "platform/AppBundle.h"
+#include "platform/Clock.h"
 #include "platform/Color.h"
 #include "support/TestSupport.h"
 
@@ -22,6 +26,10 @@ protected:
 
     bool active = true;
     double ticks = 1000; // sixtieths of a second
+    ScopedClock m_clock { [this] { return ticks * 1e6 / 60.0 + 1; } };
+    ScopedWindowActivity m_activity { [this](const QWidget*) { return active; } };
+    // Buttons take no focus unless a test puts in a desktop that lets Tab reach them.
+    ScopedKeyboardAccess m_keyboardAccess { [] { return false; } };
 
     // Writes name.png (or .tiff) at size in colour1x, and name@2x at twice the size in colour2x.
     void SolidPicture(const QString& name, QSize size, Color colour1x, Color colour2x, const QString& ext = "png");
@@ -37,4 +45,5 @@ protected:
 
 private:
     TestSupport::TempDir m_bundle;
+    ScopedBundleFolder m_bundleFolder { FolderItem(m_bundle.path()) };
 };

@@ -22,7 +22,7 @@ class DateWindow
 public:
     explicit DateWindow(const CivilDate& date, const ShortDateFormat& settings = {})
     {
-        m_previous = ShortDateFormat::SetSource([settings] { return settings; });
+        m_settings.emplace([settings] { return settings; });
         auto* layout = new QHBoxLayout(&window);
         layout->addWidget(&before);
         layout->addWidget(&field);
@@ -36,7 +36,6 @@ public:
         field.setFocus(Qt::OtherFocusReason);
         EXPECT_TRUE(WaitFor([&] { return field.HasFocus; })) << "the date field never takes the focus";
     }
-    ~DateWindow() { ShortDateFormat::SetSource(m_previous); }
 
     // Selects the segment at a place (0 to 2) from the first one.
     void selectPlace(int place)
@@ -62,7 +61,7 @@ public:
     EventRecorder events;
 
 private:
-    ShortDateFormat::Source m_previous;
+    std::optional<ShortDateFormat::ScopedSource> m_settings;
 };
 
 } // namespace

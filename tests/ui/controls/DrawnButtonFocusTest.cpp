@@ -49,7 +49,7 @@ void expectFocusMark(QWidget& host, CanvasVBK* control)
 // that press a standard button.
 TEST_F(DrawnButtonFocusTest, AFocusedDrawnButtonShowsAMarkAndPressesOnSpaceReturnAndEnter)
 {
-    KeyboardAccess::SetSource([] { return true; });
+    const ScopedKeyboardAccess tabReachesButtons([] { return true; });
     struct Case
     {
         const char* name;
@@ -85,7 +85,7 @@ TEST_F(DrawnButtonFocusTest, AFocusedDrawnButtonShowsAMarkAndPressesOnSpaceRetur
 // and answers the keys a person expects of it.
 TEST_F(DrawnButtonFocusTest, DrawnSettingControlsTakeTheFocusAndAnswerTheirKeys)
 {
-    KeyboardAccess::SetSource([] { return true; });
+    const ScopedKeyboardAccess tabReachesButtons([] { return true; });
     struct Case
     {
         const char* name;
@@ -159,7 +159,7 @@ TEST_F(DrawnButtonFocusTest, DrawnSettingControlsTakeTheFocusAndAnswerTheirKeys)
 // A piece of the band that nobody listens to, or a colour well that only shows a colour, is no stop for Tab.
 TEST_F(DrawnButtonFocusTest, ADrawnControlWithoutAnActionTakesNoFocus)
 {
-    KeyboardAccess::SetSource([] { return true; });
+    const ScopedKeyboardAccess tabReachesButtons([] { return true; });
     ToolbandVBK band;
     band.resize(100, 49);
     ShowAndWait(&band);

@@ -22,13 +22,8 @@ namespace {
 
 struct LogCapture
 {
-    LogCapture()
-    {
-        previous = SystemLog::SetSink([this](const QString& line) { Lines << line; });
-    }
-    ~LogCapture() { SystemLog::SetSink(previous); }
     QStringList Lines;
-    SystemLog::Sink previous;
+    ScopedSystemLog sink { [this](const QString& line) { Lines << line; } };
 };
 
 int modeOf(const FolderItem& file)
@@ -103,7 +98,7 @@ TEST(HTMLViewerVBK, ScriptsAndOutsideResourcesLoadNothing)
 TEST(HTMLViewerVBK, WithoutATemporaryItemThePageStaysAsItWas)
 {
     QStringList shown;
-    auto previous = Presenter::SetHandler([&](const Presenter::MessageRequest& r) {
+    const ScopedPresenter presenter([&](const Presenter::MessageRequest& r) {
         shown << r.message;
         return 0;
     });
@@ -116,7 +111,6 @@ TEST(HTMLViewerVBK, WithoutATemporaryItemThePageStaysAsItWas)
         qunsetenv("TMPDIR");
     else
         qputenv("TMPDIR", oldTmp);
-    Presenter::SetHandler(previous);
     EXPECT_EQ(shown,
         QStringList { "Could not load temporary HTML page because a temporary item could not be allocated "
                       "on the startup disk." });
@@ -127,11 +121,11 @@ TEST(HTMLViewerVBK, WithoutATemporaryItemThePageStaysAsItWas)
 TEST(HTMLViewerVBK, AFailedWriteShowsOnlyTheWritersMessageAndLeavesNoFile)
 {
     QStringList shown;
-    auto previous = Presenter::SetHandler([&](const Presenter::MessageRequest& r) {
+    const ScopedPresenter presenter([&](const Presenter::MessageRequest& r) {
         shown << r.message;
         return 0;
     });
-    auto previousHook = FolderItemFaults::SetHook(
+    const ScopedFolderItemFaults faults(
         [](FolderItemFaults::Step step, const QString&) { return step == FolderItemFaults::Step::Write ? ENOSPC : 0; });
     // A temporary folder of this test's own, so that what is left in it is this page's.
     QTemporaryDir tmp;
@@ -150,8 +144,6 @@ TEST(HTMLViewerVBK, AFailedWriteShowsOnlyTheWritersMessageAndLeavesNoFile)
         qunsetenv("TMPDIR");
     else
         qputenv("TMPDIR", oldTmp);
-    FolderItemFaults::SetHook(previousHook);
-    Presenter::SetHandler(previous);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown.first().startsWith("There was en error writing to the destination file."));
 }
@@ -183,26 +175,16 @@ QString pageWithPlaces(const QString& links)
 
 struct OpenedLinks
 {
-    OpenedLinks()
-    {
-        previousOpener = SetShowURLOpener([this](const QString& url) {
-            Opened << url;
-            return true;
-        });
-        previousHandler = Presenter::SetHandler([this](const Presenter::MessageRequest& r) {
-            Shown << r.message;
-            return 0;
-        });
-    }
-    ~OpenedLinks()
-    {
-        SetShowURLOpener(previousOpener);
-        Presenter::SetHandler(previousHandler);
-    }
     QStringList Opened;
     QStringList Shown;
-    URLOpener previousOpener;
-    Presenter::Handler previousHandler;
+    ScopedURLOpener opener { [this](const QString& url) {
+        Opened << url;
+        return true;
+    } };
+    ScopedPresenter presenter { [this](const Presenter::MessageRequest& r) {
+        Shown << r.message;
+        return 0;
+    } };
 };
 
 } // namespace

@@ -51,51 +51,29 @@ private:
 class SpeechRecorder
 {
 public:
-    SpeechRecorder()
-    {
-        m_previous = Speech::SetBackend(
-            [this](const QString& text, bool interrupt) { Spoken << text + (interrupt ? "|interrupt" : ""); });
-    }
-    ~SpeechRecorder() { Speech::SetBackend(m_previous); }
     QStringList Spoken;
 
 private:
-    Speech::Backend m_previous;
+    ScopedSpeech m_backend { [this](const QString& text, bool interrupt) {
+        Spoken << text + (interrupt ? "|interrupt" : "");
+    } };
 };
 
 // A tick clock the test moves by hand.
 class FakeTicks
 {
 public:
-    FakeTicks()
-    {
-        Clock::SetMicrosecondSource([this] { return m_ticks * 1e6 / 60.0; });
-    }
-    ~FakeTicks() { Clock::SetMicrosecondSource({}); }
     void Set(double ticks) { m_ticks = ticks; }
 
 private:
     double m_ticks = 1000;
+    ScopedClock m_clock { [this] { return m_ticks * 1e6 / 60.0; } };
 };
 
 // Contextual menus are not shown: the test sees the menu's items and picks one by text (or none).
 class ContextMenuPicker
 {
 public:
-    ContextMenuPicker()
-    {
-        m_previous = TextControlSupport::SetPopUpHandler([this](QMenu& menu, QPoint) -> QAction* {
-            Items.clear();
-            describe(menu, QString());
-            ++Shown;
-            for (QAction* a : allActions(menu))
-                if (a->text() == Pick && a->isEnabled())
-                    return a;
-            return nullptr;
-        });
-    }
-    ~ContextMenuPicker() { TextControlSupport::SetPopUpHandler(m_previous); }
-
     QString Pick;
     // "Text" or "Text (disabled)", "-" for separators, submenu items prefixed with the submenu's text and ">".
     QStringList Items;
@@ -124,5 +102,13 @@ private:
         }
         return all;
     }
-    TextControlSupport::PopUpHandler m_previous;
+    ScopedPopUpHandler m_handler { [this](QMenu& menu, QPoint) -> QAction* {
+        Items.clear();
+        describe(menu, QString());
+        ++Shown;
+        for (QAction* a : allActions(menu))
+            if (a->text() == Pick && a->isEnabled())
+                return a;
+        return nullptr;
+    } };
 };

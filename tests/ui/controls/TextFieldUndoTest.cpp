@@ -282,7 +282,7 @@ TEST(TextFieldUndo, DoublePressWithinSixtyTicks)
 TEST(TextFieldUndo, AddressModeOpensOnACtrlPress)
 {
     QStringList opened;
-    auto previous = TextFieldUndo::SetURLOpener([&](const QString& url) {
+    const ScopedURLOpener opener([&](const QString& url) {
         opened << url;
         return true;
     });
@@ -304,7 +304,6 @@ TEST(TextFieldUndo, AddressModeOpensOnACtrlPress)
         Click(&field, { 5, 5 }, Qt::ControlModifier);
     }
     EXPECT_EQ(opened.size(), 2);
-    TextFieldUndo::SetURLOpener(previous);
 }
 
 TEST(TextFieldUndo, StyleReplaceAllReplacesEachOriginalOccurrenceOnce)

@@ -40,11 +40,11 @@ protected:
     {
         CorePreferences::Load();
         CorePreferences::SetPrefsValue(QStringLiteral("ShowDebugMenu"), true);
-        m_previousSink = SystemLog::SetSink([this](const QString& line) { lines << line; });
+        m_logSink.emplace([this](const QString& line) { lines << line; });
     }
     void TearDown() override
     {
-        SystemLog::SetSink(m_previousSink);
+        m_logSink.reset();
         CorePreferences::SetPrefsValue(QStringLiteral("ShowDebugMenu"), false);
         CorePreferences::ResetForTests();
     }
@@ -53,7 +53,7 @@ protected:
     QWidget window;
 
 private:
-    SystemLog::Sink m_previousSink;
+    std::optional<ScopedSystemLog> m_logSink;
 };
 
 struct Case

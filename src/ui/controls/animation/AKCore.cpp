@@ -14,9 +14,14 @@ namespace AKCore {
 
 namespace {
 
-std::vector<std::shared_ptr<AKTask>> g_tasks;
-// Owned by the application object, so that it goes before the event loop does.
-QPointer<AKTimer> g_animTimer;
+// The application's one animation kit, main thread only: its running tasks and the timer that steps them all,
+// owned by the application object so that it goes before the event loop does.
+struct Kit
+{
+    std::vector<std::shared_ptr<AKTask>> tasks;
+    QPointer<AKTimer> timer;
+};
+Kit g_kit;
 
 bool sameItem(const AKTask& a, const AKTask& b)
 {
@@ -26,7 +31,7 @@ bool sameItem(const AKTask& a, const AKTask& b)
 
 std::shared_ptr<AKTask> taskAt(std::size_t i)
 {
-    std::shared_ptr<AKTask> task = g_tasks[i];
+    std::shared_ptr<AKTask> task = g_kit.tasks[i];
     if (!task)
         throw NilObjectException();
     return task;
@@ -35,7 +40,7 @@ std::shared_ptr<AKTask> taskAt(std::size_t i)
 void framePass()
 {
     // The length is read anew: a task that a Started handler runs is reached in this same pass.
-    for (std::size_t i = 0; i < g_tasks.size(); ++i) {
+    for (std::size_t i = 0; i < g_kit.tasks.size(); ++i) {
         const std::shared_ptr<AKTask> task = taskAt(i);
         if (task->ItemGone())
             continue;
@@ -54,7 +59,7 @@ void complete(std::size_t n, const std::shared_ptr<AKTask>& task)
 {
     if (!task->ItemGone())
         task->Perform(true);
-    g_tasks.erase(g_tasks.begin() + std::ptrdiff_t(n));
+    g_kit.tasks.erase(g_kit.tasks.begin() + std::ptrdiff_t(n));
     if (std::shared_ptr<AKTask> next = task->NextTask())
         Run(next);
     if (task->OnCompleteAction)
@@ -64,9 +69,9 @@ void complete(std::size_t n, const std::shared_ptr<AKTask>& task)
 void completionPass()
 {
     // From the end towards the start; tasks that callbacks add lie behind this range and wait for the next tick.
-    for (std::size_t n = g_tasks.size(); n-- > 0;) {
+    for (std::size_t n = g_kit.tasks.size(); n-- > 0;) {
         // A callback that spins the event loop may let a nested tick shorten the list.
-        if (n >= g_tasks.size())
+        if (n >= g_kit.tasks.size())
             continue;
         const std::shared_ptr<AKTask> task = taskAt(n);
         if (task->ItemGone() || task->HasCompleted())
@@ -83,38 +88,38 @@ double FramePeriod()
 
 void Start()
 {
-    if (g_animTimer)
+    if (g_kit.timer)
         return;
-    g_animTimer = new AKTimer(QCoreApplication::instance());
-    g_animTimer->setInterval(10);
-    g_animTimer->setSingleShot(false);
-    g_animTimer->start();
+    g_kit.timer = new AKTimer(QCoreApplication::instance());
+    g_kit.timer->setInterval(10);
+    g_kit.timer->setSingleShot(false);
+    g_kit.timer->start();
 }
 
 void Stop()
 {
-    if (!g_animTimer)
+    if (!g_kit.timer)
         return;
-    g_animTimer->stop();
+    g_kit.timer->stop();
     // Stop usually runs inside the timer's own timeout.
-    g_animTimer->deleteLater();
-    g_animTimer = nullptr;
+    g_kit.timer->deleteLater();
+    g_kit.timer = nullptr;
 }
 
 void Run(const std::shared_ptr<AKTask>& task)
 {
     if (!task)
         throw NilObjectException();
-    if (!g_animTimer)
+    if (!g_kit.timer)
         Start();
-    for (std::size_t i = 0; i < g_tasks.size(); ++i) {
+    for (std::size_t i = 0; i < g_kit.tasks.size(); ++i) {
         const std::shared_ptr<AKTask> pending = taskAt(i);
         if (sameItem(*pending, *task)) {
             pending->NextTask(task);
             return;
         }
     }
-    g_tasks.push_back(task);
+    g_kit.tasks.push_back(task);
 }
 
 std::shared_ptr<AKMoveTask> NewMoveTask(QWidget* window)
@@ -137,7 +142,7 @@ void Tick()
     try {
         framePass();
         completionPass();
-        if (g_tasks.empty())
+        if (g_kit.tasks.empty())
             Stop();
     } catch (...) {
         ThreadVBK::HandOverUnhandledException(std::current_exception());
@@ -146,12 +151,12 @@ void Tick()
 
 const std::vector<std::shared_ptr<AKTask>>& Tasks()
 {
-    return g_tasks;
+    return g_kit.tasks;
 }
 
 AKTimer* AnimTimer()
 {
-    return g_animTimer;
+    return g_kit.timer;
 }
 
 } // namespace AKCore

@@ -12,10 +12,21 @@
 
 namespace ListAppearance {
 namespace {
-std::optional<Color> g_dark;
-std::optional<Color> g_inactive;
-std::function<PictureRef(const QString&)> g_source;
-QHash<QString, PictureRef> g_cache;
+// The application's looks for every list: its selection colours, set once at start-up, and the pictures read so
+// far (main thread only, as the lists are).
+struct Looks
+{
+    std::optional<Color> dark;
+    std::optional<Color> inactive;
+    QHash<QString, PictureRef> pictures;
+};
+Looks g_looks;
+
+Seam<ResourceSource>& resourceSeam()
+{
+    static Seam<ResourceSource> seam;
+    return seam;
+}
 
 PictureRef loadFromResources(const QString& name)
 {
@@ -36,20 +47,21 @@ PictureRef loadFromResources(const QString& name)
 
 Color DarkHighlightColor()
 {
-    return g_dark ? *g_dark
-                  : Color::FromQColor(QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight));
+    return g_looks.dark ? *g_looks.dark
+                        : Color::FromQColor(QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight));
 }
 
 Color InactiveHighlightColor()
 {
-    return g_inactive ? *g_inactive
-                      : Color::FromQColor(QGuiApplication::palette().color(QPalette::Inactive, QPalette::Highlight));
+    return g_looks.inactive
+        ? *g_looks.inactive
+        : Color::FromQColor(QGuiApplication::palette().color(QPalette::Inactive, QPalette::Highlight));
 }
 
 void SetHighlightColors(Color dark, Color inactive)
 {
-    g_dark = dark;
-    g_inactive = inactive;
+    g_looks.dark = dark;
+    g_looks.inactive = inactive;
 }
 
 Color DisabledTextColor()
@@ -59,19 +71,14 @@ Color DisabledTextColor()
 
 PictureRef Resource(const QString& name)
 {
-    if (g_source)
-        return g_source(name);
-    if (PictureRef cached = g_cache.value(name))
+    if (const ResourceSource source = resourceSeam().Get())
+        return source(name);
+    if (PictureRef cached = g_looks.pictures.value(name))
         return cached;
     PictureRef picture = loadFromResources(name);
     if (picture)
-        g_cache.insert(name, picture);
+        g_looks.pictures.insert(name, picture);
     return picture;
-}
-
-void SetResourceSource(std::function<PictureRef(const QString&)> source)
-{
-    g_source = std::move(source);
 }
 
 int PairWidth(const PictureVBK* pair)
@@ -85,3 +92,8 @@ int PairHeight(const PictureVBK* pair)
 }
 
 } // namespace ListAppearance
+
+ScopedListResources::ScopedListResources(ListAppearance::ResourceSource source)
+    : Scoped(ListAppearance::resourceSeam(), std::move(source))
+{
+}

@@ -2,6 +2,7 @@
 
 #include "graphics/PictureVBK.h"
 #include "platform/Color.h"
+#include "platform/Seam.h"
 
 #include <QString>
 
@@ -24,11 +25,17 @@ Color DisabledTextColor();
 // A picture resource by name ("picFlatCheckboxOn", "picFlatCheckboxOn2x"), read on first use from
 // Resources/Pictures/<name>.png (a 2x member from "<name without 2x>@2x.png") and kept; nil while missing.
 PictureRef Resource(const QString& name);
-// Tests put in pictures of their own; an empty function restores the Resources folder.
-void SetResourceSource(std::function<PictureRef(const QString& name)> source);
+using ResourceSource = std::function<PictureRef(const QString& name)>;
 
 // The pair's 1x size, or 0 for a pair without pictures, so that a missing resource takes no room and no click.
 int PairWidth(const PictureVBK* pair);
 int PairHeight(const PictureVBK* pair);
 
 } // namespace ListAppearance
+
+// Puts pictures of a test's own in place of the Resources folder's for the life of this object.
+class ScopedListResources : Seam<ListAppearance::ResourceSource>::Scoped
+{
+public:
+    explicit ScopedListResources(ListAppearance::ResourceSource source);
+};

@@ -81,7 +81,7 @@ public:
 
     // The modifiers of the input event being handled, else the system's (ListboxPointer).
     using ListboxPointer::AsyncModifiers;
-    using ListboxPointer::SetModifierSource;
+    using ListboxPointer::ScopedModifierSource;
 
 protected:
     // --- The framework's events (the rest are ListboxEvents' hooks) ---------------------------------------------

@@ -3,22 +3,24 @@
 #include <QGuiApplication>
 
 namespace {
-std::function<Qt::KeyboardModifiers()>& modifierSource()
+
+Seam<ListboxPointer::ModifierSource>& modifierSeam()
 {
-    static std::function<Qt::KeyboardModifiers()> source;
-    return source;
+    static Seam<ListboxPointer::ModifierSource> seam;
+    return seam;
 }
+
 } // namespace
 
-void ListboxPointer::SetModifierSource(std::function<Qt::KeyboardModifiers()> source)
+ListboxPointer::ScopedModifierSource::ScopedModifierSource(ModifierSource source)
+    : Scoped(modifierSeam(), std::move(source))
 {
-    modifierSource() = std::move(source);
 }
 
 Qt::KeyboardModifiers ListboxPointer::AsyncModifiers() const
 {
-    if (modifierSource())
-        return modifierSource()();
+    if (const ModifierSource source = modifierSeam().Get())
+        return source();
     if (m_inInputEvent)
         return m_eventModifiers;
     return QGuiApplication::queryKeyboardModifiers();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Seam.h"
+
 #include <QPoint>
 #include <Qt>
 
@@ -11,8 +13,13 @@ class ListboxPointer
 {
 public:
     // The modifiers that the Async key tests read: those of the input event being handled, else the system's.
-    // Tests may put in a source of their own.
-    static void SetModifierSource(std::function<Qt::KeyboardModifiers()> source);
+    // Tests may put in a source of their own for the life of a ScopedModifierSource.
+    using ModifierSource = std::function<Qt::KeyboardModifiers()>;
+    class ScopedModifierSource : Seam<ModifierSource>::Scoped
+    {
+    public:
+        explicit ScopedModifierSource(ModifierSource source);
+    };
     Qt::KeyboardModifiers AsyncModifiers() const;
 
 protected:

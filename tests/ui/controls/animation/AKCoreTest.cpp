@@ -174,14 +174,13 @@ TEST_F(AKCoreTest, StartingWithNothingToDoStopsAtTheFirstTick)
 TEST_F(AKCoreTest, StopWithoutATimerDoesNothing)
 {
     int handedOver = 0;
-    const auto previous = ThreadVBK::SetUnhandledExceptionHandler([&](std::exception_ptr) { ++handedOver; });
+    const ScopedUnhandledExceptionHandler exceptionPath([&](std::exception_ptr) { ++handedOver; });
     auto t = task(&itemA, "A", 0);
     t->OnCompleteAction = [](const std::shared_ptr<AKTask>&) { AKCore::Stop(); };
     AKCore::Run(t);
     AKCore::Tick();
     EXPECT_NO_THROW(AKCore::Stop());
     QCoreApplication::processEvents();
-    ThreadVBK::SetUnhandledExceptionHandler(previous);
     EXPECT_EQ(handedOver, 0);
     EXPECT_EQ(AKCore::AnimTimer(), nullptr);
 }
@@ -208,7 +207,7 @@ private:
 TEST_F(AKCoreTest, ExceptionsGoToTheUnhandledExceptionPath)
 {
     QString caught;
-    const auto previous = ThreadVBK::SetUnhandledExceptionHandler([&](std::exception_ptr error) {
+    const ScopedUnhandledExceptionHandler exceptionPath([&](std::exception_ptr error) {
         try {
             std::rethrow_exception(error);
         } catch (const NilObjectException& e) {
@@ -223,7 +222,6 @@ TEST_F(AKCoreTest, ExceptionsGoToTheUnhandledExceptionPath)
     const Log afterTick = log;
     const bool pendingAfterTick = pending(failing);
     EXPECT_TRUE(GuiTestKit::WaitFor([&] { return !caught.isEmpty(); }));
-    ThreadVBK::SetUnhandledExceptionHandler(previous);
     EXPECT_EQ(caught, "frame failed");
     EXPECT_EQ(afterTick, (Log { "A start", "A frame@0" }));
     EXPECT_TRUE(pendingAfterTick);

@@ -16,11 +16,7 @@ class AnimationFixture : public ::testing::Test
 {
 protected:
     double now = 1e9;
-
-    void SetUp() override
-    {
-        Clock::SetMicrosecondSource([this] { return now; });
-    }
+    ScopedClock m_clock { [this] { return now; } };
 
     void TearDown() override
     {
@@ -30,7 +26,6 @@ protected:
         EXPECT_TRUE(AKCore::Tasks().empty());
         AKCore::Stop();
         AKCore::FPS = 32;
-        Clock::SetMicrosecondSource({});
     }
 
     void advance(double milliseconds) { now += milliseconds * 1000; }

@@ -49,10 +49,10 @@ inline PictureVBKRef SolidPair(int w, int h, QColor colour)
     return std::make_shared<PictureVBK>(Picture::FromImage(one), Picture::FromImage(two));
 }
 
-// Check boxes of 14 x 14: green when checked, red when not, at 1x and 2x.
-inline void UseTestCheckboxes()
+// Check boxes of 14 x 14: green when checked, red when not, at 1x and 2x, while the object lives.
+inline ScopedListResources TestCheckboxes()
 {
-    ListAppearance::SetResourceSource([](const QString& name) -> PictureRef {
+    return ScopedListResources([](const QString& name) -> PictureRef {
         const bool twice = name.endsWith(QLatin1String("2x"));
         const bool on = name.contains(QLatin1String("On"))
             || (name.contains(QLatin1String("CheckedNormal")) && !name.contains(QLatin1String("UnChecked")));

@@ -21,13 +21,6 @@ protected:
         for (int i = 0; i < 5; ++i)
             list->AddRowSmartVBK(QString::fromLatin1(names[i]), i == 0 || i == 3, i, nullptr, 0);
         list->On.Change = [this] { events << QStringLiteral("Change:%1").arg(list->ListIndex()); };
-        ListboxBase::SetModifierSource([this] { return modifiers; });
-        Clock::SetMicrosecondSource([this] { return ticks * 1e6 / 60; });
-    }
-    void TearDown() override
-    {
-        ListboxBase::SetModifierSource({});
-        Clock::SetMicrosecondSource({});
     }
     bool key(char16_t code) { return list->Event_KeyDown(QString(QChar(code))); }
     std::vector<int> selection() const
@@ -42,7 +35,9 @@ protected:
     std::unique_ptr<TestList> list;
     QStringList events;
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    ListboxBase::ScopedModifierSource m_modifiers { [this] { return modifiers; } };
     double ticks = 100000;
+    ScopedClock m_clock { [this] { return ticks * 1e6 / 60; } };
 };
 } // namespace
 
@@ -84,7 +79,8 @@ TEST_F(KeysTest, WithNothingSelectedTheArrowsSelectTheFirstOrLastRow)
 // Home's code, still selects every row.
 TEST_F(KeysTest, HomeEndAndPageKeysMoveTheSelection)
 {
-    ListboxBase::SetModifierSource({});
+    // The events' own modifiers, not the test's.
+    const ListboxBase::ScopedModifierSource eventModifiers({});
     auto rows = MakeList(20, 20, QSize(200, 100));
     rows->setFrameShape(QFrame::NoFrame);
     rows->SearchOnKeydown = true;
@@ -124,7 +120,8 @@ TEST_F(KeysTest, HomeEndAndPageKeysMoveTheSelection)
 // list of many selected rows, and the owner is told; in a list of one selected row they move it.
 TEST_F(KeysTest, ShiftWithHomeEndAndPageKeysGrowsTheSelection)
 {
-    ListboxBase::SetModifierSource({});
+    // The events' own modifiers, not the test's.
+    const ListboxBase::ScopedModifierSource eventModifiers({});
     auto rows = MakeList(20, 20, QSize(200, 100));
     rows->setFrameShape(QFrame::NoFrame);
     rows->SelectionType(1);
@@ -339,7 +336,8 @@ TEST_F(KeysTest, SelectionByTagAndByPoint)
 
 TEST_F(KeysTest, RealKeyEventsReachTheListAndTabLeavesIt)
 {
-    ListboxBase::SetModifierSource({});
+    // The events' own modifiers, not the test's.
+    const ListboxBase::ScopedModifierSource eventModifiers({});
     QWidget window;
     auto* other = new QWidget(&window);
     other->setFocusPolicy(Qt::StrongFocus);
@@ -364,7 +362,8 @@ TEST_F(KeysTest, RealKeyEventsReachTheListAndTabLeavesIt)
 // list; the main window's search list and a plain list alike.
 TEST_F(KeysTest, KeyboardSelectionScrollsIntoView)
 {
-    ListboxBase::SetModifierSource({});
+    // The events' own modifiers, not the test's.
+    const ListboxBase::ScopedModifierSource eventModifiers({});
     for (const bool search : { false, true }) {
         SCOPED_TRACE(search ? "search on" : "search off");
         auto rows = MakeList(20, 20, QSize(200, 100));

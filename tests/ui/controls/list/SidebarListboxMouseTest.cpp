@@ -95,7 +95,7 @@ TEST(SidebarListboxMouse, ColumnEdgesAreGrabbedWithinTwoPixels)
 
 TEST(SidebarListboxMouse, CheckBoxClickTogglesWithinItsSlack)
 {
-    UseTestCheckboxes();
+    const ScopedListResources checkboxes = TestCheckboxes();
     auto list = MakeList(2);
     GuiTestKit::ShowAndWait(list.get());
     list->CellHasCheckBoxVBK(0, 0, true);
@@ -109,12 +109,11 @@ TEST(SidebarListboxMouse, CheckBoxClickTogglesWithinItsSlack)
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(indent + 19, 10));
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(indent + 5, 1)); // above the box
     EXPECT_EQ(events, QStringList({ "action", "click", "click" }));
-    ListAppearance::SetResourceSource({});
 }
 
 TEST(SidebarListboxMouse, MissingCheckBoxPicturesTakeNoRoomAndNoClick)
 {
-    ListAppearance::SetResourceSource([](const QString&) { return PictureRef(); });
+    const ScopedListResources none([](const QString&) { return PictureRef(); });
     auto list = MakeList(1);
     list->CellHasCheckBoxVBK(0, 0, true);
     EXPECT_EQ(list->AbsoluteCellExtrasWidthVBK(0, 0), 0);
@@ -123,7 +122,6 @@ TEST(SidebarListboxMouse, MissingCheckBoxPicturesTakeNoRoomAndNoClick)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(6, 10));
     EXPECT_FALSE(list->CellCheck(0, 0));
     GuiTestKit::Grab(list.get()); // paints without a picture
-    ListAppearance::SetResourceSource({});
 }
 
 TEST(SidebarListboxMouse, WheelStopsOneRowPastTheLastPage)

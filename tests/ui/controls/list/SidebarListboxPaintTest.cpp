@@ -88,7 +88,7 @@ TEST(SidebarListboxPaint, SourceListGroundSelectionGradientAndDropTarget)
 
 TEST(SidebarListboxPaint, CheckBoxIconAndOwnerDrawingHaveTheirPlaces)
 {
-    UseTestCheckboxes();
+    const ScopedListResources checkboxes = TestCheckboxes();
     auto list = shownList(2, 2, 46);
     list->SkipDefaultIndent = true;
     list->CellHasCheckBoxVBK(0, 0, true);
@@ -112,7 +112,6 @@ TEST(SidebarListboxPaint, CheckBoxIconAndOwnerDrawingHaveTheirPlaces)
     EXPECT_TRUE(PixelIs(image, { 54, 38 }, rgb(0xCCD3DD)));
     EXPECT_EQ(list->AbsoluteCellTextIndentVBK(0, 0), 4 + 18 + 36);
     EXPECT_TRUE(PixelIs(image, { 5, 3 * 46 + 5 }, rgb(0x102030)));
-    ListAppearance::SetResourceSource({});
 }
 
 TEST(SidebarListboxPaint, IndentsFollowLevelStyleAndAlignment)
