@@ -178,8 +178,7 @@ TEST_F(SheetBetweenHandOvers, TheLastOfABurstIsShownWhileTheWorkerWaits)
 TEST_F(SheetBetweenHandOvers, ANameQuestionIsAskedOverTheImageItIsAbout)
 {
     std::atomic<double> now { 1000e6 };
-    Clock::SetMicrosecondSource([&] { return now.load(); });
-    const auto realClock = qScopeGuard([] { Clock::SetMicrosecondSource({}); });
+    const ScopedClock clock([&] { return now.load(); });
     ScriptedRuns runs([&](ScriptedWorker& worker) {
         for (int image = 1; image <= 3; ++image) {
             worker.Status.LastMajorStatus = QStringLiteral("Processing image... %1.png").arg(image);
