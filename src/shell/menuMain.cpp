@@ -63,13 +63,14 @@ menuMain::menuMain()
     Untitled3();
     Untitled4();
     Untitled5();
-    m_replacedLookup = WindowMenuItems::SetLookup([this](const QString& name) { return Item(name); });
+    m_lookup.emplace([this](const QString& name) { return Item(name); });
     qApp->installEventFilter(this);
 }
 
 menuMain::~menuMain()
 {
-    WindowMenuItems::SetLookup(std::move(m_replacedLookup));
+    // The lookup ends before the menus go, so that no name reaches an item being deleted.
+    m_lookup.reset();
     qDeleteAll(m_menus);
 }
 

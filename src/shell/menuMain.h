@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/windows/WindowMenuItems.h"
+
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -8,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -93,7 +96,8 @@ private:
     QMap<QString, Kind> m_kinds;
     QMap<int, QPointer<QAction>> m_windowArray;
     QMap<QString, Handler> m_handlers;
-    std::function<QAction*(const QString&)> m_replacedLookup;
+    // The window library finds these items by name while the model lives.
+    std::optional<WindowMenuItems::ScopedLookup> m_lookup;
 };
 
 // A menu model of its own in place of the application's for the life of this object, so that what a test changes

@@ -34,19 +34,14 @@ QAction* findEntry(QMenu* menu, const QString& text)
 class SizeMenu
 {
 public:
-    SizeMenu()
-        : m_previous(MenuPopup::SetRunner([this](QMenu* menu, QPoint) {
-            ++Shown;
-            return Choose.isEmpty() ? nullptr : findEntry(menu, Choose);
-        }))
-    {
-    }
-    ~SizeMenu() { MenuPopup::SetRunner(m_previous); }
     QString Choose;
     int Shown = 0;
 
 private:
-    MenuPopup::Runner m_previous;
+    MenuPopup::ScopedRunner m_runner { [this](QMenu* menu, QPoint) {
+        ++Shown;
+        return Choose.isEmpty() ? nullptr : findEntry(menu, Choose);
+    } };
 };
 
 } // namespace

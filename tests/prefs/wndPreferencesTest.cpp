@@ -137,7 +137,7 @@ TEST_F(wndPreferencesTest, ViewMenuHidesAndShowsTheToolbar)
     QAction hideShow;
     QAction customize;
     customize.setEnabled(false);
-    const auto oldLookup = WindowMenuItems::SetLookup([&](const QString& name) -> QAction* {
+    const WindowMenuItems::ScopedLookup lookup([&](const QString& name) -> QAction* {
         if (name == "ViewHideShowToolbar")
             return &hideShow;
         return name == "ViewCustomizeToolbar" ? &customize : nullptr;
@@ -154,7 +154,6 @@ TEST_F(wndPreferencesTest, ViewMenuHidesAndShowsTheToolbar)
     EXPECT_EQ(window->ContentHeight(), content);
     window->HandleMenuItem("ViewHideShowToolbar");
     EXPECT_TRUE(window->xToolbar()->Visible());
-    WindowMenuItems::SetLookup(oldLookup);
 }
 
 } // namespace

@@ -53,7 +53,7 @@ TEST(ErrorLog, CopyPutsTheSelectedOrEveryLineOnTheClipboard)
 {
     QAction copy;
     QAction selectAll;
-    const WindowMenuItems::Lookup previous = WindowMenuItems::SetLookup([&](const QString& name) {
+    const WindowMenuItems::ScopedLookup lookup([&](const QString& name) {
         return name == "EditCopy" ? &copy : name == "EditSelectAll" ? &selectAll : nullptr;
     });
     wndErrors log;
@@ -83,5 +83,4 @@ TEST(ErrorLog, CopyPutsTheSelectedOrEveryLineOnTheClipboard)
     EXPECT_TRUE(log.HandleMenuItem("EditSelectAll"));
     for (int row = 0; row < list->ListCount(); ++row)
         EXPECT_TRUE(list->Selected(row)) << row;
-    WindowMenuItems::SetLookup(previous);
 }

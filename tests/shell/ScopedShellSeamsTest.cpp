@@ -1,18 +1,26 @@
 #include "files/FilePanel.h"
+#include "foundation/CorePreferences.h"
 #include "graphics/ui/KeyboardAccess.h"
 #include "graphics/ui/WindowActivity.h"
 #include "online/OnlineServices.h"
 #include "online/SoftwareUpdatePane.h"
 #include "platform/Presenter.h"
+#include "platform/SystemLog.h"
 #include "shell/menuMain.h"
 #include "shell/ProgramSeams.h"
 #include "shell/ShellHooks.h"
 #include "shell/Startup.h"
 #include "support/ScopedSeamCheck.h"
 #include "ui/controls/list/ListAppearance.h"
+#include "ui/windows/ColorChooser.h"
+#include "ui/windows/ControlHeightChecks.h"
+#include "ui/windows/MenuPopup.h"
+#include "ui/windows/ModalSession.h"
 #include "ui/windows/WindowMenuItems.h"
 
 #include <QAction>
+#include <QColor>
+#include <QMenu>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -39,10 +47,27 @@ QString reached(const std::function<void()>& call)
     return g_shellSeamReached;
 }
 
+// The Option key is read only with the debug flag on, for a control's width.
+QString optionKeyReached()
+{
+    CorePreferences::Load();
+    CorePreferences::SetPrefsValue(QStringLiteral("ShowDebugMenu"), true);
+    QWidget control;
+    const ScopedSystemLog quiet([](const QString&) {});
+    const QString tag = reached([&] { ControlHeightChecks::DebugCheckControlHeightsMacVBK(&control); });
+    CorePreferences::SetPrefsValue(QStringLiteral("ShowDebugMenu"), false);
+    CorePreferences::ResetForTests();
+    return tag;
+}
+
 } // namespace
 
 TEST(ScopedSeams, EachSeamAboveTheFoundationGivesBackWhatItReplaced)
 {
+    // The toolkit's own menu and colour picker would wait on a person: these answer in their place, and the rows'
+    // fakes stand in front of them.
+    const MenuPopup::ScopedRunner noMenu([](QMenu*, QPoint) { return nullptr; });
+    const ColorChooser::ScopedRunner noPicker([](const QColor&, const QString&, QWidget*) { return std::nullopt; });
     const ScopedSeamCase cases[] = {
         { "file panels", [] { return reached([] { FilePanel::Run({}); }); },
             [](const QString& tag) {
@@ -96,6 +121,44 @@ TEST(ScopedSeams, EachSeamAboveTheFoundationGivesBackWhatItReplaced)
                 return menuMain::Instance().objectName();
             },
             [](const QString& tag) { return std::make_shared<NamedMenus>(tag); } },
+        { "modal sessions", [] { return reached([] { ModalSession::Run(nullptr, ModalSession::Kind::Sheet); }); },
+            [](const QString& tag) {
+                return std::make_shared<ModalSession::ScopedRunner>(
+                    [tag](QWidget*, ModalSession::Kind) { g_shellSeamReached = tag; });
+            } },
+        { "pop-up menus",
+            [] {
+                QMenu menu;
+                return reached([&] { MenuPopup::Exec(&menu, QPoint()); });
+            },
+            [](const QString& tag) {
+                return std::make_shared<MenuPopup::ScopedRunner>([tag](QMenu*, QPoint) -> QAction* {
+                    g_shellSeamReached = tag;
+                    return nullptr;
+                });
+            } },
+        { "colour picker", [] { return reached([] { ColorChooser::Choose(Qt::red, QStringLiteral("probe")); }); },
+            [](const QString& tag) {
+                return std::make_shared<ColorChooser::ScopedRunner>(
+                    [tag](const QColor&, const QString&, QWidget*) -> std::optional<QColor> {
+                        g_shellSeamReached = tag;
+                        return std::nullopt;
+                    });
+            } },
+        { "menu items by name", [] { return reached([] { WindowMenuItems::Item(QStringLiteral("probe")); }); },
+            [](const QString& tag) {
+                return std::make_shared<WindowMenuItems::ScopedLookup>([tag](const QString&) -> QAction* {
+                    g_shellSeamReached = tag;
+                    return nullptr;
+                });
+            } },
+        { "option key", optionKeyReached,
+            [](const QString& tag) {
+                return std::make_shared<ControlHeightChecks::ScopedOptionKeyProbe>([tag] {
+                    g_shellSeamReached = tag;
+                    return false;
+                });
+            } },
     };
     for (const ScopedSeamCase& seam : cases)
         ExpectScopedSeam(seam);

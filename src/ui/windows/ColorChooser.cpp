@@ -5,26 +5,24 @@
 namespace ColorChooser {
 
 namespace {
-Runner& runner()
+Seam<Runner>& chooserRunnerSeam()
 {
-    static Runner current;
-    return current;
+    static Seam<Runner> seam;
+    return seam;
 }
 } // namespace
 
 std::optional<QColor> Choose(const QColor& initial, const QString& title, QWidget* parent)
 {
-    if (runner())
-        return runner()(initial, title, parent);
+    if (const Runner runner = chooserRunnerSeam().Get())
+        return runner(initial, title, parent);
     const QColor chosen = QColorDialog::getColor(initial, parent, title);
     return chosen.isValid() ? std::optional<QColor>(chosen) : std::nullopt;
 }
 
-Runner SetRunner(Runner replacement)
+ScopedRunner::ScopedRunner(Runner runner)
+    : Scoped(chooserRunnerSeam(), std::move(runner))
 {
-    Runner old = std::move(runner());
-    runner() = std::move(replacement);
-    return old;
 }
 
 } // namespace ColorChooser

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Seam.h"
+
 #include <QColor>
 #include <QString>
 
@@ -8,14 +10,18 @@
 
 class QWidget;
 
-// The colour picker: answers the chosen colour, or nothing when the user cancelled. Tests install an answer of
+// The colour picker: answers the chosen colour, or nothing when the user cancelled. Tests put in an answer of
 // their own so no picker ever blocks. Main thread.
 namespace ColorChooser {
 
 using Runner = std::function<std::optional<QColor>(const QColor& initial, const QString& title, QWidget* parent)>;
 
 std::optional<QColor> Choose(const QColor& initial, const QString& title, QWidget* parent = nullptr);
-// Replaces the runner; returns the previous one. An empty function restores the toolkit's colour dialog.
-Runner SetRunner(Runner runner);
+// Puts a runner in for the life of this object; an empty one is the toolkit's colour dialog.
+class ScopedRunner : Seam<Runner>::Scoped
+{
+public:
+    explicit ScopedRunner(Runner runner);
+};
 
 } // namespace ColorChooser

@@ -19,16 +19,16 @@ namespace ControlHeightChecks {
 
 namespace {
 
-OptionKeyProbe& probe()
+Seam<OptionKeyProbe>& optionKeySeam()
 {
-    static OptionKeyProbe current;
-    return current;
+    static Seam<OptionKeyProbe> seam;
+    return seam;
 }
 
 bool optionKeyDown()
 {
-    if (probe())
-        return probe()();
+    if (const OptionKeyProbe probe = optionKeySeam().Get())
+        return probe();
     return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
 }
 
@@ -123,11 +123,9 @@ void DebugCheckControlHeightsMacVBK(QObject* control)
                            .arg(path, note));
 }
 
-OptionKeyProbe SetOptionKeyProbe(OptionKeyProbe replacement)
+ScopedOptionKeyProbe::ScopedOptionKeyProbe(OptionKeyProbe probe)
+    : Scoped(optionKeySeam(), std::move(probe))
 {
-    OptionKeyProbe old = std::move(probe());
-    probe() = std::move(replacement);
-    return old;
 }
 
 } // namespace ControlHeightChecks

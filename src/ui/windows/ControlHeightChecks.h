@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Seam.h"
+
 #include <functional>
 
 class QObject;
@@ -19,8 +21,13 @@ inline void AdjustControlHeightForWin32VBK(QObject* control)
     (void)control;
 }
 
-// Whether the Option key is down; tests put in their own answer. An empty function restores the keyboard's.
+// Whether the Option key is down; tests put in their own answer for the life of a ScopedOptionKeyProbe. An empty
+// one is the keyboard's.
 using OptionKeyProbe = std::function<bool()>;
-OptionKeyProbe SetOptionKeyProbe(OptionKeyProbe probe);
+class ScopedOptionKeyProbe : Seam<OptionKeyProbe>::Scoped
+{
+public:
+    explicit ScopedOptionKeyProbe(OptionKeyProbe probe);
+};
 
 } // namespace ControlHeightChecks

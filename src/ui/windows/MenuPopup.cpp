@@ -5,10 +5,10 @@
 namespace MenuPopup {
 
 namespace {
-Runner& runner()
+Seam<Runner>& popupRunnerSeam()
 {
-    static Runner current;
-    return current;
+    static Seam<Runner> seam;
+    return seam;
 }
 } // namespace
 
@@ -16,16 +16,14 @@ QAction* Exec(QMenu* menu, QPoint globalPosition)
 {
     if (!menu)
         return nullptr;
-    if (runner())
-        return runner()(menu, globalPosition);
+    if (const Runner runner = popupRunnerSeam().Get())
+        return runner(menu, globalPosition);
     return menu->exec(globalPosition);
 }
 
-Runner SetRunner(Runner replacement)
+ScopedRunner::ScopedRunner(Runner runner)
+    : Scoped(popupRunnerSeam(), std::move(runner))
 {
-    Runner old = std::move(runner());
-    runner() = std::move(replacement);
-    return old;
 }
 
 } // namespace MenuPopup

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Seam.h"
+
 #include <QPoint>
 
 #include <functional>
@@ -15,7 +17,11 @@ namespace MenuPopup {
 using Runner = std::function<QAction*(QMenu* menu, QPoint globalPosition)>;
 
 QAction* Exec(QMenu* menu, QPoint globalPosition);
-// Replaces the runner; returns the previous one. An empty function restores QMenu::exec.
-Runner SetRunner(Runner runner);
+// Puts a runner in for the life of this object; an empty one is QMenu::exec.
+class ScopedRunner : Seam<Runner>::Scoped
+{
+public:
+    explicit ScopedRunner(Runner runner);
+};
 
 } // namespace MenuPopup

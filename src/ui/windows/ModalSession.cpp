@@ -8,10 +8,10 @@ namespace ModalSession {
 
 namespace {
 
-Runner& runner()
+Seam<Runner>& modalRunnerSeam()
 {
-    static Runner current;
-    return current;
+    static Seam<Runner> seam;
+    return seam;
 }
 
 // Ends the loop when the watched window is hidden (closing hides it) or goes away. Minimising sends a Hide event
@@ -54,17 +54,15 @@ void RunEventLoop(QWidget* window)
 
 void Run(QWidget* window, Kind kind)
 {
-    if (const Runner current = runner())
+    if (const Runner current = modalRunnerSeam().Get())
         current(window, kind);
     else
         RunEventLoop(window);
 }
 
-Runner SetRunner(Runner replacement)
+ScopedRunner::ScopedRunner(Runner runner)
+    : Scoped(modalRunnerSeam(), std::move(runner))
 {
-    Runner old = std::move(runner());
-    runner() = std::move(replacement);
-    return old;
 }
 
 } // namespace ModalSession

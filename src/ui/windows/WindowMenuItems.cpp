@@ -3,23 +3,22 @@
 namespace WindowMenuItems {
 
 namespace {
-Lookup& lookup()
+Seam<Lookup>& lookupSeam()
 {
-    static Lookup current;
-    return current;
+    static Seam<Lookup> seam;
+    return seam;
 }
 } // namespace
 
 QAction* Item(const QString& name)
 {
-    return lookup() ? lookup()(name) : nullptr;
+    const Lookup lookup = lookupSeam().Get();
+    return lookup ? lookup(name) : nullptr;
 }
 
-Lookup SetLookup(Lookup replacement)
+ScopedLookup::ScopedLookup(Lookup lookup)
+    : Scoped(lookupSeam(), std::move(lookup))
 {
-    Lookup old = std::move(lookup());
-    lookup() = std::move(replacement);
-    return old;
 }
 
 } // namespace WindowMenuItems

@@ -1,17 +1,12 @@
 #include "GuiSeams.h"
 
-#include "ui/windows/ColorChooser.h"
-#include "ui/windows/ControlHeightChecks.h"
-#include "ui/windows/MenuPopup.h"
-#include "ui/windows/WindowMenuItems.h"
-
 #include <QMenu>
 #include <QWidget>
 
 namespace GuiTestKit {
 
 ModalSessions::ModalSessions(During during)
-    : m_seam(&ModalSession::SetRunner, [this, during](QWidget* window, ModalSession::Kind kind) {
+    : m_seam([this, during](QWidget* window, ModalSession::Kind kind) {
         m_sessions.append({ window, kind, window && window->isVisible() });
         if (during)
             during(window, kind);
@@ -47,7 +42,7 @@ FilePanels::FilePanels()
 
 PopupMenus::PopupMenus(QString choose)
     : m_choose(std::move(choose))
-    , m_seam(&MenuPopup::SetRunner, [this](QMenu* menu, QPoint) -> QAction* {
+    , m_seam([this](QMenu* menu, QPoint) -> QAction* {
         QStringList captions;
         QAction* chosen = nullptr;
         for (QAction* action : menu->actions()) {
@@ -66,7 +61,7 @@ PopupMenus::PopupMenus(QString choose)
 
 ColorPicker::ColorPicker(std::optional<QColor> answer)
     : m_answer(answer)
-    , m_seam(&ColorChooser::SetRunner, [this](const QColor&, const QString&, QWidget*) {
+    , m_seam([this](const QColor&, const QString&, QWidget*) {
         ++m_requests;
         return m_answer;
     })
@@ -79,20 +74,26 @@ ManualClock::ManualClock()
 {
 }
 
-MenuItems::MenuItems(const QStringList& names)
+namespace {
+
+QMap<QString, std::shared_ptr<QAction>> disabledItems(const QStringList& names)
 {
+    QMap<QString, std::shared_ptr<QAction>> items;
     for (const QString& name : names) {
         auto item = std::make_shared<QAction>(name);
         item->setObjectName(name);
         item->setEnabled(false);
-        m_items.insert(name, item);
+        items.insert(name, item);
     }
-    WindowMenuItems::SetLookup([items = m_items](const QString& name) { return items.value(name).get(); });
+    return items;
 }
 
-MenuItems::~MenuItems()
+} // namespace
+
+MenuItems::MenuItems(const QStringList& names)
+    : m_items(disabledItems(names))
+    , m_seam([items = m_items](const QString& name) { return items.value(name).get(); })
 {
-    WindowMenuItems::SetLookup({});
 }
 
 void MenuItems::ResetAll()
@@ -102,13 +103,8 @@ void MenuItems::ResetAll()
 }
 
 OptionKey::OptionKey(bool down)
+    : m_seam([down] { return down; })
 {
-    ControlHeightChecks::SetOptionKeyProbe([down] { return down; });
-}
-
-OptionKey::~OptionKey()
-{
-    ControlHeightChecks::SetOptionKeyProbe({});
 }
 
 } // namespace GuiTestKit

@@ -3,7 +3,11 @@
 #include "files/FilePanel.h"
 #include "platform/Clock.h"
 #include "platform/Presenter.h"
+#include "ui/windows/ColorChooser.h"
+#include "ui/windows/ControlHeightChecks.h"
+#include "ui/windows/MenuPopup.h"
 #include "ui/windows/ModalSession.h"
+#include "ui/windows/WindowMenuItems.h"
 
 #include <QAction>
 #include <QColor>
@@ -17,31 +21,11 @@
 #include <memory>
 #include <optional>
 
-class QMenu;
 class QWidget;
 
 // Stand-ins for everything that would wait on the user, so no window test ever blocks. Each one installs itself
 // for the lifetime of the object and puts back what was there before.
 namespace GuiTestKit {
-
-// Installs a replacement through a setter that answers the previous value, and restores that at the end.
-template <typename Fn> class ScopedSeam
-{
-public:
-    using Setter = Fn (*)(Fn);
-    ScopedSeam(Setter set, Fn replacement)
-        : m_set(set)
-        , m_previous(set(std::move(replacement)))
-    {
-    }
-    ~ScopedSeam() { m_set(std::move(m_previous)); }
-    ScopedSeam(const ScopedSeam&) = delete;
-    ScopedSeam& operator=(const ScopedSeam&) = delete;
-
-private:
-    Setter m_set;
-    Fn m_previous;
-};
 
 // ShowModal and ShowModalWithin return at once: the session runs `during` with the shown window (by default it
 // closes the window, as a user would), and records each session.
@@ -61,7 +45,7 @@ public:
 
 private:
     QList<Session> m_sessions;
-    ScopedSeam<ModalSession::Runner> m_seam;
+    ModalSession::ScopedRunner m_seam;
 };
 
 // Message boxes: each request is recorded and answered with the given button index.
@@ -103,7 +87,7 @@ public:
 private:
     QString m_choose;
     QList<QStringList> m_shown;
-    ScopedSeam<std::function<QAction*(QMenu*, QPoint)>> m_seam;
+    MenuPopup::ScopedRunner m_seam;
 };
 
 // The colour picker answers the given colour, or a cancel when it is nullopt; counts the requests.
@@ -116,7 +100,7 @@ public:
 private:
     std::optional<QColor> m_answer;
     int m_requests = 0;
-    ScopedSeam<std::function<std::optional<QColor>(const QColor&, const QString&, QWidget*)>> m_seam;
+    ColorChooser::ScopedRunner m_seam;
 };
 
 // A clock that stands still until the test moves it.
@@ -136,13 +120,13 @@ class MenuItems
 {
 public:
     explicit MenuItems(const QStringList& names);
-    ~MenuItems();
     QAction* Item(const QString& name) const { return m_items.value(name).get(); }
     // Disables every item, as the menu system does before an enable pass.
     void ResetAll();
 
 private:
     QMap<QString, std::shared_ptr<QAction>> m_items;
+    WindowMenuItems::ScopedLookup m_seam;
 };
 
 // Whether the Option (Alt) key reads as down.
@@ -150,7 +134,9 @@ class OptionKey
 {
 public:
     explicit OptionKey(bool down);
-    ~OptionKey();
+
+private:
+    ControlHeightChecks::ScopedOptionKeyProbe m_seam;
 };
 
 } // namespace GuiTestKit

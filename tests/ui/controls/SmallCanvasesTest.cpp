@@ -13,15 +13,7 @@ using GuiTestKit::PixelIs;
 
 namespace {
 
-class ColorWellTest : public ControlFixture
-{
-protected:
-    void TearDown() override
-    {
-        ColorChooser::SetRunner({});
-        ControlFixture::TearDown();
-    }
-};
+using ColorWellTest = ControlFixture;
 
 TEST_F(ColorWellTest, ColorChangedCountsAndThePickerPrompt)
 {
@@ -37,7 +29,7 @@ TEST_F(ColorWellTest, ColorChangedCountsAndThePickerPrompt)
 
     QStringList prompts;
     std::optional<QColor> answer = QColor(0x00FF00);
-    ColorChooser::SetRunner([&](const QColor&, const QString& prompt, QWidget*) {
+    const ColorChooser::ScopedRunner chooser([&](const QColor&, const QString& prompt, QWidget*) {
         prompts << prompt;
         return answer;
     });

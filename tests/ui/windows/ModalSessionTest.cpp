@@ -14,7 +14,7 @@ namespace {
 // session that ended too early shows as a step recorded after "session over" or never at all.
 TEST(ModalSessionEventLoop, AMinimisedWindowKeepsItsSessionAndANestedQuestionReturnsIntoIt)
 {
-    ASSERT_FALSE(ModalSession::SetRunner({})) << "another test left its modal stand-in installed";
+    const ModalSession::ScopedRunner eventLoop({});
     WindowVBK outer;
     QStringList steps;
 
