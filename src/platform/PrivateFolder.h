@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // Whether a folder may hold the user's private files (the single-instance lock and socket, temporary files): a real
@@ -9,6 +10,34 @@ enum class FolderPrivacy {
     NotUsable, // missing, not a folder, a link, or someone else's
     OpenToOthers, // the user's own, but others may read or write it
     Private,
+};
+
+// A folder opened once and judged through that descriptor. Where another user may rename the entries of its parent,
+// a path checked and then used again could name another folder by the second use; files made through this
+// descriptor (openat, or a path through /proc/self/fd for a call that takes none) land in the folder that was checked.
+class OpenedFolder
+{
+public:
+    OpenedFolder() = default;
+    explicit OpenedFolder(const QString& folder);
+    ~OpenedFolder();
+    OpenedFolder(OpenedFolder&& other) noexcept;
+    OpenedFolder& operator=(OpenedFolder&& other) noexcept;
+    OpenedFolder(const OpenedFolder&) = delete;
+    OpenedFolder& operator=(const OpenedFolder&) = delete;
+
+    FolderPrivacy Privacy() const { return m_privacy; }
+    // -1 when the folder could not be opened as a folder of its own (a link, missing, not a folder).
+    int Descriptor() const { return m_fd; }
+    // Closes the folder to everyone else when it is the user's own; whether it is private now.
+    bool MakePrivate();
+    // A path that names `name` inside this very folder, whatever its own path now names, for calls that take a path
+    // only (binding a socket): short enough for a socket address.
+    QByteArray EntryPath(const QByteArray& name) const;
+
+private:
+    int m_fd = -1;
+    FolderPrivacy m_privacy = FolderPrivacy::NotUsable;
 };
 
 FolderPrivacy PrivacyOf(const QString& folder);

@@ -113,3 +113,26 @@ TEST(PrivateFolder, ALockFileOfAnotherUserIsNotEntered)
     EXPECT_TRUE(mutex.OpenFailed());
     EXPECT_FALSE(mutex.Held());
 }
+
+// A folder judged through its descriptor stays the folder the files go to, though its name is given to another
+// folder between the check and the use.
+TEST(PrivateFolder, WhatWasCheckedIsWhereTheEntryIsMade)
+{
+    TestSupport::TempDir dir;
+    const QString checked = dir.file(QStringLiteral("checked"));
+    const QString moved = dir.file(QStringLiteral("moved"));
+    ASSERT_TRUE(QDir().mkdir(checked));
+    setMode(checked, 0755);
+    OpenedFolder folder(checked);
+    ASSERT_EQ(folder.Privacy(), FolderPrivacy::OpenToOthers);
+    ASSERT_TRUE(folder.MakePrivate());
+
+    ASSERT_TRUE(QDir().rename(checked, moved));
+    ASSERT_TRUE(QDir().mkdir(checked));
+    QFile entry(QFile::decodeName(folder.EntryPath("entry")));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.close();
+    EXPECT_TRUE(QFile::exists(moved + QStringLiteral("/entry")));
+    EXPECT_FALSE(QFile::exists(checked + QStringLiteral("/entry")));
+    EXPECT_EQ(OpenedFolder(dir.file(QStringLiteral("no-such"))).Descriptor(), -1);
+}
