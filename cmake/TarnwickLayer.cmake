@@ -46,12 +46,18 @@ endif()
 # Makes each case of a test executable a CTest test, named Suite.Case and SUFFIX, with the environment and labels given
 # (lists) besides the bound scale, and the bound TIMEOUT. The lists are set by a file CTest reads after the listing:
 # gtest_discover_tests flattens its PROPERTIES, so a list given there would lose all but its first element.
+# FILTER (a GoogleTest filter) lists only the cases it selects: a set of an executable's cases with labels of its own.
 function(tarnwick_discover_tests target suffix environment labels timeout)
-  string(MAKE_C_IDENTIFIER "${target}${suffix}" key)
+  cmake_parse_arguments(ARG "" "FILTER" "" ${ARGN})
+  string(MAKE_C_IDENTIFIER "${target}${suffix}${ARG_FILTER}" key)
   set(list_name "${key}_TESTS")
+  set(filter)
+  if(ARG_FILTER)
+    set(filter TEST_FILTER "${ARG_FILTER}")
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT ${TARNWICK_TEST_DISCOVERY_TIMEOUT} TEST_SUFFIX "${suffix}"
-    TEST_LIST ${list_name} PROPERTIES TIMEOUT ${timeout})
+    TEST_LIST ${list_name} ${filter} PROPERTIES TIMEOUT ${timeout})
   list(APPEND environment "TEST_BOUND_SCALE=${TARNWICK_TEST_BOUND_SCALE}")
   set(properties_file "${CMAKE_CURRENT_BINARY_DIR}/${key}_properties.cmake")
   file(CONFIGURE OUTPUT "${properties_file}" @ONLY

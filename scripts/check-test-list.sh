@@ -3,7 +3,10 @@
 # step read, one value for all (its hang guard grows with CTest's bound of it). The window tests' second run exists,
 # and each of its cases (Suite.Case@2x) runs at double scale (QT_SCALE_FACTOR=2, offscreen) with every label of its
 # first run and "2x" (its first run is the test of the same command: a parameterized case's name carries its parameter's bytes,
-# which differ between the two listings). Exit code 1 names each case at fault. Usage: scripts/check-test-list.sh [CTEST]
+# which differ between the two listings). The tests labelled "wayland" run under a Wayland compositor: window cases on
+# that platform (QT_QPA_PLATFORM=wayland), end-to-end cases (also labelled e2e) of the program on a Wayland session
+# (the suites named Wayland...); there are window cases, and every case of them carries the label. Exit code 1 names each case
+# at fault. Usage: scripts/check-test-list.sh [CTEST]
 set -euo pipefail
 ctest="${1:-ctest}"
 "$ctest" -N -V | awk '
@@ -59,11 +62,36 @@ ctest="${1:-ctest}"
         bad++
       }
     }
+    windows = 0
+    sessions = 0
+    for (name in envOf) {
+      onWayland = index(envOf[name], " QT_QPA_PLATFORM=wayland ") > 0
+      session = name ~ /^Wayland/ && index(labelsOf[name], " e2e ") > 0
+      if (index(labelsOf[name], " wayland ") == 0) {
+        if (onWayland || session)
+          print "check-test-list: " name ": runs under Wayland without the label wayland"
+        bad += onWayland || session
+        continue
+      }
+      if (session)
+        sessions++
+      else if (onWayland)
+        windows++
+      else {
+        print "check-test-list: " name ": labelled wayland but runs on no Wayland compositor"
+        bad++
+      }
+    }
+    if (windows == 0) {
+      print "check-test-list: -L wayland selects no window case"
+      bad++
+    }
     if (scaled == 0) {
       print "check-test-list: no test runs at double scale (no Suite.Case@2x)"
       exit 1
     }
     if (bad > 0)
       exit 1
-    print "check-test-list: every test has " scale "; " scaled " cases run at double scale, each with its labels"
+    print "check-test-list: every test has " scale "; " scaled " cases run at double scale, each with its labels; " \
+      windows + sessions " run under Wayland"
   }'
