@@ -172,7 +172,9 @@ bool Desktop::IsVisible(const QString& window)
 
 void Desktop::Activate(const QString& window)
 {
-    xdo({ QStringLiteral("windowactivate"), QStringLiteral("--sync"), window });
+    // The screen itself takes keys wherever the window manager put the focus.
+    if (window != QLatin1String("root"))
+        xdo({ QStringLiteral("windowactivate"), QStringLiteral("--sync"), window });
 }
 
 uint32_t Desktop::rootWindow() const
@@ -185,7 +187,7 @@ uint32_t Desktop::windowId(const QString& window) const
     return window == QLatin1String("root") ? rootWindow() : window.toUInt();
 }
 
-void Desktop::movePointer(const QString& window, int x, int y)
+void Desktop::MovePointer(const QString& window, int x, int y)
 {
     const xcb_window_t id = windowId(window);
     const auto there = [&] {
@@ -218,7 +220,7 @@ void Desktop::Click(const QString& window, int x, int y)
 
 void Desktop::ClickBehind(const QString& window, int x, int y)
 {
-    movePointer(window, x, y);
+    MovePointer(window, x, y);
     xdo({ QStringLiteral("click"), QStringLiteral("1") });
 }
 
@@ -250,7 +252,7 @@ bool Desktop::ClickChanging(const QString& window, int x, int y)
 {
     Activate(window);
     // The pointer over a control lights it up: the picture to compare with is the one after that has settled.
-    movePointer(window, x, y);
+    MovePointer(window, x, y);
     return changing(window, [&] { xdo({ QStringLiteral("click"), QStringLiteral("1") }); });
 }
 
@@ -322,7 +324,7 @@ void Desktop::Minimise(const QString& window)
 
 void Desktop::ParkPointer()
 {
-    movePointer(QStringLiteral("root"), m_screen.width() - 1, m_screen.height() - 1);
+    MovePointer(QStringLiteral("root"), m_screen.width() - 1, m_screen.height() - 1);
 }
 
 void Desktop::Type(const QString& text)

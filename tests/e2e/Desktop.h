@@ -68,6 +68,9 @@ public:
     // The display's clipboard as another program reads it; empty while nobody holds it.
     QString Clipboard() const;
 
+    // Puts the pointer at the point of the window ("root": the screen) and waits until it is there.
+    void MovePointer(const QString& window, int x, int y);
+
     // The window's picture as the screen shows it ("root": the whole screen); null when it cannot be read.
     QImage Shot(const QString& window);
     // Saves a picture of the whole screen beside the test's output, for a look when a step fails.
@@ -84,8 +87,6 @@ private:
     uint32_t rootWindow() const;
     // The X window of a window's name here: its number, or "root" for the screen.
     uint32_t windowId(const QString& window) const;
-    // Puts the pointer at the point of the window (the root window: the screen) and waits until it is there.
-    void movePointer(const QString& window, int x, int y);
     // The window's picture once two looks in a row agree, the first of them `last` when given.
     QImage settledShot(const QString& window, QImage last = {});
     // Does `act` once and waits until the window's picture is no longer the one it settled on before, or it goes.
