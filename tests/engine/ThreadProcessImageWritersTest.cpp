@@ -938,6 +938,66 @@ TEST_F(ImageWritersMove, EachOutputFormatOfARunTellsTheSystemsReason)
     }
 }
 
+// A write is done only once its flush succeeded. Every output kind, in a run that answers Replace about the file an
+// earlier run wrote: when the output's flush before the replacement fails (a disk that could not keep the data), the
+// run tells the writer's sentence with the system's reason, the older file keeps its bytes and nothing else is left.
+TEST_F(ImageWritersMove, AFailedFlushIsAFailedWriteAndKeepsTheOlderFile)
+{
+    ImageFixtures::WritePng(source("n.png"), ImageFixtures::Pattern(16, 12));
+    ImageFixtures::WriteGif(source("n.gif"), ImageFixtures::Animation(16, 12, 3));
+    struct Case
+    {
+        qint32 kind;
+        bool animation; // a GIF source kept as an animation
+        const char* format; // as the sentence of a failed move names it
+    };
+    const Case cases[] = {
+        { 1, false, "PNG" },
+        { 2, false, "JPEG" },
+        { 3, false, "GIF" },
+        { 3, true, "GIF" },
+        { 4, false, "TIFF" },
+        { 5, false, "QT Type" },
+        { 6, false, "QT Type" },
+        { 7, false, "QT Type" },
+        { 8, false, "QT Type" },
+        { 9, false, "QT Type" },
+        { 10, false, "QT Type" },
+        { 11, false, "JPEG-2000" },
+        { 12, false, "QT Type" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + (c.animation ? " animation" : ""));
+        ASSERT_TRUE(QDir(out()).removeRecursively() && QDir(dir.path()).mkpath("out"));
+        TWSettings settings;
+        settings.NewFormatKind = c.kind;
+        settings.NewFormatGIFGIFAnimations = c.animation;
+        const std::vector<FolderItem> sources { FolderItem(source(c.animation ? "n.gif" : "n.png")) };
+        ProcessRunOwner earlier;
+        ASSERT_TRUE(earlier.Run(ProcessRunOwner::Batch(settings, sources, out())));
+        const QStringList written = entries(out());
+        ASSERT_EQ(written.size(), 1);
+        const QString name = written[0];
+        const QByteArray older = ReadAll(out() + '/' + name);
+
+        const QString moved
+            = QStringLiteral("Failed to save \"%1\" as %2 because the temporary file could not be moved "
+                             "to the destination.")
+                  .arg(name, QString::fromLatin1(c.format));
+        const ScopedFolderItemFaults failing(
+            [](FolderItemFaults::Step s, const QString&) { return s == FolderItemFaults::Step::Sync ? EIO : 0; });
+        ProcessRunOwner owner;
+        owner.answers = { ProcessRunOwner::Answer { 1, false } }; // Replace
+        auto worker = ProcessRunOwner::Batch(settings, sources, out());
+        ASSERT_TRUE(owner.Run(worker));
+        EXPECT_EQ(owner.questions.size(), 1);
+        EXPECT_EQ(worker->ErrorMessages, QStringList { moved + QStringLiteral(" (Input/output error)") })
+            << qPrintable(worker->ErrorMessages.join(u'\n'));
+        EXPECT_EQ(entries(out()), written);
+        EXPECT_EQ(ReadAll(out() + '/' + name), older) << "the older file was replaced";
+    }
+}
+
 // --- The system exporter -------------------------------------------------------------------------------------------
 
 TEST_F(ImageWriters, ExporterWritesEachFormatAtFullQualityIntoTheGivenFile)
