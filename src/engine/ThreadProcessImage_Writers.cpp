@@ -251,10 +251,13 @@ bool ThreadProcessImage::SaveImageTIFF(const PictureRef& picture, const FoundIte
                 return failToSave(
                     ErrorMessages, destination, " as TIFF because the 'SetXMP' method failed.", set.reason);
     }
-    // The mask goes out as unassociated alpha.
-    if (const Codecs::WriteResult written = tiff->WriteRGB(pict); !written)
+    // The mask goes out as unassociated alpha. A write error the system tells only as the file closes (a network
+    // file system's) fails the writing too.
+    Codecs::WriteResult written = tiff->WriteRGB(pict);
+    if (written)
+        written = tiff->Close();
+    if (!written)
         return failToSave(ErrorMessages, destination, " as TIFF because the 'WriteRGB' method failed.", written.reason);
-    tiff->Close();
     if (const Codecs::WriteResult moved = moveToDestination(temporary, destination, replace); !moved)
         return failToSave(ErrorMessages, destination,
             " as TIFF because the temporary file could not be moved to the destination.", moved.reason);

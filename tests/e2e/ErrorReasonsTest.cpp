@@ -189,7 +189,7 @@ TEST_F(ProgramEndToEnd, AFlushThatFailsIsAFailedWriteAndTheOlderFileIsKept)
     QDir().mkpath(out);
     if (!OnAFailingDisk(out, QStringLiteral("fsync,fdatasync")))
         GTEST_SKIP() << "this machine does not preload the failing-disk library into the program, so no flush can "
-                        "fail here; ImageWritersMove.AFailedFlushIsAFailedWriteAndKeepsTheOlderFile covers it";
+                        "fail here; ImageWritersMove.AFailedCloseOrFlushIsAFailedWriteAndKeepsTheOlderFile covers it";
     QImage older(200, 150, QImage::Format_RGB32);
     older.fill(Qt::darkYellow);
     ASSERT_TRUE(older.save(out + QStringLiteral("/a_big.jpg"), "JPEG"));
@@ -215,5 +215,28 @@ TEST_F(ProgramEndToEnd, AFlushThatFailsIsAFailedWriteAndTheOlderFileIsKept)
     EXPECT_EQ(olderFile.readAll(), before) << "the older file was replaced";
     EXPECT_EQ(entries(out), (QStringList { QStringLiteral("a_big.jpg"), QStringLiteral("next.jpg") }));
     EXPECT_TRUE(wholePhoto(out + QStringLiteral("/next.jpg")));
+    Quit(main);
+}
+
+// A file whose close fails (a network file system tells a delayed write error only then) is a failed write: a TIFF is
+// told with the system's reason and never put in place.
+TEST_F(ProgramEndToEnd, AnOutputWhoseCloseFailsIsToldAndNeverPutInPlace)
+{
+    const QString out = m_account.file(QStringLiteral("out"));
+    QDir().mkpath(out);
+    if (!OnAFailingDisk(out, QStringLiteral("close")))
+        GTEST_SKIP() << "this machine does not preload the failing-disk library into the program, so no close can "
+                        "fail here; ImageWritersMove.AFailedCloseOrFlushIsAFailedWriteAndKeepsTheOlderFile covers it";
+    ASSERT_NO_FATAL_FAILURE(StorePreset("<key>NewFormatKind</key><integer>4</integer>"));
+    const QString main = StartFirstTime({ MakePhoto(QStringLiteral("photo.jpg"), Qt::darkBlue) });
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photo is never added";
+
+    ASSERT_NO_FATAL_FAILURE(Process(main, out));
+    const QString expected = QStringLiteral(
+        "Failed to save \"photo.tiff\" as TIFF because the 'WriteRGB' method failed. (Input/output error)");
+    expectLogged(desk(), expected);
+    ASSERT_TRUE(desk().WaitNoWindow(kProgress));
+    EXPECT_EQ(entries(out), QStringList()) << "the file whose close failed was put in place";
     Quit(main);
 }
