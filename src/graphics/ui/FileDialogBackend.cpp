@@ -1,5 +1,6 @@
 #include "graphics/ui/FileDialogBackend.h"
 
+#include "graphics/ui/InWindowDialogs.h"
 #include "graphics/ui/PlainLabel.h"
 
 #include <QAbstractItemView>
@@ -323,7 +324,11 @@ FilePanel::Result Run(const Request& request)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return {};
-    std::unique_ptr<QFileDialog> dialog = MakeDialog(request, QApplication::activeWindow());
+    QWidget* window = QApplication::activeWindow();
+    std::unique_ptr<QFileDialog> dialog = MakeDialog(request, window);
+    // The toolkit's own dialog is a sheet of the window where the program cannot place it beside that window.
+    if (dialog->testOption(QFileDialog::DontUseNativeDialog))
+        InWindowDialogs::Embed(dialog.get(), window, InWindowDialogs::Place::Top, InWindowDialogs::Blocks::Window);
     // A parent window closed while the panel runs deletes the panel with it: then nothing was chosen, and the
     // panel must not be deleted a second time.
     const QPointer<QFileDialog> alive = dialog.get();

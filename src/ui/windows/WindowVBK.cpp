@@ -1,6 +1,7 @@
 #include "ui/windows/WindowVBK.h"
 
 #include "graphics/Graphics.h"
+#include "graphics/ui/InWindowDialogs.h"
 #include "platform/ApplicationState.h"
 #include "platform/WindowFrameExtents.h"
 #include "ui/windows/TimerWindowResizeWait.h"
@@ -212,8 +213,13 @@ void WindowVBK::Show(bool bringAllToFront)
     (void)bringAllToFront;
     // A modal window that belongs to no window is minimised on its own by a window manager that offers it the
     // button, and leaves the windows it blocks behind, frozen, with nothing to say why.
-    if (windowModality() != Qt::NonModal && !(windowHandle() && windowHandle()->transientParent()))
+    if (windowModality() != Qt::NonModal && !(windowHandle() && windowHandle()->transientParent()) && !m_stayWith)
         StayWithVBK(frontWindow());
+    if (m_frame == WindowRegistry::MovableModal
+        && showInside(m_stayWith, InWindowDialogs::Place::Middle, InWindowDialogs::Blocks::Application))
+        return;
+    if (m_stayWith)
+        stayWith(m_stayWith);
     show();
     raise();
     activateWindow();
@@ -224,6 +230,16 @@ void WindowVBK::StayWithVBK(QWidget* owner)
     QWidget* top = owner ? owner->window() : nullptr;
     if (!top || top == this)
         return;
+    if (!InWindowDialogs::CanPlaceWindows()) {
+        // Told at the showing, where the window does not show inside this one.
+        m_stayWith = top;
+        return;
+    }
+    stayWith(top);
+}
+
+void WindowVBK::stayWith(QWidget* top)
+{
     winId();
     top->winId();
     windowHandle()->setTransientParent(top->windowHandle());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/WindowDimensionsVBK.h"
+#include "graphics/ui/InWindowDialogs.h"
 #include "platform/FolderItem.h"
 #include "ui/windows/WindowRegistry.h"
 
@@ -43,7 +44,8 @@ public:
     // which this program is not. A modal window that stays with no window yet stays with the front window.
     void Show(bool bringAllToFront);
     // The window stays with the owner's window: the window manager minimises, restores and raises the two together
-    // and keeps this one in front (its transient parent). Before the window is shown.
+    // and keeps this one in front (its transient parent). Before the window is shown. Where the program cannot place
+    // windows, a modal window or a sheet that stays with a window is shown inside it instead (InWindowDialogs).
     void StayWithVBK(QWidget* owner);
     // The window as a window-modal sheet of the parent's window; returns at once. The option is not used here.
     void ShowWithin(QWidget* parent, int option = -1);
@@ -172,6 +174,8 @@ private:
     void hideFloatingWindows();
     QWidget* frontWindow() const;
     void showAsSheetOf(QWidget* parent);
+    void stayWith(QWidget* top);
+    bool showInside(QWidget* owner, InWindowDialogs::Place place, InWindowDialogs::Blocks blocks);
     void setTitleBarFlag(Qt::WindowType flag, bool on);
     void replaceBar(QPointer<QWidget>& slot, QWidget* bar);
     void layoutBars();
@@ -189,6 +193,8 @@ private:
     std::unique_ptr<QTimer> tmrWindowResizeRefresh;
     QPointer<QWidget> m_menuBar;
     QPointer<QWidget> m_toolbarBar;
+    // The window it stays with, where the window system is not told (it is shown inside that window instead).
+    QPointer<QWidget> m_stayWith;
     int m_barsHeight = 0;
     std::unique_ptr<ScreenSide> m_screenSide;
     std::unique_ptr<WindowScreenFit> m_fit;

@@ -1,5 +1,6 @@
 #include "ui/windows/WindowVBK.h"
 
+#include "graphics/ui/InWindowDialogs.h"
 #include "ui/windows/ModalSession.h"
 
 #include <QWindow>
@@ -23,6 +24,11 @@ void WindowVBK::hideFloatingWindows()
 void WindowVBK::showAsSheetOf(QWidget* parent)
 {
     QWidget* owner = parent ? parent->window() : nullptr;
+    if (showInside(owner, InWindowDialogs::Place::Top, InWindowDialogs::Blocks::Window)) {
+        WindowRegistry::SetFrame(this, WindowRegistry::Sheet);
+        m_frame = WindowRegistry::Sheet;
+        return;
+    }
     setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Sheet);
     setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
     WindowRegistry::SetFrame(this, WindowRegistry::Sheet);
@@ -57,4 +63,17 @@ void WindowVBK::ShowModal()
     setWindowModality(Qt::ApplicationModal);
     Show(false);
     ModalSession::Run(this, ModalSession::Kind::Application);
+}
+
+// Where the program cannot place windows, a sheet or a modal window that belongs to a window is shown inside it,
+// modal to it (or to every window) as a window of its own would be; once it is, it shows there each time.
+bool WindowVBK::showInside(QWidget* owner, InWindowDialogs::Place place, InWindowDialogs::Blocks blocks)
+{
+    if (isWindow() && !InWindowDialogs::Embed(this, owner, place, blocks))
+        return false;
+    // What shuts the rest of the window out is the window's own part now: the toolkit's modality is for windows.
+    setWindowModality(Qt::NonModal);
+    show();
+    raise();
+    return true;
 }
