@@ -1,6 +1,7 @@
 #include "ui/windows/WindowPlacementPrefs.h"
 
 #include "foundation/CorePreferences.h"
+#include "graphics/ui/InWindowDialogs.h"
 #include "ui/windows/WindowToolbarVBK.h"
 #include "ui/windows/WindowVBK.h"
 
@@ -58,6 +59,16 @@ bool boolValue(const Dictionary& dict, const char* key, bool fallback)
     return value.typeId() == QMetaType::Bool ? value.toBool() : fallback;
 }
 
+void keepStored(Dictionary& dict, const QString& key, const QStringList& names)
+{
+    if (!CorePreferences::HasInitialized())
+        return;
+    const Dictionary stored = CorePreferences::GetPrefsDictionaryValue(key).value_or(Dictionary());
+    for (const QString& name : names)
+        if (const QVariant value = stored.Value(name); value.isValid())
+            dict.SetValue(name, value);
+}
+
 } // namespace
 
 void SetPrefsValue(const WindowVBK* w, const QString& key, int lastPanel)
@@ -70,8 +81,14 @@ void SetPrefsValue(const WindowVBK* w, const QString& key, int lastPanel)
         w->GetWindowRect(top, left, width, height);
         dict.SetValue(QStringLiteral("Width"), QString::number(width));
         dict.SetValue(QStringLiteral("Height"), QString::number(height));
-        dict.SetValue(QStringLiteral("Top"), QString::number(top));
-        dict.SetValue(QStringLiteral("Left"), QString::number(left));
+        if (InWindowDialogs::CanPlaceWindows()) {
+            dict.SetValue(QStringLiteral("Top"), QString::number(top));
+            dict.SetValue(QStringLiteral("Left"), QString::number(left));
+        } else {
+            // The compositor places the window and tells the program nothing of where: the place saved on a
+            // desktop that told it stays.
+            keepStored(dict, key, { QStringLiteral("Top"), QStringLiteral("Left") });
+        }
     }
     if (const WindowToolbarVBK* toolbar = w->GetToolbarVBK()) {
         dict.SetValue(QStringLiteral("ToolbarViewSize"), toolbar->ViewSize());

@@ -1,6 +1,7 @@
 #include "ui/windows/WindowScreenFit.h"
 
 #include "graphics/Graphics.h"
+#include "graphics/ui/InWindowDialogs.h"
 #include "platform/WindowFrameExtents.h"
 #include "ui/windows/WindowFit.h"
 #include "ui/windows/WindowFrameGuess.h"
@@ -133,7 +134,8 @@ QSize WindowScreenFit::smallest() const
 
 void WindowScreenFit::Fit(QScreen* screen, bool bringSizeIn)
 {
-    if (m_busy)
+    // A window shown inside another is that window's part: its screen is the other's business.
+    if (m_busy || !m_window.isWindow())
         return;
     if (m_toldGeometry) {
         fitOnceTold(screen, bringSizeIn);
@@ -158,6 +160,10 @@ void WindowScreenFit::Fit(QScreen* screen, bool bringSizeIn)
     const Measured now = measure();
     m_frameUsed = frameToFit(now);
     m_frameUsedOwn = now.own;
+    if (boundsGiven()) {
+        fitBoundsGiven();
+        return;
+    }
     const QRect room = WindowFit::Room(screen->availableGeometry(), m_frameUsed);
     const int bar = w.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &w);
     const WindowFit::Fitted fitted
@@ -212,6 +218,48 @@ void WindowScreenFit::fitOnceTold(QScreen* screen, bool bringSizeIn)
         Qt::QueuedConnection);
 }
 
+// Where the program cannot place its windows the toolkit tells the whole output as the free area, which the
+// compositor's panels share: the window would be placed below a panel and run under the output's edge.
+bool WindowScreenFit::boundsGiven() const
+{
+    return !InWindowDialogs::CanPlaceWindows()
+        && (m_window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
+// The compositor sizes the window: it takes the size given whatever its wish, until it shows none below its limits
+// (which would hold the window larger than the bounds), and its controls scroll where the bounds are smaller than its
+// layout allows.
+void WindowScreenFit::fitBoundsGiven()
+{
+    QWidget& w = m_window;
+    const bool told = w.windowHandle() && w.windowHandle()->isExposed();
+    const QSize bounds = told ? w.size() : QSize(0, 0);
+    m_fitted = true;
+    m_appliedMinimum = m_wantedMinimum.boundedTo(bounds);
+    m_appliedMaximum = m_wantedMaximum;
+    if (told && !m_host && (smallest().width() > bounds.width() || smallest().height() > bounds.height()))
+        installHost();
+    w.setMinimumSize(m_appliedMinimum);
+    w.setMaximumSize(m_appliedMaximum);
+    Layout();
+}
+
+// A window that may not fit the output opens maximized there, within the bounds the compositor gives. The output less
+// room for panels on two of its sides is what a window surely fits.
+void WindowScreenFit::openWithinBounds()
+{
+    constexpr int kPanels = 96;
+    QWidget& w = m_window;
+    QScreen* screen = screenOf();
+    if (InWindowDialogs::CanPlaceWindows() || !w.isWindow() || !screen
+        || (w.windowHandle() && w.windowHandle()->isVisible()) || w.windowState() != Qt::WindowNoState)
+        return;
+    const QSize framed = w.size().expandedTo(w.minimumSize()).grownBy(Frame());
+    const QSize sure = screen->geometry().size() - QSize(kPanels, kPanels);
+    if (framed.width() > sure.width() || framed.height() > sure.height())
+        w.setWindowState(Qt::WindowMaximized);
+}
+
 void WindowScreenFit::RemeasureFrame()
 {
     if (m_window.isVisible() && frameToFit(measure()) != m_frameUsed)
@@ -222,6 +270,7 @@ void WindowScreenFit::Showing()
 {
     // Before the window is mapped: it opens within its screen.
     watchScreen();
+    openWithinBounds();
     Fit();
     if (m_window.testAttribute(Qt::WA_Moved))
         KeepOnScreen();
@@ -255,7 +304,15 @@ bool WindowScreenFit::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Expose && watched == m_window.windowHandle())
         QMetaObject::invokeMethod(
-            this, [this] { RemeasureFrame(); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                // The bounds the compositor gave are the window's once it shows.
+                if (boundsGiven())
+                    Fit();
+                else
+                    RemeasureFrame();
+            },
+            Qt::QueuedConnection);
     return QObject::eventFilter(watched, event);
 }
 
@@ -365,7 +422,7 @@ void WindowScreenFit::installHost()
 void WindowScreenFit::KeepOnScreen(QScreen* screen)
 {
     QWidget& w = m_window;
-    if (!w.isVisible() && !w.testAttribute(Qt::WA_Moved))
+    if (!w.isWindow() || (!w.isVisible() && !w.testAttribute(Qt::WA_Moved)) || !InWindowDialogs::CanPlaceWindows())
         return;
     if (!screen)
         screen = screenOf();

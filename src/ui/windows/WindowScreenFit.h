@@ -113,6 +113,9 @@ private:
     QSize smallest() const;
     void askGeometryMade();
     void fitOnceTold(QScreen* screen, bool bringSizeIn);
+    bool boundsGiven() const;
+    void fitBoundsGiven();
+    void openWithinBounds();
 
     QWidget& m_window;
     WindowSide& m_side;
