@@ -278,16 +278,16 @@ QList<Weston::View> Weston::Toplevels() const
         const QRegularExpressionMatch found = match.next();
         const QPoint from(found.captured(3).toInt(), found.captured(4).toInt());
         const QPoint to(found.captured(5).toInt(), found.captured(6).toInt());
-        views.append({ found.captured(2), pid_t(found.captured(1).toInt()), QRect(from, QSize(to.x() - from.x(),
-                                                                                      to.y() - from.y())) });
+        views.append({ found.captured(2), pid_t(found.captured(1).toInt()),
+            QRect(from, QSize(to.x() - from.x(), to.y() - from.y())) });
     }
     return views;
 }
 
 QRect Weston::Panel() const
 {
-    static const QRegularExpression panel(QStringLiteral(
-        "panel for output[^\\n]*\\n\\s*position: \\((-?\\d+), (-?\\d+)\\) -> \\((-?\\d+), (-?\\d+)\\)"));
+    static const QRegularExpression panel(
+        QStringLiteral("panel for output[^\\n]*\\n\\s*position: \\((-?\\d+), (-?\\d+)\\) -> \\((-?\\d+), (-?\\d+)\\)"));
     const QRegularExpressionMatch found = panel.match(sceneGraph());
     if (!found.hasMatch())
         return {};

@@ -1,0 +1,128 @@
+#pragma once
+
+// The built program on a Wayland session, as on a person's small laptop: weston's desktop on an output of 1024 x 600
+// with its panel along the top, shown full screen on the virtual display, whose keys and pointer are weston's seat
+// (its X11 backend), so that keys and clicks reach the program as a person's do. The program runs there
+// (QT_QPA_PLATFORM=wayland) with an account of its own, as in every end-to-end case; its windows are found, with
+// where they lie, in what the compositor tells (weston's scene graph), and their pictures are read off the display.
+#include "ProgramEndToEnd.h"
+
+#include "support/wayland/Weston.h"
+
+#include <QList>
+#include <QPoint>
+
+#include <optional>
+
+namespace E2E {
+
+class WaylandSession : public ProgramEndToEnd
+{
+protected:
+    using View = TestSupport::Weston::View;
+    static constexpr QSize kOutput { 1024, 600 };
+    // The decoration the toolkit draws round a Wayland window: its title bar and a thin border.
+    static constexpr int kTitleBar = 30;
+    static constexpr int kBorder = 3;
+
+    static void SetUpTestSuite()
+    {
+        s_desktop = new Desktop(kOutput);
+        s_weston = new TestSupport::Weston({ kOutput, 1, true, s_desktop->Display() });
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_weston;
+        s_weston = nullptr;
+        ProgramEndToEnd::TearDownTestSuite();
+    }
+
+    void SetUp() override
+    {
+        ProgramEndToEnd::SetUp();
+        if (!s_weston->Ready())
+            GTEST_SKIP() << "no Wayland compositor: " << s_weston->Failure().toStdString();
+        ProgramEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+        ProgramEnvironment.insert(QStringLiteral("WAYLAND_DISPLAY"), s_weston->Socket());
+    }
+
+    TestSupport::Weston& Compositor() { return *s_weston; }
+
+    // The program's windows whose title matches, front first, as the compositor shows them.
+    QList<View> Views(const QString& title) const
+    {
+        const QRegularExpression pattern(title);
+        QList<View> found;
+        for (const View& view : s_weston->Toplevels())
+            if (view.pid == pid_t(m_program.processId()) && pattern.match(view.title).hasMatch())
+                found << view;
+        return found;
+    }
+    // The program's windows of any title.
+    QList<View> AllViews() const { return Views(QStringLiteral(".*")); }
+    // The first window of the title once there is one.
+    std::optional<View> WaitView(const QString& title)
+    {
+        QList<View> found;
+        if (!Desktop::WaitFor([&] { return !(found = Views(title)).isEmpty(); }))
+            return std::nullopt;
+        return found.first();
+    }
+    [[nodiscard]] bool WaitNoView(const QString& title)
+    {
+        return Desktop::WaitFor([&] { return Views(title).isEmpty(); });
+    }
+
+    // A point of a window's content, as the output's.
+    static QPoint Content(const View& view, QPoint at)
+    {
+        return view.place.topLeft() + QPoint(kBorder, kTitleBar) + at;
+    }
+    // The close button on a window's title bar.
+    static QPoint CloseButton(const View& view) { return { view.place.right() - 17, view.place.top() + 15 }; }
+
+    // One click at a point of the output.
+    void ClickAt(QPoint at)
+    {
+        pointerFromTheCorner();
+        desk().ClickBehind(QStringLiteral("root"), at.x(), at.y());
+    }
+    // The same, which must change what the output shows: whether it did before the guard.
+    [[nodiscard]] bool ClickChangingAt(QPoint at)
+    {
+        pointerFromTheCorner();
+        return desk().ClickChanging(QStringLiteral("root"), at.x(), at.y());
+    }
+
+    // The first start with the photos: the setup assistant finished with Return on each page, then the main window.
+    std::optional<View> StartFirstTimeByKeys(const QStringList& photos)
+    {
+        Start(photos);
+        if (!WaitView(kSetup)) {
+            ADD_FAILURE() << "no setup assistant";
+            return std::nullopt;
+        }
+        constexpr int kMostPages = 20;
+        for (int page = 0; !Views(kSetup).isEmpty(); ++page)
+            if (page == kMostPages || !desk().KeyChanging(QStringLiteral("root"), QStringLiteral("Return"))) {
+                ADD_FAILURE() << "the assistant does not go on with Return";
+                return std::nullopt;
+            }
+        std::optional<View> main = WaitView(kMain);
+        EXPECT_TRUE(main) << "no main window";
+        return main;
+    }
+
+    static inline TestSupport::Weston* s_weston = nullptr;
+
+private:
+    // The compositor follows the display's pointer by its moves alone: the pointer is taken to the output's far
+    // corners first, where both stop at the edge, so that a move from there puts it where the display's is.
+    void pointerFromTheCorner()
+    {
+        desk().MovePointer(QStringLiteral("root"), kOutput.width() - 1, kOutput.height() - 1);
+        desk().MovePointer(QStringLiteral("root"), 0, 0);
+    }
+};
+
+} // namespace E2E

@@ -1,0 +1,126 @@
+// The program on a small Wayland screen (weston at 1024 x 600 with its panel along the top), as a person meets it:
+// the main window lies whole below the panel; the folder chooser, the progress sheet and the name question lie inside
+// it, which the compositor could not place beside it, and answer the keys as ever; the close button quits with the
+// question up.
+#include "WaylandSession.h"
+
+using namespace E2E;
+
+namespace {
+
+// The sheets' and the question's sizes, in the window's own points.
+constexpr QSize kProgressSheet { 432, 109 };
+constexpr QSize kNameQuestion { 493, 188 };
+constexpr QSize kFolderChooser { 800, 480 };
+// The main window's bar above its content: its menu bar.
+constexpr int kMenuBar = 20;
+
+class WaylandSmallScreen : public WaylandSession
+{
+protected:
+    // Start Processing lies at the main window's bottom right corner, however large the window.
+    static QPoint StartProcessing(const View& main)
+    {
+        return { main.place.right() - kBorder - 82, main.place.bottom() - kBorder - 24 };
+    }
+
+    // Whether a dialog of that size lies inside the main window at its top or in its middle: lighter there than in
+    // bands beside it, which the shade under the dialog darkens. Where the window shows no dialog, the top of its
+    // content is the dark preview and its middle the lists and settings, alike on both sides of such a place.
+    bool ShowsInside(const View& main, QSize dialog, bool atTop)
+    {
+        const QImage shot = desk().Shot(QStringLiteral("root")).copy(main.place);
+        const QRect content(kBorder, kTitleBar + kMenuBar, main.place.width() - 2 * kBorder,
+            main.place.height() - kTitleBar - kMenuBar - kBorder);
+        const int top = atTop ? content.top() : content.top() + (content.height() - dialog.height()) / 2;
+        const QRect place(
+            content.left() + (content.width() - dialog.width()) / 2, top, dialog.width(), dialog.height());
+        const auto brightness = [&](const QRect& area) {
+            qint64 sum = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    sum += qGray(shot.pixel(x, y));
+            return sum / std::max<qint64>(1, qint64(area.width()) * area.height());
+        };
+        const QRect inside = place.adjusted(8, 8, -8, -8);
+        const QRect left(place.left() - 48, inside.top(), 40, inside.height());
+        const QRect right(place.right() + 9, inside.top(), 40, inside.height());
+        return brightness(inside) > brightness(left) + 20 && brightness(inside) > brightness(right) + 20;
+    }
+
+    // Start Processing clicked, the folder typed into the chooser that opens inside the window, and Return.
+    void Process(const View& main, const QString& destination)
+    {
+        ASSERT_TRUE(ClickChangingAt(StartProcessing(main))) << "Start Processing does nothing";
+        ASSERT_TRUE(Desktop::WaitFor([&] { return ShowsInside(main, kFolderChooser, true); }))
+            << "no folder chooser at the top of the main window";
+        ASSERT_EQ(AllViews().size(), 1) << "the folder chooser opens as a window of its own";
+        desk().Type(QLatin1Char('"') + destination + QLatin1Char('"'));
+        desk().Key(QStringLiteral("Return"));
+    }
+
+    // The first start with "first.jpg", processed into out/, then processed again, up to the name question.
+    struct AskedAgain
+    {
+        View main;
+        QString out;
+        ino_t output = 0;
+    };
+    void ProcessTwiceToTheQuestion(AskedAgain& run)
+    {
+        const std::optional<View> main
+            = StartFirstTimeByKeys({ MakePhoto(QStringLiteral("first.jpg"), Qt::darkGreen) });
+        ASSERT_TRUE(main);
+        run.out = m_account.file(QStringLiteral("out"));
+        QDir().mkpath(run.out);
+        // Maximized within the bounds weston gives it, below the panel.
+        const QRect free(
+            QPoint(0, Compositor().Panel().bottom() + 1), QPoint(kOutput.width() - 1, kOutput.height() - 1));
+        ASSERT_TRUE(Desktop::WaitFor([&] {
+            const QList<View> views = Views(kMain);
+            return !views.isEmpty() && free.contains((run.main = views.first()).place);
+        })) << "the main window lies at "
+            << run.main.place.x() << "," << run.main.place.y() << " " << run.main.place.width() << "x"
+            << run.main.place.height() << ", not within the free area below the panel";
+        ASSERT_NO_FATAL_FAILURE(Process(run.main, run.out));
+        ASSERT_TRUE(Desktop::WaitFor([&] { return QFile::exists(run.out + QStringLiteral("/first.jpg")); }));
+        ASSERT_TRUE(Desktop::WaitFor([&] { return !ShowsInside(run.main, kProgressSheet, true); }))
+            << "the progress sheet stays after the run";
+        run.output = inode(run.out + QStringLiteral("/first.jpg"));
+        ASSERT_NO_FATAL_FAILURE(Process(run.main, run.out));
+        ASSERT_TRUE(Desktop::WaitFor([&] { return ShowsInside(run.main, kNameQuestion, false); }))
+            << "no name question in the middle of the main window";
+    }
+};
+
+} // namespace
+
+TEST_F(WaylandSmallScreen, TheMainWindowIsWholeAndItsSheetAndQuestionLieInsideItAnsweringTheKeys)
+{
+    AskedAgain run;
+    ASSERT_NO_FATAL_FAILURE(ProcessTwiceToTheQuestion(run));
+    EXPECT_TRUE(ShowsInside(run.main, kProgressSheet, true)) << "no progress sheet at the top of the main window";
+    EXPECT_EQ(AllViews().size(), 1) << "the sheet or the question is a window of its own";
+    // The question about the program's own output: Return replaces it.
+    desk().Key(QStringLiteral("Return"));
+    ASSERT_TRUE(Desktop::WaitFor([&] { return inode(run.out + QStringLiteral("/first.jpg")) != run.output; }))
+        << "Return does not answer the question";
+    EXPECT_TRUE(Desktop::WaitFor([&] { return !ShowsInside(run.main, kProgressSheet, true); }));
+    EXPECT_EQ(entries(run.out), QStringList { QStringLiteral("first.jpg") });
+    desk().Key(QStringLiteral("ctrl+q"));
+    ASSERT_TRUE(m_program.waitForFinished(TestSupport::kHangGuardMs)) << "Ctrl+Q does not quit";
+    EXPECT_EQ(m_program.exitCode(), 0);
+}
+
+// As under X11: the run stops, nothing is asked, and the destination holds the earlier output untouched.
+TEST_F(WaylandSmallScreen, TheCloseButtonWithTheNameQuestionUpQuitsAndLeavesTheOutputsWhole)
+{
+    AskedAgain run;
+    ASSERT_NO_FATAL_FAILURE(ProcessTwiceToTheQuestion(run));
+    ClickAt(CloseButton(run.main));
+    ASSERT_TRUE(m_program.waitForFinished(TestSupport::kHangGuardMs)) << "the close button does not quit";
+    EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(m_program.exitCode(), 0);
+    EXPECT_EQ(entries(run.out), QStringList { QStringLiteral("first.jpg") });
+    EXPECT_EQ(inode(run.out + QStringLiteral("/first.jpg")), run.output);
+}
