@@ -22,7 +22,8 @@ class QScreen;
 // moves into a scroll area that fills the window under its bars, keeping the size and places the window's code gave
 // it, so that every control can be scrolled to. The window's own code sets its limits and size as ever; the fit takes
 // a change of them as a new wish. It also asks the window system again for a place or size the program gave that a
-// late answer of the window system undid.
+// late answer of the window system undid. Where the program cannot place windows (Wayland) the free area is not known:
+// a window that may not fit opens maximized and takes the bounds the compositor gives, and no place is asked for.
 class WindowScreenFit : public QObject
 {
 public:

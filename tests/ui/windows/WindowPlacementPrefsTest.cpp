@@ -1,5 +1,6 @@
 #include "ui/windows/WindowPlacementPrefs.h"
 #include "foundation/CorePreferences.h"
+#include "graphics/ui/InWindowDialogs.h"
 #include "support/gui/GuiTestKit.h"
 #include "ui/windows/WindowToolbarVBK.h"
 #include "ui/windows/WindowVBK.h"
@@ -70,6 +71,24 @@ TEST_F(WindowPlacementPrefsTest, MinimisedWindowWithoutToolbarReplacesTheGeometr
     EXPECT_EQ(describe(WindowPlacementPrefs::GetPrefsWindowValue(kKey)), kDefaults);
     WindowPlacementPrefs::SetPrefsValue(nullptr, kKey, 4);
     EXPECT_EQ(describe(WindowPlacementPrefs::GetPrefsWindowValue(kKey)), kDefaults);
+}
+
+// Where the compositor places windows the program's idea of a window's place is no place at all: the size is saved,
+// and the place saved where it was known stays; with none known, none is saved.
+TEST_F(WindowPlacementPrefsTest, WhereWindowsCannotBePlacedOnlyTheSizeIsSaved)
+{
+    WindowVBK window;
+    window.setGeometry(40, 60, 300, 200);
+    WindowPlacementPrefs::SetPrefsValue(&window, kKey, 0);
+    const ScopedWindowPlacing compositorPlaces([] { return false; });
+    window.setGeometry(0, 0, 500, 400);
+    WindowPlacementPrefs::SetPrefsValue(&window, kKey, 0);
+    EXPECT_EQ(
+        describe(WindowPlacementPrefs::GetPrefsWindowValue(kKey)), "60,40,500,400 visible 1 mode 1 size 1 panel 0");
+
+    CorePreferences::SetPrefsDictionaryValue(kKey, std::nullopt);
+    WindowPlacementPrefs::SetPrefsValue(&window, kKey, 0);
+    EXPECT_EQ(describe(WindowPlacementPrefs::GetPrefsWindowValue(kKey)), ",,500,400 visible 1 mode 1 size 1 panel 0");
 }
 
 TEST_F(WindowPlacementPrefsTest, UnusableValuesReadAsDefaults)
