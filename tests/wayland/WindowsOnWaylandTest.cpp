@@ -102,12 +102,14 @@ TEST(WindowsOnWayland, AWindowTallerThanTheOutputOpensWithinTheBoundsBelowThePan
     ASSERT_TRUE(WaitFor([&] {
         const QList<TestSupport::Weston::View> views = ownViews();
         return views.size() == 1 && free.contains((view = views.first()).place);
-    })) << "the window lies at " << view.place.x() << "," << view.place.y() << " " << view.place.width() << "x"
-        << view.place.height() << ", not within the free area below the panel";
+    })) << "the window lies at "
+        << view.place.x() << "," << view.place.y() << " " << view.place.width() << "x" << view.place.height()
+        << ", not within the free area below the panel";
     EXPECT_TRUE(window.isMaximized());
     // Its content scrolls to the control at its bottom once the control takes the focus.
     EXPECT_LE(window.height(), free.height());
     bottom->setFocus(Qt::TabFocusReason);
-    EXPECT_TRUE(WaitFor([&] { return window.rect().contains(QRect(bottom->mapTo(&window, QPoint()), bottom->size())); }))
-        << "Start Processing cannot be reached";
+    EXPECT_TRUE(WaitFor([&] {
+        return window.rect().contains(QRect(bottom->mapTo(&window, QPoint()), bottom->size()));
+    })) << "Start Processing cannot be reached";
 }
