@@ -20,7 +20,8 @@ void WindowVBK::hideFloatingWindows()
 }
 
 // A sheet is a window-modal dialog over the parent's top-level window, at the top of it and centred. The parent
-// is only the window's transient parent, not its owner, so neither window deletes the other.
+// is only the window's transient parent, not its owner, so neither window deletes the other; a sheet shown inside
+// the window is a part of it, and goes with it.
 void WindowVBK::showAsSheetOf(QWidget* parent)
 {
     QWidget* owner = parent ? parent->window() : nullptr;
@@ -34,7 +35,9 @@ void WindowVBK::showAsSheetOf(QWidget* parent)
     WindowRegistry::SetFrame(this, WindowRegistry::Sheet);
     m_frame = WindowRegistry::Sheet;
     if (owner) {
-        StayWithVBK(owner);
+        // Told at once, also where a window it could not be shown inside stays with it as a window of its own.
+        if (owner != this)
+            stayWith(owner);
         const QRect area = owner->geometry();
         move(area.left() + (area.width() - width()) / 2, area.top());
     }
