@@ -2,6 +2,7 @@
 
 #include "foundation/CorePreferences.h"
 #include "foundation/GlobalMethods.h"
+#include "graphics/ui/InWindowDialogs.h"
 #include "platform/SystemLog.h"
 #include "platform/X11Connection.h"
 #include "shell/menuMain.h"
@@ -72,6 +73,12 @@ void installSignals()
     }
 }
 
+bool isMain(const QWidget* window)
+{
+    const auto& isMainWindow = Shell::Hooks().IsMainWindow;
+    return isMainWindow && isMainWindow(window);
+}
+
 // The window manager's close of a main window that a modal window blocks.
 class BlockedCloseFilter : public QAbstractNativeEventFilter
 {
@@ -97,9 +104,6 @@ public:
 private:
     static bool isMainWindow(xcb_window_t id)
     {
-        const auto& isMain = Shell::Hooks().IsMainWindow;
-        if (!isMain)
-            return false;
         for (QWidget* window : Shell::OpenWindows())
             if (window->internalWinId() == id && isMain(window))
                 return true;
@@ -110,8 +114,32 @@ private:
     xcb_atom_t m_deleteWindow;
 };
 
+// The window system's close of a main window that a dialog shown inside it shuts out (where the program cannot place
+// windows): a close the toolkit would otherwise hand to the window, which then asks about the run as if nothing were
+// up. The same as the close of a main window a modal window blocks.
+class ShutOutCloseFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Close || !event->spontaneous())
+            return false;
+        const auto* window = qobject_cast<QWidget*>(watched);
+        if (!window || !window->isWindow() || !InWindowDialogs::ShutsOut(window) || !isMain(window))
+            return false;
+        event->ignore();
+        requestQuit();
+        return true;
+    }
+};
+
 void installBlockedClose()
 {
+    if (qApp && !InWindowDialogs::CanPlaceWindows())
+        qApp->installEventFilter(new ShutOutCloseFilter(qApp));
     xcb_connection_t* connection = X11Connection::Get();
     if (!connection)
         return;

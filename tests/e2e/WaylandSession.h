@@ -78,8 +78,9 @@ protected:
     {
         return view.place.topLeft() + QPoint(kBorder, kTitleBar) + at;
     }
-    // The close button on a window's title bar.
+    // The close and minimise buttons on a window's title bar.
     static QPoint CloseButton(const View& view) { return { view.place.right() - 17, view.place.top() + 15 }; }
+    static QPoint MinimiseButton(const View& view) { return { view.place.right() - 63, view.place.top() + 15 }; }
 
     // One click at a point of the output.
     void ClickAt(QPoint at)

@@ -59,14 +59,15 @@ protected:
         desk().Key(QStringLiteral("Return"));
     }
 
-    // The first start with "first.jpg", processed into out/, then processed again, up to the name question.
+    // The first start with "first.jpg", processed into out/, then processed again, up to the name question; with
+    // preferencesAside, Preferences is opened before the runs and minimised, a window of the program still open.
     struct AskedAgain
     {
         View main;
         QString out;
         ino_t output = 0;
     };
-    void ProcessTwiceToTheQuestion(AskedAgain& run)
+    void ProcessTwiceToTheQuestion(AskedAgain& run, bool preferencesAside = false)
     {
         const std::optional<View> main
             = StartFirstTimeByKeys({ MakePhoto(QStringLiteral("first.jpg"), Qt::darkGreen) });
@@ -82,6 +83,20 @@ protected:
         })) << "the main window lies at "
             << run.main.place.x() << "," << run.main.place.y() << " " << run.main.place.width() << "x"
             << run.main.place.height() << ", not within the free area below the panel";
+        if (preferencesAside) {
+            desk().Key(QStringLiteral("ctrl+comma"));
+            std::optional<View> preferences;
+            ASSERT_TRUE(Desktop::WaitFor([&] {
+                const QList<View> views = AllViews();
+                if (views.size() == 2)
+                    preferences = views.first();
+                return preferences.has_value();
+            })) << "Ctrl+, opens no Preferences";
+            ClickAt(MinimiseButton(*preferences));
+            ASSERT_TRUE(Desktop::WaitFor([&] { return AllViews().size() == 1; })) << "Preferences is not minimised";
+            // The main window made the active one again, by a click on its empty list.
+            ClickAt(Content(run.main, { 200, 400 }));
+        }
         ASSERT_NO_FATAL_FAILURE(Process(run.main, run.out));
         ASSERT_TRUE(Desktop::WaitFor([&] { return QFile::exists(run.out + QStringLiteral("/first.jpg")); }));
         ASSERT_TRUE(Desktop::WaitFor([&] { return !ShowsInside(run.main, kProgressSheet, true); }))
@@ -112,11 +127,12 @@ TEST_F(WaylandSmallScreen, TheMainWindowIsWholeAndItsSheetAndQuestionLieInsideIt
     EXPECT_EQ(m_program.exitCode(), 0);
 }
 
-// As under X11: the run stops, nothing is asked, and the destination holds the earlier output untouched.
+// As under X11: the program quits, also with another of its windows open, the run stops, nothing is asked, and the
+// destination holds the earlier output untouched.
 TEST_F(WaylandSmallScreen, TheCloseButtonWithTheNameQuestionUpQuitsAndLeavesTheOutputsWhole)
 {
     AskedAgain run;
-    ASSERT_NO_FATAL_FAILURE(ProcessTwiceToTheQuestion(run));
+    ASSERT_NO_FATAL_FAILURE(ProcessTwiceToTheQuestion(run, true));
     ClickAt(CloseButton(run.main));
     ASSERT_TRUE(m_program.waitForFinished(TestSupport::kHangGuardMs)) << "the close button does not quit";
     EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
