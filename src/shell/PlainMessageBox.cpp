@@ -1,17 +1,16 @@
 #include "shell/PlainMessageBox.h"
 
-#include "graphics/ui/InWindowDialogs.h"
 #include "platform/SystemLog.h"
 #include "shell/MessageCopy.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 
 int PlainMessageBox(const Presenter::MessageRequest& request)
 {
     SystemLog::Log(request.explanation.isEmpty() ? request.message : request.message + ' ' + request.explanation);
-    const QString platform = QApplication::platformName();
+    const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
         return 0;
     QMessageBox box(QMessageBox::NoIcon, QString(), request.message, QMessageBox::Ok);
@@ -24,8 +23,6 @@ int PlainMessageBox(const Presenter::MessageRequest& request)
     MessageCopy::Install(&box,
         request.explanation.isEmpty() ? request.message
                                       : request.message + QStringLiteral("\n\n") + request.explanation);
-    InWindowDialogs::Embed(
-        &box, QApplication::activeWindow(), InWindowDialogs::Place::Middle, InWindowDialogs::Blocks::Application);
     box.exec();
     return 0;
 }
