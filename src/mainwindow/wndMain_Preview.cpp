@@ -131,7 +131,10 @@ void wndMain::btnFitWithinView_Action(int, int)
     const PictureRef composed = cvsPreview()->ComposedImage();
     if (!composed || composed->Width() <= 0 || composed->Height() <= 0)
         return;
-    const double fit = std::min(
-        double(cvsPreview()->width()) / composed->Width(), double(cvsPreview()->height()) / composed->Height());
+    // The zoom counts picture pixels on device pixels, so the view is measured in device pixels too.
+    const double ratio = ExtensionRectControl::BackingScaleFactorVBK(this);
+    const double fit = ratio
+        * std::min(
+            double(cvsPreview()->width()) / composed->Width(), double(cvsPreview()->height()) / composed->Height());
     sldZoom()->Value(Convert::DoubleToInt32(fit * 100));
 }
