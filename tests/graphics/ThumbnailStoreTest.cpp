@@ -1,0 +1,119 @@
+#include "graphics/ThumbnailStore.h"
+
+#include "platform/FolderItemFaults.h"
+#include "platform/SystemLog.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <map>
+
+namespace {
+
+// Thumbnail-sized blobs of bytes of their own, so that a blob overwritten by another or by a hole shows.
+QByteArray blob(int index)
+{
+    QByteArray bytes(3000 + (index * 2371) % 6000, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char((i * 31 + index * 7) % 251 + 1);
+    return bytes;
+}
+
+struct Kept
+{
+    qint64 offset;
+    QByteArray bytes;
+};
+
+void expectAllReadBack(const ThumbnailStore& store, const std::map<int, Kept>& kept, const char* when)
+{
+    for (const auto& [index, entry] : kept)
+        ASSERT_EQ(store.Read(entry.offset, int(entry.bytes.size())), entry.bytes) << "blob " << index << " " << when;
+}
+
+} // namespace
+
+// Released thumbnails give their space back in any order, and the file's whole blocks of them go to the file
+// system; what is still kept reads back whole however its neighbours went, and a later thumbnail takes the space of
+// released ones before the file grows.
+TEST(ThumbnailStore, ReleasedSpaceComesBackAndWhatIsKeptStaysWhole)
+{
+    struct Order
+    {
+        const char* name;
+        std::function<bool(int index, int round)> releaseNow; // round 0, then round 1 releases the rest
+    };
+    const Order orders[] = {
+        { "last first", [](int, int) { return true; } },
+        { "every other, then the rest", [](int index, int round) { return round == 1 || index % 2 == 0; } },
+        { "a run in the middle, then the rest", [](int index, int round) { return round == 1 || (index >= 50 && index < 250); } },
+    };
+    constexpr int kCount = 300;
+    for (const Order& order : orders) {
+        SCOPED_TRACE(order.name);
+        ThumbnailStore store;
+        std::map<int, Kept> kept;
+        for (int index = 0; index < kCount; ++index) {
+            kept[index] = { store.Append(blob(index)), blob(index) };
+            ASSERT_GE(kept[index].offset, 0);
+        }
+        const ThumbnailStore::Usage full = store.Measure();
+        ASSERT_FALSE(full.folder.isEmpty());
+        ASSERT_GT(full.allocated, 0);
+        for (int round = 0; round < 2; ++round) {
+            const qint64 before = store.Measure().allocated;
+            qint64 released = 0;
+            for (auto entry = kept.rbegin(); entry != kept.rend();) {
+                if (order.releaseNow(entry->first, round)) {
+                    released += entry->second.bytes.size();
+                    store.Release(entry->second.offset, int(entry->second.bytes.size()));
+                    entry = decltype(entry)(kept.erase(std::next(entry).base()));
+                } else {
+                    ++entry;
+                }
+            }
+            expectAllReadBack(store, kept, "after a release");
+            // Of each run of released bytes, all but the two blocks at its ends are given back.
+            if (round == 0 && std::string(order.name).starts_with("a run"))
+                EXPECT_LE(store.Measure().allocated, before - released + 2 * 4096);
+            else if (released > 0)
+                EXPECT_LT(store.Measure().allocated, before);
+            if (round == 0 && !kept.empty()) {
+                // New thumbnails take the space of released ones.
+                const qint64 size = store.Measure().size;
+                for (int index = kCount; index < kCount + 20; ++index)
+                    kept[index] = { store.Append(blob(index)), blob(index) };
+                EXPECT_EQ(store.Measure().size, size);
+                expectAllReadBack(store, kept, "after new ones took released space");
+            }
+        }
+        EXPECT_EQ(store.Measure().size, 0);
+        EXPECT_EQ(store.Measure().allocated, 0);
+    }
+}
+
+// A read that fails says why once, however often it fails; it works again once the disk does, and a later failure
+// is told again.
+TEST(ThumbnailStore, AFailingReadIsLoggedOnceWithItsReason)
+{
+    ThumbnailStore store;
+    const QByteArray bytes = blob(1);
+    const qint64 offset = store.Append(bytes);
+    ASSERT_GE(offset, 0);
+    QStringList logged;
+    const ScopedSystemLog log([&](const QString& line) { logged << line; });
+    bool failing = true;
+    const QString folder = store.Measure().folder;
+    const ScopedFolderItemFaults faults([&](FolderItemFaults::Step step, const QString& path) {
+        return failing && step == FolderItemFaults::Step::Read && path == folder ? EIO : 0;
+    });
+    for (int attempt = 0; attempt < 50; ++attempt)
+        EXPECT_TRUE(store.Read(offset, int(bytes.size())).isEmpty());
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged[0].endsWith(QStringLiteral("Input/output error"))) << logged[0].toStdString();
+    failing = false;
+    EXPECT_EQ(store.Read(offset, int(bytes.size())), bytes);
+    failing = true;
+    EXPECT_TRUE(store.Read(offset, int(bytes.size())).isEmpty());
+    EXPECT_EQ(logged.size(), 2);
+}
