@@ -52,6 +52,12 @@ QStringList entries(const QString& folder);
 bool wholePhoto(const QString& path, QSize size = { 320, 240 });
 void expectWholePhotos(const QString& folder, const QStringList& names, QSize size = { 320, 240 });
 ino_t inode(const QString& path);
+// The arguments of `unshare` that run the program in a user and mount namespace of its own, with a tmpfs mounted on
+// `folder` (mount's `options`: "size=64k", "ro,size=64k") that only it sees.
+QStringList onATmpfs(
+    const QString& folder, const QString& options, const QString& program, const QStringList& arguments);
+// Whether this machine lets a user mount a tmpfs in a namespace of its own (containers often refuse it).
+bool tmpfsAllowed(const QString& folder);
 
 class ProgramEndToEnd : public ::testing::Test
 {

@@ -82,7 +82,8 @@ TEST(ListThumbnail, GivesBackThePairOfItsMember)
     }
 }
 
-// The cache holds the pairs of the rows drawn last only, and makes an evicted one again the same.
+// The cache holds the pairs of the rows drawn last only, and makes an evicted one again the same; it keeps no
+// thumbnail alive.
 TEST(ListThumbnail, CacheHoldsTheLastDrawnOnly)
 {
     ThumbnailCache cache(2);
@@ -98,4 +99,11 @@ TEST(ListThumbnail, CacheHoldsTheLastDrawnOnly)
     const PictureVBKRef again = cache.Get(a);
     EXPECT_NE(again, pairA); // made again
     expectSamePair(*again, PictureVBK(nullptr, first), "made again");
+
+    // The thumbnail of a row that has gone is not kept by its pair here: it gives its space back to its store.
+    ListThumbnailRef gone = ListThumbnail::Keep(*thumbnailPicture(false, 6), nullptr);
+    ASSERT_TRUE(cache.Get(gone));
+    const std::weak_ptr<const ListThumbnail> watched = gone;
+    gone.reset();
+    EXPECT_TRUE(watched.expired());
 }

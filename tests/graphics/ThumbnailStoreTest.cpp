@@ -46,7 +46,8 @@ TEST(ThumbnailStore, ReleasedSpaceComesBackAndWhatIsKeptStaysWhole)
     const Order orders[] = {
         { "last first", [](int, int) { return true; } },
         { "every other, then the rest", [](int index, int round) { return round == 1 || index % 2 == 0; } },
-        { "a run in the middle, then the rest", [](int index, int round) { return round == 1 || (index >= 50 && index < 250); } },
+        { "a run in the middle, then the rest",
+            [](int index, int round) { return round == 1 || (index >= 50 && index < 250); } },
     };
     constexpr int kCount = 300;
     for (const Order& order : orders) {
