@@ -37,7 +37,8 @@ std::optional<OpenedFolder> privateFolder(const QString& path)
 
 QString temporaryFolder()
 {
-    return FolderItemExtension::TemporaryFolder().NativePath();
+    const FolderItem folder = FolderItemExtension::TemporaryFolder();
+    return folder.IsNil() ? QString() : folder.NativePath();
 }
 
 // The user's cache folder of the program, made when missing.

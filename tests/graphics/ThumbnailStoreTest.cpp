@@ -1,12 +1,20 @@
 #include "graphics/ThumbnailStore.h"
 
+#include "support/TestSupport.h"
+
+#include "files/FolderItemExtension.h"
 #include "platform/FolderItemFaults.h"
 #include "platform/SystemLog.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <map>
+#include <unistd.h>
 
 namespace {
 
@@ -117,4 +125,47 @@ TEST(ThumbnailStore, AFailingReadIsLoggedOnceWithItsReason)
     failing = true;
     EXPECT_TRUE(store.Read(offset, int(bytes.size())).isEmpty());
     EXPECT_EQ(logged.size(), 2);
+}
+
+// Where the private temporary folder cannot be used (the system's temporary folder missing, or another user's folder
+// at the program's name in it), the thumbnails go to the user's own cache folder, closed to others, never into
+// memory nor into the other user's folder.
+TEST(ThumbnailStore, WhereTheTemporaryFolderCannotBeUsedTheThumbnailsGoToTheCacheFolder)
+{
+    TestSupport::TempDir dir;
+    struct Case
+    {
+        const char* what;
+        std::function<QString(const QString& base)> make;
+        bool needsRoot = false;
+    };
+    const Case cases[] = {
+        { "missing", [](const QString& base) { return base + QStringLiteral("/missing"); } },
+        { "another user's folder at the program's name",
+            [](const QString& base) {
+                const QString taken = base + QStringLiteral("/com.velbrooksw.Tarnwick-") + QString::number(::geteuid());
+                QDir().mkpath(taken);
+                EXPECT_EQ(::chown(QFile::encodeName(taken).constData(), 65534, 65534), 0);
+                return base;
+            },
+            true },
+    };
+    const QByteArray before = qgetenv("TMPDIR");
+    const ScopedSystemLog quiet([](const QString&) {});
+    int index = 0;
+    for (const Case& c : cases) {
+        if (c.needsRoot && ::geteuid() != 0)
+            continue;
+        SCOPED_TRACE(c.what);
+        const QString base = dir.file(QStringLiteral("t%1").arg(index++));
+        QDir().mkpath(base);
+        qputenv("TMPDIR", QFile::encodeName(c.make(base)));
+        ThumbnailStore store;
+        const qint64 offset = store.Append(blob(2));
+        EXPECT_GE(offset, 0);
+        EXPECT_EQ(store.Measure().folder, FolderItemExtension::CacheFolderPath());
+        EXPECT_EQ(store.Read(offset, int(blob(2).size())), blob(2));
+        EXPECT_EQ(int(QFileInfo(store.Measure().folder).permissions() & 0x0077), 0) << "open to others";
+    }
+    qputenv("TMPDIR", before);
 }
