@@ -6,6 +6,7 @@
 #include "platform/PrivateFolder.h"
 #include "platform/SystemError.h"
 #include "platform/SystemLog.h"
+#include "platform/WorkPool.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,6 +90,24 @@ qint64 alignDown(qint64 offset, qint64 block)
 qint64 alignUp(qint64 offset, qint64 block)
 {
     return alignDown(offset + block - 1, block);
+}
+
+// Takes [from, to) out of the ranges, start to end.
+void eraseRange(std::map<qint64, qint64>& ranges, qint64 from, qint64 to)
+{
+    auto range = ranges.upper_bound(from);
+    if (range != ranges.begin())
+        --range;
+    while (range != ranges.end() && range->first < to) {
+        const auto [start, end] = *range;
+        range = ranges.erase(range);
+        if (end <= from)
+            continue;
+        if (start < from)
+            ranges.emplace(start, from);
+        if (end > to)
+            ranges.emplace(to, end);
+    }
 }
 
 } // namespace
@@ -186,8 +205,59 @@ void ThumbnailStore::Release(qint64 offset, int length)
 {
     if (m_fd < 0 || offset < 0 || length <= 0)
         return;
+    {
+        std::lock_guard lock(m_mutex);
+        releaseLocked(offset, length);
+        if (m_givingBack || (m_toGiveBack.empty() && !emptyLocked()))
+            return;
+        m_givingBack = true;
+    }
+    giveBackLater();
+}
+
+bool ThumbnailStore::GivingBack() const
+{
     std::lock_guard lock(m_mutex);
-    releaseLocked(offset, length);
+    return m_givingBack || !m_toGiveBack.empty();
+}
+
+void ThumbnailStore::giveBackLater()
+{
+    if (const std::shared_ptr<ThumbnailStore> self = weak_from_this().lock())
+        WorkPool::Shared().Post([self] { self->giveBack(); }, WorkPool::Class::Background);
+    else
+        giveBack();
+}
+
+void ThumbnailStore::giveBack()
+{
+    for (;;) {
+        std::map<qint64, qint64> blocks;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_toGiveBack.empty()) {
+                // Nothing is kept: the file is cut to nothing, its last block too (a part of a block is never
+                // punched). Thumbnails wait for it, once.
+                if (emptyLocked() && m_end > 0 && ::ftruncate(m_fd, 0) == 0) {
+                    m_free.clear();
+                    m_freeByLength.clear();
+                    m_end = 0;
+                }
+                m_givingBack = false;
+                return;
+            }
+            // Out of the free ranges while they are given back, so that no thumbnail is written there meanwhile.
+            blocks.swap(m_toGiveBack);
+            for (const auto& [from, to] : blocks)
+                takeFreeLocked(from, to);
+        }
+        // A file system that cannot punch holes keeps the space until a later thumbnail takes it.
+        for (const auto& [from, to] : blocks)
+            ::fallocate(m_fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, from, to - from);
+        std::lock_guard lock(m_mutex);
+        for (const auto& [from, to] : blocks)
+            releaseLocked(from, to - from, true);
+    }
 }
 
 ThumbnailStore::Usage ThumbnailStore::Measure() const
@@ -208,19 +278,35 @@ qint64 ThumbnailStore::reserveLocked(qint64 length)
         m_end += length;
         return offset;
     }
-    const auto [freeLength, offset] = *fit;
-    m_freeByLength.erase(fit);
-    m_free.erase(offset);
-    if (freeLength > length) {
-        m_free.emplace(offset + length, offset + freeLength);
-        m_freeByLength.emplace(freeLength - length, offset + length);
-    }
+    const qint64 offset = fit->second;
+    takeFreeLocked(offset, offset + length);
+    // The blocks it writes into are no longer to be given back.
+    eraseRange(m_toGiveBack, alignDown(offset, m_block), alignUp(offset + length, m_block));
     return offset;
 }
 
-// Every free range's whole blocks have been given back already: of the merged range, only the blocks that the
-// released bytes completed are given back now.
-void ThumbnailStore::releaseLocked(qint64 offset, qint64 length)
+bool ThumbnailStore::emptyLocked() const
+{
+    return m_free.size() == 1 && m_free.begin()->first == 0 && m_free.begin()->second == m_end;
+}
+
+void ThumbnailStore::takeFreeLocked(qint64 offset, qint64 end)
+{
+    const auto holder = std::prev(m_free.upper_bound(offset));
+    const auto [start, last] = *holder;
+    m_freeByLength.erase({ last - start, start });
+    m_free.erase(holder);
+    for (const auto& [from, to] : { std::pair { start, offset }, std::pair { end, last } }) {
+        if (from < to) {
+            m_free.emplace(from, to);
+            m_freeByLength.emplace(to - from, from);
+        }
+    }
+}
+
+// Every free range's whole blocks are given back, or waiting to be: of the merged range, only the blocks that the
+// released bytes completed are added.
+void ThumbnailStore::releaseLocked(qint64 offset, qint64 length, bool givenBack)
 {
     const qint64 end = offset + length;
     qint64 start = offset, last = end;
@@ -234,18 +320,21 @@ void ThumbnailStore::releaseLocked(qint64 offset, qint64 length)
         m_freeByLength.erase({ left->second - left->first, left->first });
         m_free.erase(left);
     }
-    if (last == m_end) {
-        // Free up to the end: the file is cut there.
-        m_end = start;
-        if (::ftruncate(m_fd, m_end) != 0)
-            SystemLog::Log(QStringLiteral("The list's thumbnails kept their space: ") + SystemError::Text(errno));
-        return;
-    }
     m_free.emplace(start, last);
     m_freeByLength.emplace(last - start, start);
     const qint64 from = std::max(alignUp(start, m_block), alignDown(offset, m_block));
     const qint64 to = std::min(alignDown(last, m_block), alignUp(end, m_block));
-    // A file system that cannot punch holes keeps the space until a later thumbnail takes it.
-    if (from < to)
-        ::fallocate(m_fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, from, to - from);
+    if (givenBack || from >= to)
+        return;
+    // Merged with the blocks waiting beside it.
+    qint64 first = from, past = to;
+    if (const auto after = m_toGiveBack.find(to); after != m_toGiveBack.end()) {
+        past = after->second;
+        m_toGiveBack.erase(after);
+    }
+    if (auto before = m_toGiveBack.lower_bound(from); before != m_toGiveBack.begin() && (--before)->second == from) {
+        first = before->first;
+        m_toGiveBack.erase(before);
+    }
+    m_toGiveBack.emplace(first, past);
 }

@@ -17,8 +17,8 @@ class ChangedRows
 {
 public:
     // `replace` runs on the main thread for each row made again: the listed item and the one made of the file now.
-    using Replace = std::function<void(const std::shared_ptr<FoundItemVBK>& listed,
-        const std::shared_ptr<FoundItemVBK>& made)>;
+    using Replace
+        = std::function<void(const std::shared_ptr<FoundItemVBK>& listed, const std::shared_ptr<FoundItemVBK>& made)>;
     ChangedRows(std::shared_ptr<ThumbnailStore> thumbnails, Replace replace);
 
     // The files of these rows were read again.

@@ -6,8 +6,10 @@
 #include "platform/FolderItemFaults.h"
 #include "platform/SystemLog.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -39,11 +41,20 @@ void expectAllReadBack(const ThumbnailStore& store, const std::map<int, Kept>& k
         ASSERT_EQ(store.Read(entry.offset, int(entry.bytes.size())), entry.bytes) << "blob " << index << " " << when;
 }
 
+// Waits until the store has given back to the file system what it is to give back.
+[[nodiscard]] bool givenBack(const ThumbnailStore& store)
+{
+    QDeadlineTimer guard(TestSupport::kHangGuardMs);
+    while (store.GivingBack() && !guard.hasExpired())
+        QThread::msleep(1);
+    return !store.GivingBack();
+}
+
 } // namespace
 
 // Released thumbnails give their space back in any order, and the file's whole blocks of them go to the file
-// system; what is still kept reads back whole however its neighbours went, and a later thumbnail takes the space of
-// released ones before the file grows.
+// system (on a pool thread); what is still kept reads back whole however its neighbours went, and a later thumbnail
+// takes the space of released ones before the file grows.
 TEST(ThumbnailStore, ReleasedSpaceComesBackAndWhatIsKeptStaysWhole)
 {
     struct Order
@@ -60,7 +71,8 @@ TEST(ThumbnailStore, ReleasedSpaceComesBackAndWhatIsKeptStaysWhole)
     constexpr int kCount = 300;
     for (const Order& order : orders) {
         SCOPED_TRACE(order.name);
-        ThumbnailStore store;
+        const auto shared = std::make_shared<ThumbnailStore>();
+        ThumbnailStore& store = *shared;
         std::map<int, Kept> kept;
         for (int index = 0; index < kCount; ++index) {
             kept[index] = { store.Append(blob(index)), blob(index) };
@@ -82,6 +94,8 @@ TEST(ThumbnailStore, ReleasedSpaceComesBackAndWhatIsKeptStaysWhole)
                 }
             }
             expectAllReadBack(store, kept, "after a release");
+            ASSERT_TRUE(givenBack(store));
+            expectAllReadBack(store, kept, "after the space was given back");
             // Of each run of released bytes, all but the two blocks at its ends are given back.
             if (round == 0 && std::string(order.name).starts_with("a run"))
                 EXPECT_LE(store.Measure().allocated, before - released + 2 * 4096);
