@@ -2,9 +2,11 @@
 
 #include "graphics/ThumbnailStore.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -28,36 +30,84 @@ struct Plane
     qsizetype stride;
 };
 
-// What a sample's neighbours to the left, above and above-left predict (the median edge detector of LOCO-I): a
-// sample less its prediction is a small number in a photo, which the coder then packs well. The first row looks to
-// the left only, the first column up only.
-inline int predicted(const uchar* sample, int x, int y, Plane plane)
+// What a sample's neighbours to the left (a), above (b) and above-left (c) predict: the median edge detector of
+// LOCO-I, which is a + b - c held between a and b. A sample less its prediction is a small number in a photo, which
+// the coder then packs well. The first row looks to the left only, the first column up only.
+inline int predicted(int a, int b, int c)
 {
-    if (y == 0)
-        return x == 0 ? 0 : sample[-plane.step];
-    if (x == 0)
-        return sample[-plane.stride];
-    const int a = sample[-plane.step], b = sample[-plane.stride], c = sample[-plane.stride - plane.step];
-    const int high = std::max(a, b), low = std::min(a, b);
-    return c >= high ? low : c <= low ? high : a + b - c;
+    const int low = a < b ? a : b, high = a < b ? b : a, plain = a + b - c;
+    const int raised = plain < low ? low : plain;
+    return raised > high ? high : raised;
 }
 
 void residuals(const uchar* image, Plane plane, int width, int height, uchar* out)
 {
     for (int y = 0; y < height; ++y) {
-        const uchar* sample = image + y * plane.stride;
-        for (int x = 0; x < width; ++x, sample += plane.step)
-            *out++ = uchar(*sample - predicted(sample, x, y, plane));
+        const uchar* row = image + y * plane.stride;
+        const uchar* above = row - plane.stride;
+        for (int x = 0; x < width; ++x) {
+            const int at = x * plane.step, left = at - plane.step;
+            const int prediction = y == 0 ? (x == 0 ? 0 : row[left])
+                : x == 0                  ? above[at]
+                                          : predicted(row[left], above[at], above[left]);
+            *out++ = uchar(row[at] - prediction);
+        }
     }
 }
 
-void restore(const uchar* in, Plane plane, int width, int height, uchar* image)
+// The mask from its residuals.
+void restoreMask(const uchar* in, int width, int height, QImage& mask)
 {
     for (int y = 0; y < height; ++y) {
-        uchar* sample = image + y * plane.stride;
-        for (int x = 0; x < width; ++x, sample += plane.step)
-            *sample = uchar(*in++ + predicted(sample, x, y, plane));
+        uchar* row = mask.scanLine(y);
+        const uchar* above = y > 0 ? mask.constScanLine(y - 1) : nullptr;
+        row[0] = uchar(*in++ + (above ? above[0] : 0));
+        for (int x = 1; x < width; ++x, ++in)
+            row[x] = uchar(*in + (above ? predicted(row[x - 1], above[x], above[x - 1]) : row[x - 1]));
     }
+}
+
+// The colour from its planes of residuals, its channels side by side in one pass over the pixels: blue's and red's
+// residuals less green's when `Relative`, the fourth bytes all set unless `FourthKept`.
+template <bool Relative, bool FourthKept>
+void restoreColour(const uchar* in, qsizetype area, int width, int height, QImage& colour)
+{
+    constexpr int kChannels = FourthKept ? 4 : 3;
+    const auto sample = [](QRgb pixel, int channel) { return int((pixel >> (8 * channel)) & 0xFF); };
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(colour.scanLine(y));
+        const auto* above = y > 0 ? reinterpret_cast<const QRgb*>(colour.constScanLine(y - 1)) : nullptr;
+        const uchar* residuals = in + qsizetype(y) * width;
+        // The pixel to the left, channel by channel, kept at hand: each sample of a row waits for it.
+        int left[4] = {};
+        for (int x = 0; x < width; ++x) {
+            const int green = residuals[kGreen * area + x];
+            const QRgb up = above ? above[x] : 0, upLeft = above && x > 0 ? above[x - 1] : up;
+            QRgb pixel = FourthKept ? 0 : 0xFF000000u;
+#pragma GCC unroll 4
+            for (int channel = 0; channel < kChannels; ++channel) {
+                int residual = residuals[channel * area + x];
+                if (Relative && (channel == kBlue || channel == kRed))
+                    residual += green;
+                // The first row looks to the left only, the first column up only.
+                const int a = x > 0 || !above ? left[channel] : sample(up, channel);
+                const int b = above ? sample(up, channel) : a;
+                const int c = above ? sample(upLeft, channel) : a;
+                left[channel] = (residual + predicted(a, b, c)) & 0xFF;
+                pixel |= QRgb(left[channel]) << (8 * channel);
+            }
+            row[x] = pixel;
+        }
+    }
+}
+
+void restoreColour(const uchar* in, qsizetype area, uchar layout, int width, int height, QImage& colour)
+{
+    const bool relative = layout & kRelativeToGreen;
+    if (layout & kFourthBytes)
+        (relative ? restoreColour<true, true> : restoreColour<false, true>)(in, area, width, height, colour);
+    else
+        (relative ? restoreColour<true, false> : restoreColour<false, false>)(in, area, width, height, colour);
 }
 
 // How large a plane of residuals is, as PNG's encoders judge a filter: the sum of their sizes as signed numbers.
@@ -103,21 +153,19 @@ QByteArray deflated(const QByteArray& raw, uchar layout)
     return result == Z_STREAM_END ? out : QByteArray();
 }
 
-// The planes the kept bytes hold, exactly `size` bytes of them; empty when they are not whole.
+// The planes the kept bytes hold, exactly `size` bytes of them; empty when they are not whole. Inflated by libdeflate,
+// which is twice as fast as zlib here: a list paints its rows' thumbnails as it shows them.
 QByteArray inflated(const QByteArray& kept, qsizetype size)
 {
+    // One decompressor a thread: making one allocates its tables.
+    thread_local const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> decompressor(
+        libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
     QByteArray raw(size, Qt::Uninitialized);
-    z_stream stream {};
-    if (kept.size() < 2 || inflateInit(&stream) != Z_OK)
+    if (!decompressor || kept.size() < 2)
         return {};
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(kept.constData() + 1));
-    stream.avail_in = uInt(kept.size() - 1);
-    stream.next_out = reinterpret_cast<Bytef*>(raw.data());
-    stream.avail_out = uInt(size);
-    const int result = inflate(&stream, Z_FINISH);
-    const bool whole = result == Z_STREAM_END && stream.avail_out == 0;
-    inflateEnd(&stream);
-    return whole ? raw : QByteArray();
+    const libdeflate_result result = libdeflate_zlib_decompress(
+        decompressor.get(), kept.constData() + 1, size_t(kept.size() - 1), raw.data(), size_t(size), nullptr);
+    return result == LIBDEFLATE_SUCCESS ? raw : QByteArray();
 }
 
 // The picture's planes as residuals, every byte of colour and mask kept.
@@ -191,31 +239,11 @@ PictureVBKRef ListThumbnail::Make() const
         return nullptr;
     const auto* in = reinterpret_cast<const uchar*>(raw.constData());
     QImage colour(width, height, QImage::Format_RGB32);
-    const Plane colourPlane { 4, colour.bytesPerLine() };
-    restore(in + kGreen * area, colourPlane, width, height, colour.bits() + kGreen);
-    QByteArray own(layout & kRelativeToGreen ? area : 0, Qt::Uninitialized);
-    for (const int channel : { kBlue, kRed }) {
-        const uchar* residual = in + channel * area;
-        if (layout & kRelativeToGreen) {
-            auto* plane = reinterpret_cast<uchar*>(own.data());
-            for (qsizetype i = 0; i < area; ++i)
-                plane[i] = uchar(residual[i] + in[kGreen * area + i]);
-            residual = plane;
-        }
-        restore(residual, colourPlane, width, height, colour.bits() + channel);
-    }
-    if (layout & kFourthBytes) {
-        restore(in + kFourth * area, colourPlane, width, height, colour.bits() + kFourth);
-    } else {
-        for (int y = 0; y < height; ++y)
-            for (uchar *sample = colour.scanLine(y) + kFourth, *end = sample + 4 * width; sample < end; sample += 4)
-                *sample = 0xFF;
-    }
+    restoreColour(in, area, layout, width, height, colour);
     QImage mask;
     if (m_hasMask) {
         mask = QImage(width, height, QImage::Format_Grayscale8);
-        restore(
-            in + (planeCount(layout, true) - 1) * area, Plane { 1, mask.bytesPerLine() }, width, height, mask.bits());
+        restoreMask(in + (planeCount(layout, true) - 1) * area, width, height, mask);
     }
     return std::make_shared<PictureVBK>(nullptr, Picture::FromImage(std::move(colour), std::move(mask)));
 }
