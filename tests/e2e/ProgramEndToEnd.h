@@ -120,9 +120,9 @@ protected:
         prefs.write(start + keys + "</dict></dict></plist>\n");
     }
 
-    // The program's files under `folder` on a disk whose `calls` (fsync, fdatasync, close, rename, separated by
-    // commas) fail with an input/output error, on files of at least `fromBytes` bytes, as on a network file system or
-    // a failing drive: a library preloaded into the program stands in the system's place for them. False when this
+    // The program's files under `folder` on a disk whose `calls` (fsync, fdatasync, close, rename, pread, separated
+    // by commas) fail with an input/output error, on files of at least `fromBytes` bytes, as on a network file system
+    // or a failing drive: a library preloaded into the program stands in the system's place for them. False when this
     // machine will not preload it, which a case then skips on.
     bool OnAFailingDisk(const QString& folder, const QString& calls, qint64 fromBytes = 0)
     {
