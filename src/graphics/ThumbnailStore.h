@@ -65,7 +65,7 @@ private:
     qint64 m_block = 4096; // the file system's block: only whole ones can be given back
     mutable std::mutex m_mutex;
     qint64 m_end = 0; // past every range reserved
-    // The free ranges, start to end, none touching another or the end; and the same by length, then start.
+    // The free ranges, start to end, none touching another; and the same by length, then start.
     std::map<qint64, qint64> m_free;
     std::set<std::pair<qint64, qint64>> m_freeByLength;
     // Whole blocks of free ranges not yet given back, start to end; and whether a pool thread is giving them back.

@@ -170,7 +170,7 @@ TEST_F(ProgramEndToEnd, RowsDrawnWhileTheirThumbnailsCouldNotBeReadShowThemWhenD
     QDir().mkpath(temporary);
     // The disk under the temporary folder fails its reads while this file is there.
     const QString failing = m_account.file(QStringLiteral("reads-fail"));
-    QFile(failing).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile(failing).open(QIODevice::WriteOnly));
     if (!OnAFailingDisk(temporary, QStringLiteral("pread")))
         GTEST_SKIP() << "this machine will not preload the failing disk into the program";
     ProgramEnvironment[QStringLiteral("TARNWICK_FAILING_WHILE")] = failing;

@@ -1,5 +1,7 @@
 #include "graphics/ThumbnailStore.h"
 
+#include "ThumbnailBlobs.h"
+
 #include "support/TestSupport.h"
 
 #include "files/FolderItemExtension.h"
@@ -20,15 +22,6 @@
 
 namespace {
 
-// Thumbnail-sized blobs of bytes of their own, so that a blob overwritten by another or by a hole shows.
-QByteArray blob(int index)
-{
-    QByteArray bytes(3000 + (index * 2371) % 6000, Qt::Uninitialized);
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        bytes[i] = char((i * 31 + index * 7) % 251 + 1);
-    return bytes;
-}
-
 struct Kept
 {
     qint64 offset;
@@ -39,15 +32,6 @@ void expectAllReadBack(const ThumbnailStore& store, const std::map<int, Kept>& k
 {
     for (const auto& [index, entry] : kept)
         ASSERT_EQ(store.Read(entry.offset, int(entry.bytes.size())), entry.bytes) << "blob " << index << " " << when;
-}
-
-// Waits until the store has given back to the file system what it is to give back.
-[[nodiscard]] bool givenBack(const ThumbnailStore& store)
-{
-    QDeadlineTimer guard(TestSupport::kHangGuardMs);
-    while (store.GivingBack() && !guard.hasExpired())
-        QThread::msleep(1);
-    return !store.GivingBack();
 }
 
 } // namespace
@@ -97,10 +81,11 @@ TEST(ThumbnailStore, ReleasedSpaceComesBackAndWhatIsKeptStaysWhole)
             ASSERT_TRUE(givenBack(store));
             expectAllReadBack(store, kept, "after the space was given back");
             // Of each run of released bytes, all but the two blocks at its ends are given back.
-            if (round == 0 && std::string(order.name).starts_with("a run"))
+            if (round == 0 && std::string(order.name).starts_with("a run")) {
                 EXPECT_LE(store.Measure().allocated, before - released + 2 * 4096);
-            else if (released > 0)
+            } else if (released > 0) {
                 EXPECT_LT(store.Measure().allocated, before);
+            }
             if (round == 0 && !kept.empty()) {
                 // New thumbnails take the space of released ones.
                 const qint64 size = store.Measure().size;
