@@ -33,8 +33,12 @@ void wndMain::RecreatePreview(bool force)
         m_preview.ForgetSource();
         return;
     }
-    m_preview.Render(SourceRow::Item(lstFiles()->RowTag(row)), m_binding.xPresetRef().get(), chkLivePreview()->Value(),
+    const std::shared_ptr<FoundItemVBK> item = SourceRow::Item(lstFiles()->RowTag(row));
+    m_preview.Render(item, m_binding.xPresetRef().get(), chkLivePreview()->Value(),
         WorkerWake::TimerTick(tmrThreadCheckPreview(), [this] { tmrThreadCheckPreview_Action(); }));
+    // The render reads the file again: a file changed since it was listed has its row made again too.
+    if (item)
+        m_changedRows.FilesRead({ item });
     cvsPreview()->Invalidate(false);
     tmrThreadCheckPreview()->start();
 }

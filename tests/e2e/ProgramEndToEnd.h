@@ -53,6 +53,12 @@ QStringList entries(const QString& folder);
 bool wholePhoto(const QString& path, QSize size = { 320, 240 });
 void expectWholePhotos(const QString& folder, const QStringList& names, QSize size = { 320, 240 });
 ino_t inode(const QString& path);
+// The arguments of `unshare` that run the program in a user and mount namespace of its own, with a tmpfs mounted on
+// `folder` (mount's `options`: "size=64k", "ro,size=64k") that only it sees.
+QStringList onATmpfs(
+    const QString& folder, const QString& options, const QString& program, const QStringList& arguments);
+// Whether this machine lets a user mount a tmpfs in a namespace of its own (containers often refuse it).
+bool tmpfsAllowed(const QString& folder);
 
 class ProgramEndToEnd : public ::testing::Test
 {
@@ -114,9 +120,9 @@ protected:
         prefs.write(start + keys + "</dict></dict></plist>\n");
     }
 
-    // The program's files under `folder` on a disk whose `calls` (fsync, fdatasync, close, rename, separated by
-    // commas) fail with an input/output error, on files of at least `fromBytes` bytes, as on a network file system or
-    // a failing drive: a library preloaded into the program stands in the system's place for them. False when this
+    // The program's files under `folder` on a disk whose `calls` (fsync, fdatasync, close, rename, pread, separated
+    // by commas) fail with an input/output error, on files of at least `fromBytes` bytes, as on a network file system
+    // or a failing drive: a library preloaded into the program stands in the system's place for them. False when this
     // machine will not preload it, which a case then skips on.
     bool OnAFailingDisk(const QString& folder, const QString& calls, qint64 fromBytes = 0)
     {
