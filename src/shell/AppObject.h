@@ -5,6 +5,7 @@
 #include "platform/Date.h"
 #include "platform/FileType.h"
 #include "platform/FolderItem.h"
+#include "platform/PrivateFolder.h"
 
 #include <QObject>
 #include <QStringList>
@@ -52,9 +53,12 @@ public:
     // The single-instance lock, nil until the open event tests for another instance.
     std::unique_ptr<NamedMutex> AppMutex;
 
-    // The lock's name and the folder holding the lock and the hand-over socket.
+    // The lock's name and the folder holding the lock and the hand-over socket: the runtime folder when it is the
+    // user's alone, else the program's state folder in the home folder, else the private temporary folder, each
+    // checked through the descriptor returned; nothing when none of them can be used.
     static QString LockName() { return QStringLiteral("Tarnwick 2"); }
-    static QString InstanceFolder();
+    static QString SocketName() { return LockName() + QStringLiteral(".socket"); }
+    static SharedFolder InstanceFolder();
 
 protected:
     // Every request to quit (the Quit command, the last window closing, a forced quit, the desktop's session) runs

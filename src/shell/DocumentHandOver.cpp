@@ -64,19 +64,24 @@ bool decodeNames(const QByteArray& payload, QList<QByteArray>& names)
 
 } // namespace
 
-DocumentHandOver::DocumentHandOver(const QString& socketPath, QObject* parent)
+DocumentHandOver::DocumentHandOver(SharedFolder folder, const QString& socketName, QObject* parent)
     : QObject(parent)
-    , m_socketPath(socketPath)
+    , m_folder(std::move(folder))
+    , m_socketPath(m_folder ? QFile::decodeName(m_folder->EntryPath(QFile::encodeName(socketName))) : QString())
 {
 }
 
-DocumentHandOver::~DocumentHandOver() = default;
+DocumentHandOver::~DocumentHandOver()
+{
+    delete m_server;
+}
 
 bool DocumentHandOver::Listen()
 {
+    if (m_server || !m_folder || !m_folder->IsPrivate())
+        return false;
     QLocalServer::removeServer(m_socketPath);
     m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(m_socketPath)) {
         SystemLog::Log(QStringLiteral("Cannot take files from later launches: ") + m_server->errorString());
         return false;
@@ -134,8 +139,13 @@ void DocumentHandOver::readFrom(QLocalSocket* socket)
     }
 }
 
-bool DocumentHandOver::Send(const QString& socketPath, const QStringList& paths, int timeoutMs)
+bool DocumentHandOver::Send(
+    const OpenedFolder& folder, const QString& socketName, const QStringList& paths, int timeoutMs)
 {
+    // The user's files go only into a folder of the user's own, the one that was checked.
+    if (!folder.IsPrivate())
+        return false;
+    const QString socketPath = QFile::decodeName(folder.EntryPath(QFile::encodeName(socketName)));
     const QDeadlineTimer deadline(timeoutMs);
     QLocalSocket socket;
     for (;;) {

@@ -127,8 +127,12 @@ protected:
             env.insert(QString::fromLatin1(variable), m_account.file(QString::fromLatin1(sub)));
         if (!ProgramSearchPath.isEmpty())
             env.insert(QStringLiteral("PATH"), ProgramSearchPath);
-        for (auto variable = ProgramEnvironment.cbegin(); variable != ProgramEnvironment.cend(); ++variable)
-            env.insert(variable.key(), variable.value());
+        for (auto variable = ProgramEnvironment.cbegin(); variable != ProgramEnvironment.cend(); ++variable) {
+            if (variable.value().isNull())
+                env.remove(variable.key());
+            else
+                env.insert(variable.key(), variable.value());
+        }
         m_program.setProcessEnvironment(env);
         m_program.setWorkingDirectory(m_account.file(QStringLiteral("home")));
         if (ProgramErrorFile.isEmpty()) {
@@ -330,7 +334,7 @@ protected:
     static inline Desktop* s_desktop = nullptr;
     // The program's QT_SCALE_FACTOR when not empty: a screen of double density.
     QString ProgramScaleFactor;
-    // Variables of the program's environment in place of the account's (XDG_RUNTIME_DIR ...).
+    // Variables of the program's environment in place of the account's (XDG_RUNTIME_DIR ...); a null value unsets one.
     QMap<QString, QString> ProgramEnvironment;
 };
 
