@@ -49,13 +49,6 @@ QString describe(std::exception_ptr error)
     }
 }
 
-void showWindow(QWidget* window)
-{
-    window->show();
-    window->raise();
-    window->activateWindow();
-}
-
 } // namespace
 
 Object::Object()
@@ -196,6 +189,23 @@ void Object::OpenMainWindow()
         window = Shell::Hooks().NewMainWindow();
     if (window)
         showWindow(window);
+}
+
+void Object::showWindow(QWidget* window)
+{
+    window->show();
+    if (std::exchange(m_bringForward, window))
+        return;
+    // Queued behind the events already posted: the rest of this hand-over's files, and any other launch's waiting.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (const QPointer<QWidget> front = std::exchange(m_bringForward, nullptr)) {
+                front->raise();
+                front->activateWindow();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 QWidget* Object::findMainWindow() const

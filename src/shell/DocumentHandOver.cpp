@@ -64,69 +64,107 @@ bool decodeNames(const QByteArray& payload, QList<QByteArray>& names)
 
 } // namespace
 
+// The listening side, on the hand-over's own thread: it reads each launch's message, answers it at once and passes
+// the names to the main thread.
+class DocumentHandOver::Server : public QObject
+{
+public:
+    explicit Server(DocumentHandOver* owner)
+        : m_owner(owner)
+    {
+    }
+
+    bool listen(const QString& path)
+    {
+        QLocalServer::removeServer(path);
+        m_server = new QLocalServer(this);
+        if (!m_server->listen(path)) {
+            SystemLog::Log(QStringLiteral("Cannot take files from later launches: ") + m_server->errorString());
+            return false;
+        }
+        connect(m_server, &QLocalServer::newConnection, this, &Server::acceptConnection);
+        return true;
+    }
+
+private:
+    void acceptConnection()
+    {
+        while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            if (!peerIsThisUser(socket)) {
+                socket->abort();
+                continue;
+            }
+            // A client that never finishes its message is dropped.
+            QTimer::singleShot(kIdleClientMs, socket, [socket] { socket->abort(); });
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
+            readFrom(socket);
+        }
+    }
+
+    void readFrom(QLocalSocket* socket)
+    {
+        if (socket->bytesAvailable() < qint64(sizeof(quint32)))
+            return;
+        quint32 length = 0;
+        QDataStream header(socket->peek(sizeof length));
+        header >> length;
+        if (length > kMaxMessageBytes) {
+            socket->abort();
+            return;
+        }
+        if (socket->bytesAvailable() < qint64(sizeof length) + length)
+            return;
+        socket->skip(sizeof length);
+        const QByteArray payload = socket->read(length);
+        QList<QByteArray> names;
+        if (!decodeNames(payload, names)) {
+            socket->abort();
+            return;
+        }
+        socket->write("1", 1);
+        socket->flush();
+        // Posted in the order read, so launches' files arrive in that order; dropped with the owner at quit.
+        QMetaObject::invokeMethod(
+            m_owner, [owner = m_owner, names] { owner->deliver(names); }, Qt::QueuedConnection);
+    }
+
+    DocumentHandOver* m_owner;
+    QLocalServer* m_server = nullptr;
+};
+
 DocumentHandOver::DocumentHandOver(SharedFolder folder, const QString& socketName, QObject* parent)
     : QObject(parent)
     , m_folder(std::move(folder))
-    , m_socketPath(m_folder ? QFile::decodeName(m_folder->EntryPath(QFile::encodeName(socketName))) : QString())
+    , m_socketPath(m_folder ? m_folder->EntryPath(QFile::encodeName(socketName)) : QByteArray())
 {
+    m_thread.setObjectName(QStringLiteral("DocumentHandOver"));
 }
 
+// The server goes with its thread, and closing it removes its socket through the folder, which is still open.
 DocumentHandOver::~DocumentHandOver()
 {
-    delete m_server;
+    m_thread.quit();
+    m_thread.wait();
 }
 
 bool DocumentHandOver::Listen()
 {
     if (m_server || !m_folder || !m_folder->IsPrivate())
         return false;
-    QLocalServer::removeServer(m_socketPath);
-    m_server = new QLocalServer(this);
-    if (!m_server->listen(m_socketPath)) {
-        SystemLog::Log(QStringLiteral("Cannot take files from later launches: ") + m_server->errorString());
-        return false;
-    }
-    connect(m_server, &QLocalServer::newConnection, this, &DocumentHandOver::acceptConnection);
-    return true;
+    m_server = new Server(this);
+    m_server->moveToThread(&m_thread);
+    connect(&m_thread, &QThread::finished, m_server, &QObject::deleteLater);
+    m_thread.start();
+    bool listening = false;
+    const QString path = QFile::decodeName(m_socketPath);
+    QMetaObject::invokeMethod(
+        m_server, [this, &listening, &path] { listening = m_server->listen(path); }, Qt::BlockingQueuedConnection);
+    return listening;
 }
 
-void DocumentHandOver::acceptConnection()
+void DocumentHandOver::deliver(const QList<QByteArray>& names)
 {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (!peerIsThisUser(socket)) {
-            socket->abort();
-            continue;
-        }
-        // A client that never finishes its message is dropped.
-        QTimer::singleShot(kIdleClientMs, socket, [socket] { socket->abort(); });
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
-        readFrom(socket);
-    }
-}
-
-void DocumentHandOver::readFrom(QLocalSocket* socket)
-{
-    if (socket->bytesAvailable() < qint64(sizeof(quint32)))
-        return;
-    quint32 length = 0;
-    QDataStream header(socket->peek(sizeof length));
-    header >> length;
-    if (length > kMaxMessageBytes) {
-        socket->abort();
-        return;
-    }
-    if (socket->bytesAvailable() < qint64(sizeof length) + length)
-        return;
-    socket->skip(sizeof length);
-    const QByteArray payload = socket->read(length);
-    QList<QByteArray> names;
-    if (!decodeNames(payload, names)) {
-        socket->abort();
-        return;
-    }
-    socket->write("1", 1);
-    socket->flush();
     QList<FolderItem> items;
     for (const QByteArray& name : names)
         if (!name.isEmpty())

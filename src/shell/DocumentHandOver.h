@@ -7,18 +7,17 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 
 #include <functional>
-
-class QLocalServer;
-class QLocalSocket;
 
 // Files given to a second launch reach the running instance over a local socket beside the single-instance lock,
 // bound and reached through the descriptor of the private folder that was checked. Only this user's processes can
 // connect (the folder is the user's alone and each peer's uid is checked), and a launch hands its files only to a
-// server of this user's. A message is a
-// 32-bit length and a list of file paths as bytes, so names that are not UTF-8 arrive unchanged; the server
-// answers one byte once it has taken the files.
+// server of this user's. A message is a 32-bit length and a list of file paths as bytes, so names that are not UTF-8
+// arrive unchanged. The server answers one byte as soon as it has read a message, on a thread of its own: a launch
+// hears that its files were taken however long the main thread is busy (adding an earlier launch's thousands of
+// files), and the files follow on the main thread, each launch's in the order given.
 class DocumentHandOver : public QObject
 {
     Q_OBJECT
@@ -44,10 +43,11 @@ public:
     static constexpr quint32 kMaxMessageBytes = 16 * 1024 * 1024;
 
 private:
-    void acceptConnection();
-    void readFrom(QLocalSocket* socket);
+    class Server;
+    void deliver(const QList<QByteArray>& names);
 
-    SharedFolder m_folder; // open while the socket is: closing the server removes the socket through it
-    QString m_socketPath;
-    QLocalServer* m_server = nullptr;
+    SharedFolder m_folder;
+    QByteArray m_socketPath;
+    QThread m_thread;
+    Server* m_server = nullptr; // lives on m_thread
 };

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <vector>
 
 namespace {
 
@@ -75,6 +76,41 @@ TEST(DocumentHandOver, PathsArriveInOrderBadMessagesAreDroppedAndNoFilesIsAReope
     EXPECT_TRUE(GuiTestKit::WaitFor([&] { return reopened == 1; }));
     EXPECT_TRUE(reopen.get());
     EXPECT_EQ(received, paths);
+}
+
+// Launches at once while the program is still busy with the files of the first: each hears at once that its files
+// were taken, though the program adds them only afterwards, in the order the launches came.
+TEST(DocumentHandOver, LaunchesAtOnceAreAnsweredWhileTheProgramIsBusyWithAnEarlierOne)
+{
+    TestSupport::TempDir dir;
+    const SharedFolder folder = privateFolder(dir);
+    DocumentHandOver server(folder, kSocket);
+    constexpr int kLaunches = 6;
+    std::vector<std::future<bool>> later;
+    QList<QStringList> received;
+    bool allAnswered = false;
+    server.Open = [&](const QList<FolderItem>& items) {
+        received << QStringList();
+        for (const FolderItem& item : items)
+            received.back() << item.NativePath();
+        if (received.size() > 1)
+            return;
+        // The main thread stays here, busy with the first launch's files, until every other launch has its answer.
+        for (int launch = 1; launch < kLaunches; ++launch)
+            later.push_back(std::async(std::launch::async, [&folder, launch] {
+                return DocumentHandOver::Send(*folder, kSocket, { QStringLiteral("/tmp/%1-a").arg(launch) });
+            }));
+        allAnswered = true;
+        for (std::future<bool>& answer : later)
+            allAnswered = answer.get() && allAnswered;
+    };
+    ASSERT_TRUE(server.Listen());
+    EXPECT_TRUE(DocumentHandOver::Send(*folder, kSocket, { QStringLiteral("/tmp/0-a"), QStringLiteral("/tmp/0-b") }));
+    ASSERT_TRUE(GuiTestKit::WaitFor([&] { return received.size() == kLaunches; }));
+    EXPECT_TRUE(allAnswered) << "a launch was told nothing while the program was busy";
+    EXPECT_EQ(received.front(), (QStringList { QStringLiteral("/tmp/0-a"), QStringLiteral("/tmp/0-b") }));
+    for (int launch = 1; launch < kLaunches; ++launch)
+        EXPECT_EQ(received.count(QStringList { QStringLiteral("/tmp/%1-a").arg(launch) }), 1) << launch;
 }
 
 TEST(DocumentHandOver, SendWithoutARunningInstanceGivesUp)
