@@ -159,13 +159,12 @@ void Object::Event_OpenDocument(const FolderItem& item)
     if (!item)
         return;
     QWidget* window = findMainWindow();
-    const ShellHooks& hooks = Shell::Hooks();
-    if (!window && hooks.NewMainWindow)
-        window = hooks.NewMainWindow();
+    if (!window)
+        window = newMainWindow();
     if (!window)
         return;
     showWindow(window);
-    if (hooks.AddNewItem)
+    if (const ShellHooks& hooks = Shell::Hooks(); hooks.AddNewItem)
         hooks.AddNewItem(window, item);
 }
 
@@ -185,10 +184,20 @@ void Object::Event_NewDocument()
 void Object::OpenMainWindow()
 {
     QWidget* window = findMainWindow();
-    if (!window && Shell::Hooks().NewMainWindow)
-        window = Shell::Hooks().NewMainWindow();
+    if (!window)
+        window = newMainWindow();
     if (window)
         showWindow(window);
+}
+
+QWidget* Object::newMainWindow()
+{
+    const ShellHooks& hooks = Shell::Hooks();
+    QWidget* window = hooks.NewMainWindow ? hooks.NewMainWindow() : nullptr;
+    // One brought back after the last closed opens where that one was, not wherever the window manager finds room.
+    if (window && std::exchange(m_mainWindowMade, true) && hooks.PlaceReopenedMainWindow)
+        hooks.PlaceReopenedMainWindow(window);
+    return window;
 }
 
 void Object::showWindow(QWidget* window)

@@ -69,12 +69,14 @@ protected:
 private:
     void AppInitFailed(const QString& message);
     QWidget* findMainWindow() const;
+    QWidget* newMainWindow();
     // Shows the window now and raises and activates it once the files handed over with it are in: once for a
     // launch's thousands of files, which the window manager would otherwise work through one by one.
     void showWindow(QWidget* window);
 
     QStringList m_launchDocuments;
     QPointer<QWidget> m_bringForward; // raised and activated when the events under way are done
+    bool m_mainWindowMade = false; // a main window was made before in this run (and has closed since)
     std::unique_ptr<DocumentHandOver> m_handOver;
     bool m_closed = false;
     bool m_closing = false; // the quit sequence is under way

@@ -69,12 +69,18 @@ TEST_F(ProgramEndToEnd, RelativeNamesGivenToASecondLaunchMeanItsOwnFolder)
     Quit(main);
 }
 
-// The main window closed while Preferences stays open, so the program runs on without one: a second launch that
-// names no files brings the main window back, as the desktop's reopen request does, and says the program is running.
+// The main window moved and then closed while Preferences stays open, so the program runs on without one: a second
+// launch that names no files brings the main window back where it was, as the desktop's reopen request does, not
+// wherever the window manager finds room, and says the program is running.
 TEST_F(ProgramEndToEnd, ASecondLaunchWithoutFilesShowsTheMainWindowAgain)
 {
     const QString main = StartFirstTime({});
     ASSERT_FALSE(main.isEmpty());
+    WindowManagerView manager(desk().Display());
+    const QRect first = manager.Framed(main);
+    manager.Move(main, 40, 30);
+    ASSERT_TRUE(Desktop::WaitFor([&] { return manager.Framed(main).topLeft() != first.topLeft(); }));
+    const QRect left = manager.Framed(main);
     desk().Activate(main);
     desk().Key(QStringLiteral("ctrl+comma"));
     ASSERT_FALSE(desk().WaitWindow(kPreferences).isEmpty()) << "Preferences... opens no window";
@@ -87,7 +93,11 @@ TEST_F(ProgramEndToEnd, ASecondLaunchWithoutFilesShowsTheMainWindowAgain)
     second.setProcessChannelMode(QProcess::ForwardedChannels);
     second.start(QStringLiteral(TARNWICK_PROGRAM), {});
     ASSERT_TRUE(second.waitForStarted());
-    EXPECT_FALSE(desk().WaitWindow(kMain).isEmpty()) << "the main window does not come back";
+    const QString again = desk().WaitWindow(kMain);
+    EXPECT_FALSE(again.isEmpty()) << "the main window does not come back";
+    EXPECT_TRUE(Desktop::WaitFor([&] { return manager.Framed(again) == left; }))
+        << "the main window comes back at " << manager.Framed(again).x() << ", " << manager.Framed(again).y()
+        << " and not where it was, at " << left.x() << ", " << left.y();
     // The second launch's own message, which waits for its OK.
     const QString told = desk().WaitWindow(QStringLiteral("^Tarnwick 2$"));
     EXPECT_FALSE(told.isEmpty()) << "the second launch says nothing";
