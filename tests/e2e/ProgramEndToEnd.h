@@ -36,6 +36,7 @@ inline const QString kPreferences = QStringLiteral("^General$");
 
 // Places in the windows, in their own coordinates.
 constexpr int kContinue[] = { 552, 390 }; // setup assistant
+constexpr int kSupportLink[] = { 230, 282 }; // setup assistant: the link to the support page
 constexpr int kStartProcessing[] = { 573, 594 }; // main window, below its menu bar
 constexpr int kRemember[] = { 110, 128 }; // name question
 constexpr int kSkip[] = { 227, 160 };

@@ -5,13 +5,6 @@
 
 using namespace E2E;
 
-namespace {
-
-// The setup assistant's link to the support page, in the assistant's own coordinates.
-constexpr int kSupportLink[] = { 230, 282 };
-
-} // namespace
-
 // The program lets a write past the file-size limit fail instead of ending it; the opener it starts for a link is a
 // program of its own and meets that limit as any program does (the signal at its default, not ignored).
 TEST_F(ProgramEndToEnd, AProgramStartedForALinkGetsTheFileSizeSignalAtItsDefault)
