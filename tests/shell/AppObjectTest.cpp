@@ -329,8 +329,7 @@ TEST_F(AppObjectTest, TheLockGoesToTheFirstFolderOfTheUsersOwnAndTheProgramStart
             EXPECT_TRUE(Startup::ApplicationStartupHandled) << "the program does not start";
             ASSERT_TRUE(app.AppMutex);
             EXPECT_EQ(app.AppMutex->Held(), !c.lockFolder.isEmpty());
-            if (!c.lockFolder.isEmpty())
-                EXPECT_TRUE(QFile::exists(c.lockFolder + QStringLiteral("/Tarnwick 2.lock")));
+            EXPECT_TRUE(c.lockFolder.isEmpty() || QFile::exists(c.lockFolder + QStringLiteral("/Tarnwick 2.lock")));
             EXPECT_EQ(PlainMessages.size(), c.lockFolder.isEmpty() ? 1 : 0);
             app.Event_Close();
         }

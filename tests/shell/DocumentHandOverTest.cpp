@@ -133,10 +133,11 @@ TEST(DocumentHandOver, TheLockAndTheSocketStayInTheFolderThatWasChecked)
     ASSERT_TRUE(folder->IsPrivate());
     ASSERT_TRUE(QDir().rename(checked, moved));
     ASSERT_TRUE(QDir().mkdir(checked));
-    if (OtherUsersInstance::IsAnotherUser())
+    if (OtherUsersInstance::IsAnotherUser()) {
         ASSERT_EQ(
             ::chown(QFile::encodeName(checked).constData(), OtherUsersInstance::kNobody, OtherUsersInstance::kNoGroup),
             0);
+    }
 
     NamedMutex lock(QStringLiteral("Tarnwick 2"), folder);
     ASSERT_TRUE(lock.TryEnter());
