@@ -23,7 +23,7 @@ NamedMutex::~NamedMutex()
 
 QString NamedMutex::LockPath() const
 {
-    return (m_folder ? m_folder->Path() : QString()) + QLatin1Char('/') + m_name;
+    return m_folder ? m_folder->Path() + QLatin1Char('/') + m_name : m_name;
 }
 
 bool NamedMutex::TryEnter()

@@ -95,8 +95,3 @@ QByteArray OpenedFolder::EntryPath(const QByteArray& name) const
 {
     return QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(m_fd) + '/' + name;
 }
-
-FolderPrivacy PrivacyOf(const QString& folder)
-{
-    return OpenedFolder(folder).Privacy();
-}

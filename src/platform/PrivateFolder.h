@@ -55,5 +55,3 @@ private:
 // A private folder shared by the objects that use it (the single-instance lock and the hand-over socket), open for as
 // long as any of them needs it.
 using SharedFolder = std::shared_ptr<const OpenedFolder>;
-
-FolderPrivacy PrivacyOf(const QString& folder);

@@ -115,6 +115,15 @@ protected:
         prefs.write(start + keys + "</dict></dict></plist>\n");
     }
 
+    // The variables that preload `library` into a program.
+    static QMap<QString, QString> Preloading(const QString& library)
+    {
+        return { { QStringLiteral("LD_PRELOAD"), library },
+            // A sanitizer's runtime then comes after the library, which it would refuse.
+            { QStringLiteral("ASAN_OPTIONS"),
+                qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0") } };
+    }
+
     // The program's files under `folder` on a disk whose `calls` (fsync, fdatasync, close, rename, separated by
     // commas) fail with an input/output error, on files of at least `fromBytes` bytes, as on a network file system or
     // a failing drive: a library preloaded into the program stands in the system's place for them. False when this
@@ -122,13 +131,10 @@ protected:
     bool OnAFailingDisk(const QString& folder, const QString& calls, qint64 fromBytes = 0)
     {
         const QString canonical = QFileInfo(folder).canonicalFilePath();
-        QMap<QString, QString> failing { { QStringLiteral("LD_PRELOAD"), QStringLiteral(TARNWICK_FAILING_DISK) },
-            { QStringLiteral("TARNWICK_FAILING_FOLDER"), canonical },
-            { QStringLiteral("TARNWICK_FAILING_CALLS"), calls },
-            { QStringLiteral("TARNWICK_FAILING_FROM_BYTES"), QString::number(fromBytes) },
-            // A sanitizer's runtime then comes after the library, which it would refuse.
-            { QStringLiteral("ASAN_OPTIONS"),
-                qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0") } };
+        QMap<QString, QString> failing = Preloading(QStringLiteral(TARNWICK_FAILING_DISK));
+        failing.insert(QStringLiteral("TARNWICK_FAILING_FOLDER"), canonical);
+        failing.insert(QStringLiteral("TARNWICK_FAILING_CALLS"), calls);
+        failing.insert(QStringLiteral("TARNWICK_FAILING_FROM_BYTES"), QString::number(fromBytes));
         // The probe: `sync FILE` flushes the file, which must fail.
         const QString probe = canonical + QStringLiteral("/probe");
         QFile(probe).open(QIODevice::WriteOnly);

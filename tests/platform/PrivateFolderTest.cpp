@@ -90,7 +90,7 @@ TEST(PrivateFolder, OnlyTheUsersOwnClosedFolderServesAsTheRuntimeFolder)
         if (c.needsRoot && ::geteuid() != 0)
             continue;
         const QString folder = c.make(dir.file(QStringLiteral("f%1").arg(index++)));
-        EXPECT_EQ(PrivacyOf(folder), c.privacy) << c.what;
+        EXPECT_EQ(OpenedFolder(folder).Privacy(), c.privacy) << c.what;
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
         EXPECT_EQ(NamedMutex::RuntimeFolder() != nullptr, c.privacy == FolderPrivacy::Private) << c.what;
     }
