@@ -11,6 +11,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <future>
+#include <memory>
+
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -133,34 +136,59 @@ private:
     QLocalServer* m_server = nullptr;
 };
 
+// The hand-over's own thread: its server is made there, listens there and goes with it. What the thread is given
+// is set before it starts, and its answer comes back through a future.
+class DocumentHandOver::Listener : public QThread
+{
+public:
+    Listener(DocumentHandOver* owner, const QString& path)
+        : m_owner(owner)
+        , m_path(path)
+    {
+        setObjectName(QStringLiteral("DocumentHandOver"));
+    }
+
+    std::future<bool> Listening() { return m_listening.get_future(); }
+
+private:
+    void run() override
+    {
+        Server server(m_owner);
+        const bool listening = server.listen(m_path);
+        m_listening.set_value(listening);
+        if (listening)
+            exec();
+    }
+
+    DocumentHandOver* m_owner;
+    QString m_path;
+    std::promise<bool> m_listening;
+};
+
 DocumentHandOver::DocumentHandOver(SharedFolder folder, const QString& socketName, QObject* parent)
     : QObject(parent)
     , m_folder(std::move(folder))
     , m_socketPath(m_folder ? m_folder->EntryPath(QFile::encodeName(socketName)) : QByteArray())
 {
-    m_thread.setObjectName(QStringLiteral("DocumentHandOver"));
 }
 
 // The server goes with its thread, and closing it removes its socket through the folder, which is still open.
 DocumentHandOver::~DocumentHandOver()
 {
-    m_thread.quit();
-    m_thread.wait();
+    if (m_listener) {
+        m_listener->quit();
+        m_listener->wait();
+    }
 }
 
 bool DocumentHandOver::Listen()
 {
-    if (m_server || !m_folder || !m_folder->IsPrivate())
+    if (m_listener || !m_folder || !m_folder->IsPrivate())
         return false;
-    m_server = new Server(this);
-    m_server->moveToThread(&m_thread);
-    connect(&m_thread, &QThread::finished, m_server, &QObject::deleteLater);
-    m_thread.start();
-    bool listening = false;
-    const QString path = QFile::decodeName(m_socketPath);
-    QMetaObject::invokeMethod(
-        m_server, [this, &listening, &path] { listening = m_server->listen(path); }, Qt::BlockingQueuedConnection);
-    return listening;
+    m_listener = std::make_unique<Listener>(this, QFile::decodeName(m_socketPath));
+    std::future<bool> listening = m_listener->Listening();
+    m_listener->start();
+    return listening.get();
 }
 
 void DocumentHandOver::deliver(const QList<QByteArray>& names)

@@ -7,9 +7,9 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QThread>
 
 #include <functional>
+#include <memory>
 
 // Files given to a second launch reach the running instance over a local socket beside the single-instance lock,
 // bound and reached through the descriptor of the private folder that was checked. Only this user's processes can
@@ -44,10 +44,10 @@ public:
 
 private:
     class Server;
+    class Listener;
     void deliver(const QList<QByteArray>& names);
 
     SharedFolder m_folder;
     QByteArray m_socketPath;
-    QThread m_thread;
-    Server* m_server = nullptr; // lives on m_thread
+    std::unique_ptr<Listener> m_listener;
 };

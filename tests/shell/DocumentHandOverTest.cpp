@@ -1,5 +1,6 @@
 #include "shell/DocumentHandOver.h"
 
+#include "HandOverFolder.h"
 #include "platform/NamedMutex.h"
 #include "support/gui/GuiTestKit.h"
 #include "support/OtherUsersInstance.h"
@@ -13,18 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <future>
-#include <vector>
 
 namespace {
-
-const QString kSocket = QStringLiteral("hand-over.socket");
-
-// A folder of the test's own, closed to others as the runtime folder is.
-SharedFolder privateFolder(const TestSupport::TempDir& dir)
-{
-    EXPECT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0700), 0);
-    return std::make_shared<OpenedFolder>(dir.path());
-}
 
 // Starts the server, each file it is handed added to `received`.
 bool listenRecording(DocumentHandOver& server, QStringList& received)
@@ -39,8 +30,8 @@ bool listenRecording(DocumentHandOver& server, QStringList& received)
 TEST(DocumentHandOver, PathsArriveInOrderBadMessagesAreDroppedAndNoFilesIsAReopen)
 {
     TestSupport::TempDir dir;
-    const SharedFolder folder = privateFolder(dir);
-    DocumentHandOver server(folder, kSocket);
+    const SharedFolder folder = PrivateHandOverFolder(dir);
+    DocumentHandOver server(folder, kHandOverSocket);
     QStringList received;
     ASSERT_TRUE(listenRecording(server, received));
 
@@ -53,7 +44,7 @@ TEST(DocumentHandOver, PathsArriveInOrderBadMessagesAreDroppedAndNoFilesIsAReope
             16) };
     for (const QByteArray& bad : bads) {
         QLocalSocket raw;
-        raw.connectToServer(dir.file(kSocket));
+        raw.connectToServer(dir.file(kHandOverSocket));
         ASSERT_TRUE(raw.waitForConnected(TestSupport::kHangGuardMs));
         raw.write(bad);
         raw.flush();
@@ -64,7 +55,7 @@ TEST(DocumentHandOver, PathsArriveInOrderBadMessagesAreDroppedAndNoFilesIsAReope
     // The sender blocks until answered, so it runs on a thread of its own while this one serves.
     const QStringList paths { QStringLiteral("/tmp/one two.jpg"), QStringLiteral("/tmp/ü.png"),
         QStringLiteral("/tmp") };
-    auto sent = std::async(std::launch::async, [&] { return DocumentHandOver::Send(*folder, kSocket, paths); });
+    auto sent = std::async(std::launch::async, [&] { return DocumentHandOver::Send(*folder, kHandOverSocket, paths); });
     EXPECT_TRUE(GuiTestKit::WaitFor([&] { return received.size() == 3; }));
     EXPECT_TRUE(sent.get());
     EXPECT_EQ(received, paths);
@@ -72,51 +63,17 @@ TEST(DocumentHandOver, PathsArriveInOrderBadMessagesAreDroppedAndNoFilesIsAReope
     // A launch that names no files asks the running instance to show itself again.
     int reopened = 0;
     server.Reopen = [&] { ++reopened; };
-    auto reopen = std::async(std::launch::async, [&] { return DocumentHandOver::Send(*folder, kSocket, {}); });
+    auto reopen = std::async(std::launch::async, [&] { return DocumentHandOver::Send(*folder, kHandOverSocket, {}); });
     EXPECT_TRUE(GuiTestKit::WaitFor([&] { return reopened == 1; }));
     EXPECT_TRUE(reopen.get());
     EXPECT_EQ(received, paths);
 }
 
-// Launches at once while the program is still busy with the files of the first: each hears at once that its files
-// were taken, though the program adds them only afterwards, in the order the launches came.
-TEST(DocumentHandOver, LaunchesAtOnceAreAnsweredWhileTheProgramIsBusyWithAnEarlierOne)
-{
-    TestSupport::TempDir dir;
-    const SharedFolder folder = privateFolder(dir);
-    DocumentHandOver server(folder, kSocket);
-    constexpr int kLaunches = 6;
-    std::vector<std::future<bool>> later;
-    QList<QStringList> received;
-    bool allAnswered = false;
-    server.Open = [&](const QList<FolderItem>& items) {
-        received << QStringList();
-        for (const FolderItem& item : items)
-            received.back() << item.NativePath();
-        if (received.size() > 1)
-            return;
-        // The main thread stays here, busy with the first launch's files, until every other launch has its answer.
-        for (int launch = 1; launch < kLaunches; ++launch)
-            later.push_back(std::async(std::launch::async, [&folder, launch] {
-                return DocumentHandOver::Send(*folder, kSocket, { QStringLiteral("/tmp/%1-a").arg(launch) });
-            }));
-        allAnswered = true;
-        for (std::future<bool>& answer : later)
-            allAnswered = answer.get() && allAnswered;
-    };
-    ASSERT_TRUE(server.Listen());
-    EXPECT_TRUE(DocumentHandOver::Send(*folder, kSocket, { QStringLiteral("/tmp/0-a"), QStringLiteral("/tmp/0-b") }));
-    ASSERT_TRUE(GuiTestKit::WaitFor([&] { return received.size() == kLaunches; }));
-    EXPECT_TRUE(allAnswered) << "a launch was told nothing while the program was busy";
-    EXPECT_EQ(received.front(), (QStringList { QStringLiteral("/tmp/0-a"), QStringLiteral("/tmp/0-b") }));
-    for (int launch = 1; launch < kLaunches; ++launch)
-        EXPECT_EQ(received.count(QStringList { QStringLiteral("/tmp/%1-a").arg(launch) }), 1) << launch;
-}
-
 TEST(DocumentHandOver, SendWithoutARunningInstanceGivesUp)
 {
     TestSupport::TempDir dir;
-    EXPECT_FALSE(DocumentHandOver::Send(*privateFolder(dir), kSocket, { QStringLiteral("/tmp/a") }, 200));
+    EXPECT_FALSE(
+        DocumentHandOver::Send(*PrivateHandOverFolder(dir), kHandOverSocket, { QStringLiteral("/tmp/a") }, 200));
 }
 
 // The folder of the lock and the socket is given to another folder after it was checked, as another user can where
@@ -141,21 +98,22 @@ TEST(DocumentHandOver, TheLockAndTheSocketStayInTheFolderThatWasChecked)
 
     NamedMutex lock(QStringLiteral("Tarnwick 2"), folder);
     ASSERT_TRUE(lock.TryEnter());
-    DocumentHandOver server(folder, kSocket);
+    DocumentHandOver server(folder, kHandOverSocket);
     QStringList received;
     ASSERT_TRUE(listenRecording(server, received));
     EXPECT_TRUE(QFileInfo::exists(moved + QStringLiteral("/Tarnwick 2.lock")));
-    EXPECT_TRUE(QFileInfo::exists(moved + u'/' + kSocket));
+    EXPECT_TRUE(QFileInfo::exists(moved + u'/' + kHandOverSocket));
     EXPECT_TRUE(QDir(checked).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
 
-    auto sent = std::async(std::launch::async, [&] { return DocumentHandOver::Send(*folder, kSocket, { "/tmp/a" }); });
+    auto sent = std::async(
+        std::launch::async, [&] { return DocumentHandOver::Send(*folder, kHandOverSocket, { "/tmp/a" }); });
     EXPECT_TRUE(GuiTestKit::WaitFor([&] { return !received.isEmpty(); }));
     EXPECT_TRUE(sent.get());
     EXPECT_EQ(received, QStringList { QStringLiteral("/tmp/a") });
     if (OtherUsersInstance::IsAnotherUser()) {
         const OpenedFolder taken(checked);
         EXPECT_FALSE(taken.IsPrivate());
-        EXPECT_FALSE(DocumentHandOver::Send(taken, kSocket, { "/tmp/b" }, 200));
+        EXPECT_FALSE(DocumentHandOver::Send(taken, kHandOverSocket, { "/tmp/b" }, 200));
     }
 }
 
