@@ -3,10 +3,22 @@
 # step read, one value for all (its hang guard grows with CTest's bound of it). The window tests' second run exists,
 # and each of its cases (Suite.Case@2x) runs at double scale (QT_SCALE_FACTOR=2, offscreen) with every label of its
 # first run and "2x" (its first run is the test of the same command: a parameterized case's name carries its parameter's bytes,
-# which differ between the two listings). Exit code 1 names each case at fault. Usage: scripts/check-test-list.sh [CTEST]
+# which differ between the two listings). The runs at fractional scales (Suite.Case@1.5x ...) exist, and "-L fractional"
+# selects them and only them: each runs at the QT_SCALE_FACTOR its name gives, which is not a whole number (offscreen,
+# unless it is an end-to-end case on a display of its own), with the label "fractional" and every label of its first
+# run where it has one. Exit code 1 names each case at fault. Usage: scripts/check-test-list.sh [CTEST]
 set -euo pipefail
 ctest="${1:-ctest}"
 "$ctest" -N -V | awk '
+  # The labels of its first run that the scaled run `name` lacks, as fault texts.
+  function lacksFirstRunLabels(name,    fault, n, i, want) {
+    fault = ""
+    n = split(labelsOf[firstRun[commandOf[name]]], want, " ")
+    for (i = 1; i <= n; i++)
+      if (index(labelsOf[name], " " want[i] " ") == 0)
+        fault = fault " lacks the label " want[i] " of its first run;"
+    return fault
+  }
   /^[0-9]+: Test command: / { command = $0; sub(/^[0-9]+: /, "", command); env = ""; labels = "" }
   /^[0-9]+:  [A-Za-z_][A-Za-z0-9_]*=/ { env = env " " $2 " " }
   /^Labels: / { labels = " " substr($0, 9) " " }
@@ -16,11 +28,12 @@ ctest="${1:-ctest}"
     envOf[name] = env
     labelsOf[name] = labels
     commandOf[name] = command
-    if (name !~ /@2x$/)
+    if (name !~ /@[0-9.]+x$/)
       firstRun[command] = name
   }
   END {
     scaled = 0
+    fractional = 0
     bad = 0
     scale = ""
     for (name in envOf) {
@@ -45,19 +58,46 @@ ctest="${1:-ctest}"
       fault = ""
       if (!(commandOf[name] in firstRun))
         fault = fault " no first run of the same command;"
-      first = firstRun[commandOf[name]]
       if (index(envOf[name], " QT_SCALE_FACTOR=2 ") == 0 || index(envOf[name], " QT_QPA_PLATFORM=offscreen ") == 0)
         fault = fault " environment [" envOf[name] "] lacks QT_SCALE_FACTOR=2 or QT_QPA_PLATFORM=offscreen;"
       if (index(labelsOf[name], " 2x ") == 0)
         fault = fault " no label 2x;"
-      n = split(labelsOf[first], want, " ")
-      for (i = 1; i <= n; i++)
-        if (index(labelsOf[name], " " want[i] " ") == 0)
-          fault = fault " lacks the label " want[i] " of its first run;"
+      fault = fault lacksFirstRunLabels(name)
       if (fault != "") {
         print "check-test-list: " name ":" fault
         bad++
       }
+    }
+    for (name in envOf) {
+      labelled = index(labelsOf[name], " fractional ") > 0
+      if (!match(name, /@[0-9.]+x$/) || name ~ /@2x$/) {
+        if (labelled) {
+          print "check-test-list: " name ": labelled fractional, but not a run at a fractional scale (Suite.Case@1.5x)"
+          bad++
+        }
+        continue
+      }
+      fractional++
+      factor = substr(name, RSTART + 1, RLENGTH - 2)
+      fault = ""
+      if (factor + 0 == int(factor))
+        fault = fault " " factor " is a whole number;"
+      if (index(envOf[name], " QT_SCALE_FACTOR=" factor " ") == 0)
+        fault = fault " environment [" envOf[name] "] lacks QT_SCALE_FACTOR=" factor ";"
+      if (index(labelsOf[name], " e2e ") == 0 && index(envOf[name], " QT_QPA_PLATFORM=offscreen ") == 0)
+        fault = fault " environment [" envOf[name] "] lacks QT_QPA_PLATFORM=offscreen;"
+      if (!labelled)
+        fault = fault " no label fractional;"
+      if (commandOf[name] in firstRun)
+        fault = fault lacksFirstRunLabels(name)
+      if (fault != "") {
+        print "check-test-list: " name ":" fault
+        bad++
+      }
+    }
+    if (fractional == 0) {
+      print "check-test-list: no test runs at a fractional scale (no Suite.Case@1.5x)"
+      exit 1
     }
     if (scaled == 0) {
       print "check-test-list: no test runs at double scale (no Suite.Case@2x)"
@@ -65,5 +105,6 @@ ctest="${1:-ctest}"
     }
     if (bad > 0)
       exit 1
-    print "check-test-list: every test has " scale "; " scaled " cases run at double scale, each with its labels"
+    print "check-test-list: every test has " scale "; " scaled " cases run at double scale and " fractional \
+      " at fractional scales, each with its labels"
   }'
