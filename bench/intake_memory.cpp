@@ -2,9 +2,12 @@
 // files are hard links of three photos: a 2560 x 1600 wallpaper without metadata, a 2560 x 1600 camera photo with a
 // 44 KB EXIF block (maker note and embedded preview) and an ICC profile, and a 1600 x 1200 PNG with an ICC profile.
 // It prints the rows, the intake's time and processor time, the longest event-loop gap, the memory each row holds
-// after the intake, the time of a paint of the list scrolled to rows never drawn before, and the peak. With --run,
-// the first N rows then go through a run as the progress sheet starts it (scaled to 64 pixels, JPEG), and the peak
-// after it is printed beside the intake's.
+// after the intake, the thumbnail store's file beside it (its length and what it takes of its file system, and what
+// the thumbnails would take deflated as the image holds them, without prediction, and the time to make a
+// thumbnail's pair to draw either way), the time of a paint of the list scrolled to rows never drawn before, and the
+// peak; then every row is removed and the store measured again. With
+// --run, the first N rows first go through a run as the progress sheet starts it (scaled to 64 pixels, JPEG), and
+// the peak after it is printed beside the intake's.
 //
 //   intake_memory [ROWS] [--run N] [--keep DIR]     ROWS defaults to 10,000; --keep makes the folder in DIR
 
@@ -14,6 +17,8 @@
 #include "engine/ThreadProcessImage.h"
 #include "files/SmartFolderItemVBK.h"
 #include "foundation/ThreadPoller.h"
+#include "graphics/ListThumbnail.h"
+#include "graphics/ThumbnailStore.h"
 #include "job/FoundItemVBK.h"
 #include "mainwindow/SourceRow.h"
 #include "mainwindow/wndMain.h"
@@ -30,6 +35,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -129,6 +135,79 @@ std::pair<double, double> scrollPaints(SidebarListbox& list, int screens)
     return { slowest, total / screens };
 }
 
+double mib(qint64 bytes)
+{
+    return double(bytes) / (1024.0 * 1024.0);
+}
+
+// A sample of the rows' thumbnails against the same deflated (zlib level 1) as the image holds them, colour then
+// mask, without prediction, as they were kept before: bytes a row of each, the mean time to keep a thumbnail each
+// way (in memory), and the mean time to make a thumbnail's pair to draw of each (from the store as the list does;
+// from the deflated bytes in memory, inflated and copied).
+struct ThumbnailSample
+{
+    double unpredictedBytes = 0;
+    double keepUs = 0;
+    double unpredictedKeepUs = 0;
+    double makeUs = 0;
+    double unpredictedMakeUs = 0;
+};
+
+ThumbnailSample sampleThumbnails(SidebarListbox& list, int samples)
+{
+    qint64 bytes = 0, keepNs = 0, unpredictedKeepNs = 0, makeNs = 0, unpredictedNs = 0;
+    int counted = 0;
+    QElapsedTimer timer;
+    for (int row = 0; row < list.ListCount() && counted < samples; row += std::max(1, list.ListCount() / samples)) {
+        timer.start();
+        const PictureVBKRef pair = SourceRow::Item(list.RowTag(row))->Preview->Make();
+        makeNs += timer.nsecsElapsed();
+        if (!pair)
+            continue;
+        const Picture& picture = *pair->Pic2x;
+        const qsizetype rowBytes = qsizetype(picture.Width()) * 4;
+        QByteArray planes;
+        for (int y = 0; y < picture.Height(); ++y)
+            planes.append(reinterpret_cast<const char*>(picture.Image().constScanLine(y)), rowBytes);
+        for (int y = 0; y < picture.Height() && picture.HasMask(); ++y)
+            planes.append(reinterpret_cast<const char*>(picture.Mask().constScanLine(y)), picture.Width());
+        timer.start();
+        const ListThumbnailRef kept = ListThumbnail::Keep(picture, nullptr);
+        keepNs += timer.nsecsElapsed();
+        timer.start();
+        const QByteArray deflated = qCompress(planes, 1);
+        unpredictedKeepNs += timer.nsecsElapsed();
+        bytes += deflated.size();
+        timer.start();
+        const QByteArray raw = qUncompress(deflated);
+        QImage colour(picture.Width(), picture.Height(), QImage::Format_RGB32);
+        for (int y = 0; y < picture.Height(); ++y)
+            std::memcpy(colour.scanLine(y), raw.constData() + y * rowBytes, size_t(rowBytes));
+        QImage mask;
+        if (picture.HasMask()) {
+            mask = QImage(picture.Width(), picture.Height(), QImage::Format_Grayscale8);
+            const char* maskBytes = raw.constData() + rowBytes * picture.Height();
+            for (int y = 0; y < picture.Height(); ++y)
+                std::memcpy(mask.scanLine(y), maskBytes + y * picture.Width(), size_t(picture.Width()));
+        }
+        const PictureVBKRef unpredicted
+            = std::make_shared<PictureVBK>(nullptr, Picture::FromImage(std::move(colour), std::move(mask)));
+        unpredictedNs += timer.nsecsElapsed();
+        ++counted;
+    }
+    const double n = std::max(counted, 1);
+    const auto us = [n](qint64 ns) { return double(ns) / n / 1e3; };
+    return { double(bytes) / n, us(keepNs), us(unpredictedKeepNs), us(makeNs), us(unpredictedNs) };
+}
+
+void printStore(const char* when, const ThumbnailStore& store, int rows)
+{
+    const ThumbnailStore::Usage usage = store.Measure();
+    std::printf("thumbnail store %s: %.1f MiB long, %.1f MiB on its file system (%.0f bytes a row), in %s\n", when,
+        mib(usage.size), mib(usage.allocated), double(usage.allocated) / std::max(rows, 1),
+        usage.folder.isEmpty() ? "memory" : qPrintable(usage.folder));
+}
+
 // The first `count` rows through a run as the progress sheet starts one: the worker on its own thread, polled.
 double runRows(wndMain& window, int count, const QString& destination)
 {
@@ -215,6 +294,14 @@ int main(int argc, char** argv)
     std::printf("resident before the drop %.0f MiB, after the intake %.0f MiB: %.0f bytes a row (its path %lld "
                 "characters)\n",
         before, after, (after - before) * 1024 * 1024 / std::max(listed, 1), static_cast<long long>(pathChars));
+    const ThumbnailStore& store = *window.Intake().Thumbnails();
+    printStore("after the intake", store, listed);
+    const ThumbnailSample sample = sampleThumbnails(*window.lstFiles(), 1000);
+    std::printf("kept thumbnails: %.0f bytes a row; deflated without prediction they would take %.0f\n",
+        double(store.Measure().size) / std::max(listed, 1), sample.unpredictedBytes);
+    std::printf("a thumbnail kept in %.1f us, its pair to draw made in %.1f us; deflated without prediction, %.1f "
+                "and %.1f us\n",
+        sample.keepUs, sample.makeUs, sample.unpredictedKeepUs, sample.unpredictedMakeUs);
     const auto [slowest, mean] = scrollPaints(*window.lstFiles(), 10);
     std::printf("list paint scrolled to rows never drawn: slowest %.2f ms, mean %.2f ms\n", slowest, mean);
     std::printf("peak: before the drop %.0f MiB, through the intake %.0f MiB\n", peakBefore, intakePeak);
@@ -223,5 +310,14 @@ int main(int argc, char** argv)
         std::printf("run of %d rows: %.1f s, peak %.0f MiB (intake's %.0f MiB), resident after it %.0f MiB\n",
             std::min(runCount, listed), seconds, peakMiB(), intakePeak, residentMiB());
     }
+    QElapsedTimer removal;
+    removal.start();
+    window.lstFiles()->SelectAll();
+    window.RemoveSelectedImages();
+    const double removed = removal.nsecsElapsed() / 1e9;
+    BenchMainWindow::WaitFor([&] { return !store.GivingBack(); }, 24 * 3600 * 1000);
+    std::printf("every row removed in %.2f s, its space given back %.2f s later\n", removed,
+        removal.nsecsElapsed() / 1e9 - removed);
+    printStore("after every row was removed", store, listed);
     return 0;
 }

@@ -44,20 +44,22 @@ if(TARNWICK_SANITIZE OR TARNWICK_TSAN)
 endif()
 
 # Makes each case of a test executable a CTest test, named Suite.Case and SUFFIX, with the environment and labels given
-# (lists) besides the bound scale, and the bound TIMEOUT. The lists are set by a file CTest reads after the listing:
-# gtest_discover_tests flattens its PROPERTIES, so a list given there would lose all but its first element.
-# FILTER (a GoogleTest filter) lists only the cases it selects: a set of an executable's cases with labels of its own.
+# (lists) besides the bound scale, and the bound TIMEOUT; a sixth argument, when given, is a GoogleTest filter of the
+# cases to make. The lists are set by a file CTest reads after the listing: gtest_discover_tests flattens its
+# PROPERTIES, so a list given there would lose all but its first element.
 function(tarnwick_discover_tests target suffix environment labels timeout)
-  cmake_parse_arguments(ARG "" "FILTER" "" ${ARGN})
-  string(MAKE_C_IDENTIFIER "${target}${suffix}${ARG_FILTER}" key)
-  set(list_name "${key}_TESTS")
   set(filter)
-  if(ARG_FILTER)
-    set(filter TEST_FILTER "${ARG_FILTER}")
+  set(pattern)
+  if(ARGC GREATER 5)
+    set(pattern "${ARGV5}")
+    set(filter TEST_FILTER "${pattern}")
   endif()
+  # Two sets of one executable's cases with the same suffix are told apart by their filters.
+  string(MAKE_C_IDENTIFIER "${target}${suffix}${pattern}" key)
+  set(list_name "${key}_TESTS")
   gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT ${TARNWICK_TEST_DISCOVERY_TIMEOUT} TEST_SUFFIX "${suffix}"
-    TEST_LIST ${list_name} ${filter} PROPERTIES TIMEOUT ${timeout})
+    DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT ${TARNWICK_TEST_DISCOVERY_TIMEOUT} TEST_SUFFIX "${suffix}" ${filter}
+    TEST_LIST ${list_name} PROPERTIES TIMEOUT ${timeout})
   list(APPEND environment "TEST_BOUND_SCALE=${TARNWICK_TEST_BOUND_SCALE}")
   set(properties_file "${CMAKE_CURRENT_BINARY_DIR}/${key}_properties.cmake")
   file(CONFIGURE OUTPUT "${properties_file}" @ONLY
@@ -68,8 +70,10 @@ endfunction()
 # One test executable per layer, each case a CTest test; files named *ThreadTest.cpp or *ThreadsTest.cpp form a
 # second executable labelled "threads" (the set the ThreadSanitizer preset runs).
 # GUI marks a window layer: its tests run a second time at QT_SCALE_FACTOR=2 (suffix "@2x"), so that the 2x
-# member of every picture pair and the pixel geometry at double scale are checked too. TIMEOUT: the bound of each of
-# its tests, when not TARNWICK_TEST_TIMEOUT.
+# member of every picture pair and the pixel geometry at double scale are checked too; its suites named *AtEveryScale
+# (and the check that the toolkit takes the scale asked for) run at the fractional scales 1.25, 1.5 and 1.75 besides
+# (suffix "@1.5x" ..., label "fractional"), where a point is not a whole number of device pixels. TIMEOUT: the bound of
+# each of its tests, when not TARNWICK_TEST_TIMEOUT.
 function(tarnwick_tests name dir)
   cmake_parse_arguments(ARG "GUI" "TIMEOUT" "LINK" ${ARGN})
   if(NOT ARG_TIMEOUT)
@@ -95,5 +99,9 @@ function(tarnwick_test_executable name labels sources libs timeout gui)
   tarnwick_discover_tests(${name} "" "QT_QPA_PLATFORM=offscreen" "${labels}" ${timeout})
   if(gui)
     tarnwick_discover_tests(${name} "@2x" "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2" "${labels};2x" ${timeout})
+    foreach(scale 1.25 1.5 1.75)
+      tarnwick_discover_tests(${name} "@${scale}x" "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${scale}"
+        "${labels};fractional" ${timeout} "*AtEveryScale.*:DoubleScale.*")
+    endforeach()
   endif()
 endfunction()

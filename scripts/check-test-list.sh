@@ -5,11 +5,22 @@
 # first run and "2x" (its first run is the test of the same command: a parameterized case's name carries its parameter's bytes,
 # which differ between the two listings). The tests labelled "wayland" run under a Wayland compositor: window cases on
 # that platform (QT_QPA_PLATFORM=wayland), end-to-end cases (also labelled e2e) of the program on a Wayland session
-# (the suites named Wayland...); there are window cases, and every case of them carries the label. Exit code 1 names each case
-# at fault. Usage: scripts/check-test-list.sh [CTEST]
+# (the suites named Wayland...); there are window cases, and every case of them carries the label. The runs at
+# fractional scales (Suite.Case@1.5x ...) exist, and "-L fractional" selects them and only them: each runs at the
+# QT_SCALE_FACTOR its name gives, which is not a whole number (offscreen, unless it is an end-to-end case on a display
+# of its own), with the label "fractional" and every label of its first run where it has one. Exit code 1 names each case at fault. Usage: scripts/check-test-list.sh [CTEST]
 set -euo pipefail
 ctest="${1:-ctest}"
 "$ctest" -N -V | awk '
+  # The labels of its first run that the scaled run `name` lacks, as fault texts.
+  function lacksFirstRunLabels(name,    fault, n, i, want) {
+    fault = ""
+    n = split(labelsOf[firstRun[commandOf[name]]], want, " ")
+    for (i = 1; i <= n; i++)
+      if (index(labelsOf[name], " " want[i] " ") == 0)
+        fault = fault " lacks the label " want[i] " of its first run;"
+    return fault
+  }
   /^[0-9]+: Test command: / { command = $0; sub(/^[0-9]+: /, "", command); env = ""; labels = "" }
   /^[0-9]+:  [A-Za-z_][A-Za-z0-9_]*=/ { env = env " " $2 " " }
   /^Labels: / { labels = " " substr($0, 9) " " }
@@ -19,11 +30,12 @@ ctest="${1:-ctest}"
     envOf[name] = env
     labelsOf[name] = labels
     commandOf[name] = command
-    if (name !~ /@2x$/)
+    if (name !~ /@[0-9.]+x$/)
       firstRun[command] = name
   }
   END {
     scaled = 0
+    fractional = 0
     bad = 0
     scale = ""
     for (name in envOf) {
@@ -48,19 +60,46 @@ ctest="${1:-ctest}"
       fault = ""
       if (!(commandOf[name] in firstRun))
         fault = fault " no first run of the same command;"
-      first = firstRun[commandOf[name]]
       if (index(envOf[name], " QT_SCALE_FACTOR=2 ") == 0 || index(envOf[name], " QT_QPA_PLATFORM=offscreen ") == 0)
         fault = fault " environment [" envOf[name] "] lacks QT_SCALE_FACTOR=2 or QT_QPA_PLATFORM=offscreen;"
       if (index(labelsOf[name], " 2x ") == 0)
         fault = fault " no label 2x;"
-      n = split(labelsOf[first], want, " ")
-      for (i = 1; i <= n; i++)
-        if (index(labelsOf[name], " " want[i] " ") == 0)
-          fault = fault " lacks the label " want[i] " of its first run;"
+      fault = fault lacksFirstRunLabels(name)
       if (fault != "") {
         print "check-test-list: " name ":" fault
         bad++
       }
+    }
+    for (name in envOf) {
+      labelled = index(labelsOf[name], " fractional ") > 0
+      if (!match(name, /@[0-9.]+x$/) || name ~ /@2x$/) {
+        if (labelled) {
+          print "check-test-list: " name ": labelled fractional, but not a run at a fractional scale (Suite.Case@1.5x)"
+          bad++
+        }
+        continue
+      }
+      fractional++
+      factor = substr(name, RSTART + 1, RLENGTH - 2)
+      fault = ""
+      if (factor + 0 == int(factor))
+        fault = fault " " factor " is a whole number;"
+      if (index(envOf[name], " QT_SCALE_FACTOR=" factor " ") == 0)
+        fault = fault " environment [" envOf[name] "] lacks QT_SCALE_FACTOR=" factor ";"
+      if (index(labelsOf[name], " e2e ") == 0 && index(envOf[name], " QT_QPA_PLATFORM=offscreen ") == 0)
+        fault = fault " environment [" envOf[name] "] lacks QT_QPA_PLATFORM=offscreen;"
+      if (!labelled)
+        fault = fault " no label fractional;"
+      if (commandOf[name] in firstRun)
+        fault = fault lacksFirstRunLabels(name)
+      if (fault != "") {
+        print "check-test-list: " name ":" fault
+        bad++
+      }
+    }
+    if (fractional == 0) {
+      print "check-test-list: no test runs at a fractional scale (no Suite.Case@1.5x)"
+      exit 1
     }
     windows = 0
     sessions = 0
@@ -92,6 +131,6 @@ ctest="${1:-ctest}"
     }
     if (bad > 0)
       exit 1
-    print "check-test-list: every test has " scale "; " scaled " cases run at double scale, each with its labels; " \
-      windows + sessions " run under Wayland"
+    print "check-test-list: every test has " scale "; " scaled " cases run at double scale and " fractional \
+      " at fractional scales, each with its labels; " windows + sessions " run under Wayland"
   }'

@@ -10,6 +10,7 @@ packages=(
   libxcb1-dev                                                        # the program: what the X server tells of frames and keys
   libmagick++-6.q16-dev liblcms2-dev libraw-dev                      # the program's picture kit, colour, camera raw
   libjpeg-dev libpng-dev libtiff-dev libgif-dev                      # the program's codecs
+  zlib1g-dev libdeflate-dev                                          # the program: the list's thumbnails compressed
   imagemagick                                                        # tests: identify, and import for screenshots
   libgtest-dev libgmock-dev googletest libbenchmark-dev              # tests, benchmarks
   xvfb xauth fonts-dejavu-core xdotool openbox                       # end-to-end tests, xvfb-run

@@ -116,12 +116,24 @@ FolderItem GetLocalSupportFileVBK(bool userData, const QStringList& names)
     return GetSubFolderItem(GetSubFolderItem(applicationData, { AppBundle::Identifier() }), names);
 }
 
+// The program's folder in an XDG base folder: the variable's folder, else `fallback` under the home folder (the
+// base-directory rules ignore a relative path).
+static QString baseFolderPath(const char* variable, const QString& fallback)
+{
+    QString base = qEnvironmentVariable(variable);
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))
+        base = homePath() + fallback;
+    return base + u'/' + AppBundle::Identifier();
+}
+
 QString StateFolderPath()
 {
-    QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    if (state.isEmpty() || !QDir::isAbsolutePath(state))
-        state = homePath() + QStringLiteral("/.local/state");
-    return state + u'/' + AppBundle::Identifier();
+    return baseFolderPath("XDG_STATE_HOME", QStringLiteral("/.local/state"));
+}
+
+QString CacheFolderPath()
+{
+    return baseFolderPath("XDG_CACHE_HOME", QStringLiteral("/.cache"));
 }
 
 FolderItem GetFramework(const QString& name)

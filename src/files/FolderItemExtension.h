@@ -35,6 +35,9 @@ FolderItem GetLocalSupportFileVBK(bool userData, const QStringList& names = {});
 // The program's folder of state kept between runs: $XDG_STATE_HOME/com.velbrooksw.Tarnwick (~/.local/state when the
 // variable is unset or not absolute). Nothing is created.
 QString StateFolderPath();
+// The program's folder of files it can make again: $XDG_CACHE_HOME/com.velbrooksw.Tarnwick (~/.cache likewise).
+// Nothing is created.
+QString CacheFolderPath();
 // A framework bundle by name, searched like a support file in "Frameworks" folders; nil when there is none.
 FolderItem GetFramework(const QString& name);
 

@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <sys/stat.h>
@@ -49,15 +50,29 @@ QString drawNameCharacters()
     return name;
 }
 
-// Creates the file exclusively; 0 or an errno value.
-int createExclusive(const QString& path)
+// Claims a name for a new item: 0 when the name is now the caller's (or free, for an item not made), EEXIST when it
+// is taken, else an errno value that ends the search.
+using ClaimName = std::function<int(const FolderItem& item)>;
+
+// Made or looked up through the descriptor of the checked folder, so that the file is in that folder whatever its
+// path names by then.
+ClaimName inFolder(const OpenedFolder& folder, bool create)
 {
-    const int fd
-        = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return errno;
-    ::close(fd);
-    return 0;
+    return [&folder, create](const FolderItem& item) {
+        const QByteArray name = QFile::encodeName(item.Name());
+        if (!create) {
+            struct stat st;
+            return ::fstatat(folder.Descriptor(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? EEXIST
+                : errno == ENOENT                                                                  ? 0
+                                                                                                   : errno;
+        }
+        const int fd = ::openat(
+            folder.Descriptor(), name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return errno;
+        ::close(fd);
+        return 0;
+    };
 }
 
 // Flushes a finished file to disk before it replaces an older one, so that a crash leaves the old file or the
@@ -108,34 +123,27 @@ QString path(const FolderItem& item)
 
 } // namespace
 
-FolderItem TemporaryFolder()
+OpenedFolder OpenTemporaryFolder()
 {
     const QString system = QDir::tempPath();
-    struct stat st;
-    if (system.isEmpty() || ::stat(QFile::encodeName(system).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return {};
-    const QString folder = system + QStringLiteral("/com.velbrooksw.Tarnwick-") + QString::number(::geteuid());
-    const QByteArray bytes = QFile::encodeName(folder);
-    if (::mkdir(bytes.constData(), 0700) != 0 && errno != EEXIST)
+    if (system.isEmpty())
         return {};
     // Someone else's folder, or a link planted at the name, is never used; the user's own is closed to others.
-    switch (PrivacyOf(folder)) {
-    case FolderPrivacy::NotUsable:
-        SystemLog::Log(QStringLiteral("The temporary folder is not the user's own: ") + folder);
-        return {};
-    case FolderPrivacy::OpenToOthers:
-        if (::chmod(bytes.constData(), 0700) != 0)
-            return {};
-        break;
-    case FolderPrivacy::Private:
-        break;
-    }
-    return FolderItem(folder);
+    OpenedFolder folder
+        = OpenedFolder::Own(system + QStringLiteral("/com.velbrooksw.Tarnwick-") + QString::number(::geteuid()));
+    if (folder.Privacy() == FolderPrivacy::NotUsable && folder.Descriptor() >= 0)
+        SystemLog::Log(QStringLiteral("The temporary folder is not the user's own: ") + folder.Path());
+    return folder;
 }
 
-// A free name `prefix` + 20 random characters (+ `extension`) in `folder`, made as an empty file by `make` when one
-// is given (0 or an errno value).
-static FolderItem newTempItem(const FolderItem& folder, const QString& prefix, int (*make)(const QString&),
+FolderItem TemporaryFolder()
+{
+    const OpenedFolder folder = OpenTemporaryFolder();
+    return folder.IsPrivate() ? FolderItem(folder.Path()) : FolderItem();
+}
+
+// A free name `prefix` + 20 random characters (+ `extension`) in `folder`, claimed by `claim`.
+static FolderItem newTempItem(const FolderItem& folder, const QString& prefix, const ClaimName& claim,
     const QString& extension, int* failure = nullptr)
 {
     if (!folder)
@@ -147,12 +155,7 @@ static FolderItem newTempItem(const FolderItem& folder, const QString& prefix, i
         const FolderItem item = folder.Child(name);
         if (!item)
             return {};
-        if (!make) {
-            if (!item.Exists())
-                return item;
-            continue;
-        }
-        const int error = make(item.NativePath());
+        const int error = claim(item);
         if (!error)
             return item;
         if (error != EEXIST) {
@@ -168,7 +171,10 @@ static FolderItem newTempItem(const FolderItem& folder, const QString& prefix, i
 
 FolderItem GetTempFolderItemVBK(bool create, const QString& extension)
 {
-    return newTempItem(TemporaryFolder(), QStringLiteral("VBKTemp-"), create ? createExclusive : nullptr, extension);
+    const OpenedFolder folder = OpenTemporaryFolder();
+    if (!folder.IsPrivate())
+        return {};
+    return newTempItem(FolderItem(folder.Path()), QStringLiteral("VBKTemp-"), inFolder(folder, create), extension);
 }
 
 FolderItem GetTempFileBesideVBK(const FolderItem& destination, int* error)
@@ -184,7 +190,9 @@ FolderItem GetTempFileBesideVBK(const FolderItem& destination, int* error)
         RemoveAbandonedStagingFiles(folder);
     if (const QString nameless = StagingFiles::CreateNameless(folder.NativePath()); !nameless.isEmpty())
         return FolderItem(nameless);
-    return newTempItem(folder, kStagingPrefix, StagingFiles::CreateHeld, {}, error);
+    return newTempItem(
+        folder, kStagingPrefix, [](const FolderItem& item) { return StagingFiles::CreateHeld(item.NativePath()); }, {},
+        error);
 }
 
 void DiscardTempFileVBK(FolderItem& temporary)

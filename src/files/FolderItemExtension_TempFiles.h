@@ -3,6 +3,7 @@
 #include "platform/Seam.h"
 
 #include "platform/FolderItem.h"
+#include "platform/PrivateFolder.h"
 
 #include <QString>
 
@@ -14,10 +15,13 @@ namespace FolderItemExtension {
 // The private folder of temporary files: a folder of this user's, mode 0700, inside the system's temporary folder
 // (made when missing). Nil when the system's folder is unusable or the private one is not safely ours.
 FolderItem TemporaryFolder();
+// The same folder opened and judged through its descriptor (IsPrivate() when it may be used), for files made in it
+// by openat: they land in the folder that was checked even where others may rename the system folder's entries.
+OpenedFolder OpenTemporaryFolder();
 
 // A name "VBKTemp-" + 20 characters of a-z0-9 (+ `extension`, with its dot) not yet taken in the temporary folder.
-// With `create` the file is made empty, exclusively (never through a link, mode 0600). Nil when the folder is
-// unusable, creation fails, or 1,000 names in a row are taken.
+// With `create` the file is made empty, exclusively (never through a link, mode 0600), through the checked folder's
+// descriptor. Nil when the folder is unusable, creation fails, or 1,000 names in a row are taken.
 FolderItem GetTempFolderItemVBK(bool create, const QString& extension);
 
 // A new, empty file in the folder of `destination` where an output is written before it is put in place, so the

@@ -144,11 +144,56 @@ void Graphics::DrawPicture(const Picture& picture, int x, int y, int width, int 
     DrawImage(picture.ToScreenImage(), x, y, width, height);
 }
 
+namespace {
+
+// Whether the painter maps points to device pixels without turning or mirroring them; one its caller turned or
+// mirrored has no pixel grid to keep to, and draws as it stands.
+bool onPixelGrid(const QPainter& p)
+{
+    const QTransform& device = p.deviceTransform();
+    return device.type() <= QTransform::TxScale && device.m11() > 0 && device.m22() > 0;
+}
+
+// The image into `size` device pixels from the device pixel `corner`. At a fractional device pixel ratio a point may
+// begin inside a device pixel, and an image drawn from there is resampled half a pixel off, however many pixels it
+// has.
+void drawFromDevicePixel(QPainter& p, const QImage& image, QPoint corner, QSize size)
+{
+    p.setWorldTransform(
+        QTransform::fromTranslate(corner.x(), corner.y()) * p.deviceTransform().inverted() * p.worldTransform());
+    if (image.size() == size)
+        p.drawImage(QPoint(0, 0), image);
+    else
+        p.drawImage(QRect(QPoint(0, 0), size), image);
+}
+
+} // namespace
+
 void Graphics::DrawImage(const QImage& image, int x, int y, int width, int height)
 {
     paint([&](QPainter& p) {
         p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        p.drawImage(QRect(x, y, width, height), image);
+        if (!onPixelGrid(p)) {
+            p.drawImage(QRect(x, y, width, height), image);
+            return;
+        }
+        // Both corners to their nearest device pixels, so that pictures side by side (a slider's track drawn piece
+        // by piece) meet without a gap or a seam.
+        const QPoint from = p.deviceTransform().map(QPointF(x, y)).toPoint();
+        const QPoint to = p.deviceTransform().map(QPointF(x + width, y + height)).toPoint();
+        drawFromDevicePixel(p, image, from, QSize(to.x() - from.x(), to.y() - from.y()));
+    });
+}
+
+void Graphics::DrawImageInDevicePixels(const QImage& image, int x, int y, QSize deviceSize)
+{
+    paint([&](QPainter& p) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        if (!onPixelGrid(p)) {
+            p.drawImage(QRectF(QPointF(x, y), QSizeF(deviceSize) / p.device()->devicePixelRatio()), image);
+            return;
+        }
+        drawFromDevicePixel(p, image, p.deviceTransform().map(QPointF(x, y)).toPoint(), deviceSize);
     });
 }
 

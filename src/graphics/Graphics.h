@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QPolygon>
+#include <QSize>
 #include <QString>
 
 class QImage;
@@ -50,8 +51,12 @@ public:
     void DrawString(const QString& text, int x, int y, int wrapWidth = 0, bool condense = false);
     // The picture, blended by its mask, into the rectangle (x, y, width, height).
     void DrawPicture(const Picture& picture, int x, int y, int width, int height);
-    // An image as it is (a picture's ToScreenImage) into the rectangle (x, y, width, height).
+    // An image as it is (a picture's ToScreenImage) into the rectangle (x, y, width, height). On a screen its corner
+    // lies on the nearest device pixel, so that pictures stay sharp where a point is not a whole number of pixels.
     void DrawImage(const QImage& image, int x, int y, int width, int height);
+    // The same with the size in the device's own pixels: an image of that size is copied pixel for pixel, at every
+    // device pixel ratio.
+    void DrawImageInDevicePixels(const QImage& image, int x, int y, QSize deviceSize);
 
     double StringWidth(const QString& text) const;
     int TextHeight() const;

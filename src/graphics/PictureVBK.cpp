@@ -24,6 +24,11 @@ Graphics PictureVBK::context(const PictureRef& member, const Graphics::State& st
     return g;
 }
 
+int PictureVBK::MemberScale(double ratio)
+{
+    return ratio > 1 ? 2 : 1;
+}
+
 int PictureVBK::WidthVBK() const
 {
     return Checked(Pic).Width();

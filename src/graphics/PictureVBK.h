@@ -21,6 +21,13 @@ public:
     PictureRef Pic;
     PictureRef Pic2x;
 
+    // The scale of the member that suits a screen of `ratio` device pixels to a point, as DrawPictureVBK takes it:
+    // 2 above 1, since the 2x member scaled down to a fractional ratio (or up to 3x) keeps the detail that the 1x
+    // member stretched loses; otherwise 1.
+    static int MemberScale(double ratio);
+    // That member (nil when the pair lacks it).
+    const PictureRef& Member(double ratio) const { return MemberScale(ratio) == 2 ? Pic2x : Pic; }
+
     int WidthVBK() const;
     int HeightVBK() const;
 

@@ -3,6 +3,7 @@
 #include "graphics/ListThumbnail.h"
 
 #include <list>
+#include <memory>
 #include <unordered_map>
 
 // The pairs a list made of its rows' kept thumbnails for drawing, the most recently drawn ones only: a screenful or
@@ -26,7 +27,10 @@ public:
 private:
     struct Entry
     {
-        ListThumbnailRef thumbnail; // held, so that its address names no other thumbnail while the entry lives
+        // Not held: a removed row's thumbnail goes (and gives its space back) while its pair is still here. An
+        // entry whose thumbnail has gone names no other made at the same address.
+        std::weak_ptr<const ListThumbnail> thumbnail;
+        const ListThumbnail* key;
         PictureVBKRef pair;
     };
     size_t m_capacity;

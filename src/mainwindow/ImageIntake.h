@@ -34,6 +34,8 @@ public:
     // The intake threads, queued, running or ended and not yet dropped, in the order they were added.
     const QList<std::shared_ptr<ThreadAddItem>>& xThreadAddItems() const { return m_threads; }
     bool IsIdle() const { return m_threads.isEmpty() && m_waiting.empty(); }
+    // Where every thread puts its rows' thumbnails.
+    const std::shared_ptr<ThumbnailStore>& Thumbnails() const { return m_thumbnails; }
 
     // How an item was given: a dropped path that names nothing by the time the intake looks (text, a file gone
     // meanwhile) is skipped without a word, one handed over or chosen is told as not added.

@@ -57,6 +57,8 @@ private:
 wndMain::wndMain()
     : m_runHandOver([this](const FolderItem& destination) { StartRun(destination); })
     , m_rowLookups([this] { lstFiles()->Invalidate(false); })
+    , m_changedRows(
+          m_intake.Thumbnails(), [this](const auto& listed, const auto& made) { ReplaceRowItem(listed, made); })
 {
     Layout();
     CreateControls(m_contentArea);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graphics/PictureVBK.h"
+#include "mainwindow/ChangedRows.h"
 #include "mainwindow/ImageIntake.h"
 #include "mainwindow/LivePreview.h"
 #include "mainwindow/PresetBinding.h"
@@ -26,7 +27,7 @@ class Graphics;
 // window is its controls (wndMainForm), its menu bar's accessors (wndMainMenuItems) and the handlers of both; each
 // concern's state and workers have an owner that the handlers call into: the intake ImageIntake, the preview
 // LivePreview, the hand-over to a run RunHandOver, the current preset and its guard PresetBinding, the painted rows'
-// files RowFileLookups.
+// files RowFileLookups, the rows of files changed since they were listed ChangedRows.
 class wndMain : public WindowVBK, public wndMainForm, public wndMainMenuItems
 {
     Q_OBJECT
@@ -181,4 +182,7 @@ private:
     PresetBinding m_binding;
     RunHandOver m_runHandOver;
     RowFileLookups m_rowLookups;
+    ChangedRows m_changedRows;
+    // Puts the item made of a changed file in the place of the listed one, where it is still listed.
+    void ReplaceRowItem(const std::shared_ptr<FoundItemVBK>& listed, const std::shared_ptr<FoundItemVBK>& made);
 };

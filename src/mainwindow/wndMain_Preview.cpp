@@ -33,8 +33,12 @@ void wndMain::RecreatePreview(bool force)
         m_preview.ForgetSource();
         return;
     }
-    m_preview.Render(SourceRow::Item(lstFiles()->RowTag(row)), m_binding.xPresetRef().get(), chkLivePreview()->Value(),
+    const std::shared_ptr<FoundItemVBK> item = SourceRow::Item(lstFiles()->RowTag(row));
+    m_preview.Render(item, m_binding.xPresetRef().get(), chkLivePreview()->Value(),
         WorkerWake::TimerTick(tmrThreadCheckPreview(), [this] { tmrThreadCheckPreview_Action(); }));
+    // The render reads the file again: a file changed since it was listed has its row made again too.
+    if (item)
+        m_changedRows.FilesRead({ item });
     cvsPreview()->Invalidate(false);
     tmrThreadCheckPreview()->start();
 }
@@ -68,7 +72,9 @@ QString wndMain::PreviewFailure() const
 }
 
 // The composed picture drawn at the zoom, centred; with no row selected the drop-here picture, while a render is
-// pending the processing picture.
+// pending the processing picture. The zoom is of the picture's pixels on the screen's own: at 100 % one picture pixel
+// covers one device pixel at every device pixel ratio, fractional ones included, so the picture is drawn in device
+// pixels and never stretched across them.
 void wndMain::cvsPreview_Paint(Graphics& g)
 {
     MainPreviewVBK* canvas = cvsPreview();
@@ -76,7 +82,7 @@ void wndMain::cvsPreview_Paint(Graphics& g)
         canvas->HolderDropHere = std::make_shared<PictureVBK>(imgDropImagesHere(), imgDropImagesHere2x());
     if (!canvas->HolderProcessing)
         canvas->HolderProcessing = std::make_shared<PictureVBK>(imgProcessing(), imgProcessing2x());
-    const int scale = std::max(1, Convert::DoubleToInt32(ExtensionRectControl::BackingScaleFactorVBK(this)));
+    const int scale = canvas->BackingScale();
     const auto drawCentred = [&](const PictureVBKRef& pair) {
         // A picture of the program that could not be read is not drawn (the launch check names it).
         if (pair && pair->Pic)
@@ -90,10 +96,12 @@ void wndMain::cvsPreview_Paint(Graphics& g)
     if (const PictureRef composed = canvas->ComposedImage()) {
         const QImage& shown = m_preview.ScreenImage(composed);
         const double zoom = sldZoom()->Value() / 100.0;
-        const double w = zoom * composed->Width() / scale;
-        const double h = zoom * composed->Height() / scale;
-        g.DrawImage(shown, Convert::DoubleToInt32((g.Width() - w) / 2), Convert::DoubleToInt32((g.Height() - h) / 2),
-            Convert::DoubleToInt32(w), Convert::DoubleToInt32(h));
+        const double ratio = ExtensionRectControl::BackingScaleFactorVBK(this);
+        const double w = zoom * composed->Width() / ratio;
+        const double h = zoom * composed->Height() / ratio;
+        g.DrawImageInDevicePixels(shown, Convert::DoubleToInt32((g.Width() - w) / 2),
+            Convert::DoubleToInt32((g.Height() - h) / 2),
+            QSize(Convert::DoubleToInt32(zoom * composed->Width()), Convert::DoubleToInt32(zoom * composed->Height())));
         return;
     }
     if (m_preview.xPreviewThread()) {
@@ -127,7 +135,10 @@ void wndMain::btnFitWithinView_Action(int, int)
     const PictureRef composed = cvsPreview()->ComposedImage();
     if (!composed || composed->Width() <= 0 || composed->Height() <= 0)
         return;
-    const double fit = std::min(
-        double(cvsPreview()->width()) / composed->Width(), double(cvsPreview()->height()) / composed->Height());
+    // The zoom counts picture pixels on device pixels, so the view is measured in device pixels too.
+    const double ratio = ExtensionRectControl::BackingScaleFactorVBK(this);
+    const double fit = ratio
+        * std::min(
+            double(cvsPreview()->width()) / composed->Width(), double(cvsPreview()->height()) / composed->Height());
     sldZoom()->Value(Convert::DoubleToInt32(fit * 100));
 }

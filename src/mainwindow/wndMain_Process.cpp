@@ -67,6 +67,10 @@ void wndMain::StartRun(const FolderItem& destination)
         rows.push_back(SourceRow::Item(list->RowTag(row)));
     wndProgress* sheet
         = wndProgress::StartProcessing(this, *m_binding.xPresetRef(), wndProgress::SourcesOf(rows), destination);
-    // Left on Start Processing, the focus would take a Return meant for something else as a second run.
-    connect(sheet, &wndProgress::Ended, this, [this] { lstFiles()->setFocus(Qt::OtherFocusReason); });
+    // Left on Start Processing, the focus would take a Return meant for something else as a second run. The run
+    // has read the rows' files again: those changed since they were listed have their rows made again.
+    connect(sheet, &wndProgress::Ended, this, [this, rows = std::move(rows)] {
+        lstFiles()->setFocus(Qt::OtherFocusReason);
+        m_changedRows.FilesRead(rows);
+    });
 }

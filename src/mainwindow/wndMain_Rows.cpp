@@ -47,3 +47,18 @@ bool wndMain::lstFiles_CellTextPaint(Graphics& g, int row, int, int x, int)
         top + g.TextAscent(), wrap, true);
     return true;
 }
+
+// The row looked for where the person is (the selected row, whose file the preview reads), then everywhere; a row
+// removed meanwhile is not listed again.
+void wndMain::ReplaceRowItem(const std::shared_ptr<FoundItemVBK>& listed, const std::shared_ptr<FoundItemVBK>& made)
+{
+    SidebarListbox* list = lstFiles();
+    const auto holds = [&](int row) { return row >= 0 && SourceRow::Item(list->RowTag(row)) == listed; };
+    int row = list->ListIndex();
+    for (int next = 0; !holds(row) && next < list->ListCount(); ++next)
+        row = next;
+    if (!holds(row))
+        return;
+    list->RowTag(row, SourceRow::Tag(made));
+    list->RowThumbnail(row, made->Preview);
+}

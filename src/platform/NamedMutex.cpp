@@ -1,6 +1,5 @@
 #include "platform/NamedMutex.h"
 
-#include "platform/PrivateFolder.h"
 #include "platform/SystemLog.h"
 
 #include <QFile>
@@ -11,8 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-NamedMutex::NamedMutex(const QString& name, const QString& folder)
-    : m_path(folder + QLatin1Char('/') + name + QStringLiteral(".lock"))
+NamedMutex::NamedMutex(const QString& name, SharedFolder folder)
+    : m_name(name + QStringLiteral(".lock"))
+    , m_folder(std::move(folder))
 {
 }
 
@@ -21,23 +21,30 @@ NamedMutex::~NamedMutex()
     Leave();
 }
 
+QString NamedMutex::LockPath() const
+{
+    return m_folder ? m_folder->Path() + QLatin1Char('/') + m_name : m_name;
+}
+
 bool NamedMutex::TryEnter()
 {
     if (Held())
         return true;
-    const QByteArray path = QFile::encodeName(m_path);
+    m_openFailed = true;
+    if (!m_folder || !m_folder->IsPrivate())
+        return false;
     // No link is followed, so another user cannot point the lock at a file of theirs.
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    m_openFailed = fd < 0;
+    const int fd = ::openat(
+        m_folder->Descriptor(), QFile::encodeName(m_name).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return false;
     // A lock file another user made is not this user's lock, whoever holds it.
     struct stat st;
     if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid()) {
         ::close(fd);
-        m_openFailed = true;
         return false;
     }
+    m_openFailed = false;
     int rc;
     do
         rc = ::flock(fd, LOCK_EX | LOCK_NB);
@@ -60,14 +67,15 @@ void NamedMutex::Leave()
     m_fd = -1;
 }
 
-QString NamedMutex::RuntimeFolder()
+SharedFolder NamedMutex::RuntimeFolder()
 {
     const QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (dir.isEmpty())
         return {};
-    if (PrivacyOf(dir) != FolderPrivacy::Private) {
+    auto folder = std::make_shared<OpenedFolder>(dir);
+    if (!folder->IsPrivate()) {
         SystemLog::Log(QStringLiteral("The runtime folder is not the user's own or others may write to it: ") + dir);
         return {};
     }
-    return dir;
+    return folder;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PrivateFolder.h"
+
 #include <QString>
 
 // The framework's named, system-wide mutex, as an advisory lock (flock) on a file of that name in a folder of the
@@ -9,27 +11,31 @@
 class NamedMutex
 {
 public:
-    // The lock file is "<folder>/<name>.lock"; nothing is opened until TryEnter.
-    NamedMutex(const QString& name, const QString& folder);
+    // The lock file is "<name>.lock" in `folder`, made through the folder's descriptor: in the folder that was
+    // checked, whatever its path names by then. Nothing is opened until TryEnter.
+    NamedMutex(const QString& name, SharedFolder folder);
     ~NamedMutex();
     NamedMutex(const NamedMutex&) = delete;
     NamedMutex& operator=(const NamedMutex&) = delete;
 
-    // Enters without waiting; false when another process holds the lock, or the file cannot be opened or is another
-    // user's (OpenFailed).
+    // Enters without waiting; false when another process holds the lock, or when there is no private folder, or the
+    // file cannot be opened or is another user's (OpenFailed).
     bool TryEnter();
     bool OpenFailed() const { return m_openFailed; }
     // Releases the lock when this object holds it; otherwise nothing.
     void Leave();
     bool Held() const { return m_fd >= 0; }
-    QString LockPath() const { return m_path; }
+    QString LockPath() const;
+    // The folder the lock is in, for what goes beside it (the hand-over socket).
+    const SharedFolder& Folder() const { return m_folder; }
 
-    // The folder for per-user locks and sockets: $XDG_RUNTIME_DIR when it is set and is a private folder of the
-    // user's own (PrivacyOf), else empty.
-    static QString RuntimeFolder();
+    // $XDG_RUNTIME_DIR when it is set and is a private folder of the user's own, judged through the descriptor
+    // returned; else nothing.
+    static SharedFolder RuntimeFolder();
 
 private:
-    QString m_path;
+    QString m_name;
+    SharedFolder m_folder;
     int m_fd = -1;
     bool m_openFailed = false;
 };

@@ -6,6 +6,7 @@
 #include "foundation/GlobalLocalization.h"
 #include "graphics/AppPictures.h"
 #include "graphics/ExtensionGraphics.h"
+#include "graphics/PictureVBK.h"
 #include "platform/AppBundle.h"
 #include "platform/ShowURL.h"
 #include "shell/CoreApplication_MsgBox.h"
@@ -20,8 +21,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
-
-#include <cmath>
 
 namespace {
 
@@ -277,7 +276,7 @@ void wndInitialSetup::Paint(Graphics& g)
     }
     if (m_fadedIcon)
         ExtensionGraphics::DrawPictureVBK(
-            g, m_fadedIcon.get(), -114, (g.Height() - 384) / 2, int(std::trunc(devicePixelRatioF())));
+            g, m_fadedIcon.get(), -114, (g.Height() - 384) / 2, PictureVBK::MemberScale(devicePixelRatioF()));
     g.state.ForeColor = Color::FromQColor(palette().color(QPalette::Dark));
     const int left = panel.x() - 1, top = panel.y() - 1;
     const int right = left + panel.width() + 2 - 1, bottom = top + panel.height() - 3 - 1;

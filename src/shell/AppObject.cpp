@@ -1,5 +1,6 @@
 #include "shell/AppObject.h"
 
+#include "files/FolderItemExtension.h"
 #include "files/FolderItemExtension_TempFiles.h"
 #include "foundation/CorePreferences.h"
 #include "foundation/GlobalMethods.h"
@@ -37,11 +38,6 @@ Seam<ExitProcess>& exitSeam()
     return seam;
 }
 
-QString socketPath()
-{
-    return Object::InstanceFolder() + QLatin1Char('/') + Object::LockName() + QStringLiteral(".socket");
-}
-
 QString describe(std::exception_ptr error)
 {
     try {
@@ -51,13 +47,6 @@ QString describe(std::exception_ptr error)
     } catch (...) {
         return QStringLiteral("unknown exception");
     }
-}
-
-void showWindow(QWidget* window)
-{
-    window->show();
-    window->raise();
-    window->activateWindow();
 }
 
 } // namespace
@@ -85,12 +74,19 @@ ScopedExitProcess::ScopedExitProcess(ExitProcess exitProcess)
 {
 }
 
-QString Object::InstanceFolder()
+// The state folder lies in the home folder, where no other user can make it first; the temporary folder is the last
+// resort of a home that cannot be written.
+SharedFolder Object::InstanceFolder()
 {
-    const QString runtime = NamedMutex::RuntimeFolder();
-    if (!runtime.isEmpty())
+    if (SharedFolder runtime = NamedMutex::RuntimeFolder())
         return runtime;
-    return FolderItemExtension::TemporaryFolder().NativePath();
+    if (auto state = std::make_shared<OpenedFolder>(OpenedFolder::Own(FolderItemExtension::StateFolderPath(), true));
+        state->IsPrivate())
+        return state;
+    if (auto temporary = std::make_shared<OpenedFolder>(FolderItemExtension::OpenTemporaryFolder());
+        temporary->IsPrivate())
+        return temporary;
+    return {};
 }
 
 void Object::SetLaunchDocuments(const QStringList& paths)
@@ -104,8 +100,10 @@ bool Object::PrevInstance()
     if (AppMutex->TryEnter())
         return false;
     if (AppMutex->OpenFailed()) {
-        // Better a second instance than no program at all.
+        // Better a second instance than no program at all; the person hears why a later launch starts one.
         SystemLog::Log(QStringLiteral("The single-instance lock could not be made: ") + AppMutex->LockPath());
+        Presenter::ShowMessage(QStringLiteral("Tarnwick 2 found no folder of yours that only you can use for its "
+                                              "lock, so files opened while it runs will start another copy of it."));
         return false;
     }
     return true;
@@ -116,14 +114,14 @@ void Object::Event_Open()
     if (PrevInstance()) {
         // Without files the launch is a reopen request, and the running instance shows its main window again; the
         // launch still says why it goes.
-        const bool handedOver = DocumentHandOver::Send(socketPath(), m_launchDocuments);
+        const bool handedOver = DocumentHandOver::Send(*AppMutex->Folder(), SocketName(), m_launchDocuments);
         if (m_launchDocuments.isEmpty() || !handedOver)
             Presenter::ShowMessage(QStringLiteral("The application is already running!"));
         QCoreApplication::exit(0);
         return;
     }
     if (AppMutex->Held()) {
-        m_handOver = std::make_unique<DocumentHandOver>(socketPath());
+        m_handOver = std::make_unique<DocumentHandOver>(AppMutex->Folder(), SocketName());
         m_handOver->Open = [this](const QList<FolderItem>& items) {
             for (const FolderItem& item : items)
                 Event_OpenDocument(item);
@@ -161,13 +159,12 @@ void Object::Event_OpenDocument(const FolderItem& item)
     if (!item)
         return;
     QWidget* window = findMainWindow();
-    const ShellHooks& hooks = Shell::Hooks();
-    if (!window && hooks.NewMainWindow)
-        window = hooks.NewMainWindow();
+    if (!window)
+        window = newMainWindow();
     if (!window)
         return;
     showWindow(window);
-    if (hooks.AddNewItem)
+    if (const ShellHooks& hooks = Shell::Hooks(); hooks.AddNewItem)
         hooks.AddNewItem(window, item);
 }
 
@@ -187,10 +184,37 @@ void Object::Event_NewDocument()
 void Object::OpenMainWindow()
 {
     QWidget* window = findMainWindow();
-    if (!window && Shell::Hooks().NewMainWindow)
-        window = Shell::Hooks().NewMainWindow();
+    if (!window)
+        window = newMainWindow();
     if (window)
         showWindow(window);
+}
+
+QWidget* Object::newMainWindow()
+{
+    const ShellHooks& hooks = Shell::Hooks();
+    QWidget* window = hooks.NewMainWindow ? hooks.NewMainWindow() : nullptr;
+    // One brought back after the last closed opens where that one was, not wherever the window manager finds room.
+    if (window && std::exchange(m_mainWindowMade, true) && hooks.PlaceReopenedMainWindow)
+        hooks.PlaceReopenedMainWindow(window);
+    return window;
+}
+
+void Object::showWindow(QWidget* window)
+{
+    window->show();
+    if (std::exchange(m_bringForward, window))
+        return;
+    // Queued behind the events already posted: the rest of this hand-over's files, and any other launch's waiting.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (const QPointer<QWidget> front = std::exchange(m_bringForward, nullptr)) {
+                front->raise();
+                front->activateWindow();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 QWidget* Object::findMainWindow() const

@@ -5,8 +5,10 @@
 #include "platform/Date.h"
 #include "platform/FileType.h"
 #include "platform/FolderItem.h"
+#include "platform/PrivateFolder.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 #include <exception>
@@ -52,9 +54,12 @@ public:
     // The single-instance lock, nil until the open event tests for another instance.
     std::unique_ptr<NamedMutex> AppMutex;
 
-    // The lock's name and the folder holding the lock and the hand-over socket.
+    // The lock's name and the folder holding the lock and the hand-over socket: the runtime folder when it is the
+    // user's alone, else the program's state folder in the home folder, else the private temporary folder, each
+    // checked through the descriptor returned; nothing when none of them can be used.
     static QString LockName() { return QStringLiteral("Tarnwick 2"); }
-    static QString InstanceFolder();
+    static QString SocketName() { return LockName() + QStringLiteral(".socket"); }
+    static SharedFolder InstanceFolder();
 
 protected:
     // Every request to quit (the Quit command, the last window closing, a forced quit, the desktop's session) runs
@@ -64,8 +69,14 @@ protected:
 private:
     void AppInitFailed(const QString& message);
     QWidget* findMainWindow() const;
+    QWidget* newMainWindow();
+    // Shows the window now and raises and activates it once the files handed over with it are in: once for a
+    // launch's thousands of files, which the window manager would otherwise work through one by one.
+    void showWindow(QWidget* window);
 
     QStringList m_launchDocuments;
+    QPointer<QWidget> m_bringForward; // raised and activated when the events under way are done
+    bool m_mainWindowMade = false; // a main window was made before in this run (and has closed since)
     std::unique_ptr<DocumentHandOver> m_handOver;
     bool m_closed = false;
     bool m_closing = false; // the quit sequence is under way

@@ -11,6 +11,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <future>
+#include <memory>
+
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -64,64 +67,132 @@ bool decodeNames(const QByteArray& payload, QList<QByteArray>& names)
 
 } // namespace
 
-DocumentHandOver::DocumentHandOver(const QString& socketPath, QObject* parent)
+// The listening side, on the hand-over's own thread: it reads each launch's message, answers it at once and passes
+// the names to the main thread.
+class DocumentHandOver::Server : public QObject
+{
+public:
+    explicit Server(DocumentHandOver* owner)
+        : m_owner(owner)
+    {
+    }
+
+    bool listen(const QString& path)
+    {
+        QLocalServer::removeServer(path);
+        m_server = new QLocalServer(this);
+        if (!m_server->listen(path)) {
+            SystemLog::Log(QStringLiteral("Cannot take files from later launches: ") + m_server->errorString());
+            return false;
+        }
+        connect(m_server, &QLocalServer::newConnection, this, &Server::acceptConnection);
+        return true;
+    }
+
+private:
+    void acceptConnection()
+    {
+        while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            if (!peerIsThisUser(socket)) {
+                socket->abort();
+                continue;
+            }
+            // A client that never finishes its message is dropped.
+            QTimer::singleShot(kIdleClientMs, socket, [socket] { socket->abort(); });
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
+            readFrom(socket);
+        }
+    }
+
+    void readFrom(QLocalSocket* socket)
+    {
+        if (socket->bytesAvailable() < qint64(sizeof(quint32)))
+            return;
+        quint32 length = 0;
+        QDataStream header(socket->peek(sizeof length));
+        header >> length;
+        if (length > kMaxMessageBytes) {
+            socket->abort();
+            return;
+        }
+        if (socket->bytesAvailable() < qint64(sizeof length) + length)
+            return;
+        socket->skip(sizeof length);
+        const QByteArray payload = socket->read(length);
+        QList<QByteArray> names;
+        if (!decodeNames(payload, names)) {
+            socket->abort();
+            return;
+        }
+        socket->write("1", 1);
+        socket->flush();
+        // Posted in the order read, so launches' files arrive in that order; dropped with the owner at quit.
+        QMetaObject::invokeMethod(
+            m_owner, [owner = m_owner, names] { owner->deliver(names); }, Qt::QueuedConnection);
+    }
+
+    DocumentHandOver* m_owner;
+    QLocalServer* m_server = nullptr;
+};
+
+// The hand-over's own thread: its server is made there, listens there and goes with it. What the thread is given
+// is set before it starts, and its answer comes back through a future.
+class DocumentHandOver::Listener : public QThread
+{
+public:
+    Listener(DocumentHandOver* owner, const QString& path)
+        : m_owner(owner)
+        , m_path(path)
+    {
+        setObjectName(QStringLiteral("DocumentHandOver"));
+    }
+
+    std::future<bool> Listening() { return m_listening.get_future(); }
+
+private:
+    void run() override
+    {
+        Server server(m_owner);
+        const bool listening = server.listen(m_path);
+        m_listening.set_value(listening);
+        if (listening)
+            exec();
+    }
+
+    DocumentHandOver* m_owner;
+    QString m_path;
+    std::promise<bool> m_listening;
+};
+
+DocumentHandOver::DocumentHandOver(SharedFolder folder, const QString& socketName, QObject* parent)
     : QObject(parent)
-    , m_socketPath(socketPath)
+    , m_folder(std::move(folder))
+    , m_socketPath(m_folder ? m_folder->EntryPath(QFile::encodeName(socketName)) : QByteArray())
 {
 }
 
-DocumentHandOver::~DocumentHandOver() = default;
+// The server goes with its thread, and closing it removes its socket through the folder, which is still open.
+DocumentHandOver::~DocumentHandOver()
+{
+    if (m_listener) {
+        m_listener->quit();
+        m_listener->wait();
+    }
+}
 
 bool DocumentHandOver::Listen()
 {
-    QLocalServer::removeServer(m_socketPath);
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(m_socketPath)) {
-        SystemLog::Log(QStringLiteral("Cannot take files from later launches: ") + m_server->errorString());
+    if (m_listener || !m_folder || !m_folder->IsPrivate())
         return false;
-    }
-    connect(m_server, &QLocalServer::newConnection, this, &DocumentHandOver::acceptConnection);
-    return true;
+    m_listener = std::make_unique<Listener>(this, QFile::decodeName(m_socketPath));
+    std::future<bool> listening = m_listener->Listening();
+    m_listener->start();
+    return listening.get();
 }
 
-void DocumentHandOver::acceptConnection()
+void DocumentHandOver::deliver(const QList<QByteArray>& names)
 {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (!peerIsThisUser(socket)) {
-            socket->abort();
-            continue;
-        }
-        // A client that never finishes its message is dropped.
-        QTimer::singleShot(kIdleClientMs, socket, [socket] { socket->abort(); });
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
-        readFrom(socket);
-    }
-}
-
-void DocumentHandOver::readFrom(QLocalSocket* socket)
-{
-    if (socket->bytesAvailable() < qint64(sizeof(quint32)))
-        return;
-    quint32 length = 0;
-    QDataStream header(socket->peek(sizeof length));
-    header >> length;
-    if (length > kMaxMessageBytes) {
-        socket->abort();
-        return;
-    }
-    if (socket->bytesAvailable() < qint64(sizeof length) + length)
-        return;
-    socket->skip(sizeof length);
-    const QByteArray payload = socket->read(length);
-    QList<QByteArray> names;
-    if (!decodeNames(payload, names)) {
-        socket->abort();
-        return;
-    }
-    socket->write("1", 1);
-    socket->flush();
     QList<FolderItem> items;
     for (const QByteArray& name : names)
         if (!name.isEmpty())
@@ -134,8 +205,13 @@ void DocumentHandOver::readFrom(QLocalSocket* socket)
     }
 }
 
-bool DocumentHandOver::Send(const QString& socketPath, const QStringList& paths, int timeoutMs)
+bool DocumentHandOver::Send(
+    const OpenedFolder& folder, const QString& socketName, const QStringList& paths, int timeoutMs)
 {
+    // The user's files go only into a folder of the user's own, the one that was checked.
+    if (!folder.IsPrivate())
+        return false;
+    const QString socketPath = QFile::decodeName(folder.EntryPath(QFile::encodeName(socketName)));
     const QDeadlineTimer deadline(timeoutMs);
     QLocalSocket socket;
     for (;;) {

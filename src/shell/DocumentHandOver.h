@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FolderItem.h"
+#include "platform/PrivateFolder.h"
 
 #include <QList>
 #include <QObject>
@@ -8,20 +9,20 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
-class QLocalServer;
-class QLocalSocket;
-
-// Files given to a second launch reach the running instance over a local socket beside the single-instance lock.
-// Only this user's processes can connect (the socket is user-only and each peer's uid is checked), and a launch
-// hands its files only to a server of this user's. A message is a
-// 32-bit length and a list of file paths as bytes, so names that are not UTF-8 arrive unchanged; the server
-// answers one byte once it has taken the files.
+// Files given to a second launch reach the running instance over a local socket beside the single-instance lock,
+// bound and reached through the descriptor of the private folder that was checked. Only this user's processes can
+// connect (the folder is the user's alone and each peer's uid is checked), and a launch hands its files only to a
+// server of this user's. A message is a 32-bit length and a list of file paths as bytes, so names that are not UTF-8
+// arrive unchanged. The server answers one byte as soon as it has read a message, on a thread of its own: a launch
+// hears that its files were taken however long the main thread is busy (adding an earlier launch's thousands of
+// files), and the files follow on the main thread, each launch's in the order given.
 class DocumentHandOver : public QObject
 {
     Q_OBJECT
 public:
-    explicit DocumentHandOver(const QString& socketPath, QObject* parent = nullptr);
+    DocumentHandOver(SharedFolder folder, const QString& socketName, QObject* parent = nullptr);
     ~DocumentHandOver() override;
 
     // Starts listening (the running instance holds the lock, so a socket file left by a killed one is removed).
@@ -33,17 +34,20 @@ public:
     std::function<void()> Reopen;
 
     // The second launch's side: sends the paths (relative ones made absolute against this process's working folder;
-    // none for a reopen request) and waits for the answer. The running instance may still be starting,
-    // so a refused connection is tried again until `timeoutMs` has passed.
-    static bool Send(const QString& socketPath, const QStringList& paths, int timeoutMs = 5000);
+    // none for a reopen request) to the socket in `folder` and waits for the answer. The running instance may still
+    // be starting, so a refused connection is tried again until `timeoutMs` has passed.
+    static bool Send(
+        const OpenedFolder& folder, const QString& socketName, const QStringList& paths, int timeoutMs = 5000);
 
     // The largest message accepted.
     static constexpr quint32 kMaxMessageBytes = 16 * 1024 * 1024;
 
 private:
-    void acceptConnection();
-    void readFrom(QLocalSocket* socket);
+    class Server;
+    class Listener;
+    void deliver(const QList<QByteArray>& names);
 
-    QString m_socketPath;
-    QLocalServer* m_server = nullptr;
+    SharedFolder m_folder;
+    QByteArray m_socketPath;
+    std::unique_ptr<Listener> m_listener;
 };

@@ -23,6 +23,7 @@
 #include "shell/menuMainItems.h"
 #include "shell/PlainMessageBox.h"
 #include "shell/ShellHooks.h"
+#include "ui/windows/WindowPlacementPrefs.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -41,6 +42,12 @@ void installShellHooks()
     hooks.AddNewItem = [](QWidget* window, const FolderItem& item) {
         if (auto* main = qobject_cast<wndMain*>(window))
             main->AddNewItem(item);
+    };
+    hooks.PlaceReopenedMainWindow = [](QWidget* window) {
+        if (auto* main = qobject_cast<wndMain*>(window)) {
+            const WindowPrefs saved = WindowPlacementPrefs::GetPrefsWindowValue(QStringLiteral("WindowMain"));
+            main->PositionWindowStrVBK(saved.Top, saved.Left, saved.Width, saved.Height);
+        }
     };
     hooks.BugReporterInitialize = [] { BugReporter::Initialize(); };
     hooks.CrashLogCheck = [] { BugReporter::CrashLogCheck(); };

@@ -51,6 +51,8 @@ struct ShellHooks
     std::function<QWidget*()> NewMainWindow;
     std::function<bool(const QWidget*)> IsMainWindow;
     std::function<void(QWidget*, const FolderItem&)> AddNewItem;
+    // Puts a new main window, made after the one before it closed, at the place saved when that one closed.
+    std::function<void(QWidget*)> PlaceReopenedMainWindow;
 
     // The open windows, index 0 the frontmost. Empty: the visible windows of the window list, front first, then any
     // other visible top-level widget.

@@ -36,26 +36,6 @@ void expectLogged(Desktop& desk, const QString& expected)
     EXPECT_TRUE(logged.contains(expected)) << "the error log copies: " << logged.join(u'\n').toStdString();
 }
 
-// The program through `unshare -rm`: in a user and mount namespace of its own, with a small tmpfs mounted on
-// `folder` that only it sees (read-only with `readOnly`).
-QStringList onASmallDisk(
-    const QString& folder, const QString& program, const QStringList& arguments, bool readOnly = false)
-{
-    const QString options = readOnly ? QStringLiteral("ro,size=64k") : QStringLiteral("size=64k");
-    return QStringList { QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
-        QStringLiteral("mount -t tmpfs -o %1 tmpfs \"$0\" && exec \"$@\"").arg(options), folder, program }
-    + arguments;
-}
-
-// Whether this machine lets a user mount a tmpfs in a namespace of its own (containers often refuse it).
-bool smallDisksAllowed(const QString& folder)
-{
-    QProcess probe;
-    probe.start(QStringLiteral("unshare"), onASmallDisk(folder, QStringLiteral("true"), {}));
-    return probe.waitForFinished(TestSupport::kHangGuardMs) && probe.exitStatus() == QProcess::NormalExit
-        && probe.exitCode() == 0;
-}
-
 } // namespace
 
 TEST_F(ProgramEndToEnd, TheErrorLogSaysWhyAPhotoCouldNotBeRead)
@@ -83,7 +63,7 @@ TEST_F(ProgramEndToEnd, TheErrorLogSaysTheDestinationDiskIsFull)
 {
     const QString full = m_account.file(QStringLiteral("full"));
     QDir().mkpath(full);
-    if (!smallDisksAllowed(full))
+    if (!tmpfsAllowed(full))
         GTEST_SKIP() << "this machine refuses user and mount namespaces (unshare -rm with a tmpfs), so no full disk "
                         "can be made here; ImageWriters.AFullDiskIsToldWithTheSystemsReason covers the sentences";
     // Photos with detail, which no tmpfs of 64 KiB holds.
@@ -91,7 +71,7 @@ TEST_F(ProgramEndToEnd, TheErrorLogSaysTheDestinationDiskIsFull)
         MakeDetailedPhoto(QStringLiteral("second.jpg"), { 800, 600 }) };
     const QString tarnwick = Program;
     Program = QStringLiteral("unshare");
-    const QString main = StartFirstTime(onASmallDisk(full, tarnwick, photos));
+    const QString main = StartFirstTime(onATmpfs(full, QStringLiteral("size=64k"), tarnwick, photos));
     ASSERT_FALSE(main.isEmpty());
     ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never all added";
 
@@ -112,13 +92,13 @@ TEST_F(ProgramEndToEnd, AReadOnlyDestinationIsToldWithTheSystemsReason)
 {
     const QString readOnly = m_account.file(QStringLiteral("read-only"));
     QDir().mkpath(readOnly);
-    if (!smallDisksAllowed(readOnly))
+    if (!tmpfsAllowed(readOnly))
         GTEST_SKIP() << "this machine refuses user and mount namespaces (unshare -rm with a tmpfs), so no read-only "
                         "file system can be mounted here";
     const QString tarnwick = Program;
     Program = QStringLiteral("unshare");
-    const QString main
-        = StartFirstTime(onASmallDisk(readOnly, tarnwick, { MakePhoto(QStringLiteral("a.jpg"), Qt::darkRed) }, true));
+    const QString main = StartFirstTime(onATmpfs(
+        readOnly, QStringLiteral("ro,size=64k"), tarnwick, { MakePhoto(QStringLiteral("a.jpg"), Qt::darkRed) }));
     ASSERT_FALSE(main.isEmpty());
     ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photo is never added";
 

@@ -5,8 +5,6 @@ using namespace E2E;
 
 namespace {
 
-// The setup assistant's link to the support page, in the assistant's own coordinates.
-constexpr int kSupportLink[] = { 230, 282 };
 // A message box has no title of its own: the desktop names it after the program.
 const QString kMessage = QStringLiteral("^Tarnwick 2$");
 

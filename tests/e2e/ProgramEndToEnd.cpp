@@ -28,4 +28,20 @@ ino_t inode(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
 }
 
+QStringList onATmpfs(
+    const QString& folder, const QString& options, const QString& program, const QStringList& arguments)
+{
+    return QStringList { QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
+        QStringLiteral("mount -t tmpfs -o %1 tmpfs \"$0\" && exec \"$@\"").arg(options), folder, program }
+    + arguments;
+}
+
+bool tmpfsAllowed(const QString& folder)
+{
+    QProcess probe;
+    probe.start(QStringLiteral("unshare"), onATmpfs(folder, QStringLiteral("size=64k"), QStringLiteral("true"), {}));
+    return probe.waitForFinished(TestSupport::kHangGuardMs) && probe.exitStatus() == QProcess::NormalExit
+        && probe.exitCode() == 0;
+}
+
 } // namespace E2E

@@ -37,6 +37,7 @@ inline const QString kPreferences = QStringLiteral("^General$");
 
 // Places in the windows, in their own coordinates.
 constexpr int kContinue[] = { 552, 390 }; // setup assistant
+constexpr int kSupportLink[] = { 230, 282 }; // setup assistant: the link to the support page
 constexpr int kStartProcessing[] = { 573, 594 }; // main window, below its menu bar
 constexpr int kRemember[] = { 110, 128 }; // name question
 constexpr int kSkip[] = { 227, 160 };
@@ -53,6 +54,12 @@ QStringList entries(const QString& folder);
 bool wholePhoto(const QString& path, QSize size = { 320, 240 });
 void expectWholePhotos(const QString& folder, const QStringList& names, QSize size = { 320, 240 });
 ino_t inode(const QString& path);
+// The arguments of `unshare` that run the program in a user and mount namespace of its own, with a tmpfs mounted on
+// `folder` (mount's `options`: "size=64k", "ro,size=64k") that only it sees.
+QStringList onATmpfs(
+    const QString& folder, const QString& options, const QString& program, const QStringList& arguments);
+// Whether this machine lets a user mount a tmpfs in a namespace of its own (containers often refuse it).
+bool tmpfsAllowed(const QString& folder);
 
 class ProgramEndToEnd : public ::testing::Test
 {
@@ -114,20 +121,26 @@ protected:
         prefs.write(start + keys + "</dict></dict></plist>\n");
     }
 
-    // The program's files under `folder` on a disk whose `calls` (fsync, fdatasync, close, rename, separated by
-    // commas) fail with an input/output error, on files of at least `fromBytes` bytes, as on a network file system or
-    // a failing drive: a library preloaded into the program stands in the system's place for them. False when this
+    // The variables that preload `library` into a program.
+    static QMap<QString, QString> Preloading(const QString& library)
+    {
+        return { { QStringLiteral("LD_PRELOAD"), library },
+            // A sanitizer's runtime then comes after the library, which it would refuse.
+            { QStringLiteral("ASAN_OPTIONS"),
+                qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0") } };
+    }
+
+    // The program's files under `folder` on a disk whose `calls` (fsync, fdatasync, close, rename, pread, separated
+    // by commas) fail with an input/output error, on files of at least `fromBytes` bytes, as on a network file system
+    // or a failing drive: a library preloaded into the program stands in the system's place for them. False when this
     // machine will not preload it, which a case then skips on.
     bool OnAFailingDisk(const QString& folder, const QString& calls, qint64 fromBytes = 0)
     {
         const QString canonical = QFileInfo(folder).canonicalFilePath();
-        QMap<QString, QString> failing { { QStringLiteral("LD_PRELOAD"), QStringLiteral(TARNWICK_FAILING_DISK) },
-            { QStringLiteral("TARNWICK_FAILING_FOLDER"), canonical },
-            { QStringLiteral("TARNWICK_FAILING_CALLS"), calls },
-            { QStringLiteral("TARNWICK_FAILING_FROM_BYTES"), QString::number(fromBytes) },
-            // A sanitizer's runtime then comes after the library, which it would refuse.
-            { QStringLiteral("ASAN_OPTIONS"),
-                qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0") } };
+        QMap<QString, QString> failing = Preloading(QStringLiteral(TARNWICK_FAILING_DISK));
+        failing.insert(QStringLiteral("TARNWICK_FAILING_FOLDER"), canonical);
+        failing.insert(QStringLiteral("TARNWICK_FAILING_CALLS"), calls);
+        failing.insert(QStringLiteral("TARNWICK_FAILING_FROM_BYTES"), QString::number(fromBytes));
         // The probe: `sync FILE` flushes the file, which must fail.
         const QString probe = canonical + QStringLiteral("/probe");
         QFile(probe).open(QIODevice::WriteOnly);
@@ -173,8 +186,12 @@ protected:
             env.insert(QString::fromLatin1(variable), m_account.file(QString::fromLatin1(sub)));
         if (!ProgramSearchPath.isEmpty())
             env.insert(QStringLiteral("PATH"), ProgramSearchPath);
-        for (auto variable = ProgramEnvironment.cbegin(); variable != ProgramEnvironment.cend(); ++variable)
-            env.insert(variable.key(), variable.value());
+        for (auto variable = ProgramEnvironment.cbegin(); variable != ProgramEnvironment.cend(); ++variable) {
+            if (variable.value().isNull())
+                env.remove(variable.key());
+            else
+                env.insert(variable.key(), variable.value());
+        }
         m_program.setProcessEnvironment(env);
         m_program.setWorkingDirectory(m_account.file(QStringLiteral("home")));
         if (ProgramErrorFile.isEmpty()) {
@@ -376,7 +393,7 @@ protected:
     static inline Desktop* s_desktop = nullptr;
     // The program's QT_SCALE_FACTOR when not empty: a screen of double density.
     QString ProgramScaleFactor;
-    // Variables of the program's environment in place of the account's (XDG_RUNTIME_DIR ...).
+    // Variables of the program's environment in place of the account's (XDG_RUNTIME_DIR ...); a null value unsets one.
     QMap<QString, QString> ProgramEnvironment;
 };
 

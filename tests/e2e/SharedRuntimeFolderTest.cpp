@@ -1,5 +1,7 @@
-// A runtime folder that others may write, named in XDG_RUNTIME_DIR: another user's lock and socket in it are not the
-// program's own running instance, and the files a launch names go to no one else.
+// The folders that hold the single-instance lock, its socket and the temporary files, where others may write or have
+// been first: another user's lock and socket are not the program's own running instance, the files a launch names
+// go to no one else, the program starts whatever the shared folders hold, and the folder it checked is the one it
+// uses.
 #include "ProgramEndToEnd.h"
 
 #include "support/OtherUsersInstance.h"
@@ -8,14 +10,26 @@
 
 using namespace E2E;
 
-// The folder lies outside the account's own (which only this user may enter), so that the other user reaches it.
-TEST_F(ProgramEndToEnd, AnotherUsersInstanceInASharedRuntimeFolderIsNotTheProgramsOwn)
+namespace {
+
+const QString kCrashReport = QStringLiteral("Crash Report$");
+
+// A folder outside the account's own (which only this user may enter), so that another user reaches it.
+QString sharedFolder(mode_t mode)
 {
     QByteArray shared = QFile::encodeName(QDir::tempPath() + QStringLiteral("/tarnwick-shared-XXXXXX"));
-    ASSERT_NE(::mkdtemp(shared.data()), nullptr);
-    const QString base = QFile::decodeName(shared);
+    if (!::mkdtemp(shared.data()) || ::chmod(shared.constData(), mode) != 0)
+        return {};
+    return QFile::decodeName(shared);
+}
+
+} // namespace
+
+TEST_F(ProgramEndToEnd, AnotherUsersInstanceInASharedRuntimeFolderIsNotTheProgramsOwn)
+{
+    const QString base = sharedFolder(0755);
+    ASSERT_FALSE(base.isEmpty());
     const QString folder = base + QStringLiteral("/ww");
-    ASSERT_EQ(::chmod(shared.constData(), 0755), 0);
     ASSERT_TRUE(QDir().mkdir(folder));
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
     const QString record = base + QStringLiteral("/received");
@@ -23,10 +37,6 @@ TEST_F(ProgramEndToEnd, AnotherUsersInstanceInASharedRuntimeFolderIsNotTheProgra
         OtherUsersInstance other(folder, QStringLiteral("Tarnwick 2"), record);
         ASSERT_TRUE(other.Ready()) << "the other user's instance does not start";
         ProgramEnvironment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder);
-        // The program's own folder for its lock when the runtime folder is not fit, apart from other tests'.
-        const QString temporary = m_account.file(QStringLiteral("tmp"));
-        QDir().mkpath(temporary);
-        ProgramEnvironment.insert(QStringLiteral("TMPDIR"), temporary);
 
         ASSERT_NO_FATAL_FAILURE(Start({ MakePhoto(QStringLiteral("a.jpg"), Qt::darkGreen) }));
         EXPECT_TRUE(
@@ -35,9 +45,162 @@ TEST_F(ProgramEndToEnd, AnotherUsersInstanceInASharedRuntimeFolderIsNotTheProgra
         QFile received(record);
         ASSERT_TRUE(received.open(QIODevice::ReadOnly));
         EXPECT_EQ(received.size(), 0) << "the other user's socket was handed the launch's files";
-        EXPECT_TRUE(QFile::exists(temporary + QStringLiteral("/com.velbrooksw.Tarnwick-") + QString::number(::geteuid())
-            + QStringLiteral("/Tarnwick 2.lock")))
+        EXPECT_TRUE(QFile::exists(m_account.file(QStringLiteral("state/com.velbrooksw.Tarnwick/Tarnwick 2.lock"))))
             << "the program's lock is not in its own folder";
     }
     TestSupport::RemoveTree(base);
+}
+
+// No runtime folder of the user's alone, and a temporary folder that cannot be used: missing, read-only, or holding
+// the program's folder name made first by another user, as any user can in a shared /tmp. The program starts with the
+// photo it is given and processes it, with its lock and socket in its state folder in the home folder (however deep
+// that lies: a socket's address holds 108 bytes), and a second launch hands its file over to it there. Where no
+// folder of the user's own can be used, one sentence says what that means, and the program starts all the same.
+TEST_F(ProgramEndToEnd, TheProgramStartsWhateverTheTemporaryAndRuntimeFoldersHold)
+{
+    const QString shared = sharedFolder(01777);
+    ASSERT_FALSE(shared.isEmpty());
+    struct Case
+    {
+        const char* what;
+        QString runtime; // null: unset
+        std::function<QString()> temporary;
+        QString state; // null: the account's
+        // Another user's folder needs root to make; a read-only folder binds everyone but root.
+        enum { Always, AsRoot, NotAsRoot } runs = Always;
+    };
+    const QString uid = QString::number(::geteuid());
+    const auto missing = [&] { return m_account.file(QStringLiteral("no-such-folder")); };
+    const QString deepState = m_account.file(QStringLiteral("state-") + QString(120, QLatin1Char('d')));
+    const QString notAFolder = m_account.file(QStringLiteral("a-file"));
+    ASSERT_TRUE(QFile(notAFolder).open(QIODevice::WriteOnly));
+    const Case cases[] = {
+        { "no runtime folder, no temporary folder", QString(), missing, QString() },
+        { "a shared runtime folder, the temporary name taken by another user", shared,
+            [&] {
+                const QString tmp = m_account.file(QStringLiteral("tmp-taken"));
+                const QString taken = tmp + QStringLiteral("/com.velbrooksw.Tarnwick-") + uid;
+                QDir().mkpath(taken);
+                ::chmod(QFile::encodeName(tmp).constData(), 01777);
+                ::chmod(QFile::encodeName(taken).constData(), 0700);
+                EXPECT_EQ(::chown(QFile::encodeName(taken).constData(), OtherUsersInstance::kNobody,
+                              OtherUsersInstance::kNoGroup),
+                    0);
+                return tmp;
+            },
+            QString(), Case::AsRoot },
+        { "no runtime folder, a read-only temporary folder", QString(),
+            [&] {
+                const QString tmp = m_account.file(QStringLiteral("tmp-read-only"));
+                QDir().mkpath(tmp);
+                ::chmod(QFile::encodeName(tmp).constData(), 0555);
+                return tmp;
+            },
+            QString(), Case::NotAsRoot },
+        { "no runtime folder, no temporary folder, a state folder deeper than a socket's address", QString(), missing,
+            deepState },
+        { "no folder of the user's own at all", QString(), missing, notAFolder },
+    };
+    const QString photo = MakePhoto(QStringLiteral("a.jpg"), Qt::darkGreen);
+    int index = 0;
+    for (const Case& c : cases) {
+        if (c.runs != Case::Always && (c.runs == Case::AsRoot) != OtherUsersInstance::IsAnotherUser())
+            continue;
+        SCOPED_TRACE(c.what);
+        const bool noFolder = c.state == notAFolder;
+        const QString lock = (c.state.isNull() ? m_account.file(QStringLiteral("state")) : c.state)
+            + QStringLiteral("/com.velbrooksw.Tarnwick/Tarnwick 2.lock");
+        ProgramEnvironment.insert(QStringLiteral("XDG_RUNTIME_DIR"), c.runtime);
+        ProgramEnvironment.insert(QStringLiteral("TMPDIR"), c.temporary());
+        if (!c.state.isNull())
+            ProgramEnvironment.insert(QStringLiteral("XDG_STATE_HOME"), c.state);
+        else
+            ProgramEnvironment.remove(QStringLiteral("XDG_STATE_HOME"));
+        QFile::remove(PrefsFile()); // each case a first start
+        ASSERT_NO_FATAL_FAILURE(Start({ photo }));
+        EXPECT_TRUE(Desktop::WaitFor([&] {
+            return m_program.state() == QProcess::NotRunning || desk().HasWindow(kSetup)
+                || desk().HasWindow(kCrashReport) || desk().HasWindow(kProgress);
+        }));
+        EXPECT_FALSE(desk().HasWindow(kCrashReport)) << "the program shows a crash report";
+        if (noFolder) {
+            const QString told = desk().WaitWindow(kProgress);
+            ASSERT_FALSE(told.isEmpty()) << "the program does not say why a later launch starts another copy";
+            desk().Activate(told);
+            desk().Key(QStringLiteral("ctrl+c"));
+            EXPECT_TRUE(Desktop::WaitFor([&] { return desk().Clipboard().contains(QStringLiteral("another copy")); }))
+                << "the message says: " << desk().Clipboard().toStdString();
+            desk().Key(QStringLiteral("Return"));
+        } else {
+            EXPECT_FALSE(desk().HasWindow(kProgress)) << "the program says something";
+        }
+        const QString setup = desk().WaitWindow(kSetup);
+        ASSERT_FALSE(setup.isEmpty()) << "the program did not start";
+        const QString main
+            = FinishSetup(setup, [&] { return desk().ClickChanging(setup, kContinue[0], kContinue[1]); });
+        ASSERT_FALSE(main.isEmpty()) << "no main window";
+        const QString out = m_account.file(QStringLiteral("out-%1").arg(index++));
+        ASSERT_TRUE(QDir().mkpath(out));
+        ASSERT_NO_FATAL_FAILURE(Process(main, out));
+        EXPECT_TRUE(Desktop::WaitFor([&] { return QFile::exists(out + QStringLiteral("/a.jpg")); }))
+            << "the photo given is not processed";
+        EXPECT_FALSE(desk().HasWindow(kCrashReport)) << "the program shows a crash report";
+        EXPECT_EQ(QFile::exists(lock), !noFolder);
+
+        if (!noFolder) {
+            QProcess second;
+            second.setProcessEnvironment(m_program.processEnvironment());
+            second.setProcessChannelMode(QProcess::ForwardedChannels);
+            second.start(QStringLiteral(TARNWICK_PROGRAM), { photo });
+            EXPECT_TRUE(second.waitForFinished(TestSupport::kHangGuardMs)) << "the second launch does not end";
+            EXPECT_EQ(second.exitCode(), 0);
+        }
+        m_program.kill();
+        ASSERT_TRUE(m_program.waitForFinished(TestSupport::kHangGuardMs));
+        ASSERT_TRUE(desk().WaitNoWindow(kMain));
+    }
+    TestSupport::RemoveTree(shared);
+}
+
+// The runtime folder is another one between the program's check of it and its use, as where another user may rename
+// the entries of its parent (a shared folder without the sticky bit): a preloaded library swaps it for the other
+// user's folder just as the lock, or the socket, is made. Both are made in the folder that was checked, never in the
+// one put at its name.
+TEST_F(ProgramEndToEnd, TheLockAndTheSocketAreMadeInTheRuntimeFolderThatWasChecked)
+{
+    const char* const entries[] = { "Tarnwick 2.lock", "Tarnwick 2.socket" };
+    int index = 0;
+    for (const char* entry : entries) {
+        SCOPED_TRACE(entry);
+        const QString base = m_account.file(QStringLiteral("shared-%1").arg(index++));
+        const QString runtime = base + QStringLiteral("/runtime");
+        const QString checked = base + QStringLiteral("/checked");
+        const QString theirs = base + QStringLiteral("/theirs");
+        ASSERT_TRUE(QDir().mkpath(runtime));
+        ASSERT_TRUE(QDir().mkpath(theirs));
+        ASSERT_EQ(::chmod(QFile::encodeName(runtime).constData(), 0700), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(theirs).constData(), 0777), 0);
+        if (OtherUsersInstance::IsAnotherUser()) {
+            ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), OtherUsersInstance::kNobody,
+                          OtherUsersInstance::kNoGroup),
+                0);
+        }
+        ProgramEnvironment.insert(Preloading(QStringLiteral(TARNWICK_SWAPPED_FOLDER)));
+        ProgramEnvironment.insert(QStringLiteral("TARNWICK_SWAP_ENTRY"), QString::fromLatin1(entry));
+        ProgramEnvironment.insert(QStringLiteral("TARNWICK_SWAP_FOLDER"), runtime);
+        ProgramEnvironment.insert(QStringLiteral("TARNWICK_SWAP_AWAY"), checked);
+        ProgramEnvironment.insert(QStringLiteral("TARNWICK_SWAP_WITH"), theirs);
+        ProgramEnvironment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+
+        ASSERT_NO_FATAL_FAILURE(Start({}));
+        ASSERT_FALSE(desk().WaitWindow(kSetup).isEmpty()) << "the program did not start";
+        ASSERT_TRUE(QFileInfo::exists(checked)) << "the folder was not swapped";
+        EXPECT_TRUE(QDir(runtime).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+            << "the program made files in the other user's folder";
+        EXPECT_TRUE(QFileInfo::exists(checked + QStringLiteral("/Tarnwick 2.lock")));
+        EXPECT_TRUE(QFileInfo::exists(checked + QStringLiteral("/Tarnwick 2.socket")));
+        m_program.kill();
+        ASSERT_TRUE(m_program.waitForFinished(TestSupport::kHangGuardMs));
+        ASSERT_TRUE(desk().WaitNoWindow(kSetup));
+    }
 }

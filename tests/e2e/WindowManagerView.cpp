@@ -105,3 +105,31 @@ void WindowManagerView::Maximise(const QString& window)
         reinterpret_cast<const char*>(&event));
     xcb_flush(m_connection);
 }
+
+// A request sent to the root window for the manager reaches every client that asked the root window for the events of
+// its mask (structure changes): the test sees each one the manager gets.
+void WindowManagerView::CountActivationRequests()
+{
+    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(m_connection, screen()->root, XCB_CW_EVENT_MASK, &mask);
+    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection))
+        std::free(event);
+    m_activationRequests.clear();
+}
+
+int WindowManagerView::ActivationRequests(const QString& window)
+{
+    const xcb_atom_t active = atom("_NET_ACTIVE_WINDOW");
+    // A round trip, so that whatever reached the server before it has been passed on to this connection.
+    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+        if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+            const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
+            if (message->type == active && message->data.data32[0] == 1) // 1: from an application
+                ++m_activationRequests[message->window];
+        }
+        std::free(event);
+    }
+    return m_activationRequests.value(window.toUInt());
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QMargins>
 #include <QRect>
 #include <QString>
@@ -27,10 +28,16 @@ public:
     void Move(const QString& window, int x, int y);
     // The maximise button.
     void Maximise(const QString& window);
+    // From now on, the requests of programs (not of pagers or tools such as xdotool) that the manager activate a
+    // window (_NET_ACTIVE_WINDOW) are counted.
+    void CountActivationRequests();
+    // How many such requests for the window were sent since counting began and have reached the server.
+    int ActivationRequests(const QString& window);
 
 private:
     xcb_screen_t* screen();
     xcb_atom_t atom(const char* name);
 
     xcb_connection_t* m_connection;
+    QMap<xcb_window_t, int> m_activationRequests;
 };

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
 using namespace ExtensionGraphics;
 using namespace PictureFixtures;
 
@@ -98,6 +103,90 @@ TEST(DrawingHelpers, DrawPictureTakesTheMemberOfTheScale)
     DrawPictureVBK(r, &pair, 2, 2, 2);
     EXPECT_EQ(retina.pixel(4, 4), qRgb(0, 0, 255)); // the 2x member at the 1x size
     EXPECT_EQ(retina.pixel(5, 5), qRgb(1, 2, 3));
+}
+
+// On a device whose points are not a whole number of pixels a picture is drawn from the device pixel nearest its
+// corner, in whole device pixels: a picture given in points is the picture scaled smoothly to that many device
+// pixels, never resampled half a pixel off, and a picture of the device size is copied pixel for pixel. At 1x and 2x
+// the corner lies on a pixel already.
+TEST(DrawingHelpers, PicturesLieOnTheDevicePixelsAtEveryRatio)
+{
+    QImage coded(20, 20, QImage::Format_RGB32);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            coded.setPixel(x, y, qRgb(x * 10, y * 10, (x + y) % 2 ? 250 : 0));
+    const auto largestDifference = [](const QImage& shown, QPoint at, const QImage& expected) {
+        int largest = 0;
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x) {
+                const QRgb a = shown.pixel(at + QPoint(x, y)), b = expected.pixel(x, y);
+                largest = std::max({ largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                    std::abs(qBlue(a) - qBlue(b)) });
+            }
+        return largest;
+    };
+    for (const double ratio : { 1.0, 1.25, 1.5, 1.75, 2.0 }) {
+        QImage target = canvas(60, 60);
+        target.setDevicePixelRatio(ratio);
+        {
+            QPainter painter(&target);
+            Graphics g(painter, 30, 30);
+            g.DrawImage(coded, 5, 5, 10, 10);
+        }
+        QRect drawn;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x)
+                if (target.pixel(x, y) != qRgb(1, 2, 3))
+                    drawn |= QRect(x, y, 1, 1);
+        // The points 5 to 15, each edge at the device pixel nearest it.
+        EXPECT_LE(std::abs(drawn.left() - 5 * ratio), 0.5) << ratio;
+        EXPECT_LE(std::abs(drawn.top() - 5 * ratio), 0.5) << ratio;
+        EXPECT_LE(std::abs(drawn.right() + 1 - 15 * ratio), 0.5) << ratio;
+        EXPECT_LE(std::abs(drawn.bottom() + 1 - 15 * ratio), 0.5) << ratio;
+        QImage scaled(drawn.size(), QImage::Format_RGB32);
+        {
+            QPainter painter(&scaled);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+            painter.drawImage(scaled.rect(), coded);
+        }
+        const int d = largestDifference(target, drawn.topLeft(), scaled);
+        EXPECT_LE(d, 1) << "the picture drawn at " << ratio << " differs by " << d << " from itself scaled to "
+                        << drawn.width() << " x " << drawn.height() << " pixels";
+
+        target = canvas(60, 60);
+        target.setDevicePixelRatio(ratio);
+        {
+            QPainter painter(&target);
+            Graphics g(painter, 30, 30);
+            g.DrawImageInDevicePixels(coded, 3, 3, coded.size());
+        }
+        QPoint corner(-1, -1);
+        for (int y = 0; y < 60 && corner.x() < 0; ++y)
+            for (int x = 0; x < 60 && corner.x() < 0; ++x)
+                if (target.pixel(x, y) == coded.pixel(0, 0))
+                    corner = QPoint(x, y);
+        EXPECT_LE(std::abs(corner.x() - 3 * ratio), 0.5) << ratio;
+        EXPECT_LE(std::abs(corner.y() - 3 * ratio), 0.5) << ratio;
+        EXPECT_EQ(largestDifference(target, corner, coded), 0) << ratio;
+
+        // Pieces a point wide side by side (a slider's track) meet without a gap.
+        target = canvas(60, 60);
+        target.setDevicePixelRatio(ratio);
+        {
+            QPainter painter(&target);
+            Graphics g(painter, 30, 30);
+            for (int x = 5; x < 15; ++x)
+                g.DrawImage(coded.copy(0, 0, 1, 1), x, 5, 1, 1);
+        }
+        const int row = int(std::ceil(5 * ratio));
+        int pieces = 0;
+        for (int x = 0; x < 60; ++x)
+            pieces += target.pixel(x, row) != qRgb(1, 2, 3) ? 1 : 0;
+        const int from = int(std::floor(5 * ratio + 0.5)), to = int(std::floor(15 * ratio + 0.5));
+        EXPECT_EQ(pieces, to - from) << "a gap or an overlap past the ends at " << ratio;
+        for (int x = from; x < to; ++x)
+            EXPECT_NE(target.pixel(x, row), qRgb(1, 2, 3)) << "a gap at device pixel " << x << " at " << ratio;
+    }
 }
 
 TEST(DrawingHelpers, DisabledAndPressedLooksKeepTheMask)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 PictureRef thumbnailPicture(bool masked, int seed)
@@ -34,26 +36,54 @@ void expectSamePair(const PictureVBK& got, const PictureVBK& expected, const cha
 } // namespace
 
 // A kept thumbnail gives back the pair its 2x member makes, every byte of colour and mask, from the store or, without
-// one, from memory; many thumbnails share one store.
+// one, from memory; many thumbnails share one store. The pictures' channels differ from one another, or go
+// together (grey), or their fourth bytes are not all set, and some are a row or a column only.
 TEST(ListThumbnail, GivesBackThePairOfItsMember)
 {
     const auto store = std::make_shared<ThumbnailStore>();
+    const auto grey = [](PictureRef picture) {
+        for (int y = 0; y < picture->Height(); ++y)
+            for (int x = 0; x < picture->Width(); ++x)
+                picture->Image().setPixel(x, y,
+                    qRgb(qGreen(picture->Image().pixel(x, y)), qGreen(picture->Image().pixel(x, y)),
+                        qGreen(picture->Image().pixel(x, y))));
+        return picture;
+    };
+    const auto fourthBytes = [](PictureRef picture) {
+        for (int y = 0; y < picture->Height(); ++y)
+            picture->Image().scanLine(y)[4 * (y % picture->Width()) + 3] = uchar(y);
+        return picture;
+    };
+    const auto cut = [](PictureRef picture, QRect part) {
+        return Picture::FromImage(
+            picture->Image().copy(part), picture->HasMask() ? picture->Mask().copy(part) : QImage());
+    };
     for (const bool masked : { false, true }) {
         std::vector<std::pair<ListThumbnailRef, PictureRef>> kept;
         for (int seed = 1; seed <= 5; ++seed) {
             const PictureRef picture = thumbnailPicture(masked, seed);
             kept.emplace_back(ListThumbnail::Keep(*picture, seed % 2 ? store : nullptr), picture);
         }
+        for (const PictureRef& picture : { grey(thumbnailPicture(masked, 6)), fourthBytes(thumbnailPicture(masked, 7)),
+                 cut(thumbnailPicture(masked, 8), QRect(0, 5, 64, 1)),
+                 cut(thumbnailPicture(masked, 9), QRect(7, 0, 1, 48)) })
+            kept.emplace_back(ListThumbnail::Keep(*picture, store), picture);
         for (const auto& [thumbnail, picture] : kept) {
-            EXPECT_EQ(thumbnail->Size2x(), QSize(64, 48));
+            EXPECT_EQ(thumbnail->Size2x(), picture->Image().size());
             const PictureVBKRef pair = thumbnail->Make();
             ASSERT_TRUE(pair);
             expectSamePair(*pair, PictureVBK(nullptr, picture), masked ? "masked" : "opaque");
+            for (int y = 0; y < picture->Height(); ++y)
+                ASSERT_EQ(std::memcmp(pair->Pic2x->Image().constScanLine(y), picture->Image().constScanLine(y),
+                              size_t(4 * picture->Width())),
+                    0)
+                    << "row " << y << " of the colour's bytes";
         }
     }
 }
 
-// The cache holds the pairs of the rows drawn last only, and makes an evicted one again the same.
+// The cache holds the pairs of the rows drawn last only, and makes an evicted one again the same; it keeps no
+// thumbnail alive.
 TEST(ListThumbnail, CacheHoldsTheLastDrawnOnly)
 {
     ThumbnailCache cache(2);
@@ -69,4 +99,11 @@ TEST(ListThumbnail, CacheHoldsTheLastDrawnOnly)
     const PictureVBKRef again = cache.Get(a);
     EXPECT_NE(again, pairA); // made again
     expectSamePair(*again, PictureVBK(nullptr, first), "made again");
+
+    // The thumbnail of a row that has gone is not kept by its pair here: it gives its space back to its store.
+    ListThumbnailRef gone = ListThumbnail::Keep(*thumbnailPicture(false, 6), nullptr);
+    ASSERT_TRUE(cache.Get(gone));
+    const std::weak_ptr<const ListThumbnail> watched = gone;
+    gone.reset();
+    EXPECT_TRUE(watched.expired());
 }

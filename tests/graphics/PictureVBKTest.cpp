@@ -53,6 +53,19 @@ TEST(PictureVBK, MakesTheMissingMemberAndKeepsGivenOnes)
     }
 }
 
+// Above one device pixel to a point, fractional ratios and 3x included, the 2x member is the one drawn: scaled to the
+// device pixels it keeps detail that the 1x member stretched loses.
+TEST(PictureVBK, TheMemberForARatioIsThe2xOneAboveOne)
+{
+    const PictureVBK pair(Pattern(4, 4), Pattern(8, 8));
+    const std::pair<double, int> cases[]
+        = { { 0, 1 }, { 0.5, 1 }, { 1, 1 }, { 1.25, 2 }, { 1.5, 2 }, { 1.75, 2 }, { 2, 2 }, { 3, 2 } };
+    for (const auto& [ratio, scale] : cases) {
+        EXPECT_EQ(PictureVBK::MemberScale(ratio), scale) << ratio;
+        EXPECT_EQ(pair.Member(ratio), scale == 2 ? pair.Pic2x : pair.Pic) << ratio;
+    }
+}
+
 TEST(PictureVBK, AnEmptyPairMeasuresNothingAndDrawsNothing)
 {
     const PictureVBK empty(nullptr, nullptr);

@@ -119,8 +119,11 @@ TEST_F(Preview, ZoomButtonsAndTheZoomText)
     EXPECT_EQ(window->sldZoom()->Value(), 100);
     ASSERT_TRUE(Select(0));
     window->btnFitWithinView_Action(0, 0);
-    EXPECT_EQ(window->sldZoom()->Value(), 825); // min(650 / 64, 264 / 32), not held to the slider's range
-    EXPECT_EQ(window->lblZoom()->text(), QStringLiteral("Zoom: 825%"));
+    // The view in device pixels over the picture's: min(650 / 64, 264 / 32) at 1x, twice that at 2x, where 100 %
+    // puts one picture pixel on one device pixel; not held to the slider's range.
+    const int fitted = qRound(825 * window->devicePixelRatioF());
+    EXPECT_EQ(window->sldZoom()->Value(), fitted);
+    EXPECT_EQ(window->lblZoom()->text(), QStringLiteral("Zoom: %1%").arg(fitted));
     window->btnActualSize_Action(0, 0);
     EXPECT_EQ(window->lblZoom()->text(), QStringLiteral("Zoom: 100%"));
 }

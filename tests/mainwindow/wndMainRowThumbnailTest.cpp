@@ -8,11 +8,19 @@
 #include "files/SmartFolderItemVBK.h"
 #include "foundation/ThreadPoller.h"
 #include "graphics/ExtensionGraphics.h"
+#include "graphics/ThumbnailStore.h"
 #include "job/FoundItemVBK.h"
 #include "mainwindow/SourceRow.h"
+#include "platform/FolderItemFaults.h"
+#include "platform/SystemLog.h"
+#include "ui/controls/list/SidebarListbox.h"
 
 #include <QPainter>
 #include <QTemporaryDir>
+
+#include <atomic>
+#include <cerrno>
+#include <utility>
 
 using namespace SourceImages;
 
@@ -109,4 +117,91 @@ TEST_F(RowThumbnail, ARunCarriesTheMetadataTheFileHoldsWhenTheRunReadsIt)
     EXPECT_EQ(output.JPEGEXIFData, now.JPEGEXIFData);
     EXPECT_EQ(output.JPEGXMPData, now.JPEGXMPData);
     EXPECT_EQ(output.JPEGProfileData, now.JPEGProfileData);
+}
+
+namespace {
+
+// The toolkit's own warnings while it lives ("qUncompress: Input data is corrupted").
+class ToolkitWarnings
+{
+public:
+    ToolkitWarnings() { s_previous = qInstallMessageHandler(&ToolkitWarnings::keep); }
+    ~ToolkitWarnings() { qInstallMessageHandler(s_previous); }
+    static QStringList Taken() { return std::exchange(s_lines, {}); }
+
+private:
+    static void keep(QtMsgType type, const QMessageLogContext&, const QString& message)
+    {
+        if (type == QtWarningMsg)
+            s_lines << message;
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline QStringList s_lines;
+};
+
+} // namespace
+
+// A disk that fails to read the rows' thumbnails (EIO) leaves them blank only while it fails: drawn again once reads
+// work, the rows show their thumbnails. The failure is logged once with the system's reason, not at every row drawn.
+TEST_F(RowThumbnail, RowsWhoseThumbnailsCouldNotBeReadShowThemOnceReadsWorkAgain)
+{
+    QTemporaryDir dir;
+    for (const char* name : { "a.jpg", "b.jpg", "c.png" })
+        detailed(200, 150, false).save(QDir(dir.path()).filePath(QString::fromLatin1(name)));
+    wndMain* window = NewMainWindow();
+    GuiTestKit::ShowAndWait(window);
+    QStringList logged;
+    const ScopedSystemLog log([&](const QString& line) { logged << line; });
+    const ToolkitWarnings warnings;
+    std::atomic<bool> failing { true };
+    const ScopedFolderItemFaults faults([&](FolderItemFaults::Step step, const QString& path) {
+        const std::shared_ptr<ThumbnailStore>& store = window->Intake().Thumbnails();
+        return failing && step == FolderItemFaults::Step::Read && path == store->Measure().folder ? EIO : 0;
+    });
+    window->cvsPreview_DropObject({ dir.path() });
+    ASSERT_TRUE(WaitForIntake(window));
+    SidebarListbox* list = window->lstFiles();
+    ASSERT_EQ(list->ListCount(), 3);
+    for (int draw = 0; draw < 5; ++draw)
+        GuiTestKit::Grab(list->viewport());
+    for (int row = 0; row < list->ListCount(); ++row)
+        EXPECT_EQ(list->RowPictureRetina(row, false), nullptr) << "row " << row << " read while reads fail";
+    const QStringList told = logged.filter(QStringLiteral("thumbnails"));
+    ASSERT_EQ(told.size(), 1) << logged.join(u'\n').toStdString();
+    EXPECT_TRUE(told[0].endsWith(QStringLiteral("Input/output error"))) << told[0].toStdString();
+    EXPECT_EQ(ToolkitWarnings::Taken(), QStringList());
+
+    failing = false;
+    const QImage drawnAgain = GuiTestKit::Grab(list->viewport());
+    for (int row = 0; row < list->ListCount(); ++row)
+        list->RowPictureRetina(row, pairMadeTheOldWay(SourceRow::Item(list->RowTag(row))->IntakePath));
+    EXPECT_TRUE(drawnAgain == GuiTestKit::Grab(list->viewport())) << "a row stays blank after reads work again";
+}
+
+// A listed photo written again shows its new thumbnail and size in its row once the preview has read it: the row
+// is the one a fresh drop of the photo gives, under the same reference to the file.
+TEST_F(RowThumbnail, APhotoChangedOnDiskIsListedAsItIsOnceThePreviewReadsIt)
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("photo.jpg"));
+    detailed(300, 200, false).save(path, "JPG", 90);
+    wndMain* window = NewMainWindow();
+    GuiTestKit::ShowAndWait(window);
+    window->cvsPreview_DropObject({ path });
+    ASSERT_TRUE(WaitForIntake(window));
+    SidebarListbox* list = window->lstFiles();
+    const std::shared_ptr<FoundItemVBK> listed = SourceRow::Item(list->RowTag(0));
+    QImage changed = detailed(120, 333, false).mirrored(true, false);
+    changed.save(path, "JPG", 90);
+
+    list->ListIndex(0); // the preview reads the file
+    ASSERT_TRUE(GuiTestKit::WaitFor([&] { return SourceRow::Item(list->RowTag(0)) != listed; }))
+        << "the row of the changed photo is never made again";
+    const std::shared_ptr<FoundItemVBK> made = SourceRow::Item(list->RowTag(0));
+    EXPECT_EQ(QSize(made->Width, made->Height), QSize(120, 333));
+    EXPECT_EQ(made->Item, listed->Item);
+    EXPECT_EQ(made->IntakePath, listed->IntakePath);
+    const QImage shown = GuiTestKit::Grab(list->viewport());
+    list->RowPictureRetina(0, pairMadeTheOldWay(path));
+    EXPECT_TRUE(shown == GuiTestKit::Grab(list->viewport())) << "the row does not show the photo's new thumbnail";
 }

@@ -90,9 +90,9 @@ TEST(PrivateFolder, OnlyTheUsersOwnClosedFolderServesAsTheRuntimeFolder)
         if (c.needsRoot && ::geteuid() != 0)
             continue;
         const QString folder = c.make(dir.file(QStringLiteral("f%1").arg(index++)));
-        EXPECT_EQ(PrivacyOf(folder), c.privacy) << c.what;
+        EXPECT_EQ(OpenedFolder(folder).Privacy(), c.privacy) << c.what;
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
-        EXPECT_EQ(NamedMutex::RuntimeFolder(), c.privacy == FolderPrivacy::Private ? folder : QString()) << c.what;
+        EXPECT_EQ(NamedMutex::RuntimeFolder() != nullptr, c.privacy == FolderPrivacy::Private) << c.what;
     }
     qputenv("XDG_RUNTIME_DIR", before);
 }
@@ -103,7 +103,8 @@ TEST(PrivateFolder, ALockFileOfAnotherUserIsNotEntered)
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can give a file to another user";
     TestSupport::TempDir dir;
-    NamedMutex mutex(QStringLiteral("Tarnwick 2"), dir.path());
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0700), 0);
+    NamedMutex mutex(QStringLiteral("Tarnwick 2"), std::make_shared<OpenedFolder>(dir.path()));
     {
         QFile lock(mutex.LockPath());
         ASSERT_TRUE(lock.open(QIODevice::WriteOnly));

@@ -2,6 +2,7 @@
 #include "foundation/App.h"
 #include "foundation/CorePreferences.h"
 #include "graphics/AppPictures.h"
+#include "graphics/ExtensionGraphics.h"
 #include "platform/AppBundle.h"
 #include "platform/Presenter.h"
 #include "platform/ShowURL.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -326,6 +328,41 @@ TEST_F(wndInitialSetupTest, BackgroundPaint)
     EXPECT_TRUE(is({ 595, 360 }, QColor(245, 245, 245)));
     EXPECT_TRUE(is({ 400, 36 }, w->palette().color(QPalette::Dark)));
     EXPECT_TRUE(is({ 180, 300 }, w->palette().color(QPalette::Dark)));
+}
+
+// The faded application picture behind the steps, at the device pixel ratio the test runs at (1 and 2 in the window
+// tests' two runs, 1.25, 1.5 and 1.75 in the runs labelled "fractional"): from the 2x member above 1x, its top edge on
+// a device pixel, so that no row of the screen blends it with the ground.
+using SetupArtworkAtEveryScale = wndInitialSetupTest;
+
+TEST_F(SetupArtworkAtEveryScale, TheFadedPictureIsThe2xMemberAboveOneDevicePixelToAPoint)
+{
+    for (const auto& [suffix, colour] : { std::pair { "", Qt::red }, { "@2x", Qt::blue } }) {
+        QImage solid(QSize(384, 384) * (*suffix ? 2 : 1), QImage::Format_RGB32);
+        solid.fill(colour);
+        const QString path = m_bundle.file(QStringLiteral("Resources/Pictures/picAppIcon_384x384%1.png").arg(suffix));
+        QFile::remove(path);
+        ASSERT_TRUE(solid.save(path, "PNG"));
+    }
+    AppPictures::ResetCache();
+    wndInitialSetup* w = configured();
+    const qreal ratio = w->devicePixelRatioF();
+    QImage member(8, 8, QImage::Format_RGB32);
+    member.fill(ratio > 1 ? Qt::blue : Qt::red);
+    const QColor faded = ExtensionGraphics::MakeDisabledVBK(Picture::FromImage(member), 1)->Image().pixel(0, 0);
+    const QColor ground(232, 232, 232);
+    // The window's left edge, beside the steps: the ground above the picture's top edge (17 points down), the picture
+    // below it.
+    const QImage image = GuiTestKit::Grab(w);
+    int top = -1;
+    for (int y = 0; y < int(40 * ratio); ++y) {
+        const QColor pixel = image.pixelColor(1, y);
+        if (pixel.rgb() == faded.rgb() && top < 0)
+            top = y;
+        else
+            ASSERT_EQ(pixel.rgb(), (top < 0 ? ground : faded).rgb()) << "device row " << y << " at " << ratio;
+    }
+    EXPECT_LE(std::abs(top - 17 * ratio), 0.5) << ratio;
 }
 
 } // namespace

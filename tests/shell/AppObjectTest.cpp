@@ -11,6 +11,9 @@
 
 #include <utility>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // A window that records its close requests and refuses the first `refusals` of them.
@@ -252,6 +255,86 @@ TEST_F(AppObjectTest, SecondInstanceIsRefusedAndLeavesTheLockAlone)
     EXPECT_FALSE(third.TryEnter());
     running.Leave();
     EXPECT_TRUE(third.TryEnter());
+}
+
+// Sets an environment variable (a null value unsets it) for the life of the object.
+class ScopedVariable
+{
+public:
+    ScopedVariable(const char* name, const QString& value)
+        : m_name(name)
+        , m_before(qgetenv(name))
+        , m_was(qEnvironmentVariableIsSet(name))
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, QFile::encodeName(value));
+    }
+    ~ScopedVariable()
+    {
+        if (m_was)
+            qputenv(m_name, m_before);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    QByteArray m_before;
+    bool m_was;
+};
+
+// The lock and socket go to the runtime folder when it is the user's alone, else to the program's state folder in
+// the home folder, else to its private temporary folder; where none can be used, the launch says so in one sentence
+// and the program starts all the same.
+TEST_F(AppObjectTest, TheLockGoesToTheFirstFolderOfTheUsersOwnAndTheProgramStartsWithoutOne)
+{
+    TestSupport::TempDir dir;
+    const QString runtime = dir.file(QStringLiteral("runtime"));
+    const QString shared = dir.file(QStringLiteral("shared"));
+    const QString notAFolder = dir.file(QStringLiteral("a-file"));
+    const QString temporary = dir.file(QStringLiteral("tmp"));
+    for (const QString& folder : { runtime, shared, temporary })
+        ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_EQ(::chmod(QFile::encodeName(runtime).constData(), 0700), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    ASSERT_TRUE(QFile(notAFolder).open(QIODevice::WriteOnly));
+    const QString state = dir.file(QStringLiteral("state"));
+    const QString privateTemporary
+        = temporary + QStringLiteral("/com.velbrooksw.Tarnwick-") + QString::number(::geteuid());
+    struct Case
+    {
+        const char* what;
+        QString runtime, state, temporary;
+        QString lockFolder; // empty: none
+    };
+    const Case cases[] = {
+        { "the runtime folder", runtime, state, temporary, runtime },
+        { "no runtime folder", QString(), state, temporary, state + QStringLiteral("/com.velbrooksw.Tarnwick") },
+        { "a shared one", shared, state, temporary, state + QStringLiteral("/com.velbrooksw.Tarnwick") },
+        { "no state folder either", shared, notAFolder, temporary, privateTemporary },
+        { "nothing", QString(), notAFolder, dir.file(QStringLiteral("no-such")), QString() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScopedVariable runtimeVariable("XDG_RUNTIME_DIR", c.runtime);
+        const ScopedVariable stateVariable("XDG_STATE_HOME", c.state);
+        const ScopedVariable temporaryVariable("TMPDIR", c.temporary);
+        Startup::ResetForTests();
+        PlainMessages.clear();
+        {
+            App::Object app;
+            app.Event_Open();
+            EXPECT_TRUE(Startup::ApplicationStartupHandled) << "the program does not start";
+            ASSERT_TRUE(app.AppMutex);
+            EXPECT_EQ(app.AppMutex->Held(), !c.lockFolder.isEmpty());
+            EXPECT_TRUE(c.lockFolder.isEmpty() || QFile::exists(c.lockFolder + QStringLiteral("/Tarnwick 2.lock")));
+            EXPECT_EQ(PlainMessages.size(), c.lockFolder.isEmpty() ? 1 : 0);
+            app.Event_Close();
+        }
+        m_windows.clear();
+    }
 }
 
 TEST_F(AppObjectTest, UnhandledExceptionReportsThenExitsWithOne)

@@ -1,5 +1,7 @@
 #include "shell/DocumentHandOver.h"
 
+#include "HandOverFolder.h"
+#include "platform/NamedMutex.h"
 #include "support/gui/GuiTestKit.h"
 #include "support/OtherUsersInstance.h"
 #include "support/TestSupport.h"
@@ -15,17 +17,23 @@
 
 namespace {
 
-TEST(DocumentHandOver, PathsArriveInOrderBadMessagesAreDroppedAndNoFilesIsAReopen)
+// Starts the server, each file it is handed added to `received`.
+bool listenRecording(DocumentHandOver& server, QStringList& received)
 {
-    TestSupport::TempDir dir;
-    const QString socketPath = dir.file(QStringLiteral("hand-over.socket"));
-    DocumentHandOver server(socketPath);
-    QStringList received;
-    server.Open = [&](const QList<FolderItem>& items) {
+    server.Open = [&received](const QList<FolderItem>& items) {
         for (const FolderItem& item : items)
             received << item.NativePath();
     };
-    ASSERT_TRUE(server.Listen());
+    return server.Listen();
+}
+
+TEST(DocumentHandOver, PathsArriveInOrderBadMessagesAreDroppedAndNoFilesIsAReopen)
+{
+    TestSupport::TempDir dir;
+    const SharedFolder folder = PrivateHandOverFolder(dir);
+    DocumentHandOver server(folder, kHandOverSocket);
+    QStringList received;
+    ASSERT_TRUE(listenRecording(server, received));
 
     // A message that claims more than the limit is cut off; one that is not a path list is refused, and so is one
     // whose counts claim more than it holds (a list of 0xFFFFFFFF names, a name of 0x7FFFFFFF bytes).
@@ -36,7 +44,7 @@ TEST(DocumentHandOver, PathsArriveInOrderBadMessagesAreDroppedAndNoFilesIsAReope
             16) };
     for (const QByteArray& bad : bads) {
         QLocalSocket raw;
-        raw.connectToServer(socketPath);
+        raw.connectToServer(dir.file(kHandOverSocket));
         ASSERT_TRUE(raw.waitForConnected(TestSupport::kHangGuardMs));
         raw.write(bad);
         raw.flush();
@@ -47,7 +55,7 @@ TEST(DocumentHandOver, PathsArriveInOrderBadMessagesAreDroppedAndNoFilesIsAReope
     // The sender blocks until answered, so it runs on a thread of its own while this one serves.
     const QStringList paths { QStringLiteral("/tmp/one two.jpg"), QStringLiteral("/tmp/ü.png"),
         QStringLiteral("/tmp") };
-    auto sent = std::async(std::launch::async, [&] { return DocumentHandOver::Send(socketPath, paths); });
+    auto sent = std::async(std::launch::async, [&] { return DocumentHandOver::Send(*folder, kHandOverSocket, paths); });
     EXPECT_TRUE(GuiTestKit::WaitFor([&] { return received.size() == 3; }));
     EXPECT_TRUE(sent.get());
     EXPECT_EQ(received, paths);
@@ -55,7 +63,7 @@ TEST(DocumentHandOver, PathsArriveInOrderBadMessagesAreDroppedAndNoFilesIsAReope
     // A launch that names no files asks the running instance to show itself again.
     int reopened = 0;
     server.Reopen = [&] { ++reopened; };
-    auto reopen = std::async(std::launch::async, [&] { return DocumentHandOver::Send(socketPath, {}); });
+    auto reopen = std::async(std::launch::async, [&] { return DocumentHandOver::Send(*folder, kHandOverSocket, {}); });
     EXPECT_TRUE(GuiTestKit::WaitFor([&] { return reopened == 1; }));
     EXPECT_TRUE(reopen.get());
     EXPECT_EQ(received, paths);
@@ -64,11 +72,54 @@ TEST(DocumentHandOver, PathsArriveInOrderBadMessagesAreDroppedAndNoFilesIsAReope
 TEST(DocumentHandOver, SendWithoutARunningInstanceGivesUp)
 {
     TestSupport::TempDir dir;
-    EXPECT_FALSE(DocumentHandOver::Send(dir.file(QStringLiteral("none.socket")), { QStringLiteral("/tmp/a") }, 200));
+    EXPECT_FALSE(
+        DocumentHandOver::Send(*PrivateHandOverFolder(dir), kHandOverSocket, { QStringLiteral("/tmp/a") }, 200));
 }
 
-// Another user's socket at the name takes no files: the launch hangs up before it sends a byte. (The folder is
-// outside the sandbox, which only this user may enter.)
+// The folder of the lock and the socket is given to another folder after it was checked, as another user can where
+// the parent folder lets others rename its entries: the lock, the socket and the files still go to the folder that
+// was checked, and a launch that finds another user's folder at the name now hands it nothing.
+TEST(DocumentHandOver, TheLockAndTheSocketStayInTheFolderThatWasChecked)
+{
+    TestSupport::TempDir dir;
+    const QString checked = dir.file(QStringLiteral("runtime"));
+    const QString moved = dir.file(QStringLiteral("moved"));
+    ASSERT_TRUE(QDir().mkdir(checked));
+    ASSERT_EQ(::chmod(QFile::encodeName(checked).constData(), 0700), 0);
+    const auto folder = std::make_shared<OpenedFolder>(checked);
+    ASSERT_TRUE(folder->IsPrivate());
+    ASSERT_TRUE(QDir().rename(checked, moved));
+    ASSERT_TRUE(QDir().mkdir(checked));
+    if (OtherUsersInstance::IsAnotherUser()) {
+        ASSERT_EQ(
+            ::chown(QFile::encodeName(checked).constData(), OtherUsersInstance::kNobody, OtherUsersInstance::kNoGroup),
+            0);
+    }
+
+    NamedMutex lock(QStringLiteral("Tarnwick 2"), folder);
+    ASSERT_TRUE(lock.TryEnter());
+    DocumentHandOver server(folder, kHandOverSocket);
+    QStringList received;
+    ASSERT_TRUE(listenRecording(server, received));
+    EXPECT_TRUE(QFileInfo::exists(moved + QStringLiteral("/Tarnwick 2.lock")));
+    EXPECT_TRUE(QFileInfo::exists(moved + u'/' + kHandOverSocket));
+    EXPECT_TRUE(QDir(checked).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+
+    auto sent = std::async(
+        std::launch::async, [&] { return DocumentHandOver::Send(*folder, kHandOverSocket, { "/tmp/a" }); });
+    EXPECT_TRUE(GuiTestKit::WaitFor([&] { return !received.isEmpty(); }));
+    EXPECT_TRUE(sent.get());
+    EXPECT_EQ(received, QStringList { QStringLiteral("/tmp/a") });
+    if (OtherUsersInstance::IsAnotherUser()) {
+        const OpenedFolder taken(checked);
+        EXPECT_FALSE(taken.IsPrivate());
+        EXPECT_FALSE(DocumentHandOver::Send(taken, kHandOverSocket, { "/tmp/b" }, 200));
+    }
+}
+
+// Another user's socket takes no files: not in a folder others may write, nor in a private folder where it was put
+// before the folder was closed; the launch hangs up before it sends a byte. (The folder is outside the sandbox, which
+// only this user may enter.)
 TEST(DocumentHandOver, NothingIsHandedToAnotherUsersSocket)
 {
     if (!OtherUsersInstance::IsAnotherUser())
@@ -77,13 +128,18 @@ TEST(DocumentHandOver, NothingIsHandedToAnotherUsersSocket)
     ASSERT_NE(::mkdtemp(shared.data()), nullptr);
     const QString folder = QFile::decodeName(shared);
     ASSERT_EQ(::chmod(shared.constData(), 01777), 0);
-    const QString record = folder + QStringLiteral("/received");
+    const QString record = QFile::decodeName(shared) + QStringLiteral("-received");
     {
         OtherUsersInstance other(folder, QStringLiteral("Tarnwick 2"), record);
         ASSERT_TRUE(other.Ready());
-        EXPECT_FALSE(DocumentHandOver::Send(folder + QStringLiteral("/Tarnwick 2.socket"), { "/tmp/a.jpg" }, 2000));
+        EXPECT_FALSE(DocumentHandOver::Send(OpenedFolder(folder), QStringLiteral("Tarnwick 2.socket"), { "/tmp/a" }));
+        ASSERT_EQ(::chmod(shared.constData(), 0700), 0);
+        const OpenedFolder closed(folder);
+        ASSERT_TRUE(closed.IsPrivate());
+        EXPECT_FALSE(DocumentHandOver::Send(closed, QStringLiteral("Tarnwick 2.socket"), { "/tmp/a" }, 2000));
     }
     EXPECT_EQ(QFileInfo(record).size(), 0);
+    QFile::remove(record);
     TestSupport::RemoveTree(folder);
 }
 

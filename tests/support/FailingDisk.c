@@ -1,9 +1,10 @@
 // A disk that fails as a network file system or a failing drive does, for the end-to-end tests: preloaded into the
 // program (LD_PRELOAD), it fails with EIO the calls that TARNWICK_FAILING_CALLS names (a list of fsync, fdatasync,
-// close and rename, separated by commas) on the regular files under the folder TARNWICK_FAILING_FOLDER (given by its
-// canonical path), and with TARNWICK_FAILING_FROM_BYTES only on files of at least that many bytes. A close that fails
-// closes the descriptor all the same, as the system's does; a rename that fails renames nothing. Every other call,
-// and every call on another file, is the system's own.
+// close, rename and pread, separated by commas) on the regular files under the folder TARNWICK_FAILING_FOLDER (given
+// by its canonical path), with TARNWICK_FAILING_FROM_BYTES only on files of at least that many bytes, and with
+// TARNWICK_FAILING_WHILE only while a file is at that path (a disk that fails for a time, then works again). A close
+// that fails closes the descriptor all the same, as the system's does; a rename that fails renames nothing. Every
+// other call, and every call on another file, is the system's own.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -12,10 +13,15 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 static int named(const char* call)
 {
+    const char* during = getenv("TARNWICK_FAILING_WHILE");
+    struct stat st;
+    if (during && *during && stat(during, &st) != 0)
+        return 0;
     const char* calls = getenv("TARNWICK_FAILING_CALLS");
     const size_t length = strlen(call);
     for (const char* at = calls; at && (at = strstr(at, call)) != NULL; at += length) {
@@ -67,6 +73,7 @@ static void* realFsync;
 static void* realFdatasync;
 static void* realClose;
 static void* realRename;
+static void* realPread;
 
 static int failed(void)
 {
@@ -98,4 +105,11 @@ int rename(const char* from, const char* to)
     if (named("rename") && realpath(from, path) && stat(path, &st) == 0 && fails(path, &st))
         return failed();
     return ((int (*)(const char*, const char*))systems(&realRename, "rename"))(from, to);
+}
+
+ssize_t pread(int fd, void* buffer, size_t count, off_t offset)
+{
+    if (failsOnDescriptor("pread", fd))
+        return failed();
+    return ((ssize_t(*)(int, void*, size_t, off_t))systems(&realPread, "pread"))(fd, buffer, count, offset);
 }

@@ -46,7 +46,7 @@ void CanvasVBK::open()
 
 int CanvasVBK::BackingScale() const
 {
-    return Convert::DoubleToInt32(ExtensionRectControl::BackingScaleFactorVBK(window())) == 2 ? 2 : 1;
+    return PictureVBK::MemberScale(ExtensionRectControl::BackingScaleFactorVBK(window()));
 }
 
 bool CanvasVBK::IsActive() const

@@ -40,7 +40,8 @@ public:
     // does.
     void open();
 
-    // The integer backing scale of the control's window: 2 on high-resolution screens, else 1.
+    // The scale at which the control draws its picture pairs: 2 on a screen of more than one device pixel to a point
+    // (fractional ratios included), else 1.
     int BackingScale() const;
     // The window that holds the control is the active window.
     bool IsActive() const;

@@ -37,7 +37,7 @@ void PopupMenuVBK::AddRowWithTagVBK(
     setItemData(row, rowText, kRowTextRole);
     if (!icon || !icon->Pic)
         return;
-    if (ExtensionRectControl::BackingScaleFactorVBK(window()) == 2.0f && icon->Pic2x) {
+    if (PictureVBK::MemberScale(ExtensionRectControl::BackingScaleFactorVBK(window())) == 2 && icon->Pic2x) {
         QPixmap pixmap = QPixmap::fromImage(icon->Pic2x->Image());
         pixmap.setDevicePixelRatio(2.0);
         setItemIcon(row, QIcon(pixmap));

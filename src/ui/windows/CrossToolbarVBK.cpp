@@ -1,5 +1,6 @@
 #include "ui/windows/CrossToolbarVBK.h"
 
+#include "graphics/PictureVBK.h"
 #include "graphics/ui/ExtensionRectControl.h"
 #include "platform/Exceptions.h"
 #include "platform/TextCompare.h"
@@ -68,7 +69,7 @@ void CrossToolbarVBK::CreateToolbar(FwToolbarVBK* fwToolbar, const QString& iden
     toolbar->autosavesConfiguration = autosavesConfiguration;
     toolbar->setDisplayMode(displayMode);
     toolbar->setSizeMode(sizeMode);
-    Scaling = static_cast<int>(ExtensionRectControl::BackingScaleFactorVBK(window));
+    Scaling = PictureVBK::MemberScale(ExtensionRectControl::BackingScaleFactorVBK(window));
     for (const CrossToolbarItemVBKRef& item : items) {
         if (!item)
             continue;

@@ -1,6 +1,7 @@
 #include "ui/windows/FwToolbarVBK.h"
 
 #include "foundation/GlobalMethods.h"
+#include "graphics/PictureVBK.h"
 #include "graphics/ui/ExtensionRectControl.h"
 #include "platform/Exceptions.h"
 #include "ui/windows/ButtonInterfaceVBK.h"
@@ -35,8 +36,7 @@ void FwToolbarVBK::AddItemVBK(CrossToolbarVBK* crossToolbar, const CrossToolbarI
     button->setText(QString(item.Caption).replace(QLatin1Char('&'), QLatin1String("&&")));
     button->setData(item.Tag);
     if (item.Icon) {
-        const bool retina = ExtensionRectControl::BackingScaleFactorVBK(window()) == 2.0f;
-        const PictureRef& picture = retina ? item.Icon->Pic2x : item.Icon->Pic;
+        const PictureRef& picture = item.Icon->Member(ExtensionRectControl::BackingScaleFactorVBK(window()));
         if (picture)
             button->setIcon(QIcon(QPixmap::fromImage(picture->ToARGB())));
     }

@@ -45,7 +45,7 @@ void ControlFixture::SolidPicture(const QString& name, QSize size, Color colour1
 
 Color ControlFixture::ForScale(Color colour1x, Color colour2x)
 {
-    return qGuiApp->devicePixelRatio() >= 2 ? colour2x : colour1x;
+    return qGuiApp->devicePixelRatio() > 1 ? colour2x : colour1x;
 }
 
 namespace {

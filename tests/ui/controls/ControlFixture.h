@@ -33,7 +33,7 @@ protected:
 
     // Writes name.png (or .tiff) at size in colour1x, and name@2x at twice the size in colour2x.
     void SolidPicture(const QString& name, QSize size, Color colour1x, Color colour2x, const QString& ext = "png");
-    // The colour the grab shows for a picture pair drawn at this test's scale.
+    // The colour the grab shows for a picture pair drawn at this test's scale: the 2x member's above 1x.
     static Color ForScale(Color colour1x, Color colour2x);
 
     // Mouse events straight to the control, in its coordinates; a drag carries the left button.

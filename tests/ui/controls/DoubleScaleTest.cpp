@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 // The window tests run twice, the second time (Suite.Case@2x) with QT_SCALE_FACTOR=2 from CTest: a window shown then
 // has two device pixels to a unit, and a grab of it twice its size in pixels. Were the scale lost on the way (the
-// variable dropped, or not taken by the toolkit), the @2x cases would quietly run at 1x; this case fails instead.
+// variable dropped, or not taken by the toolkit), the @2x cases would quietly run at 1x; this case fails instead. It
+// runs at the fractional scales too (Suite.Case@1.5x ...), which the toolkit must take unrounded.
 TEST(DoubleScale, AWindowSeesTheScaleFactorItRunsAt)
 {
     const QByteArray asked = qgetenv("QT_SCALE_FACTOR");
@@ -20,8 +23,9 @@ TEST(DoubleScale, AWindowSeesTheScaleFactorItRunsAt)
     GuiTestKit::ShowAndWait(&window);
     EXPECT_EQ(window.devicePixelRatio(), scale) << "QT_SCALE_FACTOR=" << asked.constData();
     const QImage grab = GuiTestKit::Grab(&window);
-    EXPECT_EQ(grab.width(), int(40 * scale));
-    EXPECT_EQ(grab.height(), int(30 * scale));
+    // Qt rounds a size of a fractional number of pixels to the nearest.
+    EXPECT_EQ(grab.width(), int(std::lround(40 * scale)));
+    EXPECT_EQ(grab.height(), int(std::lround(30 * scale)));
 }
 
 } // namespace

@@ -72,7 +72,7 @@ TEST(PopupMenuVBK, RowIconComesFromTheMemberOfTheScreensScale)
     PopupMenuVBK menu;
     GuiTestKit::ShowAndWait(&menu);
     menu.AddRowWithTagVBK("Row", 0, &pair, false);
-    const bool twoX = menu.devicePixelRatioF() == 2.0;
+    const bool twoX = menu.devicePixelRatioF() > 1;
     const QPixmap shown = menu.itemIcon(0).pixmap(QSize(8, 8), menu.devicePixelRatioF());
     EXPECT_EQ(shown.toImage().pixelColor(0, 0), twoX ? QColor(Qt::blue) : QColor(Qt::red));
 

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace GuiTestKit;
 
 namespace {
@@ -302,7 +304,7 @@ TEST(CrossToolbarVBK, IconsShowTheMemberOfTheWindowsScreenScale)
     w.build({ icon });
     ShowAndWait(&w.window);
     const QImage shown = w.buttonOf(QStringLiteral("A"))->icon().pixmap(QSize(16, 16)).toImage();
-    const bool twoX = qGuiApp->devicePixelRatio() >= 2;
+    const bool twoX = qGuiApp->devicePixelRatio() > 1;
     EXPECT_EQ(QColor(shown.pixel(0, 0)), twoX ? QColor(Qt::blue) : QColor(Qt::red));
 }
 
@@ -350,6 +352,29 @@ TEST(FwToolbarVBK, ButtonsDoubleAmpersandsMapStylesAndReportTheirName)
     QAction hit(QStringLiteral("entry"));
     toolbar.Event_DropDownMenuAction(toolbar.actions()[3], &hit);
     EXPECT_EQ(recorder.pressed, (QStringList { QStringLiteral("id2"), QStringLiteral("entry") }));
+}
+
+// Above one device pixel to a point, fractional ratios included, both toolbars show their icons from the 2x member
+// scaled to the device pixels, never the 1x member stretched (the window tests' runs at 1 and 2, and the runs
+// labelled "fractional" at 1.25, 1.5 and 1.75).
+TEST(ToolbarIconsAtEveryScale, IconsComeFromThe2xMemberAboveOneDevicePixelToAPoint)
+{
+    ToolbarWindow w;
+    const auto description = std::make_shared<CrossToolbarItemVBK>(
+        QStringLiteral("A"), QStringLiteral("A"), QVariant(), twoColourIcon(), 0, true, false);
+    w.build({ description });
+    auto* fwToolbar = new FwToolbarVBK(&w.window);
+    fwToolbar->AddItemVBK(nullptr, *description);
+    ShowAndWait(&w.window);
+    const qreal ratio = w.window.devicePixelRatioF();
+    const int side = int(std::lround(16 * ratio));
+    const QColor member = ratio > 1 ? QColor(Qt::blue) : QColor(Qt::red);
+    EXPECT_EQ(w.toolbar->Scaling, ratio > 1 ? 2 : 1) << ratio;
+    for (const QIcon& icon : { w.buttonOf(QStringLiteral("A"))->icon(), fwToolbar->actions().constFirst()->icon() }) {
+        const QImage shown = icon.pixmap(QSize(16, 16), ratio).toImage();
+        EXPECT_EQ(shown.size(), QSize(side, side)) << ratio;
+        EXPECT_EQ(QColor(shown.pixel(side / 2, side / 2)), member) << ratio;
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "ui/controls/list/ListboxView.h"
 
+#include "graphics/PictureVBK.h"
+
 #include <QFontMetrics>
 #include <QScrollBar>
 
@@ -48,7 +50,7 @@ bool ListboxView::Active() const
 
 int ListboxView::BackingScale() const
 {
-    return std::max(1, int(devicePixelRatioF()));
+    return PictureVBK::MemberScale(devicePixelRatioF());
 }
 
 // --- Scrolling and geometry --------------------------------------------------------------------------------------

@@ -44,7 +44,7 @@ public:
     void Invalidate(bool erase = true);
 
 protected:
-    // The window's backing scale as a whole number (1 or 2).
+    // The scale at which the rows' picture pairs are drawn: 2 above one device pixel to a point, else 1.
     int BackingScale() const;
 
     void cellChanged(int row, int column) override { InvalidateCell(row, column); }

@@ -170,14 +170,24 @@ bool SidebarListboxRowData::VisualRowIsEntireListHeaderVBK(int row)
 PictureVBKRef SidebarListboxRowData::RowPictureRetina(int row, bool askOwner)
 {
     SidebarListboxData& data = PrivateRowData(row);
-    if (!data.RowPicture && data.RowThumbnail)
-        if (PictureVBKRef pair = m_thumbnails.Get(data.RowThumbnail))
-            return pair;
-    if (askOwner && !data.RowPicture) {
-        if (PictureVBKRef answer = customRowIcon(row))
-            PrivateRowData(row).RowPicture = std::move(answer);
-    }
-    return PrivateRowData(row).RowPicture;
+    if (data.RowPicture || !askOwner)
+        return data.RowPicture ? data.RowPicture : m_thumbnails.Get(data.RowThumbnail);
+    if (PictureVBKRef pair = m_thumbnails.Get(data.RowThumbnail))
+        return pair;
+    PictureVBKRef answer = customRowIcon(row);
+    // A thumbnail that could not be read now (a disk error) is read again when the row is drawn again: the owner's
+    // picture stands in for this drawing only.
+    if (!PrivateRowData(row).RowThumbnail)
+        PrivateRowData(row).RowPicture = answer;
+    return answer;
+}
+
+void SidebarListboxRowData::RowThumbnail(int row, ListThumbnailRef thumbnail)
+{
+    SidebarListboxData& data = PrivateRowData(row);
+    data.RowThumbnail = std::move(thumbnail);
+    data.RowPicture = nullptr;
+    InvalidateCell(row, -1);
 }
 
 void SidebarListboxRowData::RowPictureRetina(int row, PictureVBKRef picture)

@@ -39,8 +39,12 @@ public:
     bool VisualRowIsEntireListHeaderVBK(int row);
     // A row with a kept thumbnail (RowThumbnail) and no picture of its own answers the thumbnail's pair, made for as
     // long as it is drawn. With askOwner, a row without either takes the owner's (customRowIcon) and keeps it.
+    // A thumbnail that cannot be read now is tried again at the row's next drawing; the owner's picture stands in
+    // for it meanwhile, unkept.
     PictureVBKRef RowPictureRetina(int row, bool askOwner);
     void RowPictureRetina(int row, PictureVBKRef picture);
+    // The row's icon becomes this kept thumbnail (its file was read again and had changed).
+    void RowThumbnail(int row, ListThumbnailRef thumbnail);
 
 protected:
     // The row's data object, made (an ordinary row's) when the row has none.
