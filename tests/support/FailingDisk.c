@@ -6,7 +6,6 @@
 // that fails closes the descriptor all the same, as the system's does; a rename that fails renames nothing. Every
 // other call, and every call on another file, is the system's own.
 #define _GNU_SOURCE
-#include <dlfcn.h>
 #include <errno.h>
 #include <limits.h>
 #include <stdio.h>
@@ -15,6 +14,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
+
+#include "SystemCalls.h"
 
 static int named(const char* call)
 {
@@ -55,18 +56,6 @@ static int failsOnDescriptor(const char* call, int fd)
         return 0;
     path[length] = '\0';
     return fails(path, &st);
-}
-
-// The system's own call of that name, looked up at its first use (another library's initialiser may call it before
-// this one's would run); any thread may be first, and each finds the same.
-static void* systems(void** slot, const char* name)
-{
-    void* call = __atomic_load_n(slot, __ATOMIC_ACQUIRE);
-    if (!call) {
-        call = dlsym(RTLD_NEXT, name);
-        __atomic_store_n(slot, call, __ATOMIC_RELEASE);
-    }
-    return call;
 }
 
 static void* realFsync;

@@ -5,7 +5,6 @@
 // folder is another one between the program's check of it and its use, every time. The swap happens once; every
 // call is the system's own.
 #define _GNU_SOURCE
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <stdarg.h>
 #include <stddef.h>
@@ -15,15 +14,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 
-static void* systems(void** slot, const char* name)
-{
-    void* call = __atomic_load_n(slot, __ATOMIC_ACQUIRE);
-    if (!call) {
-        call = dlsym(RTLD_NEXT, name);
-        __atomic_store_n(slot, call, __ATOMIC_RELEASE);
-    }
-    return call;
-}
+#include "SystemCalls.h"
 
 static void* realOpen;
 static void* realOpen64;
@@ -53,49 +44,26 @@ static mode_t modeOf(int flags, va_list arguments)
     return (flags & (O_CREAT | O_TMPFILE)) ? (mode_t)va_arg(arguments, int) : 0;
 }
 
-int open(const char* path, int flags, ...)
-{
-    va_list arguments;
-    va_start(arguments, flags);
-    const mode_t mode = modeOf(flags, arguments);
-    va_end(arguments);
-    if (flags & O_CREAT)
-        swapBefore(path);
-    return ((int (*)(const char*, int, ...))systems(&realOpen, "open"))(path, flags, mode);
-}
+// open, open64, openat and openat64 alike: the folder is swapped before an entry may be created.
+#define SWAPPING_OPEN(name, slot, folderParameter, folderArgument)                                                     \
+    int name(folderParameter const char* path, int flags, ...)                                                         \
+    {                                                                                                                  \
+        va_list arguments;                                                                                             \
+        va_start(arguments, flags);                                                                                    \
+        const mode_t mode = modeOf(flags, arguments);                                                                  \
+        va_end(arguments);                                                                                             \
+        if (flags & O_CREAT)                                                                                           \
+            swapBefore(path);                                                                                          \
+        return ((int (*)(folderParameter const char*, int, ...))systems(&slot, #name))(                                \
+            folderArgument path, flags, mode);                                                                         \
+    }
 
-int open64(const char* path, int flags, ...)
-{
-    va_list arguments;
-    va_start(arguments, flags);
-    const mode_t mode = modeOf(flags, arguments);
-    va_end(arguments);
-    if (flags & O_CREAT)
-        swapBefore(path);
-    return ((int (*)(const char*, int, ...))systems(&realOpen64, "open64"))(path, flags, mode);
-}
-
-int openat(int folder, const char* path, int flags, ...)
-{
-    va_list arguments;
-    va_start(arguments, flags);
-    const mode_t mode = modeOf(flags, arguments);
-    va_end(arguments);
-    if (flags & O_CREAT)
-        swapBefore(path);
-    return ((int (*)(int, const char*, int, ...))systems(&realOpenat, "openat"))(folder, path, flags, mode);
-}
-
-int openat64(int folder, const char* path, int flags, ...)
-{
-    va_list arguments;
-    va_start(arguments, flags);
-    const mode_t mode = modeOf(flags, arguments);
-    va_end(arguments);
-    if (flags & O_CREAT)
-        swapBefore(path);
-    return ((int (*)(int, const char*, int, ...))systems(&realOpenat64, "openat64"))(folder, path, flags, mode);
-}
+#define AT_FOLDER_PARAMETER int folder,
+#define AT_FOLDER_ARGUMENT folder,
+SWAPPING_OPEN(open, realOpen, , )
+SWAPPING_OPEN(open64, realOpen64, , )
+SWAPPING_OPEN(openat, realOpenat, AT_FOLDER_PARAMETER, AT_FOLDER_ARGUMENT)
+SWAPPING_OPEN(openat64, realOpenat64, AT_FOLDER_PARAMETER, AT_FOLDER_ARGUMENT)
 
 int bind(int socket, const struct sockaddr* address, socklen_t length)
 {
