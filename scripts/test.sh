@@ -11,13 +11,25 @@ cd "$(dirname "$0")/.."
 preset="${1:-dev}"
 build_jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 test_jobs="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
-# Each stage's time and the total, also when a stage fails, so a slow machine shows where its time went.
+# Each stage's wall and processor time (user + system, of every process it ran) and the total's, also when a stage
+# fails, so a slow machine shows where its time went. The processor time is this shell's children's, as the kernel
+# keeps it (ticks); a stage runs in this shell or in a subshell that it waits for, so all of it is counted.
 elapsed() { printf '%dm%02ds' $(($1 / 60)) $(($1 % 60)); }
-trap 'echo "test.sh: total $(elapsed "$SECONDS")"' EXIT
+ticks_per_second="$(getconf CLK_TCK)"
+children_seconds() {
+  local stat
+  read -r stat </proc/$$/stat
+  # The fields after the command's name, which may hold spaces: cutime and cstime are the 14th and 15th of them.
+  set -- ${stat##*) }
+  echo $(((${14} + ${15}) / ticks_per_second))
+}
+times_since() { echo "$(elapsed $((SECONDS - $1))) wall, $(elapsed $(($(children_seconds) - $2))) processor"; }
+trap 'echo "test.sh: total $(times_since 0 0)"' EXIT
 stage() {
-  local start="$SECONDS"
+  local start="$SECONDS" processor
+  processor="$(children_seconds)"
   "$@"
-  echo "test.sh: $* took $(elapsed $((SECONDS - start)))"
+  echo "test.sh: $* took $(times_since "$start" "$processor")"
 }
 # Every stage that runs a program runs under a bound, against a hang only, never on speed: several times what the
 # stage takes on a loaded two-core machine (CTest bounds each test too). At the bound the stage is stopped and names
