@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/OutputPlacement.h"
 #include "engine/PreviewSourceCache.h"
 #include "engine/ReadAhead.h"
 #include "engine/RunStatus.h"
@@ -208,6 +209,8 @@ private:
     bool SaveEncodedImage(
         const EncodedOutput& encoded, FolderItem& temporary, const FolderItem& destination, bool replace);
 
+    // Puts a finished output in place (OutputPlacement::Place) and, once it is there, counts its name as this run's.
+    OutputPlacement::Placed PlaceOutput(FolderItem& temporary, const FolderItem& destination, bool replace);
     // The write step of a batch run; false when the answer Stop ends the run.
     bool WriteImage(const FolderItem& source, PreparedImage& prepared, int index, int lastIndex);
     // Encodes and places one adjusted image on the writer thread, while the run goes on with the next image.
@@ -270,8 +273,10 @@ private:
     // The last list index of each source file by device and inode, made at the first taken name.
     std::map<std::pair<quint64, quint64>, int> SourceIndexByFile;
     bool SourceIndexByFileMade = false;
-    // The outputs this run has named so far, each the destination it chose for an image.
-    std::set<QString> m_outputsNamed;
+    // Where this run's outputs have been put so far: a name counts as this run's only once its output is in place,
+    // never for a write that failed. Added by the thread that places an output, as ErrorMessages is: the run reads
+    // it only after FinishPendingWrite.
+    std::set<QString> m_outputsPlaced;
     // A wait has seen the cancel and posted "Cancelling...": the image in hand publishes no progress of its own.
     bool m_cancelTold = false;
 };

@@ -112,7 +112,7 @@ ThreadProcessImage::TakenKind ThreadProcessImage::KindOfTaken(const FolderItem& 
     // One of this run's sources is a person's photo, even where an earlier run wrote it.
     if (SourceIndexOf(taken) >= 0)
         return OtherTakenFile;
-    if (m_outputsNamed.count(taken.NativePath()) > 0)
+    if (m_outputsPlaced.count(taken.NativePath()) > 0)
         return OutputOfThisRun;
     return IsEarlierOutputOf(taken, source) ? EarlierOutputOfSource : OtherTakenFile;
 }

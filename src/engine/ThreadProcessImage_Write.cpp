@@ -67,7 +67,6 @@ bool ThreadProcessImage::WriteImage(const FolderItem& source, PreparedImage& pre
         }
         if (!destination)
             return true;
-        m_outputsNamed.insert(destination.NativePath());
         // The output is recorded as made from this source: a later run of the same photo may replace it with Return.
         const OutputRecord::SourceKey madeFrom = OutputRecord::SourceKeyOf(source);
         const OutputRecord::MadeFrom recording(madeFrom);
@@ -103,6 +102,15 @@ bool ThreadProcessImage::WriteImage(const FolderItem& source, PreparedImage& pre
     // A temporary file still here belongs to a write or a move that failed: nobody could find or use it.
     deleteIfPresent(temporary);
     return true;
+}
+
+OutputPlacement::Placed ThreadProcessImage::PlaceOutput(
+    FolderItem& temporary, const FolderItem& destination, bool replace)
+{
+    OutputPlacement::Placed placed = OutputPlacement::Place(temporary, destination, replace);
+    if (placed.item)
+        m_outputsPlaced.insert(placed.item.NativePath());
+    return placed;
 }
 
 bool ThreadProcessImage::RefuseTooLargeForJPEG(const FolderItem& source, int index, int lastIndex)
@@ -160,7 +168,7 @@ void ThreadProcessImage::WriteGIF(
         ErrorMessages.append(failedToSave(destination, QStringLiteral(" as GIF"), reason));
         return;
     }
-    if (const OutputPlacement::Placed placed = OutputPlacement::Place(temporary, destination, replacing); !placed.item)
+    if (const OutputPlacement::Placed placed = PlaceOutput(temporary, destination, replacing); !placed.item)
         ErrorMessages.append(failedToSave(destination, notMoved(QStringLiteral("GIF")), placed.reason));
 }
 
@@ -187,6 +195,6 @@ void ThreadProcessImage::WriteWithExporter(const PictureRef& picture, const Outp
         ErrorMessages.append(failedToSave(destination, QStringLiteral(" as ") + formatName + u'.', reason));
         return;
     }
-    if (const OutputPlacement::Placed placed = OutputPlacement::Place(temporary, destination, replacing); !placed.item)
+    if (const OutputPlacement::Placed placed = PlaceOutput(temporary, destination, replacing); !placed.item)
         ErrorMessages.append(failedToSave(destination, notMoved(formatName), placed.reason));
 }

@@ -33,12 +33,10 @@ bool failToSave(QStringList& errors, const FolderItem& destination, const char* 
     return fail(errors, "Failed to save", destination, QString::fromLatin1(sentenceEnd), reason);
 }
 
-// The finished file goes to the destination as a new file (the next free New Name should the name have been taken
-// meanwhile), or over the taken file the user chose to replace: should the folder be gone, the move fails with the
-// system's reason and the temporary file stays for the caller to delete.
-Codecs::WriteResult moveToDestination(FolderItem& temporary, const FolderItem& destination, bool replace)
+// The move of a finished file (ThreadProcessImage::PlaceOutput) as a writer's step: should the folder be gone, it
+// fails with the system's reason and the temporary file stays for the caller to delete.
+Codecs::WriteResult moved(const OutputPlacement::Placed& placed)
 {
-    const OutputPlacement::Placed placed = OutputPlacement::Place(temporary, destination, replace);
     return placed.item ? Codecs::WriteResult {} : Codecs::WriteResult::Failed(placed.reason);
 }
 
@@ -144,9 +142,9 @@ bool ThreadProcessImage::SaveImagePNG(const PictureRef& picture, const FoundItem
         return failToSave(ErrorMessages, destination, kPngNotOpened, opened.reason);
     if (const std::optional<PngFailure> failure = pngSteps(*writer, pict, source))
         return failToSave(ErrorMessages, destination, failure->sentenceEnd, failure->reason);
-    if (const Codecs::WriteResult moved = moveToDestination(temporary, destination, replace); !moved)
+    if (const Codecs::WriteResult move = moved(PlaceOutput(temporary, destination, replace)); !move)
         return failToSave(ErrorMessages, destination,
-            " as PNG because the temporary file could not be moved to the destination.", moved.reason);
+            " as PNG because the temporary file could not be moved to the destination.", move.reason);
     return true;
 }
 
@@ -158,9 +156,9 @@ bool ThreadProcessImage::SaveImageJPEG(const PictureRef& picture, const FoundIte
         = Codecs::WriteJpeg(temporary.NativePath(), pict, jpegOptions(source, quality));
     if (!result.ok())
         return FailJPEGExport(destination, result.errorCode, result.reason);
-    if (const Codecs::WriteResult moved = moveToDestination(temporary, destination, replace); !moved)
+    if (const Codecs::WriteResult move = moved(PlaceOutput(temporary, destination, replace)); !move)
         return failToSave(ErrorMessages, destination,
-            " as JPEG because the temporary file could not be moved to the destination.", moved.reason);
+            " as JPEG because the temporary file could not be moved to the destination.", move.reason);
     return true;
 }
 
@@ -218,11 +216,11 @@ bool ThreadProcessImage::SaveEncodedImage(
         !written)
         return jpeg ? FailJPEGExport(destination, Codecs::JpegFileWriteErrorCode(), written.reason)
                     : failToSave(ErrorMessages, destination, kPngNotOpened, written.reason);
-    if (const Codecs::WriteResult moved = moveToDestination(temporary, destination, replace); !moved)
+    if (const Codecs::WriteResult move = moved(PlaceOutput(temporary, destination, replace)); !move)
         return failToSave(ErrorMessages, destination,
             jpeg ? " as JPEG because the temporary file could not be moved to the destination."
                  : " as PNG because the temporary file could not be moved to the destination.",
-            moved.reason);
+            move.reason);
     return true;
 }
 
@@ -251,13 +249,16 @@ bool ThreadProcessImage::SaveImageTIFF(const PictureRef& picture, const FoundIte
                 return failToSave(
                     ErrorMessages, destination, " as TIFF because the 'SetXMP' method failed.", set.reason);
     }
-    // The mask goes out as unassociated alpha.
-    if (const Codecs::WriteResult written = tiff->WriteRGB(pict); !written)
+    // The mask goes out as unassociated alpha. A write error the system tells only as the file closes (a network
+    // file system's) fails the writing too.
+    Codecs::WriteResult written = tiff->WriteRGB(pict);
+    if (written)
+        written = tiff->Close();
+    if (!written)
         return failToSave(ErrorMessages, destination, " as TIFF because the 'WriteRGB' method failed.", written.reason);
-    tiff->Close();
-    if (const Codecs::WriteResult moved = moveToDestination(temporary, destination, replace); !moved)
+    if (const Codecs::WriteResult move = moved(PlaceOutput(temporary, destination, replace)); !move)
         return failToSave(ErrorMessages, destination,
-            " as TIFF because the temporary file could not be moved to the destination.", moved.reason);
+            " as TIFF because the temporary file could not be moved to the destination.", move.reason);
     return true;
 }
 

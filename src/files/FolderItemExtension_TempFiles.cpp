@@ -3,6 +3,7 @@
 #include "files/FolderItemExtension.h"
 #include "files/StagingFiles.h"
 #include "foundation/GlobalMethods.h"
+#include "platform/FolderItemFaults.h"
 #include "platform/Presenter.h"
 #include "platform/PrivateFolder.h"
 #include "platform/SystemLog.h"
@@ -60,14 +61,18 @@ int createExclusive(const QString& path)
 }
 
 // Flushes a finished file to disk before it replaces an older one, so that a crash leaves the old file or the
-// complete new one. A failure here shows again in the rename or is harmless.
-void syncFile(const FolderItem& file)
+// complete new one; 0, or the errno value of a flush that failed (the disk could not keep the data). A file that
+// cannot be opened for it shows again in the rename.
+int syncFile(const FolderItem& file)
 {
+    if (const int injected = FolderItemFaults::Check(FolderItemFaults::Step::Sync, file.NativePath()))
+        return injected;
     const int fd = ::open(QFile::encodeName(file.NativePath()).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
-        return;
-    ::fsync(fd);
+        return 0;
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
+    return error;
 }
 
 // A folder is swept of abandoned staging files when this process first writes into it, then at most once a minute:
@@ -261,6 +266,13 @@ bool PlaceTempFileVBK(FolderItem& temporary, const FolderItem& destination, bool
 {
     const bool staged = StagingFiles::IsHeld(temporary.NativePath());
     const bool replacing = replace && destination && destination.IsRegularFile();
+    // A file the disk could not keep replaces nothing (a staging file is flushed as it is placed).
+    if (replacing && !staged) {
+        if (const int error = syncFile(temporary)) {
+            temporary.SetLastErrno(error);
+            return false;
+        }
+    }
     // Failures here show again in the move, which reports them, or leave the usual owner and group.
     const int permissions = replacing ? destination.Permissions() : FolderItem::DefaultFileMode();
     if (permissions != 0)
@@ -272,8 +284,6 @@ bool PlaceTempFileVBK(FolderItem& temporary, const FolderItem& destination, bool
             temporary.SetGroup(group);
         if (!owner.isEmpty() && owner != temporary.Owner())
             temporary.SetOwner(owner);
-        if (!staged) // a staging file is flushed as it is placed
-            syncFile(temporary);
     }
     if (staged) {
         // A folder at the name is neither replaced nor moved into: the system refuses both.

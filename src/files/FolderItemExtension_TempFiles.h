@@ -59,11 +59,11 @@ QString RetrieveFolderItemErrMsg(int code, bool firstLineOnly);
 
 // Puts a finished temporary file at `destination` by moving it: never over an existing file (the code of EEXIST
 // when the name is taken), or with `replace` over the old file in one rename after flushing the new one to disk
-// (never over a folder). The new file gets the old file's permissions, group and owner (as far as this user may give
-// them) when it replaces one, else the usual permissions of a new file. A temporary file on another file system is
-// copied beside the destination first (see FolderItem::MoveFileTo). Failures set the temporary file's
-// LastErrorCode. A staging file is let go of once it is in place, and `temporary` is then nil: its descriptor path
-// could soon name another file.
+// (never over a folder; a flush that fails, as on a disk that could not keep the data, replaces nothing). The new
+// file gets the old file's permissions, group and owner (as far as this user may give them) when it replaces one,
+// else the usual permissions of a new file. A temporary file on another file system is copied beside the destination
+// first (see FolderItem::MoveFileTo). Failures set the temporary file's LastErrorCode. A staging file is let go of
+// once it is in place, and `temporary` is then nil: its descriptor path could soon name another file.
 bool PlaceTempFileVBK(FolderItem& temporary, const FolderItem& destination, bool replace);
 
 } // namespace FolderItemExtension

@@ -131,6 +131,15 @@ int errorOf(int result)
     return result == 0 ? 0 : errno;
 }
 
+// Flushes a file to disk before it replaces an older one, so that a crash leaves the old file or the whole new one;
+// 0, or the errno value of a flush that failed (an input/output error where the disk could not keep the data).
+int flush(int fd, const QString& path)
+{
+    if (const int injected = FolderItemFaults::Check(FolderItemFaults::Step::Sync, path))
+        return injected;
+    return errorOf(::fsync(fd));
+}
+
 // A hard link of the nameless file at `to`; EEXIST when the name is taken.
 int linkNameless(const QByteArray& descriptorPath, const QByteArray& to)
 {
@@ -214,19 +223,19 @@ int Place(const QString& path, const QString& destination, bool replace, const s
     const auto held = findHeld(from);
     if (held == g_held.files.end())
         return ENOENT;
-    int error = 0;
-    if (!held->nameless && !replace) {
-        error = FolderItem::RenameNoReplace(path, destination);
-    } else if (!(error = FolderItemFaults::Check(FolderItemFaults::Step::Rename, path))) {
-        if (replace)
-            ::fsync(held->fd); // a crash leaves the old file or the whole new one
+    const auto move = [&] {
+        if (!held->nameless && !replace)
+            return FolderItem::RenameNoReplace(path, destination);
+        if (const int injected = FolderItemFaults::Check(FolderItemFaults::Step::Rename, path))
+            return injected;
+        // A file the disk could not keep replaces nothing: the older file stays as it is.
+        if (const int unflushed = replace ? flush(held->fd, path) : 0)
+            return unflushed;
         if (!held->nameless)
-            error = errorOf(::rename(from.constData(), to.constData()));
-        else if (!replace)
-            error = linkNameless(from, to);
-        else
-            error = replaceWithNameless(from, to, hiddenName);
-    }
+            return errorOf(::rename(from.constData(), to.constData()));
+        return replace ? replaceWithNameless(from, to, hiddenName) : linkNameless(from, to);
+    };
+    const int error = move();
     if (!error)
         release(held);
     return error;

@@ -25,9 +25,10 @@ int CreateHeld(const QString& path);
 bool IsHeld(const QString& path);
 
 // Puts the held file `path` at `destination`: never over an existing name (EEXIST), or with `replace` over the file
-// there in one rename, flushed to disk first. A nameless file that replaces goes through a hidden name that
-// `hiddenName` gives (a name in the destination's folder), held like a named staging file until the rename. Once the
-// file is in place this process lets go of it. 0, or an errno value; the file stays held after a failure.
+// there in one rename, flushed to disk first (a flush that fails replaces nothing: its errno value is the result). A
+// nameless file that replaces goes through a hidden name that `hiddenName` gives (a name in the destination's
+// folder), held like a named staging file until the rename. Once the file is in place this process lets go of it.
+// 0, or an errno value; the file stays held after a failure.
 int Place(const QString& path, const QString& destination, bool replace, const std::function<QString()>& hiddenName);
 
 // Removes the held file `path` (a named one only while it is still at its name) and lets go of it. False when

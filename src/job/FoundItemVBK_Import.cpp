@@ -11,6 +11,8 @@
 #include "platform/codecs/TiffReader.h"
 #include "platform/PictureOps.h"
 
+#include <utility>
+
 namespace {
 
 // Formats without a resolution of their own take the picture's default.
@@ -22,6 +24,28 @@ bool storedUpright(const JpegImage& header)
     const int orientation = Orientation::FromExif(header.Exif);
     return orientation < 2 || orientation > 8;
 }
+
+// Turns the picture upright as the file's orientation says; gives the size the file stores, turned with it (a reduced
+// decode still records the stored size).
+QSize makeUpright(Picture& picture, int orientation, int storedWidth, int storedHeight)
+{
+    Orientation::MakeUpright(picture, orientation);
+    return Orientation::SwapsSides(orientation) ? QSize(storedHeight, storedWidth) : QSize(storedWidth, storedHeight);
+}
+
+// The TIFF blocks the item keeps as the file stores them, each beside the reader's field it comes from.
+constexpr std::pair<QByteArray FoundItemVBK::*, QByteArray TiffImage::*> kTiffBlocks[] = {
+    { &FoundItemVBK::TIFFCopyright, &TiffImage::Copyright },
+    { &FoundItemVBK::TIFFDateTime, &TiffImage::DateTime },
+    { &FoundItemVBK::TIFFDocumentName, &TiffImage::DocumentName },
+    { &FoundItemVBK::TIFFHostComputer, &TiffImage::HostComputer },
+    { &FoundItemVBK::TIFFImageDescription, &TiffImage::ImageDescription },
+    { &FoundItemVBK::TIFFModel, &TiffImage::Model },
+    { &FoundItemVBK::TIFFPageName, &TiffImage::PageName },
+    { &FoundItemVBK::TIFFSoftware, &TiffImage::Software },
+    { &FoundItemVBK::TIFFColorProfile, &TiffImage::Profile },
+    { &FoundItemVBK::TIFFXMP, &TiffImage::Xmp },
+};
 
 } // namespace
 
@@ -64,10 +88,10 @@ void FoundItemVBK::KeepListedFieldsOnly()
 {
     ImportedPicture = nullptr;
     GIFData = nullptr;
-    for (QByteArray* block : { &JPEGProfileData, &JPEGXMPData, &JPEGEXIFData, &TIFFCopyright, &TIFFDateTime,
-             &TIFFDocumentName, &TIFFHostComputer, &TIFFImageDescription, &TIFFModel, &TIFFPageName, &TIFFSoftware,
-             &PNGICCName, &PNGICCProfile, &TIFFColorProfile, &TIFFXMP })
+    for (QByteArray* block : { &JPEGProfileData, &JPEGXMPData, &JPEGEXIFData, &PNGICCName, &PNGICCProfile })
         *block = QByteArray();
+    for (const auto& block : kTiffBlocks)
+        this->*block.first = QByteArray();
 }
 
 bool FoundItemVBK::ReadsRows(const QString& path)
@@ -93,13 +117,10 @@ bool FoundItemVBK::ImportAsJPEG(const QString& path, const ImportOptions& option
     if (!read)
         return false;
     // The picture is held upright; the EXIF block carried over says so.
-    const int orientation = Orientation::FromExif(jpeg.Exif);
-    Orientation::MakeUpright(*jpeg.Image, orientation);
+    const QSize upright = makeUpright(*jpeg.Image, Orientation::FromExif(jpeg.Exif), jpeg.Width, jpeg.Height);
     FillCommon(path, jpeg.Image, jpeg.XDensity, jpeg.YDensity, jpeg.DensityUnit, 2);
-    // A reduced decode still records the size stored in the file, turned upright.
-    const bool swapped = Orientation::SwapsSides(orientation);
-    Width = swapped ? jpeg.Height : jpeg.Width;
-    Height = swapped ? jpeg.Width : jpeg.Height;
+    Width = upright.width();
+    Height = upright.height();
     JPEGProfileData = jpeg.Profile;
     JPEGXMPData = jpeg.Xmp;
     JPEGEXIFData = Orientation::ExifMadeUpright(jpeg.Exif);
@@ -136,27 +157,18 @@ bool FoundItemVBK::ImportAsTIFF(const QString& path, const ImportOptions& option
         return false;
     // The TIFF unit codes 2 (inch) and 3 (centimetre) become the JFIF codes 1 and 2; anything else is "no unit".
     const qint32 unit = tiff.ResolutionUnit == 2 ? 1 : tiff.ResolutionUnit == 3 ? 2 : 0;
-    Orientation::MakeUpright(*tiff.Image, tiff.Orientation);
+    const QSize upright = makeUpright(*tiff.Image, tiff.Orientation, tiff.Width, tiff.Height);
     FillCommon(path, tiff.Image, tiff.XResolution, tiff.YResolution, unit, 4);
-    const bool swapped = Orientation::SwapsSides(tiff.Orientation);
-    Width = swapped ? tiff.Height : tiff.Width;
-    Height = swapped ? tiff.Width : tiff.Height;
-    TIFFCopyright = tiff.Copyright;
-    TIFFDateTime = tiff.DateTime;
-    TIFFDocumentName = tiff.DocumentName;
-    TIFFHostComputer = tiff.HostComputer;
-    TIFFImageDescription = tiff.ImageDescription;
-    TIFFModel = tiff.Model;
+    Width = upright.width();
+    Height = upright.height();
+    for (const auto& [kept, read] : kTiffBlocks)
+        this->*kept = tiff.*read;
     TIFFOrientation = tiff.Orientation == 0 ? 0 : 1; // the picture is held upright
-    TIFFPageName = tiff.PageName;
     TIFFPhotometric = tiff.Photometric;
     TIFFPlanarConfig = tiff.PlanarConfig;
     TIFFSamplesPerPixel = tiff.SamplesPerPixel;
-    TIFFSoftware = tiff.Software;
     TIFFVerticalPosition = tiff.YPosition;
     TIFFHorizontalPosition = tiff.XPosition;
-    TIFFColorProfile = tiff.Profile;
-    TIFFXMP = tiff.Xmp;
     return true;
 }
 

@@ -9,11 +9,12 @@
 // A test seam into the file operations of FolderItem: a hook asked before each system call of a copy, move,
 // replacement or removal, with the path the call acts on (for a rename, the file being renamed; for a write, the
 // file written; for Read, the item whose readability is asked or whose folder is listed). It answers 0 to let the
-// call run, or an errno value that the call then fails with. Tests run as root, where permissions cannot make a call
-// fail.
+// call run, or an errno value that the call then fails with (for Sync, the flush of a finished file to disk; for
+// Close, the closing of a file a writer wrote, which closes it all the same, as the system does). Tests run as root,
+// where permissions cannot make a call fail.
 namespace FolderItemFaults {
 
-enum class Step { Create, Write, Sync, Rename, Remove, Chmod, Chown, Read };
+enum class Step { Create, Write, Sync, Close, Rename, Remove, Chmod, Chown, Read };
 
 using Hook = std::function<int(Step step, const QString& path)>;
 

@@ -1,11 +1,11 @@
 #include "shell/QuitKeys.h"
 
+#include "platform/ApplicationState.h"
 #include "platform/X11Connection.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QTimer>
 #include <QWindow>
 
@@ -17,24 +17,14 @@ namespace QuitKeys {
 
 namespace {
 
-// The application's Quit command, bound once for it, as the key filters on its one X connection are.
-std::function<void()> g_quit;
-
-void quitSoon()
-{
-    QTimer::singleShot(0, qApp, [] {
-        if (g_quit)
-            g_quit();
-    });
-}
+void quitSoon();
 
 // A key that reaches a window of the program but was served by no shortcut.
 class UnservedKeyFilter : public QObject
 {
 public:
-    UnservedKeyFilter(const QKeySequence& keys, QObject* parent)
-        : QObject(parent)
-        , m_keys(keys)
+    explicit UnservedKeyFilter(const QKeySequence& keys)
+        : m_keys(keys)
     {
     }
 
@@ -124,24 +114,45 @@ private:
     uint16_t m_state = 0;
 };
 
+// What Install put in place for the application: its Quit command and the filters that take the keys for it.
+struct Installed
+{
+    std::function<void()> quit;
+    std::unique_ptr<UnservedKeyFilter> unserved;
+    std::unique_ptr<BlockedWindowKeyFilter> blocked;
+};
+
+Installed& installed()
+{
+    return ApplicationState<Installed>::Of(*qGuiApp);
+}
+
+void quitSoon()
+{
+    QTimer::singleShot(0, qApp, [] {
+        if (const std::function<void()> quit = installed().quit)
+            quit();
+    });
+}
+
 } // namespace
 
 void Install(const QKeySequence& keys, std::function<void()> quit)
 {
-    g_quit = std::move(quit);
-    static QPointer<UnservedKeyFilter> unserved;
-    static std::unique_ptr<BlockedWindowKeyFilter> blocked;
-    delete unserved;
-    blocked.reset();
-    if (!qGuiApp || keys.isEmpty())
+    if (!qGuiApp)
         return;
-    unserved = new UnservedKeyFilter(keys, qGuiApp);
-    qGuiApp->installEventFilter(unserved);
+    Installed& now = installed();
+    now = Installed();
+    now.quit = std::move(quit);
+    if (keys.isEmpty())
+        return;
+    now.unserved = std::make_unique<UnservedKeyFilter>(keys);
+    qGuiApp->installEventFilter(now.unserved.get());
     xcb_connection_t* connection = X11Connection::Get();
     if (!connection)
         return;
-    blocked = std::make_unique<BlockedWindowKeyFilter>(connection, keys);
-    qGuiApp->installNativeEventFilter(blocked.get());
+    now.blocked = std::make_unique<BlockedWindowKeyFilter>(connection, keys);
+    qGuiApp->installNativeEventFilter(now.blocked.get());
 }
 
 } // namespace QuitKeys

@@ -29,6 +29,13 @@ QStringList copiedLog(Desktop& desk, const std::function<bool(const QStringList&
     return lines;
 }
 
+// That the Error Log holds the line `expected`.
+void expectLogged(Desktop& desk, const QString& expected)
+{
+    const QStringList logged = copiedLog(desk, [&](const QStringList& lines) { return lines.contains(expected); });
+    EXPECT_TRUE(logged.contains(expected)) << "the error log copies: " << logged.join(u'\n').toStdString();
+}
+
 // The program through `unshare -rm`: in a user and mount namespace of its own, with a small tmpfs mounted on
 // `folder` that only it sees (read-only with `readOnly`).
 QStringList onASmallDisk(
@@ -66,8 +73,7 @@ TEST_F(ProgramEndToEnd, TheErrorLogSaysWhyAPhotoCouldNotBeRead)
     Process(main, out);
     const QString expected = QStringLiteral("Failed to load file: ") + damaged
         + QStringLiteral(" (Not a JPEG file: starts with 0x89 0x50)");
-    const QStringList logged = copiedLog(desk(), [&](const QStringList& lines) { return lines.contains(expected); });
-    EXPECT_TRUE(logged.contains(expected)) << "the error log copies: " << logged.join(u'\n').toStdString();
+    expectLogged(desk(), expected);
     ASSERT_TRUE(desk().WaitNoWindow(kProgress));
     EXPECT_EQ(entries(out), QStringList { QStringLiteral("good.jpg") });
     Quit(main);
@@ -118,8 +124,7 @@ TEST_F(ProgramEndToEnd, AReadOnlyDestinationIsToldWithTheSystemsReason)
 
     Process(main, readOnly);
     const QString expected = QStringLiteral("Destination is not writable. (Read-only file system)");
-    const QStringList logged = copiedLog(desk(), [&](const QStringList& lines) { return lines.contains(expected); });
-    EXPECT_TRUE(logged.contains(expected)) << "the error log copies: " << logged.join(u'\n').toStdString();
+    expectLogged(desk(), expected);
     Quit(main);
 }
 
@@ -168,10 +173,70 @@ TEST_F(ProgramEndToEnd, APhotoCutShortIsWrittenAsFarAsItReadsAndTheErrorLogNames
     Process(main, out);
     const QString expected = QStringLiteral("Damaged file loaded as far as it could be read: ") + cut
         + QStringLiteral(" (Premature end of JPEG file)");
-    const QStringList logged = copiedLog(desk(), [&](const QStringList& lines) { return lines.contains(expected); });
-    EXPECT_TRUE(logged.contains(expected)) << "the error log copies: " << logged.join(u'\n').toStdString();
+    expectLogged(desk(), expected);
     ASSERT_TRUE(desk().WaitNoWindow(kProgress));
     EXPECT_EQ(entries(out), (QStringList { QStringLiteral("cut.jpg"), QStringLiteral("good.jpg") }));
     expectWholePhotos(out, { QStringLiteral("cut.jpg") }, { 2560, 1600 });
+    Quit(main);
+}
+
+// A disk that cannot keep what was written (a network file system's or a failing drive's input/output error when the
+// file is flushed): the photo that was to replace an older file is a failed write, told with the system's reason.
+// The older file keeps its bytes, nothing of the failed file is left, and the run goes on with the next photo.
+TEST_F(ProgramEndToEnd, AFlushThatFailsIsAFailedWriteAndTheOlderFileIsKept)
+{
+    const QString out = m_account.file(QStringLiteral("out"));
+    QDir().mkpath(out);
+    if (!OnAFailingDisk(out, QStringLiteral("fsync,fdatasync")))
+        GTEST_SKIP() << "this machine does not preload the failing-disk library into the program, so no flush can "
+                        "fail here; ImageWritersMove.AFailedCloseOrFlushIsAFailedWriteAndKeepsTheOlderFile covers it";
+    QImage older(200, 150, QImage::Format_RGB32);
+    older.fill(Qt::darkYellow);
+    ASSERT_TRUE(older.save(out + QStringLiteral("/a_big.jpg"), "JPEG"));
+    QFile olderFile(out + QStringLiteral("/a_big.jpg"));
+    ASSERT_TRUE(olderFile.open(QIODevice::ReadOnly));
+    const QByteArray before = olderFile.readAll();
+    olderFile.close();
+    const QString main = StartFirstTime({ MakePhoto(QStringLiteral("a_big.jpg"), Qt::darkRed, { 2560, 1600 }),
+        MakePhoto(QStringLiteral("next.jpg"), Qt::darkCyan) });
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never all added";
+
+    ASSERT_NO_FATAL_FAILURE(Process(main, out));
+    const QString question = desk().WaitWindow(kQuestion);
+    ASSERT_FALSE(question.isEmpty()) << "no question about a_big.jpg";
+    desk().Click(question, kReplace[0], kReplace[1]);
+    ASSERT_TRUE(Desktop::WaitFor([&] { return !desk().IsVisible(question); })) << "Replace does not close it";
+    const QString expected = QStringLiteral("Failed to save \"a_big.jpg\" as JPEG because the temporary file could not "
+                                            "be moved to the destination. (Input/output error)");
+    expectLogged(desk(), expected);
+    ASSERT_TRUE(desk().WaitNoWindow(kProgress));
+    ASSERT_TRUE(olderFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(olderFile.readAll(), before) << "the older file was replaced";
+    EXPECT_EQ(entries(out), (QStringList { QStringLiteral("a_big.jpg"), QStringLiteral("next.jpg") }));
+    EXPECT_TRUE(wholePhoto(out + QStringLiteral("/next.jpg")));
+    Quit(main);
+}
+
+// A file whose close fails (a network file system tells a delayed write error only then) is a failed write: a TIFF is
+// told with the system's reason and never put in place.
+TEST_F(ProgramEndToEnd, AnOutputWhoseCloseFailsIsToldAndNeverPutInPlace)
+{
+    const QString out = m_account.file(QStringLiteral("out"));
+    QDir().mkpath(out);
+    if (!OnAFailingDisk(out, QStringLiteral("close")))
+        GTEST_SKIP() << "this machine does not preload the failing-disk library into the program, so no close can "
+                        "fail here; ImageWritersMove.AFailedCloseOrFlushIsAFailedWriteAndKeepsTheOlderFile covers it";
+    ASSERT_NO_FATAL_FAILURE(StorePreset("<key>NewFormatKind</key><integer>4</integer>"));
+    const QString main = StartFirstTime({ MakePhoto(QStringLiteral("photo.jpg"), Qt::darkBlue) });
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photo is never added";
+
+    ASSERT_NO_FATAL_FAILURE(Process(main, out));
+    const QString expected = QStringLiteral(
+        "Failed to save \"photo.tiff\" as TIFF because the 'WriteRGB' method failed. (Input/output error)");
+    expectLogged(desk(), expected);
+    ASSERT_TRUE(desk().WaitNoWindow(kProgress));
+    EXPECT_EQ(entries(out), QStringList()) << "the file whose close failed was put in place";
     Quit(main);
 }

@@ -87,6 +87,9 @@ TEST_F(VgaScreen, PreferencesShowsTheControlThatHasTheFocus)
     // Tab comes round to the check box again, and leaves it in view.
     desk().Key(QStringLiteral("Tab"));
     ASSERT_TRUE(desk().WaitStill(preferences, QRect(QPoint(0, 0), places.Size(preferences))));
+    // It marks the focus there, in the pane below the toolbar (64 points high).
+    const QRect pane(0, 2 * 64, places.Size(preferences).width(), 2 * 54);
+    EXPECT_TRUE(desk().FocusInto(preferences, pane)) << "the check box that has the focus shows no focus mark";
     EXPECT_TRUE(desk().KeyChanging(preferences, QStringLiteral("space")))
         << "after Tab, Space ticks a check box out of view";
     desk().Close(preferences);

@@ -84,11 +84,7 @@ TEST_F(ProgramEndToEnd, ARunKilledMidWriteLeavesNothingOnceTheNextRunIsDone)
     for (int index = 0; index < 12; ++index)
         photos << MakePhoto(QStringLiteral("photo-%1.jpg").arg(index, 2, 10, QLatin1Char('0')),
             QColor::fromHsv(index * 20, 200, 160), size);
-    QFile prefs(PrefsFile());
-    ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
-    prefs.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>DefaultPreset</key>"
-                "<dict><key>NewFormatKind</key><integer>4</integer></dict></dict></plist>\n");
-    prefs.close();
+    ASSERT_NO_FATAL_FAILURE(StorePreset("<key>NewFormatKind</key><integer>4</integer>"));
     ProgramCores = QStringLiteral("0");
     const QString main = StartFirstTime(photos);
     ASSERT_FALSE(main.isEmpty());

@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMap>
 #include <QProcess>
@@ -101,6 +102,51 @@ protected:
         const QString path = Photos() + QLatin1Char('/') + name;
         image.save(path, "JPEG", 90);
         return path;
+    }
+
+    // The preferences of a first start, holding a stored preset of the given keys and values (plist XML).
+    void StorePreset(const QByteArray& keys)
+    {
+        const QByteArray start = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<plist version=\"1.0\"><dict><key>DefaultPreset</key><dict>";
+        QFile prefs(PrefsFile());
+        ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
+        prefs.write(start + keys + "</dict></dict></plist>\n");
+    }
+
+    // The program's files under `folder` on a disk whose `calls` (fsync, fdatasync, close, rename, separated by
+    // commas) fail with an input/output error, on files of at least `fromBytes` bytes, as on a network file system or
+    // a failing drive: a library preloaded into the program stands in the system's place for them. False when this
+    // machine will not preload it, which a case then skips on.
+    bool OnAFailingDisk(const QString& folder, const QString& calls, qint64 fromBytes = 0)
+    {
+        const QString canonical = QFileInfo(folder).canonicalFilePath();
+        QMap<QString, QString> failing { { QStringLiteral("LD_PRELOAD"), QStringLiteral(TARNWICK_FAILING_DISK) },
+            { QStringLiteral("TARNWICK_FAILING_FOLDER"), canonical },
+            { QStringLiteral("TARNWICK_FAILING_CALLS"), calls },
+            { QStringLiteral("TARNWICK_FAILING_FROM_BYTES"), QString::number(fromBytes) },
+            // A sanitizer's runtime then comes after the library, which it would refuse.
+            { QStringLiteral("ASAN_OPTIONS"),
+                qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0") } };
+        // The probe: `sync FILE` flushes the file, which must fail.
+        const QString probe = canonical + QStringLiteral("/probe");
+        QFile(probe).open(QIODevice::WriteOnly);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (auto variable = failing.cbegin(); variable != failing.cend(); ++variable)
+            env.insert(variable.key(), variable.value());
+        env.insert(QStringLiteral("TARNWICK_FAILING_CALLS"), QStringLiteral("fsync"));
+        env.insert(QStringLiteral("TARNWICK_FAILING_FROM_BYTES"), QStringLiteral("0"));
+        QProcess sync;
+        sync.setProcessEnvironment(env);
+        sync.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        sync.setStandardErrorFile(QProcess::nullDevice());
+        sync.start(QStringLiteral("sync"), { probe });
+        const bool failed = sync.waitForFinished(TestSupport::kHangGuardMs) && sync.exitStatus() == QProcess::NormalExit
+            && sync.exitCode() != 0;
+        QFile::remove(probe);
+        if (failed)
+            ProgramEnvironment.insert(failing);
+        return failed;
     }
 
     QString MakePhoto(const QString& name, QColor colour, QSize size = { 320, 240 })

@@ -63,6 +63,33 @@ protected:
         ASSERT_TRUE(Desktop::WaitFor([&] { return !desk().IsVisible(window); })) << "Return does not close it";
     }
 
+    // Replace on the name question the run asks next, with Remember this decision ticked when `remember`.
+    void ReplaceOnTheNextQuestion(bool remember)
+    {
+        const QString question = desk().WaitWindow(kQuestion);
+        ASSERT_FALSE(question.isEmpty()) << "no name question";
+        if (remember) {
+            ASSERT_TRUE(desk().ClickChanging(question, kRemember[0], kRemember[1]))
+                << "Remember this decision does not tick";
+        }
+        desk().Click(question, kReplace[0], kReplace[1]);
+        ASSERT_TRUE(Desktop::WaitFor([&] { return !desk().IsVisible(question); })) << "Replace does not close it";
+    }
+
+    // Return on the next name question, should the run ask one before it ends; whether it asked.
+    void ReturnIfAskedBeforeTheEnd(bool& asked)
+    {
+        ASSERT_TRUE(Desktop::WaitFor([&] { return desk().HasWindow(kQuestion) || !desk().HasWindow(kProgress); }))
+            << "the run never ends";
+        asked = desk().HasWindow(kQuestion);
+        if (asked) {
+            const QString question = desk().WaitWindow(kQuestion);
+            desk().Activate(question);
+            ASSERT_NO_FATAL_FAILURE(ReturnCloses(question));
+        }
+        ASSERT_TRUE(Desktop::WaitFor([&] { return !desk().HasWindow(kProgress); })) << "the run never ends";
+    }
+
     // Return once on each name question the run asks, until `done` holds and the run has ended.
     void ReturnOnEachQuestionUntil(const std::function<bool()>& done)
     {
@@ -323,27 +350,58 @@ TEST_F(WhatReturnChooses, ARememberedReplaceNeverReplacesWhatThisRunHasJustWritt
     ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never added";
     ASSERT_NO_FATAL_FAILURE(Process(main, out));
 
-    const QString aboutA1 = desk().WaitWindow(kQuestion);
-    ASSERT_FALSE(aboutA1.isEmpty()) << "no question about a1.jpg";
-    ASSERT_TRUE(desk().ClickChanging(aboutA1, kRemember[0], kRemember[1])) << "Remember this decision does not tick";
-    desk().Click(aboutA1, kReplace[0], kReplace[1]);
-    ASSERT_TRUE(Desktop::WaitFor([&] { return !desk().IsVisible(aboutA1); })) << "Replace does not close it";
-
-    ASSERT_TRUE(Desktop::WaitFor([&] { return desk().HasWindow(kQuestion) || !desk().HasWindow(kProgress); }))
-        << "the run never ends";
-    const bool asked = desk().HasWindow(kQuestion);
-    if (asked) {
-        const QString aboutCamB = desk().WaitWindow(kQuestion);
-        desk().Activate(aboutCamB);
-        ASSERT_NO_FATAL_FAILURE(ReturnCloses(aboutCamB));
-    }
-    ASSERT_TRUE(Desktop::WaitFor([&] { return !desk().HasWindow(kProgress); })) << "the run never ends";
+    ASSERT_NO_FATAL_FAILURE(ReplaceOnTheNextQuestion(true)); // about a1.jpg
+    bool asked = false;
+    ASSERT_NO_FATAL_FAILURE(ReturnIfAskedBeforeTheEnd(asked));
     EXPECT_TRUE(asked) << "camB's IMG_0001.jpg took the name of camA's output without a question";
     EXPECT_FALSE(samePhoto(photoAt(out + QStringLiteral("/a1.jpg")), theirs)) << "Replace did not replace a1.jpg";
     EXPECT_TRUE(wholePhoto(out + QStringLiteral("/IMG_0001.jpg"), { 320, 240 })) << "camA's output was replaced";
     EXPECT_TRUE(wholePhoto(out + QStringLiteral("/IMG_0001.1.jpg"), { 200, 150 })) << "Return did not answer New Name";
     EXPECT_EQ(entries(out),
         (QStringList { QStringLiteral("IMG_0001.1.jpg"), QStringLiteral("IMG_0001.jpg"), QStringLiteral("a1.jpg") }))
+        << entries(out).join(u' ').toStdString();
+    Quit(main);
+}
+
+// A name counts as this run's only once its output is in place. Two cameras' e.jpg, then x/b.jpg and y/b.jpg, into a
+// folder that holds the person's own b.png, written as PNG: Replace with Remember ticked about camB's e.png (the name
+// camA's output took), then Replace about the person's b.png, whose write fails (a disk that cannot rename a large
+// file). y/b.jpg is still asked about, New Name the default, and Return keeps the person's photo.
+TEST_F(WhatReturnChooses, AFailedWriteNeverMakesAPersonsPhotoThisRunsOutput)
+{
+    const QString out = m_account.file(QStringLiteral("out"));
+    QDir().mkpath(out);
+    if (!OnAFailingDisk(out, QStringLiteral("rename"), 200 * 1024))
+        GTEST_SKIP() << "this machine does not preload the failing-disk library into the program, so no rename can "
+                        "fail here; ThreadProcessImageThread.ARememberedAnswerAnswersForTakenFilesOfItsOwnKindOnly "
+                        "covers it";
+    QImage persons(160, 120, QImage::Format_RGB32);
+    persons.fill(Qt::darkYellow);
+    ASSERT_TRUE(persons.save(out + QStringLiteral("/b.png"), "PNG"));
+    const Photo theirs = photoAt(out + QStringLiteral("/b.png"));
+    ASSERT_NO_FATAL_FAILURE(StorePreset("<key>NewFormatKind</key><integer>1</integer>"));
+    const QString large = MakeDetailedPhoto(QStringLiteral("b.jpg"), { 800, 600 });
+    QDir().mkpath(Photos() + QStringLiteral("/x"));
+    ASSERT_TRUE(QFile::rename(large, Photos() + QStringLiteral("/x/b.jpg")));
+    const QStringList photos = { savePhoto(Photos() + QStringLiteral("/camA/e.jpg"), Qt::darkBlue, { 320, 240 }),
+        savePhoto(Photos() + QStringLiteral("/camB/e.jpg"), Qt::darkRed, { 200, 150 }),
+        Photos() + QStringLiteral("/x/b.jpg"),
+        savePhoto(Photos() + QStringLiteral("/y/b.jpg"), Qt::darkGreen, { 100, 80 }) };
+    const QString main = StartFirstTime(photos);
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never added";
+    ASSERT_NO_FATAL_FAILURE(Process(main, out));
+
+    ASSERT_NO_FATAL_FAILURE(ReplaceOnTheNextQuestion(true)); // about camB's e.png
+    ASSERT_NO_FATAL_FAILURE(ReplaceOnTheNextQuestion(false)); // about the person's b.png
+    bool asked = false;
+    ASSERT_NO_FATAL_FAILURE(ReturnIfAskedBeforeTheEnd(asked));
+    EXPECT_TRUE(asked) << "y/b.jpg took the name of the person's b.png without a question";
+    EXPECT_TRUE(samePhoto(photoAt(out + QStringLiteral("/b.png")), theirs)) << "the person's b.png was replaced";
+    EXPECT_TRUE(wholePhoto(out + QStringLiteral("/b.1.png"), { 100, 80 })) << "Return did not answer New Name";
+    EXPECT_TRUE(wholePhoto(out + QStringLiteral("/e.png"), { 200, 150 })) << "the remembered Replace did not replace";
+    EXPECT_EQ(
+        entries(out), (QStringList { QStringLiteral("b.1.png"), QStringLiteral("b.png"), QStringLiteral("e.png") }))
         << entries(out).join(u' ').toStdString();
     Quit(main);
 }

@@ -3,6 +3,7 @@
 #include "ProcessRunOwner.h"
 
 #include "foundation/ThreadPoller.h"
+#include "platform/FolderItemFaults.h"
 
 #include "support/Fifo.h"
 #include "support/ImageFixtures.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QImage>
 
+#include <atomic>
 #include <set>
 #include <utility>
 
@@ -248,7 +250,9 @@ TEST(ThreadProcessImageThread, ANameQuestionSaysWhetherTheTakenFileIsAnEarlierOu
 // without a question, while the person's photo is still asked about, New Name the default; any other answer
 // remembered about one kind leaves the other kinds asked about, until an answer about it is remembered. A name this
 // run's own output took is a kind of its own: asked about, New Name the default, whatever was remembered about the
-// person's photos or the earlier outputs, and answered by what was remembered about such a name.
+// person's photos or the earlier outputs, and answered by what was remembered about such a name; a name counts as
+// this run's only once its output is in place, so a photo whose write failed over the person's b.png leaves b.png
+// the person's, asked about again.
 TEST(ThreadProcessImageThread, ARememberedAnswerAnswersForTakenFilesOfItsOwnKindOnly)
 {
     struct Case
@@ -259,6 +263,7 @@ TEST(ThreadProcessImageThread, ARememberedAnswerAnswersForTakenFilesOfItsOwnKind
         std::vector<bool> askedAboutEarlierOutput;
         QStringList files;
         bool personsPhotoKept;
+        int failedWriteAfterQuestion = 0; // the write after that question fails (a failed rename), 0 none
     };
     const Case cases[] = {
         { "Replace about a.png", { "a.jpg", "b.jpg", "c.jpg" }, { { Replace, true }, { NewName, false } },
@@ -283,6 +288,10 @@ TEST(ThreadProcessImageThread, ARememberedAnswerAnswersForTakenFilesOfItsOwnKind
         { "Replace about this run's e.png, then b.png", { "camA/e.jpg", "camB/e.jpg", "b.jpg", "camC/e.jpg" },
             { { Replace, true }, { NewName, false } }, { false, false },
             { "a.png", "b.1.png", "b.png", "c.png", "d.png", "e.png" }, true },
+        { "Replace about this run's e.png, then a failed Replace of b.png",
+            { "camA/e.jpg", "camB/e.jpg", "b.jpg", "camC/b.jpg" },
+            { { Replace, true }, { Replace, false }, { NewName, false } }, { false, false, false },
+            { "a.png", "b.1.png", "b.png", "c.png", "d.png", "e.png" }, true, 2 },
     };
     for (const Case& c : cases) {
         TestSupport::TempDir src;
@@ -293,6 +302,7 @@ TEST(ThreadProcessImageThread, ARememberedAnswerAnswersForTakenFilesOfItsOwnKind
             QDir().mkpath(src.file(folder));
             ImageFixtures::WriteJpeg(src.file(folder + QStringLiteral("/e.jpg")), ImageFixtures::Pattern(16, 12));
         }
+        ImageFixtures::WriteJpeg(src.file("camC/b.jpg"), ImageFixtures::Pattern(16, 12));
         TWSettings settings;
         settings.NewFormatKind = 1;
         ProcessRunOwner earlier;
@@ -305,10 +315,16 @@ TEST(ThreadProcessImageThread, ARememberedAnswerAnswersForTakenFilesOfItsOwnKind
         ProcessRunOwner owner;
         owner.answers.assign(c.answers.begin(), c.answers.end());
         std::vector<bool> asked;
+        std::atomic<bool> failNextMove { false };
         owner.onHandOver = [&](ThreadProcessImage& worker, const ProcessRunOwner::HandOver& h) {
-            if (h.reason == 2)
+            if (h.reason == 2) {
                 asked.push_back(worker.SleepTakenIsEarlierOutput);
+                failNextMove = int(asked.size()) == c.failedWriteAfterQuestion;
+            }
         };
+        const ScopedFolderItemFaults failedMove([&](FolderItemFaults::Step step, const QString&) {
+            return step == FolderItemFaults::Step::Rename && failNextMove.exchange(false) ? EIO : 0;
+        });
         std::vector<FolderItem> listed;
         for (const char* name : c.order)
             listed.emplace_back(src.file(name));

@@ -9,6 +9,7 @@
 #include "job/FoundItemVBK.h"
 #include "platform/codecs/ExporterWriter.h"
 #include "platform/codecs/GifWriter.h"
+#include "platform/codecs/JpegWriter.h"
 #include "platform/codecs/PngWriter.h"
 #include "platform/codecs/TiffWriter.h"
 #include "platform/DescriptorPath.h"
@@ -935,6 +936,76 @@ TEST_F(ImageWritersMove, EachOutputFormatOfARunTellsTheSystemsReason)
         ASSERT_TRUE(ended);
         EXPECT_EQ(worker->ErrorMessages, QStringList { c.sentence }) << qPrintable(worker->ErrorMessages.join(u'\n'));
         EXPECT_EQ(entries(out()), QStringList());
+    }
+}
+
+// A write is done only once its data, its close and its flush succeeded. Every output kind, in runs that answer Replace
+// about the file an earlier run wrote: when the output's close fails (a network file system tells a delayed write
+// error only then) or its flush before the replacement fails (a disk that could not keep the data), the run tells the
+// writer's sentence with the system's reason, the older file keeps its bytes and nothing else is left.
+TEST_F(ImageWritersMove, AFailedCloseOrFlushIsAFailedWriteAndKeepsTheOlderFile)
+{
+    ImageFixtures::WritePng(source("n.png"), ImageFixtures::Pattern(16, 12));
+    ImageFixtures::WriteGif(source("n.gif"), ImageFixtures::Animation(16, 12, 3));
+    struct Case
+    {
+        qint32 kind;
+        bool animation; // a GIF source kept as an animation
+        const char* closed; // the sentence of a failed close, %1 the output's name
+        const char* format; // as the sentence of a failed move names it
+    };
+    const char* const exporterClosed = "Failed to save \"%1\" as QT Type.";
+    const Case cases[] = {
+        { 1, false, "Failed to save \"%1\" as PNG because the destination could not be opened for writing.", "PNG" },
+        { 2, false, "Failed to export \"%1\" as JEPG due to error code: %code.", "JPEG" },
+        { 3, false, "Failed to save \"%1\" as GIF", "GIF" },
+        { 3, true, "Failed to save \"%1\" as GIF", "GIF" },
+        { 4, false, "Failed to save \"%1\" as TIFF because the 'WriteRGB' method failed.", "TIFF" },
+        { 5, false, exporterClosed, "QT Type" },
+        { 6, false, exporterClosed, "QT Type" },
+        { 7, false, exporterClosed, "QT Type" },
+        { 8, false, exporterClosed, "QT Type" },
+        { 9, false, exporterClosed, "QT Type" },
+        { 10, false, exporterClosed, "QT Type" },
+        { 11, false, "Failed to save \"%1\" as JPEG-2000.", "JPEG-2000" },
+        { 12, false, exporterClosed, "QT Type" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + (c.animation ? " animation" : ""));
+        ASSERT_TRUE(QDir(out()).removeRecursively() && QDir(dir.path()).mkpath("out"));
+        TWSettings settings;
+        settings.NewFormatKind = c.kind;
+        settings.NewFormatGIFGIFAnimations = c.animation;
+        const std::vector<FolderItem> sources { FolderItem(source(c.animation ? "n.gif" : "n.png")) };
+        ProcessRunOwner earlier;
+        ASSERT_TRUE(earlier.Run(ProcessRunOwner::Batch(settings, sources, out())));
+        const QStringList written = entries(out());
+        ASSERT_EQ(written.size(), 1);
+        const QString name = written[0];
+        const QByteArray older = ReadAll(out() + '/' + name);
+
+        const QString moved
+            = QStringLiteral("Failed to save \"%1\" as %2 because the temporary file could not be moved "
+                             "to the destination.")
+                  .arg(name, QString::fromLatin1(c.format));
+        const QString closed = QString::fromLatin1(c.closed)
+                                   .replace("%1", name)
+                                   .replace("%code", QString::number(Codecs::JpegFileWriteErrorCode()));
+        for (const auto& [step, sentence] : { std::pair { FolderItemFaults::Step::Close, closed },
+                 std::pair { FolderItemFaults::Step::Sync, moved } }) {
+            SCOPED_TRACE(sentence.toStdString());
+            const ScopedFolderItemFaults failing(
+                [step](FolderItemFaults::Step s, const QString&) { return s == step ? EIO : 0; });
+            ProcessRunOwner owner;
+            owner.answers = { ProcessRunOwner::Answer { 1, false } }; // Replace
+            auto worker = ProcessRunOwner::Batch(settings, sources, out());
+            ASSERT_TRUE(owner.Run(worker));
+            EXPECT_EQ(owner.questions.size(), 1);
+            EXPECT_EQ(worker->ErrorMessages, QStringList { sentence + QStringLiteral(" (Input/output error)") })
+                << qPrintable(worker->ErrorMessages.join(u'\n'));
+            EXPECT_EQ(entries(out()), written);
+            EXPECT_EQ(ReadAll(out() + '/' + name), older) << "the older file was replaced";
+        }
     }
 }
 

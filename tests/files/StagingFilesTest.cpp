@@ -158,3 +158,33 @@ TEST(StagingFiles, AKilledWritersFileIsRemovedAndALiveOnesIsNot)
     EXPECT_EQ(RemoveAbandonedStagingFiles(FolderItem(dir.path())), 1);
     EXPECT_FALSE(QFile::exists(path));
 }
+
+// A file the disk could not keep (its flush fails, as on a network file system or a failing drive) replaces nothing,
+// whichever way it was made: the older file keeps its bytes, the failure is the system's, and the file is removed
+// with nothing left of it.
+TEST(StagingFiles, AFlushThatFailsReplacesNothing)
+{
+    enum class Kind { Nameless, Named, Plain };
+    for (const Kind kind : { Kind::Nameless, Kind::Named, Kind::Plain }) {
+        const std::string label = "kind " + std::to_string(int(kind));
+        TestSupport::TempDir dir;
+        writeFile(dir.file("taken.jpg"), "old");
+        const FolderItem destination(dir.file("taken.jpg"));
+        std::optional<Fault> noNameless;
+        if (kind == Kind::Named)
+            noNameless.emplace(FolderItemFaults::Step::Create, EOPNOTSUPP, dir.path());
+        FolderItem temporary = kind == Kind::Plain ? FolderItem(dir.file("plain")) : GetTempFileBesideVBK(destination);
+        ASSERT_FALSE(temporary.IsNil()) << label;
+        writeFile(temporary.NativePath(), "new");
+        {
+            const Fault failingFlush(FolderItemFaults::Step::Sync, EIO);
+            EXPECT_FALSE(PlaceTempFileVBK(temporary, destination, true)) << label;
+        }
+        EXPECT_EQ(temporary.LastErrorCode(), FolderItem::ErrorCodeFromErrno(EIO)) << label;
+        EXPECT_EQ(temporary.LastErrorReason(), "Input/output error") << label;
+        EXPECT_EQ(readFile(destination.NativePath()), "old") << label;
+        DiscardTempFileVBK(temporary);
+        EXPECT_EQ(entries(dir.path()), QStringList { "taken.jpg" }) << label;
+        EXPECT_TRUE(openIn(dir.path()).isEmpty()) << label;
+    }
+}

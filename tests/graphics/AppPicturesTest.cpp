@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Points the accessors at a bundle of the test's own, and back at the real one afterwards.
@@ -80,6 +82,20 @@ TEST_F(AppPicturesTest, MissingOrDamagedFileGivesNilAndIsAskedAgain)
 
     QFile::remove(folder + "/picDial.png");
     EXPECT_EQ(picDial(), dial) << "once loaded, a picture stays for the rest of the run";
+}
+
+// Another account runs the program from the build as from the installed copy: every picture is readable by all, as
+// the install makes it (0644).
+TEST_F(AppPicturesTest, EveryShippedPictureIsReadableByEveryAccount)
+{
+    const QStringList files = AppPictures::FileNames();
+    for (const QString& file : files) {
+        struct stat st
+        {
+        };
+        ASSERT_EQ(::stat(QFile::encodeName(shippedPicture(file)).constData(), &st), 0) << file.toStdString();
+        EXPECT_EQ(st.st_mode & 07777, 0644u) << file.toStdString();
+    }
 }
 
 TEST_F(AppPicturesTest, NoResourcesFolderGivesNil)

@@ -182,7 +182,9 @@ bool decode(Decoder& d, std::FILE* file, PngImage& out, QString& reason, QSize r
     return true;
 }
 
-bool readPng(const QString& path, PngImage& out, QString& reason, QSize reduceFor, bool headerOnly)
+} // namespace
+
+bool PngReader::Decode(const QString& path, PngImage& out, QString& reason, QSize reduceFor, bool headerOnly)
 {
     out = PngImage();
     ReaderFile::FilePtr file = ReaderFile::OpenStream(path, reason);
@@ -215,29 +217,3 @@ bool readPng(const QString& path, PngImage& out, QString& reason, QSize reduceFo
         out.Damage = broken;
     return ok;
 }
-
-} // namespace
-
-namespace PngReader {
-
-bool Read(const QString& path, PngImage& out, QString& reason, QSize reduceFor)
-{
-    return readPng(path, out, reason, reduceFor, false);
-}
-
-bool ReadHeader(const QString& path, PngImage& out, QString& reason)
-{
-    return readPng(path, out, reason, {}, true);
-}
-
-std::optional<qint64> DecodingBytes(const QString& path)
-{
-    PngImage header;
-    QString reason;
-    if (!ReadHeader(path, header, reason))
-        return std::nullopt;
-    const qint64 pixels = qint64(header.Width) * header.Height;
-    return pixels * 4 + (header.HasTransparency ? pixels : 0);
-}
-
-} // namespace PngReader

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "platform/codecs/ReaderEntries.h"
 #include "platform/Picture.h"
 
 #include <QByteArray>
 #include <QSize>
 #include <QString>
-
-#include <optional>
 
 // A decoded PNG with its header values and ICC profile.
 struct PngImage
@@ -27,18 +26,14 @@ struct PngImage
     bool HasTransparency = false; // an alpha channel or a tRNS chunk
 };
 
-namespace PngReader {
-
-// Reads a PNG file without gamma correction, 16-bit samples reduced to 8. A picture over the pixel budget is
-// refused from its header; CRC errors are tolerated and image data that breaks off keeps what decoded. False with
-// the library's reason when no picture comes out. With a box, a picture that is not interlaced is read row by row
-// into one reduced by a power of two that still covers the box twice over (the other fields are those of a full
-// read), so the full picture is never held.
-bool Read(const QString& path, PngImage& out, QString& reason, QSize reduceFor = {});
-// The header's fields without the picture, whatever size it declares: the chunks before the image data only, read
-// with the same limits on what they may hold.
-bool ReadHeader(const QString& path, PngImage& out, QString& reason);
-// The memory a full read of the file holds, from its header: the picture and, for transparency, its mask.
-std::optional<qint64> DecodingBytes(const QString& path);
-
-} // namespace PngReader
+// Reads a PNG file without gamma correction, 16-bit samples reduced to 8. A picture over the pixel budget is refused
+// from its header; CRC errors are tolerated and image data that breaks off keeps what decoded. With a box, a picture
+// that is not interlaced is read row by row into one reduced by a power of two that still covers the box twice over
+// (the other fields are those of a full read), so the full picture is never held. A header read takes the chunks
+// before the image data only, with the same limits on what they may hold. A full read holds the picture and, for
+// transparency, its mask.
+class PngReader : public ReaderEntries<PngReader, PngImage, &PngImage::HasTransparency>
+{
+    friend ReaderEntries;
+    static bool Decode(const QString& path, PngImage& out, QString& reason, QSize reduceFor, bool headerOnly);
+};

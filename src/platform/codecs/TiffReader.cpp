@@ -269,7 +269,9 @@ QString withoutName(QString reason, const QString& path)
     return reason;
 }
 
-bool readTiff(const QString& path, TiffImage& out, QString& reason, QSize reduceFor, bool headerOnly)
+} // namespace
+
+bool TiffReader::Decode(const QString& path, TiffImage& out, QString& reason, QSize reduceFor, bool headerOnly)
 {
     out = TiffImage();
     const int fd = ReaderFile::OpenRegular(path, reason);
@@ -292,29 +294,3 @@ bool readTiff(const QString& path, TiffImage& out, QString& reason, QSize reduce
         out = TiffImage();
     return ok;
 }
-
-} // namespace
-
-namespace TiffReader {
-
-bool Read(const QString& path, TiffImage& out, QString& reason, QSize reduceFor)
-{
-    return readTiff(path, out, reason, reduceFor, false);
-}
-
-bool ReadHeader(const QString& path, TiffImage& out, QString& reason)
-{
-    return readTiff(path, out, reason, {}, true);
-}
-
-std::optional<qint64> DecodingBytes(const QString& path)
-{
-    TiffImage header;
-    QString reason;
-    if (!ReadHeader(path, header, reason))
-        return std::nullopt;
-    const qint64 pixels = qint64(header.Width) * header.Height;
-    return pixels * 4 + (header.HasExtraSamples ? pixels : 0) + header.BlockBytes;
-}
-
-} // namespace TiffReader

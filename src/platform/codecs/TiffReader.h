@@ -1,12 +1,11 @@
 #pragma once
 
+#include "platform/codecs/ReaderEntries.h"
 #include "platform/Picture.h"
 
 #include <QByteArray>
 #include <QSize>
 #include <QString>
-
-#include <optional>
 
 // The first image of a TIFF file with its descriptive tags. A tag that is absent reads as empty or 0.
 struct TiffImage
@@ -37,17 +36,13 @@ struct TiffImage
     qint64 BlockBytes = 0; // a decoded strip or tile
 };
 
-namespace TiffReader {
-
-// Reads the first image of a TIFF file. The Orientation tag is recorded, not applied. A picture over the pixel
-// budget is refused from its tags. False with the library's reason when the image cannot be decoded in full.
-// With a box, the picture is read in bands of strips into one reduced by a power of two that still covers the box
-// twice over (the other fields are those of a full read), so the full picture is never held.
-bool Read(const QString& path, TiffImage& out, QString& reason, QSize reduceFor = {});
-// The tags without the picture, whatever size they declare: the first directory only.
-bool ReadHeader(const QString& path, TiffImage& out, QString& reason);
-// The memory a full read of the file holds, from its first directory: the picture, its mask for extra samples, and
-// the library's buffer of one strip or tile.
-std::optional<qint64> DecodingBytes(const QString& path);
-
-} // namespace TiffReader
+// Reads the first image of a TIFF file. The Orientation tag is recorded, not applied. A picture over the pixel budget
+// is refused from its tags. False with the library's reason when the image cannot be decoded in full. With a box,
+// the picture is read in bands of strips into one reduced by a power of two that still covers the box twice over (the
+// other fields are those of a full read), so the full picture is never held. A header read takes the first directory
+// only. A full read holds the picture, its mask for extra samples, and the library's buffer of one strip or tile.
+class TiffReader : public ReaderEntries<TiffReader, TiffImage, &TiffImage::HasExtraSamples, &TiffImage::BlockBytes>
+{
+    friend ReaderEntries;
+    static bool Decode(const QString& path, TiffImage& out, QString& reason, QSize reduceFor, bool headerOnly);
+};

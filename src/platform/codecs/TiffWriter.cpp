@@ -213,11 +213,16 @@ WriteResult TiffWriter::WriteRGB(const Picture& picture)
     return {};
 }
 
-void TiffWriter::Close()
+WriteResult TiffWriter::Close()
 {
     if (m_state->tiff)
-        TIFFClose(std::exchange(m_state->tiff, nullptr));
+        TIFFClose(std::exchange(m_state->tiff, nullptr)); // writes what is left, then closes the file
+    if (!m_file)
+        return {};
+    m_file->Close();
+    const int error = m_file->WriteError();
     m_file.reset();
+    return error == 0 ? WriteResult {} : WriteResult::Failed(WriterFile::Reason(error));
 }
 
 } // namespace Codecs

@@ -60,7 +60,9 @@ public:
     // Writes the picture and its directory and flushes the file. Interrupted part-way, it closes and removes the
     // file before the interruption passes on.
     virtual WriteResult WriteRGB(const Picture& picture);
-    virtual void Close();
+    // Closes the file. A failure the system reports only now (a network file system's delayed write error) fails
+    // it with the system's reason: the file is then not whole.
+    virtual WriteResult Close();
 
 private:
     // The library's reason (the fallback when it gave none), or the system's when the file could not be written.

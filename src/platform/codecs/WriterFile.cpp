@@ -2,6 +2,7 @@
 
 #include "platform/DescriptorPath.h"
 #include "platform/FileSizeSignal.h"
+#include "platform/FolderItemFaults.h"
 #include "platform/SystemError.h"
 
 #include <QFile>
@@ -84,6 +85,7 @@ WriteResult WriteAt(FILE* stream, qint64 offset, const QByteArray& data)
 }
 
 Descriptor::Descriptor(const QString& path, bool readable, QString* reason)
+    : m_path(path)
 {
     // Where the writers begin, so that whoever uses them (the program, a batch driver, a test) gets a write past
     // the file-size limit told as a failure rather than the process ended.
@@ -122,10 +124,14 @@ bool Descriptor::Close()
 {
     if (m_fd < 0)
         return true;
-    const bool closed = ::close(std::exchange(m_fd, -1)) == 0;
-    if (!closed && m_writeError == 0)
-        m_writeError = errno;
-    return closed;
+    const int injected = FolderItemFaults::Check(FolderItemFaults::Step::Close, m_path);
+    // The descriptor is gone whatever close answers: it is never closed twice.
+    int error = ::close(std::exchange(m_fd, -1)) == 0 ? 0 : errno;
+    if (injected)
+        error = injected;
+    if (error && m_writeError == 0)
+        m_writeError = error;
+    return error == 0;
 }
 
 Output::Output(const QString& path, QString* reason)

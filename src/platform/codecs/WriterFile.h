@@ -47,6 +47,7 @@ public:
     bool Close();
 
 private:
+    QString m_path;
     int m_fd;
     int m_writeError = 0;
 };

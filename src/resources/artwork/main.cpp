@@ -30,15 +30,21 @@ QImage render(const QSize& points, int scale, const std::function<void(QPainter&
     return image;
 }
 
+// The TIFF writer makes its files for their owner alone, as outputs are made before they are put in place; a
+// program's pictures are read by every account that runs it, as the installed copy's are.
+bool readableByAll(const QString& path)
+{
+    return QFile::setPermissions(
+        path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+}
+
 bool save(const QImage& image, const QString& path)
 {
     if (!path.endsWith(QLatin1String(".tiff")))
-        return image.save(path, "PNG");
+        return image.save(path, "PNG") && readableByAll(path);
     Codecs::TiffWriter writer;
     const PictureRef picture = Picture::FromImageWithAlpha(image.convertToFormat(QImage::Format_ARGB32));
-    const bool ok = writer.Create(path) && writer.WriteRGB(*picture);
-    writer.Close();
-    return ok;
+    return writer.Create(path) && writer.WriteRGB(*picture) && writer.Close() && readableByAll(path);
 }
 
 bool writePicture(const QString& fileName, const QString& folder)
@@ -59,7 +65,7 @@ bool writeIcons(const QString& themeFolder)
         const QString folder = QStringLiteral("%1/%2x%2/apps").arg(themeFolder).arg(size);
         QDir().mkpath(folder);
         const QImage icon = render(QSize(size, size), 1, [size](QPainter& p) { DrawAppIcon(p, size); });
-        if (!icon.save(folder + QStringLiteral("/com.velbrooksw.Tarnwick.png"), "PNG"))
+        if (!save(icon, folder + QStringLiteral("/com.velbrooksw.Tarnwick.png")))
             return false;
     }
     return true;

@@ -8,37 +8,8 @@
 #include <QTimer>
 
 TexturedButtonVBK::TexturedButtonVBK(QWidget* parent)
-    : CanvasVBK(parent)
+    : PushCanvas(parent)
 {
-}
-
-void TexturedButtonVBK::Caption(const QString& caption)
-{
-    setAndInvalidate(mCaption, caption);
-}
-void TexturedButtonVBK::DrawPressed(bool on)
-{
-    setAndInvalidate(mDrawPressed, on);
-}
-void TexturedButtonVBK::TextBold(bool on)
-{
-    setAndInvalidate(mTextBold, on);
-}
-void TexturedButtonVBK::TextItalic(bool on)
-{
-    setAndInvalidate(mTextItalic, on);
-}
-void TexturedButtonVBK::TextUnderline(bool on)
-{
-    setAndInvalidate(mTextUnderline, on);
-}
-void TexturedButtonVBK::DarkButton(bool on)
-{
-    setAndInvalidate(mDarkButton, on);
-}
-void TexturedButtonVBK::OnDarkBackground(bool on)
-{
-    setAndInvalidate(mOnDarkBackground, on);
 }
 
 void TexturedButtonVBK::Push()
@@ -62,49 +33,10 @@ int TexturedButtonVBK::ButtonHeight() const
     return small_version ? (m_smallIs18 ? 18 : 19) : 23;
 }
 
-bool TexturedButtonVBK::inside(int x, int y) const
-{
-    return x >= 0 && y >= 0 && x <= width() && y <= height();
-}
-
 void TexturedButtonVBK::onOpen()
 {
     emit Open();
     acceptButtonFocus();
-}
-
-bool TexturedButtonVBK::onMouseDown(int, int)
-{
-    MousePressed = true;
-    MouseIn = true;
-    Refresh(true);
-    return true;
-}
-
-void TexturedButtonVBK::onMouseDrag(int x, int y)
-{
-    const bool in = inside(x, y);
-    if (in == MouseIn)
-        return;
-    MouseIn = in;
-    Refresh(true);
-}
-
-void TexturedButtonVBK::onMouseUp(int x, int y)
-{
-    MousePressed = false;
-    MouseIn = inside(x, y);
-    Refresh(true);
-    if (MouseIn)
-        emit Action(x, y);
-}
-
-bool TexturedButtonVBK::onKeyDown(const QString& key)
-{
-    if (!IsPressKey(key))
-        return false;
-    Push();
-    return true;
 }
 
 void TexturedButtonVBK::onPaint(Graphics& g)
@@ -120,7 +52,7 @@ void TexturedButtonVBK::onPaint(Graphics& g)
                 resize(width(), ButtonHeight());
         });
     }
-    const bool pressed = (MouseIn && MousePressed) || mDrawPressed;
+    const bool pressed = PressedLook() || mDrawPressed;
     // isEnabled() is already false when any parent is disabled.
     const bool enabledLook = IsActive() && isEnabled();
     if (mDarkButton)
@@ -185,19 +117,20 @@ void TexturedButtonVBK::drawCaption(Graphics& g, int h, bool pressed, bool enabl
     int y = Convert::DoubleToInt32((h - g.TextHeight()) / 2.0 + g.TextAscent());
     if (small_version)
         y -= 1;
-    if (mCaption.isEmpty())
+    const QString caption = Caption();
+    if (caption.isEmpty())
         return;
     g.state.Bold = mTextBold;
     g.state.Italic = mTextItalic;
     g.state.Underline = mTextUnderline;
-    const int x = std::max(8, Convert::DoubleToInt32((width() - g.StringWidth(mCaption)) / 2.0));
+    const int x = std::max(8, Convert::DoubleToInt32((width() - g.StringWidth(caption)) / 2.0));
     const int available = width() - 16;
     if (available <= 0)
         return;
     if (enabledLook && !mDarkButton) {
         g.state.ForeColor = Color(pressed ? 0xC5C5C5 : 0xDCDCDC);
-        g.DrawString(mCaption, x, y + 1, available, true);
+        g.DrawString(caption, x, y + 1, available, true);
     }
     g.state.ForeColor = captionColour;
-    g.DrawString(mCaption, x, y, available, true);
+    g.DrawString(caption, x, y, available, true);
 }

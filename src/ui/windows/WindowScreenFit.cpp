@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -134,6 +135,10 @@ void WindowScreenFit::Fit(QScreen* screen, bool bringSizeIn)
 {
     if (m_busy)
         return;
+    if (m_toldGeometry) {
+        fitOnceTold(screen, bringSizeIn);
+        return;
+    }
     const QScopedValueRollback<bool> busy(m_busy, true);
     QWidget& w = m_window;
     // Limits other than the ones the fit gave are the window's own wish, each on its own: setting a fixed size
@@ -180,6 +185,31 @@ void WindowScreenFit::Fit(QScreen* screen, bool bringSizeIn)
         w.resize(fitted.size);
     Layout();
     KeepOnScreen(screen);
+}
+
+// The toolkit tells a window the size the window system gave it before the place: in between, the window holds the new
+// size at its old place, while the window system holds both new. A size the fit gave it then would be asked at the
+// place told, and the window kept on the screen at the place it had, so that a late answer to an ask from before the
+// fit moved the window (Preferences growing to a taller pane) put it back below the screen's bottom for good. The fit
+// takes what the window is told once the window holds all of it.
+void WindowScreenFit::fitOnceTold(QScreen* screen, bool bringSizeIn)
+{
+    m_afterTelling.bringSizeIn = m_afterTelling.bringSizeIn || bringSizeIn;
+    if (screen)
+        m_afterTelling.screen = screen;
+    if (m_afterTelling.pending)
+        return;
+    m_afterTelling.pending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            const AfterTelling asked = std::exchange(m_afterTelling, {});
+            // Run by an event loop that a handler of a telling runs, the fit acts as well: else it would wait anew
+            // at every turn of that loop.
+            const QScopedValueRollback<bool> told(m_toldGeometry, false);
+            Fit(asked.screen, asked.bringSizeIn);
+        },
+        Qt::QueuedConnection);
 }
 
 void WindowScreenFit::RemeasureFrame()

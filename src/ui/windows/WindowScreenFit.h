@@ -56,7 +56,8 @@ public:
 
     // Fits the window to the room of `screen` (by default the screen that shows it, or will show it). With
     // bringSizeIn, also a size beyond the room whose minimum allows it is brought within the room; else only a
-    // minimum beyond the room, or a change of the window's limits while the fit holds them, is acted on.
+    // minimum beyond the room, or a change of the window's limits while the fit holds them, is acted on. Asked while
+    // the window is told a move or resize, it fits once the window holds all it was told.
     void Fit(QScreen* screen = nullptr, bool bringSizeIn = true);
     // The window's frame is measured again (the window moved, or was framed or exposed): a frame other than the one
     // the window was fitted with fits it again.
@@ -111,6 +112,7 @@ private:
     void installHost();
     QSize smallest() const;
     void askGeometryMade();
+    void fitOnceTold(QScreen* screen, bool bringSizeIn);
 
     QWidget& m_window;
     WindowSide& m_side;
@@ -131,4 +133,12 @@ private:
     QMetaObject::Connection m_freeArea;
     // A move or resize from the window system is being handled.
     bool m_toldGeometry = false;
+    // The fit asked for while the window was told a change, which waits until the window holds all of it.
+    struct AfterTelling
+    {
+        bool pending = false;
+        bool bringSizeIn = false;
+        QPointer<QScreen> screen;
+    };
+    AfterTelling m_afterTelling;
 };

@@ -1,6 +1,7 @@
 #include "ui/windows/WindowVBK.h"
 
 #include "graphics/Graphics.h"
+#include "platform/ApplicationState.h"
 #include "platform/WindowFrameExtents.h"
 #include "ui/windows/TimerWindowResizeWait.h"
 #include "ui/windows/WindowControls.h"
@@ -36,8 +37,11 @@ private:
 };
 
 namespace {
-// Process-wide: set by the one quit sequence of the one application, for every window it closes.
-bool g_appQuitting = false;
+// Set by the application's quit sequence, for every window it closes.
+struct AppQuitting
+{
+    bool on = false;
+};
 } // namespace
 
 WindowVBK::WindowVBK(int frame)
@@ -68,7 +72,7 @@ WindowVBK::~WindowVBK()
 
 void WindowVBK::SetAppQuittingVBK(bool quitting)
 {
-    g_appQuitting = quitting;
+    ApplicationState<AppQuitting>::Of(*qApp).on = quitting;
 }
 
 void WindowVBK::InitializeWindow()
@@ -146,7 +150,7 @@ void WindowVBK::showEvent(QShowEvent* event)
 
 void WindowVBK::closeEvent(QCloseEvent* event)
 {
-    if (CancelClose(g_appQuitting)) {
+    if (CancelClose(ApplicationState<AppQuitting>::Of(*qApp).on)) {
         event->ignore();
         return;
     }

@@ -26,6 +26,13 @@ bool WindowVBK::focusNextPrevChild(bool next)
             return true;
         }
     }
+    // Tab comes round to the one control that takes it (the General pane of Preferences): the focus stays, and is
+    // marked as after any other Tab, as the toolkit's own Tab does.
+    if (from != this && takesTab(this, m_fit->Content(), from)) {
+        setAttribute(Qt::WA_KeyboardFocusChange);
+        from->update();
+        return true;
+    }
     return false;
 }
 

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -283,6 +284,31 @@ TEST(WindowFit, LimitsTheWindowSetsWhileItIsFittedAreTakenAsItsWish)
     EXPECT_TRUE(fitsScreen(window, screen));
     EXPECT_EQ(window.MenuBarVBK()->geometry().bottom() + 1, window.BarsHeightVBK());
     EXPECT_GE(window.top->mapTo(&window, QPoint(0, 0)).y(), window.BarsHeightVBK() + 10);
+}
+
+// The window system answers a window's asks in their order, and tells each answer in two steps, the size and then the
+// place. Its late answer to an ask the window made before the fit moved it puts back the size and place the window
+// had then, here those of a window grown past the screen's bottom, as Preferences grows to a taller pane: the window
+// ends fitted and on the screen again, its frame included, and the window system holds the same.
+TEST(WindowFit, ALateAnswerOfTheWindowSystemToAnAskBeforeTheFitLeavesTheWindowFittedOnTheScreen)
+{
+    QScreen* screen = smallScreen();
+    ASSERT_TRUE(screen);
+    const QRect free = screen->availableGeometry();
+    DesignedWindow window(QSize(300, free.height() / 4));
+    window.setGeometry(QRect(free.topLeft() + QPoint(40, free.height() / 2), window.size()));
+    ShowAndWait(&window);
+    QWindow* handle = window.windowHandle();
+    const auto settled = [&] { return handle->geometry() == window.geometry() && fitsScreen(window, screen); };
+
+    const QRect asked(window.geometry().topLeft(), QSize(300, free.height() * 2));
+    window.setFixedSize(asked.size());
+    ASSERT_TRUE(WaitFor(settled)) << "the grown window is not fitted to the screen";
+    ASSERT_LT(window.y(), asked.y()) << "the fit did not move the window up";
+
+    handle->setGeometry(asked);
+    EXPECT_TRUE(WaitFor(settled)) << "told the size and place from before its fit, the window stays off the screen";
+    EXPECT_TRUE(fitsScreen(window, screen));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ui/windows/WindowVBK.h"
 #include "support/gui/GuiSeams.h"
 #include "support/gui/GuiTestKit.h"
+#include "ui/windows/CheckboxVBK.h"
 #include "ui/windows/WindowRegistry.h"
 #include "ui/windows/WindowToolbarVBK.h"
 
@@ -266,6 +267,25 @@ TEST(WindowVBK, EnablePassFollowsTheTitleBarButtonsAndLeavesViewItemsWithoutAToo
     // The toolbar commands without a toolbar do nothing but still answer handled.
     EXPECT_TRUE(window.HandleMenuItem("ViewHideShowToolbar"));
     EXPECT_TRUE(window.HandleMenuItem("ViewCustomizeToolbar"));
+}
+
+// Tab in a window with one control that takes it comes round to that control, and marks the focus there as a Tab to
+// another control would.
+TEST(WindowVBK, TabComingRoundToTheOnlyControlMarksItsFocus)
+{
+    RecordingWindow window;
+    auto* box = new CheckboxVBK(QStringLiteral("Remember destination"), &window);
+    box->setGeometry(20, 14, 200, 20);
+    ShowAndWait(&window);
+    activate(&window);
+    ASSERT_TRUE(box->hasFocus()) << "the window opens without the focus on its control";
+    const QImage unmarked = Grab(box);
+
+    Key(box, Qt::Key_Tab);
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_NE(Grab(box), unmarked) << "Tab shows no focus mark";
+    Key(box, Qt::Key_Backtab);
+    EXPECT_TRUE(box->hasFocus());
 }
 
 TEST(WindowVBK, TitleBarFlagsChangeOneAtATimeAndAShownWindowStaysShown)

@@ -1,6 +1,7 @@
 #include "ui/controls/animation/AKCore.h"
 
 #include "foundation/ThreadVBK.h"
+#include "platform/ApplicationState.h"
 #include "platform/Clock.h"
 #include "platform/Exceptions.h"
 #include "ui/controls/animation/AKMoveTask.h"
@@ -14,14 +15,18 @@ namespace AKCore {
 
 namespace {
 
-// The application's one animation kit, main thread only: its running tasks and the timer that steps them all,
-// owned by the application object so that it goes before the event loop does.
+// The application's one animation kit, main thread only: its running tasks and the timer that steps them all. The
+// application object keeps both, so that they go before the event loop does.
 struct Kit
 {
     std::vector<std::shared_ptr<AKTask>> tasks;
     QPointer<AKTimer> timer;
 };
-Kit g_kit;
+
+Kit& kit()
+{
+    return ApplicationState<Kit>::Of(*QCoreApplication::instance());
+}
 
 bool sameItem(const AKTask& a, const AKTask& b)
 {
@@ -29,19 +34,19 @@ bool sameItem(const AKTask& a, const AKTask& b)
     return a.Item() && a.Item() == b.Item();
 }
 
-std::shared_ptr<AKTask> taskAt(std::size_t i)
+std::shared_ptr<AKTask> taskAt(const Kit& k, std::size_t i)
 {
-    std::shared_ptr<AKTask> task = g_kit.tasks[i];
+    std::shared_ptr<AKTask> task = k.tasks[i];
     if (!task)
         throw NilObjectException();
     return task;
 }
 
-void framePass()
+void framePass(Kit& k)
 {
     // The length is read anew: a task that a Started handler runs is reached in this same pass.
-    for (std::size_t i = 0; i < g_kit.tasks.size(); ++i) {
-        const std::shared_ptr<AKTask> task = taskAt(i);
+    for (std::size_t i = 0; i < k.tasks.size(); ++i) {
+        const std::shared_ptr<AKTask> task = taskAt(k, i);
         if (task->ItemGone())
             continue;
         if (!task->HasStarted())
@@ -55,27 +60,27 @@ void framePass()
     }
 }
 
-void complete(std::size_t n, const std::shared_ptr<AKTask>& task)
+void complete(Kit& k, std::size_t n, const std::shared_ptr<AKTask>& task)
 {
     if (!task->ItemGone())
         task->Perform(true);
-    g_kit.tasks.erase(g_kit.tasks.begin() + std::ptrdiff_t(n));
+    k.tasks.erase(k.tasks.begin() + std::ptrdiff_t(n));
     if (std::shared_ptr<AKTask> next = task->NextTask())
         Run(next);
     if (task->OnCompleteAction)
         task->OnCompleteAction(task);
 }
 
-void completionPass()
+void completionPass(Kit& k)
 {
     // From the end towards the start; tasks that callbacks add lie behind this range and wait for the next tick.
-    for (std::size_t n = g_kit.tasks.size(); n-- > 0;) {
+    for (std::size_t n = k.tasks.size(); n-- > 0;) {
         // A callback that spins the event loop may let a nested tick shorten the list.
-        if (n >= g_kit.tasks.size())
+        if (n >= k.tasks.size())
             continue;
-        const std::shared_ptr<AKTask> task = taskAt(n);
+        const std::shared_ptr<AKTask> task = taskAt(k, n);
         if (task->ItemGone() || task->HasCompleted())
-            complete(n, task);
+            complete(k, n, task);
     }
 }
 
@@ -88,38 +93,41 @@ double FramePeriod()
 
 void Start()
 {
-    if (g_kit.timer)
+    Kit& k = kit();
+    if (k.timer)
         return;
-    g_kit.timer = new AKTimer(QCoreApplication::instance());
-    g_kit.timer->setInterval(10);
-    g_kit.timer->setSingleShot(false);
-    g_kit.timer->start();
+    k.timer = new AKTimer(QCoreApplication::instance());
+    k.timer->setInterval(10);
+    k.timer->setSingleShot(false);
+    k.timer->start();
 }
 
 void Stop()
 {
-    if (!g_kit.timer)
+    Kit& k = kit();
+    if (!k.timer)
         return;
-    g_kit.timer->stop();
+    k.timer->stop();
     // Stop usually runs inside the timer's own timeout.
-    g_kit.timer->deleteLater();
-    g_kit.timer = nullptr;
+    k.timer->deleteLater();
+    k.timer = nullptr;
 }
 
 void Run(const std::shared_ptr<AKTask>& task)
 {
     if (!task)
         throw NilObjectException();
-    if (!g_kit.timer)
+    Kit& k = kit();
+    if (!k.timer)
         Start();
-    for (std::size_t i = 0; i < g_kit.tasks.size(); ++i) {
-        const std::shared_ptr<AKTask> pending = taskAt(i);
+    for (std::size_t i = 0; i < k.tasks.size(); ++i) {
+        const std::shared_ptr<AKTask> pending = taskAt(k, i);
         if (sameItem(*pending, *task)) {
             pending->NextTask(task);
             return;
         }
     }
-    g_kit.tasks.push_back(task);
+    k.tasks.push_back(task);
 }
 
 std::shared_ptr<AKMoveTask> NewMoveTask(QWidget* window)
@@ -140,9 +148,10 @@ void Tick()
 {
     // Qt cannot carry an exception through its event loop.
     try {
-        framePass();
-        completionPass();
-        if (g_kit.tasks.empty())
+        Kit& k = kit();
+        framePass(k);
+        completionPass(k);
+        if (k.tasks.empty())
             Stop();
     } catch (...) {
         ThreadVBK::HandOverUnhandledException(std::current_exception());
@@ -151,12 +160,12 @@ void Tick()
 
 const std::vector<std::shared_ptr<AKTask>>& Tasks()
 {
-    return g_kit.tasks;
+    return kit().tasks;
 }
 
 AKTimer* AnimTimer()
 {
-    return g_kit.timer;
+    return kit().timer;
 }
 
 } // namespace AKCore

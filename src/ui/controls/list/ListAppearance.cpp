@@ -1,6 +1,7 @@
 #include "ui/controls/list/ListAppearance.h"
 
 #include "platform/AppBundle.h"
+#include "platform/ApplicationState.h"
 #include "platform/Picture.h"
 
 #include <QGuiApplication>
@@ -20,7 +21,11 @@ struct Looks
     std::optional<Color> inactive;
     QHash<QString, PictureRef> pictures;
 };
-Looks g_looks;
+
+Looks& looks()
+{
+    return ApplicationState<Looks>::Of(*qApp);
+}
 
 Seam<ResourceSource>& resourceSeam()
 {
@@ -47,21 +52,22 @@ PictureRef loadFromResources(const QString& name)
 
 Color DarkHighlightColor()
 {
-    return g_looks.dark ? *g_looks.dark
-                        : Color::FromQColor(QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight));
+    const std::optional<Color> dark = looks().dark;
+    return dark ? *dark : Color::FromQColor(QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight));
 }
 
 Color InactiveHighlightColor()
 {
-    return g_looks.inactive
-        ? *g_looks.inactive
-        : Color::FromQColor(QGuiApplication::palette().color(QPalette::Inactive, QPalette::Highlight));
+    const std::optional<Color> inactive = looks().inactive;
+    return inactive ? *inactive
+                    : Color::FromQColor(QGuiApplication::palette().color(QPalette::Inactive, QPalette::Highlight));
 }
 
 void SetHighlightColors(Color dark, Color inactive)
 {
-    g_looks.dark = dark;
-    g_looks.inactive = inactive;
+    Looks& kept = looks();
+    kept.dark = dark;
+    kept.inactive = inactive;
 }
 
 Color DisabledTextColor()
@@ -73,11 +79,12 @@ PictureRef Resource(const QString& name)
 {
     if (const ResourceSource source = resourceSeam().Get())
         return source(name);
-    if (PictureRef cached = g_looks.pictures.value(name))
+    QHash<QString, PictureRef>& pictures = looks().pictures;
+    if (PictureRef cached = pictures.value(name))
         return cached;
     PictureRef picture = loadFromResources(name);
     if (picture)
-        g_looks.pictures.insert(name, picture);
+        pictures.insert(name, picture);
     return picture;
 }
 
