@@ -74,13 +74,13 @@ build_threads_tests() {
 if [ "$preset" = tsan ]; then
   stage build_threads_tests
 else
+  cmake --preset "$preset" >/dev/null
   # Before the build: a file that strays from .clang-format, and a name clash that the presets' batches of eight
-  # would meet only later, fail here at once.
+  # would meet only later, fail here at once. What the build compiles alone or as one unit itself is left to it.
   if [ "$preset" = dev ]; then
     stage bash scripts/format.sh --check
-    stage bash scripts/unity-check.sh
+    stage bash scripts/unity-check.sh build/dev
   fi
-  cmake --preset "$preset" >/dev/null
   stage cmake --build --preset "$preset" -j "$build_jobs"
 fi
 stage bounded "$(bound 3600)" "build/$preset/ctest.log" ctest --preset "$preset" -j "$test_jobs"
