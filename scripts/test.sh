@@ -4,13 +4,15 @@
 #   dev (the default) first checks that every target compiles as one unit (scripts/unity-check.sh), runs every test,
 #   then builds the tests labelled "threads" under ThreadSanitizer and runs them: those tests can only show a race
 #   there. asan runs every test under AddressSanitizer; tsan only the threads tests.
-# CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL set how many compilers and tests run at once (default: the cores
-# this process may use, so `taskset -c 0,1` means two).
+# CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL set how many compilers and tests run at once (default: as many
+# compilers as the cores this process may use, so `taskset -c 0,1` means two, and twice as many tests).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-dev}"
 build_jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
-test_jobs="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
+# Most tests wait on windows, other processes and timers more than they compute: one a core left two cores idle more
+# than half of CTest's time.
+test_jobs="${CTEST_PARALLEL_LEVEL:-$((2 * $(nproc)))}"
 # Each stage's wall and processor time (user + system, of every process it ran) and the total's, also when a stage
 # fails, so a slow machine shows where its time went. The processor time is this shell's children's, as the kernel
 # keeps it (ticks); a stage runs in this shell or in a subshell that it waits for, so all of it is counted.
