@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs every command the README gives (the lines of its ```sh blocks, a comment after " #") in a cheap form that
-# fails when the line no longer works, so that the README cannot drift from the project:
+# Runs every command the README gives (the lines of its ```sh blocks, a comment after " #"), and CONTRIBUTING.md's, in
+# a cheap form that fails when the line no longer works, so that neither page can drift from the project:
 #   bash scripts/NAME.sh ARGS    the script is there, parses, and takes ARGS (a preset, "whole")
 #   cmake --preset P             P is a configure preset
 #   cmake --build ARGS           run as it is: after the build there is nothing left to do
@@ -9,12 +9,11 @@
 #   cmake --install ARGS         installed into a scratch folder (DESTDIR), which is removed again
 #   xargs ... < MANIFEST         the manifest the install wrote is there (nothing is removed)
 # VAR=value and `taskset -c LIST` before a command are set aside. A line of any other form fails: give it a cheap form
-# here. Needs the dev build (build/dev). Usage: scripts/check-readme.sh [README]
+# here. Needs the dev build (build/dev). Usage: scripts/check-readme.sh [PAGE...]   (default: README.md CONTRIBUTING.md)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-readme="${1:-README.md}"
+[ "$#" -gt 0 ] || set -- README.md CONTRIBUTING.md
 failed=0
-checked=0
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 
@@ -74,18 +73,24 @@ check() {
   esac
 }
 
-while IFS= read -r line; do
-  command="$(printf '%s' "$line" | sed 's/[[:space:]]\+#[[:space:]].*$//')"
-  [ -n "${command// /}" ] || continue
-  checked=$((checked + 1))
-  # xargs splits the line as the shell would (quotes, backslashes), without running anything in it.
-  mapfile -t words < <(printf '%s' "${command%%<*}" | xargs printf '%s\n')
-  check "${words[@]}"
-done < <(awk '/^```sh$/ { inBlock = 1; next } /^```/ { inBlock = 0 } inBlock' "$readme")
-
-if [ "$checked" = 0 ]; then
-  echo "check-readme: $readme gives no command in a \`\`\`sh block" >&2
-  exit 1
-fi
-[ "$failed" = 0 ] && echo "check-readme: the $checked commands of $readme work"
+for readme in "$@"; do
+  checked=0
+  failed_before="$failed"
+  failed=0
+  while IFS= read -r line; do
+    command="$(printf '%s' "$line" | sed 's/[[:space:]]\+#[[:space:]].*$//')"
+    [ -n "${command// /}" ] || continue
+    checked=$((checked + 1))
+    # xargs splits the line as the shell would (quotes, backslashes), without running anything in it.
+    mapfile -t words < <(printf '%s' "${command%%<*}" | xargs printf '%s\n')
+    check "${words[@]}"
+  done < <(awk '/^```sh$/ { inBlock = 1; next } /^```/ { inBlock = 0 } inBlock' "$readme")
+  if [ "$checked" = 0 ]; then
+    echo "check-readme: $readme gives no command in a \`\`\`sh block" >&2
+    failed=1
+  elif [ "$failed" = 0 ]; then
+    echo "check-readme: the $checked commands of $readme work"
+  fi
+  [ "$failed_before" = 0 ] || failed=1
+done
 exit "$failed"

@@ -4,20 +4,34 @@
 #   dev (the default) first checks that every target compiles as one unit (scripts/unity-check.sh), runs every test,
 #   then builds the tests labelled "threads" under ThreadSanitizer and runs them: those tests can only show a race
 #   there. asan runs every test under AddressSanitizer; tsan only the threads tests.
-# CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL set how many compilers and tests run at once (default: the cores
-# this process may use, so `taskset -c 0,1` means two).
+# CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL set how many compilers and tests run at once (default: as many
+# compilers as the cores this process may use, so `taskset -c 0,1` means two, and twice as many tests).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-dev}"
 build_jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
-test_jobs="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
-# Each stage's time and the total, also when a stage fails, so a slow machine shows where its time went.
+# Most tests wait on windows, other processes and timers more than they compute: one a core left two cores idle more
+# than half of CTest's time.
+test_jobs="${CTEST_PARALLEL_LEVEL:-$((2 * $(nproc)))}"
+# Each stage's wall and processor time (user + system, of every process it ran) and the total's, also when a stage
+# fails, so a slow machine shows where its time went. The processor time is this shell's children's, as the kernel
+# keeps it (ticks); a stage runs in this shell or in a subshell that it waits for, so all of it is counted.
 elapsed() { printf '%dm%02ds' $(($1 / 60)) $(($1 % 60)); }
-trap 'echo "test.sh: total $(elapsed "$SECONDS")"' EXIT
+ticks_per_second="$(getconf CLK_TCK)"
+children_seconds() {
+  local stat
+  read -r stat </proc/$$/stat
+  # The fields after the command's name, which may hold spaces: cutime and cstime are the 14th and 15th of them.
+  set -- ${stat##*) }
+  echo $(((${14} + ${15}) / ticks_per_second))
+}
+times_since() { echo "$(elapsed $((SECONDS - $1))) wall, $(elapsed $(($(children_seconds) - $2))) processor"; }
+trap 'echo "test.sh: total $(times_since 0 0)"' EXIT
 stage() {
-  local start="$SECONDS"
+  local start="$SECONDS" processor
+  processor="$(children_seconds)"
   "$@"
-  echo "test.sh: $* took $(elapsed $((SECONDS - start)))"
+  echo "test.sh: $* took $(times_since "$start" "$processor")"
 }
 # Every stage that runs a program runs under a bound, against a hang only, never on speed: several times what the
 # stage takes on a loaded two-core machine (CTest bounds each test too). At the bound the stage is stopped and names
@@ -62,13 +76,13 @@ build_threads_tests() {
 if [ "$preset" = tsan ]; then
   stage build_threads_tests
 else
+  cmake --preset "$preset" >/dev/null
   # Before the build: a file that strays from .clang-format, and a name clash that the presets' batches of eight
-  # would meet only later, fail here at once.
+  # would meet only later, fail here at once. What the build compiles alone or as one unit itself is left to it.
   if [ "$preset" = dev ]; then
     stage bash scripts/format.sh --check
-    stage bash scripts/unity-check.sh
+    stage bash scripts/unity-check.sh build/dev
   fi
-  cmake --preset "$preset" >/dev/null
   stage cmake --build --preset "$preset" -j "$build_jobs"
 fi
 stage bounded "$(bound 3600)" "build/$preset/ctest.log" ctest --preset "$preset" -j "$test_jobs"

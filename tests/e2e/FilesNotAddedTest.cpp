@@ -91,7 +91,7 @@ TEST_F(ProgramEndToEnd, PathsThatNameNothingOrAreTooLongAreToldWithTheirReason)
     second.setWorkingDirectory(photos);
     second.setProcessChannelMode(QProcess::ForwardedChannels);
     second.start(QStringLiteral(TARNWICK_PROGRAM), { QStringLiteral("no/such/photo.jpg"), QStringLiteral("vlong") });
-    ASSERT_TRUE(second.waitForFinished(120000)) << "the second launch does not end";
+    ASSERT_TRUE(second.waitForFinished(TestSupport::kHangGuardMs)) << "the second launch does not end";
     const QString expected = QStringLiteral("2 files could not be added.\n\nThese files and folders could not be "
                                             "opened, for the reason after each:\n\n")
         + photos + QStringLiteral("/no/such/photo.jpg (No such file or directory)\n") + tooLong

@@ -71,7 +71,7 @@ TEST_F(ListedOnce, AFileNamedTwiceInOneHandOverIsCountedOnce)
     second.setProcessEnvironment(m_program.processEnvironment());
     second.setProcessChannelMode(QProcess::ForwardedChannels);
     second.start(QStringLiteral(TARNWICK_PROGRAM), { Photos() + QStringLiteral("/d2.jpg"), Photos() });
-    ASSERT_TRUE(second.waitForFinished(120000)) << "the second launch does not end";
+    ASSERT_TRUE(second.waitForFinished(TestSupport::kHangGuardMs)) << "the second launch does not end";
     EXPECT_EQ(second.exitCode(), 0);
     ASSERT_NO_FATAL_FAILURE(ExpectTold(QStringLiteral("3 files were already in the list.") + kListedOnce));
     Quit(main);

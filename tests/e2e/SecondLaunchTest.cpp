@@ -105,7 +105,7 @@ TEST_F(ProgramEndToEnd, ASecondLaunchWithoutFilesShowsTheMainWindowAgain)
         desk().Activate(told);
         desk().Key(QStringLiteral("Return"));
     }
-    ASSERT_TRUE(second.waitForFinished(120000)) << "the second launch does not end";
+    ASSERT_TRUE(second.waitForFinished(TestSupport::kHangGuardMs)) << "the second launch does not end";
     EXPECT_EQ(second.exitCode(), 0);
 }
 

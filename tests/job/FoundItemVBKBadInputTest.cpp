@@ -491,7 +491,8 @@ TEST(FoundItemVBKBadInput, TheDeclaredSizeOfAFifoIsUnknownAtOnce)
     const Fifo fifo(dir.file("photo.jpg"));
     ASSERT_TRUE(fifo.Made());
     declared = std::async(std::launch::async, [path = fifo.Path()] { return FoundItemVBK::DeclaredSize(path); });
-    ASSERT_EQ(declared.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "blocked on the FIFO";
+    ASSERT_EQ(declared.wait_for(std::chrono::milliseconds(TestSupport::kHangGuardMs)), std::future_status::ready)
+        << "blocked on the FIFO";
     EXPECT_FALSE(declared.get());
 }
 

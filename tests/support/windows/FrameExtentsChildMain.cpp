@@ -2,6 +2,7 @@
 // window and must hear the frame the window manager tells it. Exits 0 when both did, else 10 + the application that
 // did not (0 or 1).
 #include "platform/WindowFrameExtents.h"
+#include "support/TestSupport.h"
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
@@ -9,10 +10,7 @@
 
 namespace {
 
-// Only against a hang: the window manager tells the frame as soon as it has framed the window.
-constexpr int kGuardMs = 60000;
-
-bool hearsItsFrame(int argc, char** argv)
+bool hearsItsFrame(int argc, char** argv, const QDeadlineTimer& guard)
 {
     QGuiApplication app(argc, argv);
     QWindow window;
@@ -22,7 +20,6 @@ bool hearsItsFrame(int argc, char** argv)
     QObject context;
     WindowFrameExtents::WhenChanged(&window, &context, [&told] { told = true; });
     window.show();
-    const QDeadlineTimer guard(kGuardMs);
     while (!told && !guard.hasExpired())
         app.processEvents(QEventLoop::WaitForMoreEvents, 100);
     return told && WindowFrameExtents::Of(&window).has_value();
@@ -32,8 +29,11 @@ bool hearsItsFrame(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // Only against a hang, one for both applications: the window manager tells the frame as soon as it has framed
+    // the window.
+    const QDeadlineTimer guard(TestSupport::kHangGuardMs);
     for (int round = 0; round < 2; ++round)
-        if (!hearsItsFrame(argc, argv))
+        if (!hearsItsFrame(argc, argv, guard))
             return 10 + round;
     return 0;
 }
