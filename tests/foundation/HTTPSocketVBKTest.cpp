@@ -1,6 +1,7 @@
 #include "foundation/HTTPSocketVBK.h"
 #include "foundation/CorePreferences.h"
 #include "foundation/ErrorCodeHandler.h"
+#include "support/RefusingPort.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -333,12 +334,9 @@ TEST_F(HTTPSocketVBKTest, FailuresRaiseErrorWithACode)
     HTTPSocketVBK socket;
     EventSpies spies(socket);
 
-    const int closedPort = [] {
-        QTcpServer s;
-        s.listen(QHostAddress::LocalHost, 0);
-        return int(s.serverPort());
-    }();
-    socket.Get(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort));
+    const RefusingPort refusing;
+    ASSERT_NE(refusing.Port(), 0);
+    socket.Get(QStringLiteral("http://127.0.0.1:%1/").arg(refusing.Port()));
     ASSERT_TRUE(spies.waitForEnd());
     ASSERT_EQ(spies.error.count(), 1);
     EXPECT_EQ(spies.error[0][0].toInt(), HTTPSocket::kLostConnection);

@@ -1,4 +1,5 @@
 #include "OnlineFixture.h"
+#include "support/RefusingPort.h"
 
 #include "foundation/App.h"
 #include "online/wndUpdateAvailable.h"
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <QTcpServer>
 #include <QUrlQuery>
 
 namespace {
@@ -100,13 +100,9 @@ QStringList offlineBox(bool userInitiated)
 
 TEST_F(UpdateCheckTest, AServerThatCannotBeReachedIsToldAsTheOfflineCase)
 {
-    quint16 closedPort = 0;
-    {
-        QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-        closedPort = probe.serverPort();
-    }
-    const ScopedWebSite site(QStringLiteral("http://127.0.0.1:%1").arg(closedPort));
+    const RefusingPort refusing;
+    ASSERT_NE(refusing.Port(), 0);
+    const ScopedWebSite site(QStringLiteral("http://127.0.0.1:%1").arg(refusing.Port()));
     for (const bool userInitiated : { true, false }) {
         Messages.clear();
         OnlineServices::ShowCheckForUpdates(userInitiated);
