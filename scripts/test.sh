@@ -62,6 +62,8 @@ bounded() {
 
 # Read by every ThreadSanitizer build: the tests and the artwork generator the build runs.
 export TSAN_OPTIONS="suppressions=$PWD/scripts/tsan.supp ${TSAN_OPTIONS:-}"
+# Read by the AddressSanitizer build's leak check, in the listing of each test executable's cases too.
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp ${LSAN_OPTIONS:-}"
 stage bash scripts/install-deps.sh
 
 # The executables of the tests labelled "threads" (named *_threads), built alone: the tsan preset runs nothing else.
