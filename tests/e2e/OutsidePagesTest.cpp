@@ -5,6 +5,7 @@
 #include "WindowManagerView.h"
 
 #include "support/HostilePages.h"
+#include "support/LoopbackSocket.h"
 
 #include <QFileInfo>
 
@@ -126,16 +127,11 @@ class SiteServer
 public:
     SiteServer()
     {
-        m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), length) != 0
-            || ::listen(m_socket, 16) != 0
-            || ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        const LoopbackSocket bound = LoopbackSocket::Bound();
+        m_socket = bound.socket;
+        if (bound.port == 0 || ::listen(m_socket, 16) != 0)
             return;
-        m_port = ntohs(address.sin_port);
+        m_port = quint16(bound.port);
         m_accepting = std::thread([this] { accept(); });
     }
     ~SiteServer()

@@ -1,7 +1,7 @@
 #include "foundation/HTTPSocketVBK.h"
 #include "foundation/CorePreferences.h"
 #include "foundation/ErrorCodeHandler.h"
-#include "support/RefusingPort.h"
+#include "support/LoopbackSocket.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>

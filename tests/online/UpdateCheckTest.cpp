@@ -1,5 +1,5 @@
 #include "OnlineFixture.h"
-#include "support/RefusingPort.h"
+#include "support/LoopbackSocket.h"
 
 #include "foundation/App.h"
 #include "online/wndUpdateAvailable.h"
