@@ -8,7 +8,7 @@
 #   header compiles as the first thing of a file (in the source that includes it first, else alone): in a batch a file
 #   also sees what the files before it included, so one that forgot an include still builds there.
 # What the builds named on the command line compile so themselves is left to them: each source they compile alone
-# (the platform library's, file by file, and a target's only source) with the header it includes first, and each
+# (a file kept out of the batches, and a target's only source) with the header it includes first, and each
 # target they compile as one unit (a test target, or a library of at most eight files). scripts/test.sh names the
 # build that its next stage builds; with none named, everything is parsed here. Before it parses, the check proves from the builds'
 # own commands that every source is compiled alone, every header first and every target as one unit somewhere, here or
@@ -30,10 +30,10 @@ dev=build/dev
 work="$root/$dev/unity-check"
 # The files that stand for the headers parsed alone and for the targets as one unit, and the precompiled headers.
 mkdir -p "$work/headers" "$work/units"
-# The heads: the costliest headers that many files include (more of them gain nothing measurable).
-heads="QString QObject QImage QWidget QTest gtest/gtest.h Magick++.h"
-# A precompiled header is made only for a set of heads and flags that this many parses can be given: each costs one.
-min_users=4
+# The heads: the costliest headers that many files include (more of them gain nothing measurable), each with the
+# seconds that parsing it adds, measured once (Qt's own headers all begin with QtCore's, which costs 1.2 s more). The
+# choice of precompiled headers rests on these figures, never what is checked.
+heads="QString:0.1 QObject:0.05 QImage:0.2 QWidget:0.35 QTest:3.0 gtest/gtest.h:0.75 Magick++.h:0.9"
 # Runs each command of a NUL-separated list, several at once; fails when any fails.
 run_all() { xargs -0 -r -I{} -P "$jobs" sh -c '{}'; }
 
@@ -117,7 +117,7 @@ xargs -r grep -l '^#pragma once' <"$work/files" >"$work/headers.txt" || true
 # alone, from a file of its own, with the flags of a source that includes it (else of the target that builds the
 # files beside it). Then the proof: every source compiled alone, every header first and every target as one unit,
 # here or in a build named; else the files are named and nothing is parsed.
-awk -v root="$root" -v out="$work/headers" -v heads="$heads" -v ran="$*" -F '\t' '
+awk -v root="$root" -v out="$work/headers" -v heads="$(sed 's/:[0-9.]*//g' <<<"$heads")" -v ran="$*" -F '\t' '
   function resolve(file, line,   name, dir, bases, b) {
     if (match(line, /<[^>]+>/)) return "<" substr(line, RSTART + 1, RLENGTH - 2)
     if (!match(line, /"[^"]+"/)) return ""
@@ -198,36 +198,81 @@ awk -v root="$root" -v out="$work/headers" -v heads="$heads" -v ran="$*" -F '\t'
   }' "$work/files" "$work/includes" "$work/firsts" "$work/targets" "$work/wholes" "$work/built" "$work/headers.txt" \
   >"$work/parses" 2>"$work/summary" || { cat "$work/summary" >&2; exit 1; }
 
-# The precompiled headers: per set of heads and of flags (the project's include folders aside, which the heads do not
-# use), named by both, where enough parses can be given one; each parse is given the largest it may be given, or none.
-awk -F '\t' -v min="$min_users" '
-  { key = $1; gsub(/ -I[^ ]+/, "", key); keys[NR] = key; sets[NR] = $2; line[NR] = $1 "\t" $3
-    if ($2 != "") ++users[key "\t" $2] }
-  END {
-    for (pair in users) if (users[pair] >= min) made[pair] = 1
-    for (i = 1; i <= NR; ++i) {
-      best = ""; size = 0
-      for (pair in made) { split(pair, p, "\t"); c = split(p[2], parts, ",")
-        if (p[1] != keys[i] || c <= size) continue
-        fits = 1; for (k = 1; k <= c; ++k) if (!index("," sets[i] ",", "," parts[k] ",")) fits = 0
-        if (fits) { best = pair; size = c } }
-      print (best == "" ? "\t" : best) "\t" line[i]
+# The precompiled headers. A parse may be given one whose heads it reaches every one of, made with flags that declare
+# the same for those heads: its own without the include folders (each head is found in the same place from every
+# one), the project's macros, and Qt's module macros unless QtTest is among the heads (only QtTest's headers read
+# them); GCC checks what is left when the header is used. Which to make is chosen greedily, each time the set of
+# heads and flags that saves its parses the most beyond what making it costs (about 3.3 times a parse of its heads),
+# until none saves more; each parse is given the one that saves it the most.
+: >"$work/heads-list"
+awk -F '\t' -v heads="$heads" -v out="$work/heads-" '
+  # The flags a header of the heads in set is made with: a macro it is made with must be defined alike where it is
+  # used, one that it is not made with may be defined there.
+  function making(flags, set) {
+    gsub(/ -I[^ ]+| -DTARNWICK_[^ ]+/, "", flags)
+    if (!index("," set ",", ",QTest,")) gsub(/ -DQT_[A-Z]+_LIB| -DQT_TESTCASE_[^ ]+/, "", flags)
+    return flags
+  }
+  function key(flags, set) { flags = making(flags, set); gsub(/ -isystem [^ ]+/, "", flags); return flags }
+  function seconds(set,   n, parts, i, s, qt) {
+    n = split(set, parts, ","); s = 0; qt = 0
+    for (i = 1; i <= n; ++i) { s += weight[parts[i]]; if (parts[i] ~ /^Q/) qt = 1 }
+    return s + 1.2 * qt
+  }
+  # What a parse of the heads saves with them precompiled: all of it but reading them in.
+  function saves(set,   parts) { return seconds(set) - 0.15 - 0.05 * split(set, parts, ",") }
+  function within(set, of,   n, parts, i) {
+    n = split(set, parts, ","); for (i = 1; i <= n; ++i) if (!index("," of ",", "," parts[i] ",")) return 0
+    return 1
+  }
+  BEGIN { nh = split(heads, pairs, " "); for (h = 1; h <= nh; ++h) { split(pairs[h], hw, ":"); weight[hw[1]] = hw[2] } }
+  { flags[NR] = $1; file[NR] = $3; group[NR] = $1 "\t" $2
+    if ($2 == "" || group[NR] in size) { size[group[NR]] += 1; next }
+    size[group[NR]] = 1; gset[group[NR]] = $2; gflags[group[NR]] = $1
+    # Every subset of the heads, in their order, is a candidate for the parses of this group.
+    n = split($2, parts, ",")
+    for (mask = 1; mask < 2 ^ n; ++mask) {
+      c = ""; m = mask
+      for (i = 1; i <= n; ++i) { if (m % 2) c = c (c == "" ? "" : ",") parts[i]; m = int(m / 2) }
+      k = key($1, c) "\t" c
+      if (!(k in maker)) { maker[k] = $1; cset[k] = c }
     }
+  }
+  END {
+    for (;;) {
+      best = ""; most = 0.5
+      for (k in cset) {
+        if (k in made) continue
+        gain = -(3.3 * seconds(cset[k]) + 0.5); s = saves(cset[k])
+        for (g in gset)
+          if (s > saved[g] && key(gflags[g], cset[k]) "\t" cset[k] == k && within(cset[k], gset[g])) gain += size[g] * (s - saved[g])
+        if (gain > most) { most = gain; best = k }
+      }
+      if (best == "") break
+      made[best] = 1; s = saves(cset[best])
+      for (g in gset)
+        if (s > saved[g] && key(gflags[g], cset[best]) "\t" cset[best] == best && within(cset[best], gset[g])) { saved[g] = s; given[g] = best }
+    }
+    # Only the headers some parse is given are made: one chosen later may have taken all of an earlier one parses.
+    for (g in given) if (!(given[g] in name)) {
+      k = given[g]; pch = out sprintf("%d", length(name) + 1) ".h"; name[k] = pch
+      printf "%s\t%s\n", making(maker[k], cset[k]), cset[k] > (out "list")
+    }
+    for (i = 1; i <= NR; ++i) print (group[i] in given ? name[given[group[i]]] : "") "\t" flags[i] "\t" file[i]
   }' "$work/parses" >"$work/plan"
+rm -f "$work"/heads-*.h "$work"/heads-*.gch
 : >"$work/commands"
-cut -f1,2 "$work/plan" | sort -u | while IFS=$'\t' read -r key set; do
-  [ -n "$set" ] || continue
-  pch="$work/heads-$(printf '%s %s' "$key" "$set" | cksum | cut -d' ' -f1).h"
+n=0
+while IFS=$'\t' read -r flags set; do
+  pch="$work/heads-$((n += 1)).h"
   tr ',' '\n' <<<"$set" | sed 's/.*/#include <&>/' >"$pch"
-  printf '%s -x c++-header %s -o %s.gch\0' "$key" "$pch" "$pch" >>"$work/commands"
-  printf '%s\t%s\t%s\n' "$key" "$set" "$pch"
-done >"$work/pchs"
+  printf '%s -x c++-header %s -o %s.gch\0' "$flags" "$pch" "$pch" >>"$work/commands"
+done <"$work/heads-list"
 run_all <"$work/commands"
 
 # -Werror=invalid-pch: a precompiled header that does not fit is an error here, not a silent parse of its heads.
-awk -F '\t' 'FILENAME == ARGV[1] { pch[$1 "\t" $2] = $3; next }
-  { given = $2 == "" ? "" : " -Werror=invalid-pch -include " pch[$1 "\t" $2]
-    printf "%s%s -fsyntax-only -c %s\n", $3, given, substr($4, 3) }' "$work/pchs" "$work/plan" >"$work/parses.sh"
+awk -F '\t' '{ given = $1 == "" ? "" : " -Werror=invalid-pch -include " $1
+    printf "%s%s -fsyntax-only -c %s\n", $2, given, substr($3, 3) }' "$work/plan" >"$work/parses.sh"
 if ! tr '\n' '\0' <"$work/parses.sh" | (cd "$dev" && run_all); then
   echo "unity-check.sh: a file does not compile alone, or a target not as one unit (above). Alone: include what the" >&2
   echo "file uses itself. As one unit: give the clashing file-local names names of their own, or move a helper that" >&2
