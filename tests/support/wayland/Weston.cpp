@@ -161,6 +161,8 @@ QString capture(const Command& command)
 }
 
 // No idle fade or lock, no animations, no clock (the panel would change every minute) and no on-screen keyboard.
+const QString kPanel = QStringLiteral("panel for output");
+
 QByteArray config(const Weston::Options& options)
 {
     return QStringLiteral("[core]\nshell=desktop-shell.so\nidle-time=0\n"
@@ -218,8 +220,8 @@ Weston::Weston(const Options& options)
         return;
     }
     // Ready once its shell has put the background (and the panel) on the output: a window mapped before the panel
-    // would be given the whole output.
-    const QString wanted = options.panel ? QStringLiteral("panel for output") : QStringLiteral("background for output");
+    // would be given the whole output. The shell's view is listed before its first picture gives it a size.
+    const QString wanted = options.panel ? kPanel : QStringLiteral("background for output");
     const auto until = Clock::now() + std::chrono::milliseconds(kHangGuardMs);
     for (;;) {
         if (const std::optional<int> status = reap(m_pid, Clock::now())) {
@@ -229,7 +231,7 @@ Weston::Weston(const Options& options)
                 : QStringLiteral("weston ended as it started: ") + tail(m_folder + QStringLiteral("/weston.log"));
             return;
         }
-        if (QFile::exists(m_socket) && sceneGraph().contains(wanted))
+        if (QFile::exists(m_socket) && !placeOf(wanted).isEmpty())
             return;
         if (Clock::now() >= until) {
             m_failure = QStringLiteral("weston's shell did not start within the hang guard: ") + stop();
@@ -286,9 +288,14 @@ QList<Weston::View> Weston::Toplevels() const
 
 QRect Weston::Panel() const
 {
-    static const QRegularExpression panel(
-        QStringLiteral("panel for output[^\\n]*\\n\\s*position: \\((-?\\d+), (-?\\d+)\\) -> \\((-?\\d+), (-?\\d+)\\)"));
-    const QRegularExpressionMatch found = panel.match(sceneGraph());
+    return placeOf(kPanel);
+}
+
+QRect Weston::placeOf(const QString& label) const
+{
+    const QRegularExpression view(QRegularExpression::escape(label)
+        + QStringLiteral("[^\\n]*\\n\\s*position: \\((-?\\d+), (-?\\d+)\\) -> \\((-?\\d+), (-?\\d+)\\)"));
+    const QRegularExpressionMatch found = view.match(sceneGraph());
     if (!found.hasMatch())
         return {};
     const QPoint from(found.captured(1).toInt(), found.captured(2).toInt());

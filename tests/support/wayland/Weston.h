@@ -56,6 +56,8 @@ public:
 
 private:
     QString sceneGraph() const;
+    // Where the view whose label holds `label` lies on the output; empty while it has no picture, or none.
+    QRect placeOf(const QString& label) const;
     QString stop();
 
     QString m_folder;
