@@ -10,11 +10,6 @@ namespace {
 
 constexpr qint64 kBlockBytes = qint64(sizeof(JBLOCK));
 
-qint64 roundUp(qint64 value, qint64 step)
-{
-    return (value + step - 1) / step * step;
-}
-
 } // namespace
 
 void JpegCoefficientArrays::Install(j_decompress_ptr cinfo)
@@ -36,8 +31,8 @@ qint64 JpegCoefficientArrays::BytesFor(const jpeg_decompress_struct& cinfo)
     qint64 bytes = 0;
     for (int c = 0; c < cinfo.num_components; ++c) {
         const jpeg_component_info& component = cinfo.comp_info[c];
-        bytes += LargeBuffer::Footprint(roundUp(component.width_in_blocks, component.h_samp_factor)
-            * roundUp(component.height_in_blocks, component.v_samp_factor) * kBlockBytes);
+        bytes += LargeBuffer::Footprint(JpegCompactBlocks::Padded(component.width_in_blocks, component.h_samp_factor)
+            * JpegCompactBlocks::Padded(component.height_in_blocks, component.v_samp_factor) * kBlockBytes);
     }
     return bytes;
 }

@@ -36,10 +36,6 @@ uint64_t nonzeroMask(const JCOEF* c)
 #endif
 }
 
-qint64 roundUp(qint64 value, qint64 step)
-{
-    return (value + step - 1) / step * step;
-}
 
 } // namespace
 
@@ -55,14 +51,19 @@ JpegCompactBlocks::JpegCompactBlocks(JDIMENSION blocksPerRow, JDIMENSION rows, J
         m_slots[i].blocks = m_whole.data() + i * blocksPerRow;
 }
 
+qint64 JpegCompactBlocks::Padded(JDIMENSION blocks, int samplingFactor)
+{
+    return (qint64(blocks) + samplingFactor - 1) / samplingFactor * samplingFactor;
+}
+
 qint64 JpegCompactBlocks::BytesAtMost(const jpeg_decompress_struct& cinfo, qint64 fileBytes)
 {
     qint64 blocks = 0;
     qint64 fixed = 0;
     for (int c = 0; c < cinfo.num_components; ++c) {
         const jpeg_component_info& component = cinfo.comp_info[c];
-        const qint64 perRow = roundUp(component.width_in_blocks, component.h_samp_factor);
-        const qint64 rows = roundUp(component.height_in_blocks, component.v_samp_factor);
+        const qint64 perRow = Padded(component.width_in_blocks, component.h_samp_factor);
+        const qint64 rows = Padded(component.height_in_blocks, component.v_samp_factor);
         blocks += perRow * rows;
         fixed += perRow * rows * kMaskBytes + sizeof(Row) * rows
             + perRow * (kWindowGroups * component.v_samp_factor * qint64(sizeof(JBLOCK)) + kMaskBytes)
@@ -78,12 +79,12 @@ JBLOCKARRAY JpegCompactBlocks::Access(JDIMENSION first, JDIMENSION count, bool w
     // a few rows (block smoothing's) finds the rows it shares with the last one as they are. A window read is held
     // whole up to maxAccess rows, past the rows asked for: the library's block smoothing reads a row past its window
     // at the second row of blocks, which its own arrays, held whole, allow.
-    const auto slots = JDIMENSION(m_slots.size());
+    const auto slotCount = JDIMENSION(m_slots.size());
     const auto rows = JDIMENSION(m_rows.size());
-    const JDIMENSION held = writable ? count : std::max(count, std::min(slots, rows - first));
+    const JDIMENSION held = writable ? count : std::max(count, std::min(slotCount, rows - first));
     for (JDIMENSION i = 0; i < held; ++i) {
         const JDIMENSION row = first + i;
-        Slot& slot = m_slots[row % slots];
+        Slot& slot = m_slots[row % slotCount];
         if (slot.row != row) {
             if (slot.changed && !compact(slot.row, slot.blocks))
                 return nullptr;

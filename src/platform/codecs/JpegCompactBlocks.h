@@ -29,6 +29,9 @@ public:
     // mask and the rows held whole, and a value per DC coefficient and per AC coefficient the file's bits can make
     // nonzero (each takes at least two bits: a code and a sign). Never more than the flat arrays and the masks.
     static qint64 BytesAtMost(const jpeg_decompress_struct& cinfo, qint64 fileBytes);
+    // A component's blocks across or down as the library's coefficient arrays hold them: padded to whole sampling
+    // groups.
+    static qint64 Padded(JDIMENSION blocks, int samplingFactor);
 
 private:
     struct Row

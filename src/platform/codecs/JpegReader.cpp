@@ -29,7 +29,7 @@ constexpr int kMaxScans = 500;
 // libjpeg writes straight into the picture's 32-bit pixels: byte order B, G, R, X on a little-endian machine.
 constexpr J_COLOR_SPACE kNativeRgb32 = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB;
 
-struct Decoder
+struct JpegDecoder
 {
     jpeg_decompress_struct cinfo; // first member: the progress monitor reaches the decoder through its address
     JpegErrorManager err;
@@ -42,7 +42,7 @@ struct Decoder
 // comes out. Stopping there takes the library's own error path: the jump back to the wrapper that made the call.
 void monitorProgress(j_common_ptr common)
 {
-    auto* d = reinterpret_cast<Decoder*>(common);
+    auto* d = reinterpret_cast<JpegDecoder*>(common);
     if (Interruption::Requested())
         d->interrupted = true;
     else if (d->cinfo.input_scan_number > kMaxScans)
@@ -56,14 +56,14 @@ void monitorProgress(j_common_ptr common)
 // The setjmp wrappers: each returns false when libjpeg raised a fatal error during its calls.
 
 // The decompressor with our arrays and progress monitor; called inside a setjmp wrapper.
-void create(Decoder* d)
+void create(JpegDecoder* d)
 {
     jpeg_create_decompress(&d->cinfo);
     d->arrays.Install(&d->cinfo);
     d->cinfo.progress = &d->progress;
 }
 
-bool readHeader(Decoder* d, std::FILE* file)
+bool readHeader(JpegDecoder* d, std::FILE* file)
 {
     if (setjmp(d->err.jump))
         return false;
@@ -75,14 +75,14 @@ bool readHeader(Decoder* d, std::FILE* file)
     return true;
 }
 
-bool readIccProfile(Decoder* d, JOCTET** data, unsigned int* length)
+bool readIccProfile(JpegDecoder* d, JOCTET** data, unsigned int* length)
 {
     if (setjmp(d->err.jump))
         return false;
     return jpeg_read_icc_profile(&d->cinfo, data, length);
 }
 
-bool computeOutputSize(Decoder* d)
+bool computeOutputSize(JpegDecoder* d)
 {
     if (setjmp(d->err.jump))
         return false;
@@ -90,7 +90,7 @@ bool computeOutputSize(Decoder* d)
     return true;
 }
 
-bool startDecompress(Decoder* d)
+bool startDecompress(JpegDecoder* d)
 {
     if (setjmp(d->err.jump))
         return false;
@@ -108,7 +108,7 @@ bool hasEveryDcCoefficient(const jpeg_decompress_struct& cinfo)
 
 // A progressive file read up to the scan that completes the first DC scan of every component, then an output pass
 // of what has been read (buffered-image mode).
-bool startDcOutput(Decoder* d)
+bool startDcOutput(JpegDecoder* d)
 {
     if (setjmp(d->err.jump))
         return false;
@@ -123,7 +123,7 @@ bool startDcOutput(Decoder* d)
     return true;
 }
 
-bool readRows(Decoder* d, uchar* base, qsizetype stride)
+bool readRows(JpegDecoder* d, uchar* base, qsizetype stride)
 {
     if (setjmp(d->err.jump))
         return false;
@@ -142,7 +142,7 @@ bool readRows(Decoder* d, uchar* base, qsizetype stride)
 }
 
 // One call for up to 16 rows into `base`; the rows it read are those up to output_scanline.
-bool readSomeRows(Decoder* d, uchar* base, qsizetype stride, JDIMENSION count)
+bool readSomeRows(JpegDecoder* d, uchar* base, qsizetype stride, JDIMENSION count)
 {
     if (setjmp(d->err.jump))
         return false;
@@ -186,7 +186,7 @@ void cmykToRgb(QImage& image, const QByteArray& profile, bool inverted)
 
 // The picture's rows handed to `rows` as they are decoded, in the same loop as readRows with the same stops; the rows
 // it does not reach are handed over grey, each through the CMYK conversion as Read converts its whole picture.
-bool handRows(Decoder& d, JpegImage& out, PictureRows& rows, const CmykConverter* cmyk)
+bool handRows(JpegDecoder& d, JpegImage& out, PictureRows& rows, const CmykConverter* cmyk)
 {
     jpeg_decompress_struct& cinfo = d.cinfo;
     const int width = int(cinfo.output_width);
@@ -228,7 +228,7 @@ constexpr double kLeastSideShare = 0.2;
 constexpr qint64 kLeastSidePixels = 4'000'000;
 constexpr qint64 kMostSideFileBytes = qint64(64) << 20;
 
-void installDecoder(Decoder* d, const QByteArray& stream)
+void installDecoder(JpegDecoder* d, const QByteArray& stream)
 {
     create(d);
     jpeg_mem_src(
@@ -237,7 +237,7 @@ void installDecoder(Decoder* d, const QByteArray& stream)
 
 // The main decoder up to its arrays (buffered-image mode: the scans are read next); the output pass is that of a
 // whole file, without the block smoothing that only an incomplete one gets.
-bool startMain(Decoder* d, const QByteArray& stream, J_COLOR_SPACE space)
+bool startMain(JpegDecoder* d, const QByteArray& stream, J_COLOR_SPACE space)
 {
     if (setjmp(d->err.jump))
         return false;
@@ -250,7 +250,7 @@ bool startMain(Decoder* d, const QByteArray& stream, J_COLOR_SPACE space)
     return true;
 }
 
-bool consumeAll(Decoder* d)
+bool consumeAll(JpegDecoder* d)
 {
     if (setjmp(d->err.jump))
         return false;
@@ -264,7 +264,7 @@ bool consumeAll(Decoder* d)
 }
 
 // A side decoder reads every scan of its stream into the main decoder's array of its component.
-bool readSide(Decoder* d, const QByteArray& stream)
+bool readSide(JpegDecoder* d, const QByteArray& stream)
 {
     if (setjmp(d->err.jump))
         return false;
@@ -274,7 +274,7 @@ bool readSide(Decoder* d, const QByteArray& stream)
     return true;
 }
 
-bool startLastOutput(Decoder* d)
+bool startLastOutput(JpegDecoder* d)
 {
     if (setjmp(d->err.jump))
         return false;
@@ -282,9 +282,9 @@ bool startLastOutput(Decoder* d)
     return true;
 }
 
-std::unique_ptr<Decoder> newDecoder()
+std::unique_ptr<JpegDecoder> newDecoder()
 {
-    auto d = std::make_unique<Decoder>();
+    auto d = std::make_unique<JpegDecoder>();
     d->cinfo.err = JpegCodec::InstallErrorManager(d->err);
     d->progress.progress_monitor = monitorProgress;
     return d;
@@ -307,8 +307,8 @@ bool everyBitRead(const jpeg_decompress_struct& cinfo, int c, int first, int las
 // decoder but the side decoders' scans without a DC scan before them), for the caller to decode it as usual.
 bool decodeSideBySide(const JpegComponentStreams& streams, J_COLOR_SPACE space, QImage& image, bool& interrupted)
 {
-    const std::unique_ptr<Decoder> primary = newDecoder();
-    std::vector<std::unique_ptr<Decoder>> sides;
+    const std::unique_ptr<JpegDecoder> primary = newDecoder();
+    std::vector<std::unique_ptr<JpegDecoder>> sides;
     for (const JpegComponentStreams::Side& side : streams.sides) {
         sides.push_back(newDecoder());
         sides.back()->arrays.Borrow(primary->arrays, side.component);
@@ -370,7 +370,7 @@ QByteArray wholeFile(std::FILE* file, qint64 size)
     return bytes;
 }
 
-bool decode(Decoder& d, std::FILE* file, JpegImage& out, QString& reason, QSize reduceFor, bool headerOnly,
+bool decodeJpeg(JpegDecoder& d, std::FILE* file, JpegImage& out, QString& reason, QSize reduceFor, bool headerOnly,
     const JpegReader::RowsFor* rowsFor = nullptr, bool sideBySide = false)
 {
     if (!readHeader(&d, file))
@@ -471,12 +471,12 @@ bool readJpeg(const QString& path, JpegImage& out, QString& reason, QSize reduce
     ReaderFile::FilePtr file = ReaderFile::OpenStream(path, reason);
     if (!file)
         return false;
-    Decoder d {};
+    JpegDecoder d {};
     d.cinfo.err = JpegCodec::InstallErrorManager(d.err);
     d.progress.progress_monitor = monitorProgress;
     bool ok = false;
     try {
-        ok = decode(d, file.get(), out, reason, reduceFor, headerOnly, rowsFor, sideBySide);
+        ok = decodeJpeg(d, file.get(), out, reason, reduceFor, headerOnly, rowsFor, sideBySide);
     } catch (...) {
         jpeg_destroy_decompress(&d.cinfo);
         throw;
@@ -505,7 +505,7 @@ std::optional<qint64> DecodingBytes(const QString& path, bool rows)
     ReaderFile::FilePtr file = ReaderFile::OpenStream(path, reason);
     if (!file)
         return std::nullopt;
-    Decoder d {};
+    JpegDecoder d {};
     d.cinfo.err = JpegCodec::InstallErrorManager(d.err);
     d.progress.progress_monitor = monitorProgress;
     std::optional<qint64> bytes;

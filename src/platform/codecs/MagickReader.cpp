@@ -20,7 +20,7 @@ namespace {
 
 // Anything bigger than this is no picture the program would finish with: a compressed picture at the budget is
 // far smaller.
-constexpr qint64 kMaxFileBytes = qint64(2) << 30;
+constexpr qint64 kMaxMagickFileBytes = qint64(2) << 30;
 
 // Coders that would turn any text file into a picture of its text, and coders that render through another program
 // or a temporary file of their own (vector drawings, camera raw files, video), which they may leave behind. Coders
@@ -94,7 +94,7 @@ namespace MagickReader {
 PictureRef Read(const QString& path, QString& reason)
 {
     QByteArray bytes;
-    if (!ReaderFile::ReadAll(path, bytes, reason, kMaxFileBytes))
+    if (!ReaderFile::ReadAll(path, bytes, reason, kMaxMagickFileBytes))
         return nullptr;
     if (bytes.isEmpty()) {
         reason = ReaderReasons::Empty();

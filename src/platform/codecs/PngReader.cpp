@@ -21,7 +21,7 @@ constexpr png_byte kSkippedChunks[] = "tEXt\0zTXt\0iTXt\0sPLT\0eXIf";
 constexpr int kSkippedChunkCount = 5;
 constexpr png_uint_32 kMaxKeptChunks = 64; // any other kept chunk
 
-struct Decoder
+struct PngDecoder
 {
     png_structp png = nullptr;
     png_infop info = nullptr;
@@ -30,7 +30,7 @@ struct Decoder
 
 // The setjmp wrappers: each returns false when libpng raised an error during its calls.
 
-bool readInfo(Decoder* d, std::FILE* file, png_uint_32 maxSide)
+bool readInfo(PngDecoder* d, std::FILE* file, png_uint_32 maxSide)
 {
     if (setjmp(png_jmpbuf(d->png)))
         return false;
@@ -46,7 +46,7 @@ bool readInfo(Decoder* d, std::FILE* file, png_uint_32 maxSide)
 }
 
 // Asks for 8-bit pixels in the byte order of QImage's 32-bit formats, alpha or a filler in the fourth byte.
-bool setTransforms(Decoder* d, bool alpha, int* passes)
+bool setTransforms(PngDecoder* d, bool alpha, int* passes)
 {
     if (setjmp(png_jmpbuf(d->png)))
         return false;
@@ -67,7 +67,7 @@ bool setTransforms(Decoder* d, bool alpha, int* passes)
     return true;
 }
 
-bool readOneRow(Decoder* d, uchar* row)
+bool readOneRow(PngDecoder* d, uchar* row)
 {
     if (setjmp(png_jmpbuf(d->png)))
         return false;
@@ -76,7 +76,7 @@ bool readOneRow(Decoder* d, uchar* row)
 }
 
 // Reads every pass of the rows into the picture; returns the rows read, all passes counted.
-int readAll(Decoder& d, QImage& image, int passes)
+int readAll(PngDecoder& d, QImage& image, int passes)
 {
     int rowsDone = 0;
     for (int pass = 0; pass < passes; ++pass)
@@ -89,7 +89,7 @@ int readAll(Decoder& d, QImage& image, int passes)
 }
 
 // Reads the rows one at a time into the smaller picture; returns the rows read.
-int readReduced(Decoder& d, QImage& small, int width, int height, int factor)
+int readReduced(PngDecoder& d, QImage& small, int width, int height, int factor)
 {
     std::vector<uchar> row(size_t(width) * 4);
     RowReducer reducer(small, width, height, factor);
@@ -102,7 +102,7 @@ int readReduced(Decoder& d, QImage& small, int width, int height, int factor)
     return reducer.RowsDone();
 }
 
-void takeProfile(const Decoder& d, PngImage& out)
+void takeProfile(const PngDecoder& d, PngImage& out)
 {
     png_charp name = nullptr;
     int compression = 0;
@@ -116,7 +116,7 @@ void takeProfile(const Decoder& d, PngImage& out)
     out.Profile = QByteArray(reinterpret_cast<const char*>(profile), qsizetype(length));
 }
 
-bool decode(Decoder& d, std::FILE* file, PngImage& out, QString& reason, QSize reduceFor, bool headerOnly)
+bool decodePng(PngDecoder& d, std::FILE* file, PngImage& out, QString& reason, QSize reduceFor, bool headerOnly)
 {
     // A header read tells whatever size the file declares; a decode refuses a side over the budget's at once.
     if (!readInfo(&d, file, headerOnly ? PNG_UINT_31_MAX : png_uint_32(Picture::kMaxSide)))
@@ -190,7 +190,7 @@ bool PngReader::Decode(const QString& path, PngImage& out, QString& reason, QSiz
     ReaderFile::FilePtr file = ReaderFile::OpenStream(path, reason);
     if (!file)
         return false;
-    Decoder d;
+    PngDecoder d;
     d.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &d.err, PngCodec::OnError, PngCodec::OnWarning);
     if (d.png)
         d.info = png_create_info_struct(d.png);
@@ -201,7 +201,7 @@ bool PngReader::Decode(const QString& path, PngImage& out, QString& reason, QSiz
     }
     bool ok = false;
     try {
-        ok = decode(d, file.get(), out, reason, reduceFor, headerOnly);
+        ok = decodePng(d, file.get(), out, reason, reduceFor, headerOnly);
     } catch (...) {
         png_destroy_read_struct(&d.png, &d.info, nullptr);
         throw;

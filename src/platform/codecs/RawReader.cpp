@@ -16,7 +16,7 @@
 namespace {
 
 // Raw files of today's cameras stay far below this.
-constexpr qint64 kMaxFileBytes = qint64(1) << 30;
+constexpr qint64 kMaxRawFileBytes = qint64(1) << 30;
 // LibRaw's own allocations for one file, in megabytes: a raw picture at the budget with its working copies.
 constexpr unsigned kMaxRawMemoryMB = 4096;
 
@@ -55,7 +55,7 @@ namespace RawReader {
 PictureRef Read(const QString& path, QString& reason)
 {
     QByteArray bytes;
-    if (!ReaderFile::ReadAll(path, bytes, reason, kMaxFileBytes))
+    if (!ReaderFile::ReadAll(path, bytes, reason, kMaxRawFileBytes))
         return nullptr;
     // LibRaw's processor holds large tables: it lives on the heap.
     auto raw = std::make_unique<LibRaw>(LIBRAW_OPTIONS_NONE);
@@ -110,7 +110,7 @@ std::optional<qint64> DecodingBytes(const QString& path)
         return std::nullopt;
     const qint64 fileBytes = ReaderFile::Size(file.get());
     auto raw = std::make_unique<LibRaw>(LIBRAW_OPTIONS_NONE);
-    if (fileBytes > kMaxFileBytes || raw->open_file(QFile::encodeName(path).constData()) != LIBRAW_SUCCESS)
+    if (fileBytes > kMaxRawFileBytes || raw->open_file(QFile::encodeName(path).constData()) != LIBRAW_SUCCESS)
         return std::nullopt;
     const libraw_image_sizes_t& sizes = raw->imgdata.sizes;
     const qint64 photosites = qint64(sizes.raw_width) * sizes.raw_height;

@@ -198,7 +198,7 @@ bool readReduced(TIFFRGBAImage& raster, QImage& small, uint32_t width, uint32_t 
     return true;
 }
 
-bool decode(TIFF* tif, TiffImage& out, QString& reason, QSize reduceFor, bool headerOnly)
+bool decodeTiff(TIFF* tif, TiffImage& out, QString& reason, QSize reduceFor, bool headerOnly)
 {
     uint32_t width = 0, height = 0;
     TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
@@ -287,7 +287,7 @@ bool TiffReader::Decode(const QString& path, TiffImage& out, QString& reason, QS
         reason = withoutName(TiffCodec::Reason(err), path);
         return false;
     }
-    const bool ok = decode(tif.get(), out, reason, reduceFor, headerOnly);
+    const bool ok = decodeTiff(tif.get(), out, reason, reduceFor, headerOnly);
     if (!ok && reason.isEmpty())
         reason = withoutName(TiffCodec::Reason(err), path);
     if (!ok)
