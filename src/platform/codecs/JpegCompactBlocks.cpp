@@ -36,7 +36,6 @@ uint64_t nonzeroMask(const JCOEF* c)
 #endif
 }
 
-
 } // namespace
 
 JpegCompactBlocks::JpegCompactBlocks(JDIMENSION blocksPerRow, JDIMENSION rows, JDIMENSION maxAccess)
