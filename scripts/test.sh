@@ -67,12 +67,13 @@ export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp ${LSAN_OPTIONS:-}"
 stage bash scripts/install-deps.sh
 
 # The executables of the tests labelled "threads" (named *_threads), built alone: the tsan preset runs nothing else.
+threads_targets() {
+  cmake --build --preset tsan --target help | sed -n 's/^\(test_[a-z_]*_threads\):.*/\1/p' | sort -u
+}
 build_threads_tests() {
   cmake --preset tsan >/dev/null
-  local targets
-  targets="$(cmake --build --preset tsan --target help | sed -n 's/^\(test_[a-z_]*_threads\):.*/\1/p' | sort -u)"
-  # shellcheck disable=SC2086
-  cmake --build --preset tsan -j "$build_jobs" --target $targets
+  # shellcheck disable=SC2046
+  cmake --build --preset tsan -j "$build_jobs" --target $(threads_targets)
 }
 
 if [ "$preset" = tsan ]; then
@@ -80,10 +81,12 @@ if [ "$preset" = tsan ]; then
 else
   cmake --preset "$preset" >/dev/null
   # Before the build: a file that strays from .clang-format, and a name clash that the presets' batches of eight
-  # would meet only later, fail here at once. What the build compiles alone or as one unit itself is left to it.
+  # would meet only later, fail here at once. What the build, or the threads build at the end, compiles alone or as
+  # one unit itself is left to it (the threads build compiles each library as one unit).
   if [ "$preset" = dev ]; then
     stage bash scripts/format.sh --check
-    stage bash scripts/unity-check.sh build/dev
+    cmake --preset tsan >/dev/null
+    stage bash scripts/unity-check.sh build/dev "build/tsan:$(threads_targets | paste -sd ,)"
   fi
   stage cmake --build --preset "$preset" -j "$build_jobs"
 fi

@@ -8,11 +8,12 @@
 #   header compiles as the first thing of a file (in the source that includes it first, else alone): in a batch a file
 #   also sees what the files before it included, so one that forgot an include still builds there.
 # What the builds named on the command line compile so themselves is left to them: each source they compile alone
-# (a file kept out of the batches, and a target's only source) with the header it includes first, and each
-# target they compile as one unit (a test target, or a library of at most eight files). scripts/test.sh names the
-# build that its next stage builds; with none named, everything is parsed here. Before it parses, the check proves from the builds'
-# own commands that every source is compiled alone, every header first and every target as one unit somewhere, here or
-# in a build named, and fails naming each file that would be so nowhere.
+# (a file kept out of the batches, and a target's only source) with the header it includes first, and each target
+# they compile as one unit (a test target, a library of at most eight files, every library of the threads build).
+# scripts/test.sh names the build that its next stage builds and the threads build of its last; with none named,
+# everything is parsed here. Before it parses, the check proves from the builds' own commands that every source is
+# compiled alone, every header first and every target as one unit somewhere, here or in a build named, and fails
+# naming each file that would be so nowhere.
 # Only parses (-fsyntax-only), with the flags that build/dev compiles each file with (configured when it is not): no
 # objects, no links, no debug information, no optimisation. The costliest headers the files include (Qt's strings,
 # objects, images, widgets and test kit, GoogleTest, Magick++) are parsed once into a precompiled header per set of flags, and a file is given one
