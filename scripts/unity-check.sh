@@ -16,10 +16,10 @@
 # naming each file that would be so nowhere.
 # Only parses (-fsyntax-only), with the flags that build/dev compiles each file with (configured when it is not): no
 # objects, no links, no debug information, no optimisation. The costliest headers the files include (Qt's strings,
-# objects, images, widgets and test kit, GoogleTest, Magick++) are parsed once into a precompiled header per set of flags, and a file is given one
-# first only when it reaches every header in it through its own includes (so nothing is declared for it that it would
-# not see alone); a header checked first is given none that it does not reach itself, so no header leans on a
-# precompiled one either. Not through ccache, which does not keep what a parse finds.
+# objects, images, widgets and test kit, GoogleTest, Magick++) are parsed once into a few precompiled headers, and a
+# file is given one first only when it reaches every header in it through its own includes (so nothing is declared
+# for it that it would not see alone); a header checked first is given none that it does not reach itself, so no
+# header leans on a precompiled one either. Not through ccache, which does not keep what a parse finds.
 # Usage: scripts/unity-check.sh [BUILD[:TARGET,...]]...   (BUILD: a configured build folder; TARGETs: the targets of
 #   it that are built, by default all)
 set -euo pipefail
@@ -254,7 +254,7 @@ awk -F '\t' -v heads="$heads" -v out="$work/heads-" '
       for (g in gset)
         if (s > saved[g] && key(gflags[g], cset[best]) "\t" cset[best] == best && within(cset[best], gset[g])) { saved[g] = s; given[g] = best }
     }
-    # Only the headers some parse is given are made: one chosen later may have taken all of an earlier one parses.
+    # Only the headers some parse is given are made: one chosen later may have taken all of an earlier one's parses.
     for (g in given) if (!(given[g] in name)) {
       k = given[g]; pch = out sprintf("%d", length(name) + 1) ".h"; name[k] = pch
       printf "%s\t%s\n", making(maker[k], cset[k]), cset[k] > (out "list")
