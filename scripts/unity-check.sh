@@ -254,7 +254,7 @@ awk -F '\t' -v heads="$heads" -v out="$work/heads-" '
       for (g in gset)
         if (s > saved[g] && key(gflags[g], cset[best]) "\t" cset[best] == best && within(cset[best], gset[g])) { saved[g] = s; given[g] = best }
     }
-    # Only the headers some parse is given are made: one chosen later may have taken all of an earlier one's parses.
+    # Only the headers some parse is given are made: one chosen later may have taken every parse of an earlier one.
     for (g in given) if (!(given[g] in name)) {
       k = given[g]; pch = out sprintf("%d", length(name) + 1) ".h"; name[k] = pch
       printf "%s\t%s\n", making(maker[k], cset[k]), cset[k] > (out "list")
