@@ -14,6 +14,7 @@ case "${1:-}" in -*) usage ;; esac
 cd "${1:-$(dirname "$0")/..}"
 command -v clang-format >/dev/null || { echo "clang-format is missing: bash scripts/install-deps.sh" >&2; exit 2; }
 
+git rev-parse --is-inside-work-tree >/dev/null 2>&1 || { echo "format.sh: $PWD is not in a git checkout" >&2; exit 2; }
 mapfile -d '' files < <(git ls-files -z -- '*.cpp' '*.h' '*.c')
 if [ -z "$mode" ]; then
   printf '%s\0' "${files[@]}" | xargs -0 -r -n 50 -P "$(nproc)" clang-format -i --style=file
