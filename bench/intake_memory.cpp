@@ -7,9 +7,11 @@
 // thumbnail's pair to draw either way), the time of a paint of the list scrolled to rows never drawn before, and the
 // peak; then every row is removed and the store measured again. With
 // --run, the first N rows first go through a run as the progress sheet starts it (scaled to 64 pixels, JPEG), and
-// the peak after it is printed beside the intake's.
+// the peak after it is printed beside the intake's. With --store-full, the store's disk is full through the intake
+// (each write fails with ENOSPC), so that every thumbnail is kept in memory.
 //
-//   intake_memory [ROWS] [--run N] [--keep DIR]     ROWS defaults to 10,000; --keep makes the folder in DIR
+//   intake_memory [ROWS] [--run N] [--keep DIR] [--store-full]     ROWS defaults to 10,000; --keep makes the folder
+//                                                                  in DIR
 
 #include "BenchMainWindow.h"
 #include "BenchPhotos.h"
@@ -23,6 +25,7 @@
 #include "mainwindow/SourceRow.h"
 #include "mainwindow/wndMain.h"
 #include "platform/codecs/JpegWriter.h"
+#include "platform/FolderItemFaults.h"
 #include "ui/controls/list/SidebarListbox.h"
 
 #include <QApplication>
@@ -34,9 +37,11 @@
 #include <lcms2.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <malloc.h>
+#include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -200,6 +205,24 @@ ThumbnailSample sampleThumbnails(SidebarListbox& list, int samples)
     return { double(bytes) / n, us(keepNs), us(unpredictedKeepNs), us(makeNs), us(unpredictedNs) };
 }
 
+// The thumbnails the store could not take: how many, what memory holds for them and their compressed bytes.
+void printHeldInMemory(SidebarListbox& list)
+{
+    qint64 count = 0, held = 0, compressed = 0;
+    for (int row = 0; row < list.ListCount(); ++row) {
+        const ListThumbnailRef& thumbnail = SourceRow::Item(list.RowTag(row))->Preview;
+        if (thumbnail && thumbnail->HeldInMemory() > 0) {
+            ++count;
+            held += thumbnail->HeldInMemory();
+            compressed += thumbnail->CompressedSize();
+        }
+    }
+    std::printf("thumbnails kept in memory: %lld rows, %.0f bytes held a row for %.0f compressed (%.2f x)\n",
+        static_cast<long long>(count), double(held) / double(std::max<qint64>(count, 1)),
+        double(compressed) / double(std::max<qint64>(count, 1)),
+        double(held) / double(std::max<qint64>(compressed, 1)));
+}
+
 void printStore(const char* when, const ThumbnailStore& store, int rows)
 {
     const ThumbnailStore::Usage usage = store.Measure();
@@ -245,6 +268,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const BenchMainWindow::TemporaryPreferences prefs;
     int rows = 10000, runCount = 0;
+    bool storeFull = false;
     QString keep;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
@@ -252,6 +276,8 @@ int main(int argc, char** argv)
             runCount = args[++i].toInt();
         else if (args[i] == QLatin1String("--keep") && i + 1 < args.size())
             keep = args[++i];
+        else if (args[i] == QLatin1String("--store-full"))
+            storeFull = true;
         else
             rows = std::clamp(args[i].toInt(), 1, 100000);
     }
@@ -276,9 +302,17 @@ int main(int argc, char** argv)
     const double cpuStart = processorSeconds();
     total.start();
     probe.Start();
-    window.cvsPreview_DropObject({ root.filePath(QStringLiteral("photos")) });
-    BenchMainWindow::WaitFor(
-        [&] { return window.Intake().IsIdle() && !window.tmrThreadCheckAdd()->isActive(); }, 24 * 3600 * 1000);
+    {
+        // Writes outside the bench's folder are the store's.
+        std::optional<ScopedFolderItemFaults> diskFull;
+        if (storeFull)
+            diskFull.emplace([&root](FolderItemFaults::Step step, const QString& path) {
+                return step == FolderItemFaults::Step::Write && !path.startsWith(root.path()) ? ENOSPC : 0;
+            });
+        window.cvsPreview_DropObject({ root.filePath(QStringLiteral("photos")) });
+        BenchMainWindow::WaitFor(
+            [&] { return window.Intake().IsIdle() && !window.tmrThreadCheckAdd()->isActive(); }, 24 * 3600 * 1000);
+    }
     probe.Stop();
     const double intakeSeconds = total.nsecsElapsed() / 1e9;
     const double cpu = processorSeconds() - cpuStart;
@@ -296,6 +330,7 @@ int main(int argc, char** argv)
         before, after, (after - before) * 1024 * 1024 / std::max(listed, 1), static_cast<long long>(pathChars));
     const ThumbnailStore& store = *window.Intake().Thumbnails();
     printStore("after the intake", store, listed);
+    printHeldInMemory(*window.lstFiles());
     const ThumbnailSample sample = sampleThumbnails(*window.lstFiles(), 1000);
     std::printf("kept thumbnails: %.0f bytes a row; deflated without prediction they would take %.0f\n",
         double(store.Measure().size) / std::max(listed, 1), sample.unpredictedBytes);

@@ -4,20 +4,13 @@
 #include "platform/FolderItem.h"
 #include "platform/Interruption.h"
 
-#include <QFile>
-
-#include <sys/stat.h>
-
 std::optional<PreviewSourceCache::Key> PreviewSourceCache::KeyOf(const FolderItem& file)
 {
     const QString path = file.NativePath();
-    struct stat info
-    {
-    };
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
+    const std::optional<FileIdentity> identity = FileIdentity::Of(path);
+    if (!identity)
         return std::nullopt;
-    return Key { path, qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec,
-        quint64(info.st_ino) };
+    return Key { path, *identity };
 }
 
 std::optional<PreviewSourceCache::Source> PreviewSourceCache::Get(const FolderItem& file, const Reader& read)

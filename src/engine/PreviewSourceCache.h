@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileIdentity.h"
 #include "platform/LargeBuffer.h"
 #include "platform/Picture.h"
 
@@ -49,9 +50,7 @@ private:
     struct Key
     {
         QString path;
-        qint64 size = 0;
-        qint64 modifiedNs = 0;
-        quint64 inode = 0;
+        FileIdentity file;
         bool operator==(const Key&) const = default;
     };
     static std::optional<Key> KeyOf(const FolderItem& file);

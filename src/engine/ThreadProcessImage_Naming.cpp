@@ -3,21 +3,21 @@
 
 #include "engine/OutputNaming.h"
 #include "files/OutputRecord.h"
+#include "platform/FileIdentity.h"
 
 #include <QDateTime>
-#include <QFile>
 
 #include <optional>
-#include <sys/stat.h>
 
 namespace {
 
+// Which file it is: its device and inode.
 std::optional<std::pair<quint64, quint64>> fileIdentity(const FolderItem& file)
 {
-    struct stat st;
-    if (::stat(QFile::encodeName(file.NativePath()).constData(), &st) != 0)
+    const std::optional<FileIdentity> identity = FileIdentity::Of(file.NativePath());
+    if (!identity)
         return std::nullopt;
-    return std::pair<quint64, quint64>(quint64(st.st_dev), quint64(st.st_ino));
+    return std::pair(identity->device, identity->inode);
 }
 
 } // namespace

@@ -34,20 +34,14 @@ std::mutex g_recordMutex;
 // The source of the outputs this thread puts in place (MadeFrom).
 thread_local SourceKey t_madeFrom;
 
-// `followLink`: for a staging file, which may be a nameless file reached through its descriptor's link in /proc, and
-// for a source.
-std::optional<Identity> identityOf(const QString& path, bool followLink = false)
+// A regular file only. `followLink`: for a staging file, which may be a nameless file reached through its
+// descriptor's link in /proc, and for a source.
+std::optional<FileIdentity> identityOf(const QString& path, bool followLink = false)
 {
-    struct stat st;
-    const QByteArray name = QFile::encodeName(path);
-    if (path.isEmpty() || (followLink ? ::stat(name.constData(), &st) : ::lstat(name.constData(), &st)) != 0
-        || !S_ISREG(st.st_mode))
-        return std::nullopt;
-    return Identity { quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
-        qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec };
+    return FileIdentity::Of(path, { .throughLink = followLink, .regularOnly = true });
 }
 
-QByteArray lineOf(const Identity& id, const SourceKey& source)
+QByteArray lineOf(const FileIdentity& id, const SourceKey& source)
 {
     QByteArray line = QByteArray::number(id.device, 16) + ' ' + QByteArray::number(id.inode, 16) + ' '
         + QByteArray::number(id.size, 16) + ' ' + QByteArray::number(id.modifiedNs, 16);
@@ -57,7 +51,7 @@ QByteArray lineOf(const Identity& id, const SourceKey& source)
 }
 
 // A line of four fields (an earlier version's, or an output of no source) or five (with its source).
-bool parseLine(QByteArrayView line, Identity& id, SourceKey& source)
+bool parseLine(QByteArrayView line, FileIdentity& id, SourceKey& source)
 {
     QByteArrayView fields[5];
     int count = 0;
@@ -73,7 +67,7 @@ bool parseLine(QByteArrayView line, Identity& id, SourceKey& source)
     if (count < 4)
         return false;
     bool ok[5] = { false, false, false, false, count == 4 };
-    id = Identity { fields[0].toULongLong(&ok[0], 16), fields[1].toULongLong(&ok[1], 16),
+    id = FileIdentity { fields[0].toULongLong(&ok[0], 16), fields[1].toULongLong(&ok[1], 16),
         fields[2].toLongLong(&ok[2], 16), fields[3].toLongLong(&ok[3], 16) };
     source = count == 5 ? SourceKey(fields[4].toULongLong(&ok[4], 16)) : std::nullopt;
     return ok[0] && ok[1] && ok[2] && ok[3] && ok[4];
@@ -128,7 +122,7 @@ void cut()
         QFile::setPermissions(RecordPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-void remember(const Identity& id, const SourceKey& source)
+void remember(const FileIdentity& id, const SourceKey& source)
 {
     const std::lock_guard lock(g_recordMutex);
     QDir().mkpath(QFileInfo(RecordPath()).path());
@@ -154,7 +148,7 @@ QString RecordPath()
 SourceKey SourceKeyOf(const FolderItem& source)
 {
     const QString path = source ? source.NativePath() : QString();
-    const std::optional<Identity> id = identityOf(path, true);
+    const std::optional<FileIdentity> id = identityOf(path, true);
     if (!id)
         return std::nullopt;
     QCryptographicHash digest(QCryptographicHash::Sha256);
@@ -176,7 +170,7 @@ MadeFrom::~MadeFrom()
 
 bool PlaceOutput(FolderItem& temporary, const FolderItem& destination, bool replace)
 {
-    const std::optional<Identity> finished = identityOf(temporary.NativePath(), true);
+    const std::optional<FileIdentity> finished = identityOf(temporary.NativePath(), true);
     if (!FolderItemExtension::PlaceTempFileVBK(temporary, destination, replace))
         return false;
     if (finished)
@@ -184,7 +178,7 @@ bool PlaceOutput(FolderItem& temporary, const FolderItem& destination, bool repl
     return true;
 }
 
-size_t Snapshot::IdentityHash::operator()(const Identity& id) const
+size_t Snapshot::IdentityHash::operator()(const FileIdentity& id) const
 {
     return qHashMulti(0, id.device, id.inode, id.size, id.modifiedNs);
 }
@@ -203,7 +197,7 @@ Snapshot::Snapshot()
         const qsizetype end = rest.indexOf('\n');
         const QByteArrayView line = end < 0 ? rest : rest.first(end);
         rest = end < 0 ? QByteArrayView() : rest.sliced(end + 1);
-        Identity id;
+        FileIdentity id;
         SourceKey source;
         if (parseLine(line, id, source))
             m_sources[id] = source;
@@ -212,7 +206,7 @@ Snapshot::Snapshot()
 
 Written Snapshot::Of(const FolderItem& file, const SourceKey& source) const
 {
-    const std::optional<Identity> present = identityOf(file ? file.NativePath() : QString());
+    const std::optional<FileIdentity> present = identityOf(file ? file.NativePath() : QString());
     if (!present)
         return Written::NotOurs;
     const auto found = m_sources.find(*present);

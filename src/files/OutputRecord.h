@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileIdentity.h"
 #include "platform/FolderItem.h"
 
 #include <QString>
@@ -47,17 +48,6 @@ bool PlaceOutput(FolderItem& temporary, const FolderItem& destination, bool repl
 // What a file is to the record.
 enum class Written { NotOurs, FromAnotherSource, FromThisSource };
 
-// What the record holds of one output file.
-struct Identity
-{
-    quint64 device = 0;
-    quint64 inode = 0;
-    qint64 size = 0;
-    qint64 modifiedNs = 0;
-
-    bool operator==(const Identity&) const = default;
-};
-
 // The record as it stood when it was read: one read answers for every taken name of a run, however many.
 class Snapshot
 {
@@ -71,10 +61,10 @@ public:
 private:
     struct IdentityHash
     {
-        size_t operator()(const Identity& id) const;
+        size_t operator()(const FileIdentity& id) const;
     };
     // The source of each output, from its newest line.
-    std::unordered_map<Identity, SourceKey, IdentityHash> m_sources;
+    std::unordered_map<FileIdentity, SourceKey, IdentityHash> m_sources;
 };
 
 } // namespace OutputRecord

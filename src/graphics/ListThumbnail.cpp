@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -141,16 +142,19 @@ QByteArray deflated(const QByteArray& raw, uchar layout)
     z_stream stream {};
     if (deflateInit2(&stream, kCompression, Z_DEFLATED, MAX_WBITS, 8, kStrategy) != Z_OK)
         return {};
-    QByteArray out(qsizetype(1 + deflateBound(&stream, uLong(raw.size()))), Qt::Uninitialized);
-    out[0] = char(layout);
+    // Deflated into the thread's own buffer, then copied at its length: the kept bytes hold no room to spare (the
+    // bound is about the raw planes' size, twice the deflated bytes of a photo), and no hole is left in the heap.
+    thread_local std::vector<Bytef> buffer;
+    buffer.resize(1 + deflateBound(&stream, uLong(raw.size())));
+    buffer[0] = layout;
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.constData()));
     stream.avail_in = uInt(raw.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data() + 1);
-    stream.avail_out = uInt(out.size() - 1);
+    stream.next_out = buffer.data() + 1;
+    stream.avail_out = uInt(buffer.size() - 1);
     const int result = deflate(&stream, Z_FINISH);
-    out.resize(qsizetype(1 + stream.total_out));
+    const qsizetype length = qsizetype(1 + stream.total_out);
     deflateEnd(&stream);
-    return result == Z_STREAM_END ? out : QByteArray();
+    return result == Z_STREAM_END ? QByteArray(reinterpret_cast<const char*>(buffer.data()), length) : QByteArray();
 }
 
 // The planes the kept bytes hold, exactly `size` bytes of them; empty when they are not whole. Inflated by libdeflate,

@@ -29,6 +29,10 @@ public:
     PictureVBKRef Make() const;
     // The 2x member's size.
     QSize Size2x() const { return m_size; }
+    // The compressed bytes' length, wherever they are kept; and what memory holds for them (none while the store
+    // has them).
+    qsizetype CompressedSize() const { return m_store ? m_length : m_bytes.size(); }
+    qsizetype HeldInMemory() const { return m_bytes.capacity(); }
 
 private:
     QSize m_size;

@@ -155,7 +155,7 @@ int ThumbnailStore::descriptor()
 qint64 ThumbnailStore::Append(const QByteArray& bytes)
 {
     const int fd = descriptor();
-    if (fd < 0 || bytes.isEmpty())
+    if (fd < 0 || bytes.isEmpty() || FolderItemFaults::Check(FolderItemFaults::Step::Write, m_folder))
         return -1;
     const qint64 offset = [&] {
         std::lock_guard lock(m_mutex);

@@ -15,7 +15,6 @@
 #include <QImageReader>
 
 #include <initializer_list>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -99,7 +98,7 @@ FoundItemVBK::FoundItemVBK(const QString& path, const ImportOptions& options)
 {
     SourceType = -1;
     // Taken before the file is read: a file written while it is read differs from it afterwards.
-    ReadStamp = StampOf(path);
+    ReadStamp = FileIdentity::Of(path);
     const QString extension = extensionOf(QFileInfo(path).fileName());
     bool imported = false;
     QString reason;
@@ -127,17 +126,6 @@ FoundItemVBK::FoundItemVBK(const QString& path, const ImportOptions& options)
     }
     if (SourceType == -1)
         SourceType = sourceTypeForExtension(extension);
-}
-
-std::optional<FoundItemVBK::FileStamp> FoundItemVBK::StampOf(const QString& path)
-{
-    struct stat st
-    {
-    };
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return std::nullopt;
-    return FileStamp { quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
-        qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec };
 }
 
 qint32 FoundItemVBK::SourceTypeForFile(const QString& path)

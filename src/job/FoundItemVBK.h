@@ -2,6 +2,7 @@
 
 #include "graphics/ListThumbnail.h"
 #include "platform/codecs/GifModel.h"
+#include "platform/FileIdentity.h"
 #include "platform/Picture.h"
 #include "platform/PictureRows.h"
 
@@ -74,21 +75,9 @@ public:
     // A run and a preview read the file again and take all of it from there.
     void KeepListedFieldsOnly();
 
-    // What a file was when it was read: a file written again or replaced since differs in one of these.
-    struct FileStamp
-    {
-        quint64 Device = 0;
-        quint64 Inode = 0;
-        qint64 Size = 0;
-        qint64 ModifiedNs = 0;
-        bool operator==(const FileStamp&) const = default;
-    };
-    // The file's stamp now; nothing when the file cannot be looked at.
-    static std::optional<FileStamp> StampOf(const QString& path);
-
     std::shared_ptr<SmartFolderItemVBK> Item; // the source file; null when it vanished during the import
-    // The file's stamp as the import began to read it.
-    std::optional<FileStamp> ReadStamp;
+    // The file as the import began to read it.
+    std::optional<FileIdentity> ReadStamp;
     // The list thumbnail, set by the intake thread; kept compactly (Preview->Make() gives the pair to draw).
     ListThumbnailRef Preview;
     // The file's canonical path when the intake made the item, the list's key for it (the file may move since);

@@ -11,7 +11,7 @@ void ThreadRemakeRows::RunBody()
         const FolderItem file = listed && listed->Item ? listed->Item->GetFile() : FolderItem();
         if (file.IsNil())
             continue;
-        const std::optional<FoundItemVBK::FileStamp> now = FoundItemVBK::StampOf(file.NativePath());
+        const std::optional<FileIdentity> now = FileIdentity::Of(file.NativePath());
         if (!now || now == listed->ReadStamp)
             continue;
         // A file that can no longer be listed keeps its row: the run tells why it cannot be read.

@@ -19,6 +19,17 @@
 
 namespace {
 
+// The record's line of an output of no source: its device, inode, size and modification time in hexadecimal.
+QByteArray lineOf(const QString& output)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(output).constData(), &st) != 0)
+        return {};
+    return QByteArray::number(quint64(st.st_dev), 16) + ' ' + QByteArray::number(quint64(st.st_ino), 16) + ' '
+        + QByteArray::number(qint64(st.st_size), 16) + ' '
+        + QByteArray::number(qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec, 16) + '\n';
+}
+
 class OutputsRecorded : public ::testing::Test
 {
 protected:
@@ -63,6 +74,9 @@ TEST_F(OutputsRecorded, LivesInTheStateFolder)
     ASSERT_TRUE(placeOutput(QStringLiteral("a.jpg")));
     EXPECT_EQ(QFileInfo(OutputRecord::RecordPath()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
         QFileDevice::Permissions());
+    QFile record(OutputRecord::RecordPath());
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    EXPECT_EQ(record.readAll(), lineOf(dir.file("a.jpg")));
 }
 
 // Ours: an output put in place, also after it was renamed. Not ours: a file only written, a copy, another photo at
@@ -186,13 +200,9 @@ TEST_F(OutputsRecorded, AnOutputIsOfItsOwnSourceOnly)
 
     // A line as an earlier version wrote it: the output's device, inode, size and time, no source.
     ImageFixtures::WriteBytes(dir.file("older.jpg"), "output 5");
-    struct stat st;
-    ASSERT_EQ(::stat(QFile::encodeName(dir.file("older.jpg")).constData(), &st), 0);
     QFile record(OutputRecord::RecordPath());
     ASSERT_TRUE(record.open(QIODevice::Append));
-    record.write(QByteArray::number(quint64(st.st_dev), 16) + ' ' + QByteArray::number(quint64(st.st_ino), 16) + ' '
-        + QByteArray::number(qint64(st.st_size), 16) + ' '
-        + QByteArray::number(qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec, 16) + '\n');
+    record.write(lineOf(dir.file("older.jpg")));
     record.close();
 
     const struct

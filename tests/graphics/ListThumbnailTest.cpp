@@ -1,9 +1,11 @@
 #include "graphics/ListThumbnail.h"
 #include "graphics/ThumbnailCache.h"
 #include "graphics/ThumbnailStore.h"
+#include "platform/FolderItemFaults.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -106,4 +108,27 @@ TEST(ListThumbnail, CacheHoldsTheLastDrawnOnly)
     const std::weak_ptr<const ListThumbnail> watched = gone;
     gone.reset();
     EXPECT_TRUE(watched.expired());
+}
+
+// Where the store cannot take a thumbnail (its disk full, or no store at all), the copy kept in memory holds about
+// its compressed bytes, not the room the compression was given, and still gives back the same pair.
+TEST(ListThumbnail, KeptInMemoryHoldsAboutItsCompressedBytes)
+{
+    const auto full = std::make_shared<ThumbnailStore>();
+    const ScopedFolderItemFaults diskFull(
+        [](FolderItemFaults::Step step, const QString&) { return step == FolderItemFaults::Step::Write ? ENOSPC : 0; });
+    for (const auto& store : { full, std::shared_ptr<ThumbnailStore>() }) {
+        SCOPED_TRACE(store ? "disk full" : "no store");
+        for (const bool masked : { false, true }) {
+            const PictureRef picture = thumbnailPicture(masked, 3);
+            const ListThumbnailRef kept = ListThumbnail::Keep(*picture, store);
+            ASSERT_GT(kept->CompressedSize(), 0);
+            EXPECT_GE(kept->HeldInMemory(), kept->CompressedSize());
+            EXPECT_LE(double(kept->HeldInMemory()), 1.25 * double(kept->CompressedSize()))
+                << kept->HeldInMemory() << " bytes held for " << kept->CompressedSize() << " compressed";
+            const PictureVBKRef pair = kept->Make();
+            ASSERT_TRUE(pair);
+            expectSamePair(*pair, PictureVBK(nullptr, picture), masked ? "masked" : "opaque");
+        }
+    }
 }
