@@ -74,7 +74,8 @@ SharedFolder NamedMutex::RuntimeFolder()
         return {};
     auto folder = std::make_shared<OpenedFolder>(dir);
     if (!folder->IsPrivate()) {
-        SystemLog::Log(QStringLiteral("The runtime folder is not the user's own or others may write to it: ") + dir);
+        SystemLog::Log(QStringLiteral("The runtime folder is not the user's own or others may write to it: %1 (%2)")
+                           .arg(dir, folder->Refusal()));
         return {};
     }
     return folder;

@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 
+#include <sys/stat.h>
+
 using namespace E2E;
 
 namespace {
@@ -202,5 +204,65 @@ TEST_F(ProgramEndToEnd, TheLockAndTheSocketAreMadeInTheRuntimeFolderThatWasCheck
         m_program.kill();
         ASSERT_TRUE(m_program.waitForFinished(TestSupport::kHangGuardMs));
         ASSERT_TRUE(desk().WaitNoWindow(kSetup));
+    }
+}
+
+// The private temporary folder's place holds a link to a folder of the user's, a file, or another user's folder, or
+// the system's temporary folder is missing: it is never used, and the program's log says so with the reason once the
+// list wants the folder for its thumbnails.
+TEST_F(ProgramEndToEnd, AnUnusableTemporaryFolderIsLoggedWithTheReason)
+{
+    const QString elsewhere = m_account.file(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_EQ(::chmod(QFile::encodeName(elsewhere).constData(), 0700), 0);
+    struct Case
+    {
+        const char* what;
+        std::function<bool(const QString& place)> make;
+        const char* reason;
+        bool asRoot = false; // another user's folder needs root to make
+    };
+    const Case cases[] = {
+        { "a link", [&](const QString& place) { return QFile::link(elsewhere, place); }, "a link" },
+        { "a file", [](const QString& place) { return QFile(place).open(QIODevice::WriteOnly); }, "not a folder" },
+        { "another user's folder",
+            [](const QString& place) {
+                return QDir().mkdir(place)
+                    && ::chown(QFile::encodeName(place).constData(), OtherUsersInstance::kNobody,
+                           OtherUsersInstance::kNoGroup)
+                    == 0;
+            },
+            "another user's", true },
+        { "a missing temporary folder", [](const QString& place) { return QDir().rmdir(QFileInfo(place).path()); },
+            "No such file or directory" },
+    };
+    const QString photo = MakePhoto(QStringLiteral("a.jpg"), Qt::darkGreen);
+    int index = 0;
+    for (const Case& c : cases) {
+        if (c.asRoot && !OtherUsersInstance::IsAnotherUser())
+            continue;
+        SCOPED_TRACE(c.what);
+        const QString temporary = m_account.file(QStringLiteral("tmp-%1").arg(index));
+        const QString place = temporary + QStringLiteral("/com.velbrooksw.Tarnwick-") + QString::number(::geteuid());
+        ASSERT_TRUE(QDir().mkpath(temporary));
+        ASSERT_TRUE(c.make(place));
+        ProgramEnvironment.insert(QStringLiteral("TMPDIR"), temporary);
+        const QString log = ProgramErrorFile = m_account.file(QStringLiteral("stderr-%1.log").arg(index++));
+        QFile::remove(PrefsFile()); // each case a first start
+        const QString main = StartFirstTime({ photo });
+        ASSERT_FALSE(main.isEmpty());
+        ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photo is never added";
+        Quit(main);
+        EXPECT_TRUE(QDir(elsewhere).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+            << "the program made files through the link";
+        QFile written(log);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QStringList told
+            = QString::fromUtf8(written.readAll()).split(u'\n').filter(QStringLiteral("The temporary folder"));
+        ASSERT_FALSE(told.isEmpty()) << "the log does not say why the temporary folder is not used";
+        for (const QString& line : told)
+            EXPECT_TRUE(line.endsWith(QStringLiteral("The temporary folder is not the user's own: %1 (%2)")
+                                          .arg(place, QLatin1String(c.reason))))
+                << line.toStdString();
     }
 }
