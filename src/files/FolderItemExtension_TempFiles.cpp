@@ -125,14 +125,18 @@ QString path(const FolderItem& item)
 
 OpenedFolder OpenTemporaryFolder()
 {
+    const QString name = QStringLiteral("/com.velbrooksw.Tarnwick-") + QString::number(::geteuid());
+    // Empty where the system's folder is missing: nothing is made then, and the log names the folder's place as the
+    // variable gives it.
     const QString system = QDir::tempPath();
-    if (system.isEmpty())
-        return {};
     // Someone else's folder, or a link planted at the name, is never used; the user's own is closed to others.
-    OpenedFolder folder
-        = OpenedFolder::Own(system + QStringLiteral("/com.velbrooksw.Tarnwick-") + QString::number(::geteuid()));
-    if (folder.Privacy() == FolderPrivacy::NotUsable && folder.Descriptor() >= 0)
-        SystemLog::Log(QStringLiteral("The temporary folder is not the user's own: ") + folder.Path());
+    OpenedFolder folder = system.isEmpty() ? OpenedFolder() : OpenedFolder::Own(system + name);
+    if (!folder.IsPrivate()) {
+        const QString place
+            = system.isEmpty() ? qEnvironmentVariable("TMPDIR", QStringLiteral("/tmp")) + name : folder.Path();
+        SystemLog::Log(
+            QStringLiteral("The temporary folder is not the user's own: %1 (%2)").arg(place, folder.Refusal()));
+    }
     return folder;
 }
 

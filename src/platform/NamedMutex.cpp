@@ -1,5 +1,6 @@
 #include "platform/NamedMutex.h"
 
+#include "platform/SystemError.h"
 #include "platform/SystemLog.h"
 
 #include <QFile>
@@ -36,12 +37,20 @@ bool NamedMutex::TryEnter()
     // No link is followed, so another user cannot point the lock at a file of theirs.
     const int fd = ::openat(
         m_folder->Descriptor(), QFile::encodeName(m_name).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
+    if (fd < 0) {
+        refuse(DescribeOpenFailure(errno));
         return false;
-    // A lock file another user made is not this user's lock, whoever holds it.
+    }
+    // A lock file another user made is not this user's lock, whoever holds it; and only a file is the lock, which
+    // every launch takes for the same.
     struct stat st;
-    if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid()) {
+    const QString refusal = ::fstat(fd, &st) != 0 ? SystemError::Text(errno)
+        : !S_ISREG(st.st_mode)                    ? QStringLiteral("not a file")
+        : st.st_uid != ::geteuid()                ? QStringLiteral("another user's")
+                                                  : QString();
+    if (!refusal.isEmpty()) {
         ::close(fd);
+        refuse(refusal);
         return false;
     }
     m_openFailed = false;
@@ -55,6 +64,11 @@ bool NamedMutex::TryEnter()
     }
     m_fd = fd;
     return true;
+}
+
+void NamedMutex::refuse(const QString& why) const
+{
+    SystemLog::Log(QStringLiteral("The single-instance lock could not be made: %1 (%2)").arg(LockPath(), why));
 }
 
 void NamedMutex::Leave()
@@ -74,7 +88,8 @@ SharedFolder NamedMutex::RuntimeFolder()
         return {};
     auto folder = std::make_shared<OpenedFolder>(dir);
     if (!folder->IsPrivate()) {
-        SystemLog::Log(QStringLiteral("The runtime folder is not the user's own or others may write to it: ") + dir);
+        SystemLog::Log(QStringLiteral("The runtime folder is not the user's own or others may write to it: %1 (%2)")
+                           .arg(dir, folder->Refusal()));
         return {};
     }
     return folder;

@@ -19,7 +19,7 @@ public:
     NamedMutex& operator=(const NamedMutex&) = delete;
 
     // Enters without waiting; false when another process holds the lock, or when there is no private folder, or the
-    // file cannot be opened or is another user's (OpenFailed).
+    // file cannot be opened, is not a file or is another user's (OpenFailed, and logged with the reason).
     bool TryEnter();
     bool OpenFailed() const { return m_openFailed; }
     // Releases the lock when this object holds it; otherwise nothing.
@@ -34,6 +34,8 @@ public:
     static SharedFolder RuntimeFolder();
 
 private:
+    void refuse(const QString& why) const;
+
     QString m_name;
     SharedFolder m_folder;
     int m_fd = -1;

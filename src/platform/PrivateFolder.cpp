@@ -1,5 +1,7 @@
 #include "platform/PrivateFolder.h"
 
+#include "platform/SystemError.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -42,7 +44,13 @@ OpenedFolder::OpenedFolder(const QString& folder)
     if (folder.isEmpty())
         return;
     // O_NOFOLLOW refuses a link at the last step; a link further up the path is the user's own choice of place.
-    m_fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const QByteArray path = QFile::encodeName(folder);
+    m_fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    m_error = m_fd < 0 ? errno : 0;
+    // A link is refused as not a folder: told as what it is.
+    struct stat st;
+    if (m_error == ENOTDIR && ::lstat(path.constData(), &st) == 0 && S_ISLNK(st.st_mode))
+        m_error = ELOOP;
     m_privacy = privacyOf(m_fd);
 }
 
@@ -52,8 +60,12 @@ OpenedFolder OpenedFolder::Own(const QString& folder, bool parents)
         return {};
     if (parents)
         makeParents(folder);
-    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST)
-        return {};
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST) {
+        OpenedFolder missing;
+        missing.m_error = errno;
+        missing.m_path = folder;
+        return missing;
+    }
     OpenedFolder opened(folder);
     opened.MakePrivate();
     return opened;
@@ -67,6 +79,7 @@ OpenedFolder::~OpenedFolder()
 
 OpenedFolder::OpenedFolder(OpenedFolder&& other) noexcept
     : m_fd(std::exchange(other.m_fd, -1))
+    , m_error(std::exchange(other.m_error, 0))
     , m_privacy(std::exchange(other.m_privacy, FolderPrivacy::NotUsable))
     , m_path(std::move(other.m_path))
 {
@@ -78,10 +91,22 @@ OpenedFolder& OpenedFolder::operator=(OpenedFolder&& other) noexcept
         if (m_fd >= 0)
             ::close(m_fd);
         m_fd = std::exchange(other.m_fd, -1);
+        m_error = std::exchange(other.m_error, 0);
         m_privacy = std::exchange(other.m_privacy, FolderPrivacy::NotUsable);
         m_path = std::move(other.m_path);
     }
     return *this;
+}
+
+QString OpenedFolder::Refusal() const
+{
+    if (m_privacy == FolderPrivacy::Private)
+        return {};
+    if (m_privacy == FolderPrivacy::OpenToOthers)
+        return QStringLiteral("others may enter it");
+    if (m_fd >= 0)
+        return QStringLiteral("another user's");
+    return DescribeOpenFailure(m_error ? m_error : ENOENT);
 }
 
 bool OpenedFolder::MakePrivate()
@@ -94,4 +119,18 @@ bool OpenedFolder::MakePrivate()
 QByteArray OpenedFolder::EntryPath(const QByteArray& name) const
 {
     return QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(m_fd) + '/' + name;
+}
+
+QString DescribeOpenFailure(int error)
+{
+    switch (error) {
+    case ELOOP:
+        return QStringLiteral("a link");
+    case EISDIR:
+        return QStringLiteral("a folder");
+    case ENOTDIR:
+        return QStringLiteral("not a folder");
+    default:
+        return SystemError::Text(error);
+    }
 }

@@ -37,6 +37,9 @@ public:
     bool IsPrivate() const { return m_privacy == FolderPrivacy::Private; }
     // -1 when the folder could not be opened as a folder of its own (a link, missing, not a folder).
     int Descriptor() const { return m_fd; }
+    // Why the folder cannot hold private files ("a link", "another user's", the system's reason it could not be
+    // made or opened), for the log; empty when it is private.
+    QString Refusal() const;
     // The path it was opened at, for messages and for callers that can take a path only; it may name another folder
     // by now.
     const QString& Path() const { return m_path; }
@@ -48,9 +51,14 @@ public:
 
 private:
     int m_fd = -1;
+    int m_error = 0; // why it could not be made or opened
     FolderPrivacy m_privacy = FolderPrivacy::NotUsable;
     QString m_path;
 };
+
+// Why an entry of a folder could not be opened, from the errno value of the opening: "a link", "a folder", "not a
+// folder", else the system's own text.
+QString DescribeOpenFailure(int error);
 
 // A private folder shared by the objects that use it (the single-instance lock and the hand-over socket), open for as
 // long as any of them needs it.

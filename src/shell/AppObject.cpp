@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <functional>
 #include <utility>
 
 namespace App {
@@ -74,19 +75,24 @@ ScopedExitProcess::ScopedExitProcess(ExitProcess exitProcess)
 {
 }
 
-// The state folder lies in the home folder, where no other user can make it first; the temporary folder is the last
-// resort of a home that cannot be written.
-SharedFolder Object::InstanceFolder()
+// The lock is in the first private folder where its file can be made, the same on every launch, so that a second
+// launch finds the first's lock, and its socket, there. The state folder lies in the home folder, where no other user
+// can make it first; the temporary folder is the last resort of a home that cannot be written.
+std::unique_ptr<NamedMutex> Object::EnterInstanceLock()
 {
-    if (SharedFolder runtime = NamedMutex::RuntimeFolder())
-        return runtime;
-    if (auto state = std::make_shared<OpenedFolder>(OpenedFolder::Own(FolderItemExtension::StateFolderPath(), true));
-        state->IsPrivate())
-        return state;
-    if (auto temporary = std::make_shared<OpenedFolder>(FolderItemExtension::OpenTemporaryFolder());
-        temporary->IsPrivate())
-        return temporary;
-    return {};
+    const std::function<SharedFolder()> folders[] = {
+        &NamedMutex::RuntimeFolder,
+        [] { return std::make_shared<OpenedFolder>(OpenedFolder::Own(FolderItemExtension::StateFolderPath(), true)); },
+        [] { return std::make_shared<OpenedFolder>(FolderItemExtension::OpenTemporaryFolder()); },
+    };
+    std::unique_ptr<NamedMutex> lock;
+    for (const auto& folder : folders) {
+        lock = std::make_unique<NamedMutex>(LockName(), folder());
+        lock->TryEnter();
+        if (!lock->OpenFailed())
+            break;
+    }
+    return lock;
 }
 
 void Object::SetLaunchDocuments(const QStringList& paths)
@@ -96,12 +102,11 @@ void Object::SetLaunchDocuments(const QStringList& paths)
 
 bool Object::PrevInstance()
 {
-    AppMutex = std::make_unique<NamedMutex>(LockName(), InstanceFolder());
-    if (AppMutex->TryEnter())
+    AppMutex = EnterInstanceLock();
+    if (AppMutex->Held())
         return false;
     if (AppMutex->OpenFailed()) {
         // Better a second instance than no program at all; the person hears why a later launch starts one.
-        SystemLog::Log(QStringLiteral("The single-instance lock could not be made: ") + AppMutex->LockPath());
         Presenter::ShowMessage(QStringLiteral("Tarnwick 2 found no folder of yours that only you can use for its "
                                               "lock, so files opened while it runs will start another copy of it."));
         return false;

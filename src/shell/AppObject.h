@@ -54,12 +54,13 @@ public:
     // The single-instance lock, nil until the open event tests for another instance.
     std::unique_ptr<NamedMutex> AppMutex;
 
-    // The lock's name and the folder holding the lock and the hand-over socket: the runtime folder when it is the
-    // user's alone, else the program's state folder in the home folder, else the private temporary folder, each
-    // checked through the descriptor returned; nothing when none of them can be used.
+    // The lock's name, and the lock entered when it is free, in the folder that also holds the hand-over socket: the
+    // first of the runtime folder when it is the user's alone, the program's state folder in the home folder and the
+    // private temporary folder (each checked through the descriptor then used) where the lock's file can be made.
+    // OpenFailed when it can be made in none of them.
     static QString LockName() { return QStringLiteral("Tarnwick 2"); }
     static QString SocketName() { return LockName() + QStringLiteral(".socket"); }
-    static SharedFolder InstanceFolder();
+    static std::unique_ptr<NamedMutex> EnterInstanceLock();
 
 protected:
     // Every request to quit (the Quit command, the last window closing, a forced quit, the desktop's session) runs

@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 
+#include <sys/stat.h>
+
 using namespace E2E;
 
 namespace {
@@ -202,5 +204,167 @@ TEST_F(ProgramEndToEnd, TheLockAndTheSocketAreMadeInTheRuntimeFolderThatWasCheck
         m_program.kill();
         ASSERT_TRUE(m_program.waitForFinished(TestSupport::kHangGuardMs));
         ASSERT_TRUE(desk().WaitNoWindow(kSetup));
+    }
+}
+
+// The runtime folder is the user's alone, but its lock name cannot be opened as the lock: a link, a folder or a pipe
+// stands there. The lock goes to the next private folder (the state folder, else the private temporary folder), as
+// when the runtime folder itself is refused, and a second launch finds it there and hands its file over. Only where
+// no folder of the user's can hold it does one sentence say what that means.
+TEST_F(ProgramEndToEnd, ALockNameThatCannotBeOpenedSendsTheLockToTheNextPrivateFolder)
+{
+    const QString lockName = m_account.file(QStringLiteral("runtime/Tarnwick 2.lock"));
+    const QString aFile = m_account.file(QStringLiteral("a-file"));
+    ASSERT_TRUE(QFile(aFile).open(QIODevice::WriteOnly));
+    const QString privateTemporary = QStringLiteral("/com.velbrooksw.Tarnwick-") + QString::number(::geteuid());
+    const QString lockFile = QStringLiteral("/Tarnwick 2.lock");
+    struct Case
+    {
+        const char* what;
+        std::function<bool()> make;
+        bool state; // false: the state folder's place holds a file
+        bool temporary; // false: the temporary folder is missing
+        enum { InState, InTemporary, Nowhere } lock;
+    };
+    const auto link = [&] { return QFile::link(aFile, lockName); };
+    const Case cases[] = {
+        { "a link", link, true, true, Case::InState },
+        { "a folder", [&] { return QDir().mkdir(lockName); }, true, true, Case::InState },
+        { "a pipe", [&] { return ::mkfifo(QFile::encodeName(lockName).constData(), 0600) == 0; }, true, true,
+            Case::InState },
+        { "a link, the state folder unusable", link, false, true, Case::InTemporary },
+        { "a link, every other folder unusable", link, false, false, Case::Nowhere },
+    };
+    const QString a = MakePhoto(QStringLiteral("a.jpg"), Qt::darkGreen);
+    const QString b = MakePhoto(QStringLiteral("b.jpg"), Qt::darkBlue);
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString state = c.state ? m_account.file(QStringLiteral("state-%1").arg(index)) : aFile;
+        const QString temporary = m_account.file(QStringLiteral("tmp-%1").arg(index));
+        const QString out = m_account.file(QStringLiteral("out-%1").arg(index++));
+        ASSERT_TRUE(QDir().mkpath(out));
+        if (c.temporary) {
+            ASSERT_TRUE(QDir().mkpath(temporary));
+        }
+        QFile::remove(lockName);
+        QDir().rmdir(lockName);
+        ASSERT_TRUE(c.make());
+        ProgramEnvironment.insert(QStringLiteral("XDG_STATE_HOME"), state);
+        ProgramEnvironment.insert(QStringLiteral("TMPDIR"), temporary);
+        QFile::remove(PrefsFile()); // each case a first start
+        [&] {
+            ASSERT_NO_FATAL_FAILURE(Start({ a }));
+            ASSERT_TRUE(Desktop::WaitFor([&] {
+                return m_program.state() == QProcess::NotRunning || desk().HasWindow(kSetup)
+                    || desk().HasWindow(kProgress);
+            }));
+            if (c.lock == Case::Nowhere) {
+                const QString told = desk().WaitWindow(kProgress);
+                ASSERT_FALSE(told.isEmpty()) << "the program does not say why a later launch starts another copy";
+                desk().Activate(told);
+                desk().Key(QStringLiteral("ctrl+c"));
+                EXPECT_TRUE(Desktop::WaitFor([&] {
+                    return desk().Clipboard().startsWith(QStringLiteral("Tarnwick 2 found no folder of yours"));
+                })) << "the message says: "
+                    << desk().Clipboard().toStdString();
+                desk().Key(QStringLiteral("Return"));
+                EXPECT_FALSE(desk().WaitWindow(kSetup).isEmpty()) << "the program did not start";
+                return;
+            }
+            ASSERT_FALSE(desk().HasWindow(kProgress)) << "the program says something";
+            const QString lock = (c.lock == Case::InState ? state + QStringLiteral("/com.velbrooksw.Tarnwick")
+                                                          : temporary + privateTemporary)
+                + lockFile;
+            EXPECT_TRUE(QFileInfo(lock).isFile()) << "no lock in " << lock.toStdString();
+
+            QProcess second;
+            second.setProcessEnvironment(m_program.processEnvironment());
+            second.setProcessChannelMode(QProcess::ForwardedChannels);
+            second.start(QStringLiteral(TARNWICK_PROGRAM), { b });
+            // A launch that found no lock of the running program's waits for its message to be answered.
+            EXPECT_TRUE(Desktop::WaitFor(
+                [&] { return second.state() == QProcess::NotRunning || desk().HasWindow(kProgress); }));
+            EXPECT_FALSE(desk().HasWindow(kProgress)) << "the second launch says something";
+            if (second.state() != QProcess::NotRunning) {
+                second.kill();
+                second.waitForFinished();
+            }
+            EXPECT_EQ(second.exitCode(), 0);
+
+            const QString setup = desk().WaitWindow(kSetup);
+            ASSERT_FALSE(setup.isEmpty()) << "the program did not start";
+            const QString main
+                = FinishSetup(setup, [&] { return desk().ClickChanging(setup, kContinue[0], kContinue[1]); });
+            ASSERT_FALSE(main.isEmpty());
+            ASSERT_NO_FATAL_FAILURE(Process(main, out));
+            EXPECT_TRUE(Desktop::WaitFor([&] {
+                return QFile::exists(out + QStringLiteral("/a.jpg")) && QFile::exists(out + QStringLiteral("/b.jpg"));
+            })) << "the files are not all processed: "
+                << entries(out).join(u' ').toStdString();
+        }();
+        m_program.kill();
+        ASSERT_TRUE(m_program.waitForFinished(TestSupport::kHangGuardMs));
+        ASSERT_TRUE(desk().WaitNoWindow(QStringLiteral("^Tarnwick( 2| 2 Setup)?$")));
+    }
+}
+
+// The private temporary folder's place holds a link to a folder of the user's, a file, or another user's folder, or
+// the system's temporary folder is missing: it is never used, and the program's log says so with the reason once the
+// list wants the folder for its thumbnails.
+TEST_F(ProgramEndToEnd, AnUnusableTemporaryFolderIsLoggedWithTheReason)
+{
+    const QString elsewhere = m_account.file(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_EQ(::chmod(QFile::encodeName(elsewhere).constData(), 0700), 0);
+    struct Case
+    {
+        const char* what;
+        std::function<bool(const QString& place)> make;
+        const char* reason;
+        bool asRoot = false; // another user's folder needs root to make
+    };
+    const Case cases[] = {
+        { "a link", [&](const QString& place) { return QFile::link(elsewhere, place); }, "a link" },
+        { "a file", [](const QString& place) { return QFile(place).open(QIODevice::WriteOnly); }, "not a folder" },
+        { "another user's folder",
+            [](const QString& place) {
+                return QDir().mkdir(place)
+                    && ::chown(QFile::encodeName(place).constData(), OtherUsersInstance::kNobody,
+                           OtherUsersInstance::kNoGroup)
+                    == 0;
+            },
+            "another user's", true },
+        { "a missing temporary folder", [](const QString& place) { return QDir().rmdir(QFileInfo(place).path()); },
+            "No such file or directory" },
+    };
+    const QString photo = MakePhoto(QStringLiteral("a.jpg"), Qt::darkGreen);
+    int index = 0;
+    for (const Case& c : cases) {
+        if (c.asRoot && !OtherUsersInstance::IsAnotherUser())
+            continue;
+        SCOPED_TRACE(c.what);
+        const QString temporary = m_account.file(QStringLiteral("tmp-%1").arg(index));
+        const QString place = temporary + QStringLiteral("/com.velbrooksw.Tarnwick-") + QString::number(::geteuid());
+        ASSERT_TRUE(QDir().mkpath(temporary));
+        ASSERT_TRUE(c.make(place));
+        ProgramEnvironment.insert(QStringLiteral("TMPDIR"), temporary);
+        const QString log = ProgramErrorFile = m_account.file(QStringLiteral("stderr-%1.log").arg(index++));
+        QFile::remove(PrefsFile()); // each case a first start
+        const QString main = StartFirstTime({ photo });
+        ASSERT_FALSE(main.isEmpty());
+        ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photo is never added";
+        Quit(main);
+        EXPECT_TRUE(QDir(elsewhere).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+            << "the program made files through the link";
+        QFile written(log);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QStringList told
+            = QString::fromUtf8(written.readAll()).split(u'\n').filter(QStringLiteral("The temporary folder"));
+        ASSERT_FALSE(told.isEmpty()) << "the log does not say why the temporary folder is not used";
+        for (const QString& line : told)
+            EXPECT_TRUE(line.endsWith(QStringLiteral("The temporary folder is not the user's own: %1 (%2)")
+                                          .arg(place, QLatin1String(c.reason))))
+                << line.toStdString();
     }
 }

@@ -176,11 +176,8 @@ TEST_F(AppObjectTest, TheQuitSequenceLeavesTheLockLast)
     App::Object app;
     app.Event_Open();
     bool freeWhileSaving = true;
-    CorePreferences::SetLocalPreferencesHooks({ {}, {}, [&freeWhileSaving] {
-                                                   NamedMutex next(
-                                                       App::Object::LockName(), App::Object::InstanceFolder());
-                                                   freeWhileSaving = next.TryEnter();
-                                               } });
+    CorePreferences::SetLocalPreferencesHooks(
+        { {}, {}, [&freeWhileSaving] { freeWhileSaving = App::Object::EnterInstanceLock()->Held(); } });
     app.PerformAlmostQuit();
     EXPECT_FALSE(freeWhileSaving) << "the lock was free before the preferences were written";
     EXPECT_FALSE(app.AppMutex->Held());
@@ -237,8 +234,8 @@ TEST_F(AppObjectTest, ASecondQuitRequestDuringTheSequenceIsIgnored)
 
 TEST_F(AppObjectTest, SecondInstanceIsRefusedAndLeavesTheLockAlone)
 {
-    NamedMutex running(App::Object::LockName(), App::Object::InstanceFolder());
-    ASSERT_TRUE(running.TryEnter());
+    const std::unique_ptr<NamedMutex> running = App::Object::EnterInstanceLock();
+    ASSERT_TRUE(running->Held());
     {
         App::Object app;
         // Opened as the program opens it, from the application's loop: the refusal ends the loop, with 0.
@@ -251,10 +248,10 @@ TEST_F(AppObjectTest, SecondInstanceIsRefusedAndLeavesTheLockAlone)
     }
     EXPECT_FALSE(QFile::exists(PrefsFile()));
     // The running instance still holds its lock: a third launch is refused as well.
-    NamedMutex third(App::Object::LockName(), App::Object::InstanceFolder());
-    EXPECT_FALSE(third.TryEnter());
-    running.Leave();
-    EXPECT_TRUE(third.TryEnter());
+    const std::unique_ptr<NamedMutex> third = App::Object::EnterInstanceLock();
+    EXPECT_FALSE(third->Held());
+    running->Leave();
+    EXPECT_TRUE(third->TryEnter());
 }
 
 // Sets an environment variable (a null value unsets it) for the life of the object.
@@ -295,9 +292,11 @@ TEST_F(AppObjectTest, TheLockGoesToTheFirstFolderOfTheUsersOwnAndTheProgramStart
     const QString shared = dir.file(QStringLiteral("shared"));
     const QString notAFolder = dir.file(QStringLiteral("a-file"));
     const QString temporary = dir.file(QStringLiteral("tmp"));
-    for (const QString& folder : { runtime, shared, temporary })
+    const QString blocked = dir.file(QStringLiteral("blocked"));
+    for (const QString& folder : { runtime, shared, temporary, blocked, blocked + QStringLiteral("/Tarnwick 2.lock") })
         ASSERT_TRUE(QDir().mkdir(folder));
     ASSERT_EQ(::chmod(QFile::encodeName(runtime).constData(), 0700), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(blocked).constData(), 0700), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
     ASSERT_TRUE(QFile(notAFolder).open(QIODevice::WriteOnly));
     const QString state = dir.file(QStringLiteral("state"));
@@ -313,6 +312,8 @@ TEST_F(AppObjectTest, TheLockGoesToTheFirstFolderOfTheUsersOwnAndTheProgramStart
         { "the runtime folder", runtime, state, temporary, runtime },
         { "no runtime folder", QString(), state, temporary, state + QStringLiteral("/com.velbrooksw.Tarnwick") },
         { "a shared one", shared, state, temporary, state + QStringLiteral("/com.velbrooksw.Tarnwick") },
+        { "a folder at the lock's name", blocked, state, temporary,
+            state + QStringLiteral("/com.velbrooksw.Tarnwick") },
         { "no state folder either", shared, notAFolder, temporary, privateTemporary },
         { "nothing", QString(), notAFolder, dir.file(QStringLiteral("no-such")), QString() },
     };
