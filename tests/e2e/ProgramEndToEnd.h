@@ -82,9 +82,11 @@ protected:
 
     void TearDown() override
     {
+        // A case of a table is named with a slash before its row.
         if (HasFailure())
             s_desktop->SaveScreen(QDir::currentPath() + QStringLiteral("/e2e-")
                 + QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name())
+                      .replace(QLatin1Char('/'), QLatin1Char('-'))
                 + QStringLiteral(".png"));
         if (m_program.state() != QProcess::NotRunning) {
             m_program.kill();
