@@ -7,6 +7,7 @@
 #include "graphics/AppPictures.h"
 #include "graphics/ExtensionGraphics.h"
 #include "graphics/PictureVBK.h"
+#include "graphics/ui/InWindowDialogs.h"
 #include "platform/AppBundle.h"
 #include "platform/ShowURL.h"
 #include "shell/CoreApplication_MsgBox.h"
@@ -243,13 +244,15 @@ bool wndInitialSetup::CancelClose(bool appQuitting)
     QPushButton* resume = box->addButton(QStringLiteral("Resume Setup"), QMessageBox::AcceptRole);
     box->setDefaultButton(resume);
     box->setEscapeButton(resume); // Escape answers the default, as it does in every other question
-    box->setWindowModality(Qt::WindowModal);
     wMsg = box;
     QPointer<QPushButton> quitButton = quit;
     bool quitChosen = false;
     connect(box, &QMessageBox::buttonClicked, this,
         [&quitChosen, quitButton](QAbstractButton* button) { quitChosen = button == quitButton; });
-    box->open();
+    // Where the window system puts a window of its own anywhere, the question lies inside the assistant.
+    if (!InWindowDialogs::Embed(box, this, InWindowDialogs::Place::Middle, InWindowDialogs::Blocks::Window))
+        box->setWindowModality(Qt::WindowModal);
+    box->show();
     ModalSession::Run(box, ModalSession::Kind::Sheet);
     if (wMsg)
         wMsg->disconnect(this);

@@ -1,5 +1,6 @@
 #include "shell/ccMsgBox.h"
 
+#include "graphics/ui/InWindowDialogs.h"
 #include "graphics/ui/PlainLabel.h"
 #include "ui/controls/ApplicationIconCanvas.h"
 #include "ui/controls/FormFont.h"
@@ -51,7 +52,7 @@ ccMsgBox::ccMsgBox(QWidget* parent)
     btnDismiss->setGeometry(371, 66, 80, 20);
     btnDismiss->setDefault(true);
     btnDismiss->setAutoDefault(true);
-    connect(btnDismiss, &QPushButton::clicked, this, [this] { window()->close(); });
+    connect(btnDismiss, &QPushButton::clicked, this, [this] { InWindowDialogs::WindowOf(this)->close(); });
 }
 
 QPlainTextEdit* ccMsgBox::Details()

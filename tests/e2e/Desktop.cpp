@@ -280,6 +280,11 @@ bool Desktop::FocusInto(const QString& window, const QRect& area, const QString&
     return true;
 }
 
+bool Desktop::ShowsFocus(const QString& window, const QRect& area)
+{
+    return showsFocus(settledShot(window).copy(area));
+}
+
 bool Desktop::WaitStill(const QString& window, const QRect& area)
 {
     // Enough looks that a turning wheel cannot show the same frame at every one of them by chance.

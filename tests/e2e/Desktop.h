@@ -54,6 +54,8 @@ public:
     // Moves the keyboard focus with the keys until the focus ring shows inside `area` of the window (its own
     // coordinates): each key pressed once, the next only after the window has drawn the one before.
     [[nodiscard]] bool FocusInto(const QString& window, const QRect& area, const QString& keys = QStringLiteral("Tab"));
+    // Whether the focus ring shows inside `area` of the window (its own coordinates) once its picture has settled.
+    [[nodiscard]] bool ShowsFocus(const QString& window, const QRect& area);
     // Waits until `area` of the window shows the same picture at several looks in a row (an animation has stopped).
     [[nodiscard]] bool WaitStill(const QString& window, const QRect& area);
     // Asks the window to close as a window manager does (WM_DELETE_WINDOW), whatever buttons it asked the manager for.

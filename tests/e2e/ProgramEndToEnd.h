@@ -82,9 +82,11 @@ protected:
 
     void TearDown() override
     {
+        // A case of a table is named with a slash before its row.
         if (HasFailure())
             s_desktop->SaveScreen(QDir::currentPath() + QStringLiteral("/e2e-")
                 + QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name())
+                      .replace(QLatin1Char('/'), QLatin1Char('-'))
                 + QStringLiteral(".png"));
         if (m_program.state() != QProcess::NotRunning) {
             m_program.kill();
@@ -318,7 +320,8 @@ protected:
         QString out;
         QString sheet;
     };
-    void StartLongRun(LongRun& run)
+    // The run's photos, the program to be started on one core.
+    QStringList MakeLongRunPhotos(LongRun& run)
     {
         QStringList photos;
         const QString detailed = MakeDetailedPhoto(QStringLiteral("detailed.jpg"), run.size);
@@ -330,11 +333,15 @@ protected:
         }
         QFile::remove(detailed);
         ProgramCores = QStringLiteral("0");
-        run.main = StartFirstTime(photos);
-        ASSERT_FALSE(run.main.isEmpty());
-        ASSERT_TRUE(desk().WaitStill(run.main, kBusyWheel)) << "the photos are never all added";
         run.out = m_account.file(QStringLiteral("out"));
         QDir().mkpath(run.out);
+        return photos;
+    }
+    void StartLongRun(LongRun& run)
+    {
+        run.main = StartFirstTime(MakeLongRunPhotos(run));
+        ASSERT_FALSE(run.main.isEmpty());
+        ASSERT_TRUE(desk().WaitStill(run.main, kBusyWheel)) << "the photos are never all added";
         ASSERT_NO_FATAL_FAILURE(Process(run.main, run.out));
         run.sheet = desk().WaitWindow(kProgress);
         ASSERT_FALSE(run.sheet.isEmpty()) << "no progress sheet";
@@ -349,6 +356,11 @@ protected:
         ASSERT_TRUE(Desktop::WaitFor([&] { return !entries(run.out).isEmpty(); })) << "the run writes nothing";
 
         ASSERT_NO_FATAL_FAILURE(quit(run.main, run.sheet));
+        ExpectStoppedAndQuit(run);
+    }
+    // The program ends, having stopped the long run, with only whole photos under their own names in the destination.
+    void ExpectStoppedAndQuit(const LongRun& run)
+    {
         const bool ended = m_program.waitForFinished(TestSupport::kHangGuardMs);
         const QStringList written = entries(run.out);
         ASSERT_TRUE(ended) << "the program does not quit; the destination holds " << written.size();

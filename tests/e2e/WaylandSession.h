@@ -12,6 +12,7 @@
 #include <QList>
 #include <QPoint>
 
+#include <algorithm>
 #include <optional>
 
 namespace E2E {
@@ -78,6 +79,61 @@ protected:
     {
         return view.place.topLeft() + QPoint(kBorder, kTitleBar) + at;
     }
+    // The main window's bar above its content: its menu bar.
+    static constexpr int kMenuBar = 20;
+    // Start Processing lies at the main window's bottom right corner, however large the window.
+    static QPoint StartProcessing(const View& main)
+    {
+        return { main.place.right() - kBorder - 82, main.place.bottom() - kBorder - 24 };
+    }
+    // Where a dialog of that size lies inside a window, on the output: at the top of its content or in its middle,
+    // below its bars (the main window's menu bar; none in the other windows).
+    static QRect DialogPlace(const View& window, QSize dialog, bool atTop, int bars = kMenuBar)
+    {
+        const QRect content(window.place.left() + kBorder, window.place.top() + kTitleBar + bars,
+            window.place.width() - 2 * kBorder, window.place.height() - kTitleBar - bars - kBorder);
+        const int top = atTop ? content.top() : content.top() + (content.height() - dialog.height()) / 2;
+        return { content.left() + (content.width() - dialog.width()) / 2, top, dialog.width(), dialog.height() };
+    }
+    // Whether a dialog of that size lies there: its face lighter than bands beside it, which the shade under the
+    // dialog darkens (the brightness most of each area has, whatever text or pictures lie on it). Where the window
+    // shows no dialog, the top of the main window's content is the dark preview and its middle the lists and
+    // settings, alike on both sides of such a place, as the plain face of the other windows is.
+    bool ShowsInside(const View& window, QSize dialog, bool atTop, int bars = kMenuBar)
+    {
+        const QImage shot = desk().Shot(QStringLiteral("root"));
+        const QRect place = DialogPlace(window, dialog, atTop, bars);
+        const auto brightness = [&](const QRect& area) {
+            QList<int> grey;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    grey << qGray(shot.pixel(x, y));
+            if (grey.isEmpty())
+                return 0;
+            std::nth_element(grey.begin(), grey.begin() + grey.size() / 2, grey.end());
+            return grey[grey.size() / 2];
+        };
+        const QRect inside = place.adjusted(8, 8, -8, -8);
+        const QRect left(place.left() - 48, inside.top(), 40, inside.height());
+        const QRect right(place.right() + 9, inside.top(), 40, inside.height());
+        return brightness(inside) > brightness(left) + 20 && brightness(inside) > brightness(right) + 20;
+    }
+    // Start Processing clicked, the folder typed into the chooser that opens inside the window, and Return.
+    void Process(const View& main, const QString& destination)
+    {
+        ASSERT_TRUE(ClickChangingAt(StartProcessing(main))) << "Start Processing does nothing";
+        ASSERT_TRUE(Desktop::WaitFor([&] { return ShowsInside(main, kFolderChooser, true); }))
+            << "no folder chooser at the top of the main window";
+        ASSERT_EQ(AllViews().size(), 1) << "the folder chooser opens as a window of its own";
+        desk().Type(QLatin1Char('"') + destination + QLatin1Char('"'));
+        desk().Key(QStringLiteral("Return"));
+    }
+
+    // The sheets', questions' and the folder chooser's sizes, in the window's own points.
+    static constexpr QSize kProgressSheet { 432, 109 };
+    static constexpr QSize kNameQuestion { 493, 188 };
+    static constexpr QSize kFolderChooser { 800, 480 };
+
     // The close and minimise buttons on a window's title bar.
     static QPoint CloseButton(const View& view) { return { view.place.right() - 17, view.place.top() + 15 }; }
     static QPoint MinimiseButton(const View& view) { return { view.place.right() - 63, view.place.top() + 15 }; }

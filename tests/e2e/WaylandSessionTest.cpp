@@ -8,57 +8,9 @@ using namespace E2E;
 
 namespace {
 
-// The sheets' and the question's sizes, in the window's own points.
-constexpr QSize kProgressSheet { 432, 109 };
-constexpr QSize kNameQuestion { 493, 188 };
-constexpr QSize kFolderChooser { 800, 480 };
-// The main window's bar above its content: its menu bar.
-constexpr int kMenuBar = 20;
-
 class WaylandSmallScreen : public WaylandSession
 {
 protected:
-    // Start Processing lies at the main window's bottom right corner, however large the window.
-    static QPoint StartProcessing(const View& main)
-    {
-        return { main.place.right() - kBorder - 82, main.place.bottom() - kBorder - 24 };
-    }
-
-    // Whether a dialog of that size lies inside the main window at its top or in its middle: lighter there than in
-    // bands beside it, which the shade under the dialog darkens. Where the window shows no dialog, the top of its
-    // content is the dark preview and its middle the lists and settings, alike on both sides of such a place.
-    bool ShowsInside(const View& main, QSize dialog, bool atTop)
-    {
-        const QImage shot = desk().Shot(QStringLiteral("root")).copy(main.place);
-        const QRect content(kBorder, kTitleBar + kMenuBar, main.place.width() - 2 * kBorder,
-            main.place.height() - kTitleBar - kMenuBar - kBorder);
-        const int top = atTop ? content.top() : content.top() + (content.height() - dialog.height()) / 2;
-        const QRect place(
-            content.left() + (content.width() - dialog.width()) / 2, top, dialog.width(), dialog.height());
-        const auto brightness = [&](const QRect& area) {
-            qint64 sum = 0;
-            for (int y = area.top(); y <= area.bottom(); ++y)
-                for (int x = area.left(); x <= area.right(); ++x)
-                    sum += qGray(shot.pixel(x, y));
-            return sum / std::max<qint64>(1, qint64(area.width()) * area.height());
-        };
-        const QRect inside = place.adjusted(8, 8, -8, -8);
-        const QRect left(place.left() - 48, inside.top(), 40, inside.height());
-        const QRect right(place.right() + 9, inside.top(), 40, inside.height());
-        return brightness(inside) > brightness(left) + 20 && brightness(inside) > brightness(right) + 20;
-    }
-
-    // Start Processing clicked, the folder typed into the chooser that opens inside the window, and Return.
-    void Process(const View& main, const QString& destination)
-    {
-        ASSERT_TRUE(ClickChangingAt(StartProcessing(main))) << "Start Processing does nothing";
-        ASSERT_TRUE(Desktop::WaitFor([&] { return ShowsInside(main, kFolderChooser, true); }))
-            << "no folder chooser at the top of the main window";
-        ASSERT_EQ(AllViews().size(), 1) << "the folder chooser opens as a window of its own";
-        desk().Type(QLatin1Char('"') + destination + QLatin1Char('"'));
-        desk().Key(QStringLiteral("Return"));
-    }
-
     // The first start with "first.jpg", processed into out/, then processed again, up to the name question; with
     // preferencesAside, Preferences is opened before the runs and minimised, a window of the program still open.
     struct AskedAgain

@@ -238,6 +238,14 @@ bool Embed(QWidget* dialog, QWidget* owner, Place place, Blocks blocks)
     return true;
 }
 
+QWidget* WindowOf(QWidget* widget)
+{
+    QWidget* window = widget;
+    while (window && !window->isWindow() && window->windowType() != Qt::SubWindow)
+        window = window->parentWidget();
+    return window;
+}
+
 bool ShutsOut(const QWidget* window)
 {
     for (const QPointer<Shown>& shown : AllShown())

@@ -30,6 +30,10 @@ enum class Blocks { Window, Application };
 // window of its own.
 bool Embed(QWidget* dialog, QWidget* owner, Place place, Blocks blocks);
 
+// The window a widget lies in as a person sees it: the dialog shown inside a window that holds it, else its top-level
+// window. A control that closes its own window closes this one.
+QWidget* WindowOf(QWidget* widget);
+
 // Whether a dialog shown inside a window shuts the top-level window out now.
 bool ShutsOut(const QWidget* window);
 // A dialog shown inside a window, or the shade under it: neither is a control of that window.

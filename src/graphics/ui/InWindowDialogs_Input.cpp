@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QShortcut>
 #include <QShortcutEvent>
 #include <QTimer>
@@ -56,26 +57,6 @@ void addOwners(QObject* object, QList<QWidget*>& owners, int depth = 0)
     }
 }
 
-// A shortcut of what a dialog shuts out is not served: its key goes to the control that has the focus, as it does in
-// a window a modal window shuts out (there the Quit command's keys still quit).
-bool servesNoShortcut(QObject* receiver, const QShortcutEvent& event)
-{
-    QList<QWidget*> owners;
-    addOwners(receiver, owners);
-    if (owners.isEmpty())
-        return false;
-    for (const QWidget* owner : owners)
-        if (!shutOutBy(owner))
-            return false;
-    QWidget* focus = QApplication::focusWidget();
-    if (focus && !shutOutBy(focus) && !event.key().isEmpty()) {
-        const QKeyCombination keys = event.key()[0];
-        QKeyEvent press(QEvent::KeyPress, keys.key(), keys.keyboardModifiers());
-        QCoreApplication::sendEvent(focus, &press);
-    }
-    return true;
-}
-
 class InputWatch : public QObject
 {
 public:
@@ -87,6 +68,12 @@ protected:
         switch (event->type()) {
         case QEvent::Shortcut:
             return servesNoShortcut(watched, *static_cast<QShortcutEvent*>(event));
+        case QEvent::ShortcutOverride:
+            // The key of an unserved shortcut on its way to the focus: taken as a key, not offered to it again.
+            if (!m_sentTo || watched != m_sentTo || static_cast<QKeyEvent*>(event)->keyCombination() != m_sentKeys)
+                return false;
+            event->accept();
+            return true;
         case QEvent::FocusIn:
             // The window's code gave the focus to one of its controls: it goes back into the dialog.
             if (Shown* holder = shutOutBy(qobject_cast<QWidget*>(watched)))
@@ -127,6 +114,33 @@ protected:
             return false;
         }
     }
+
+private:
+    // A shortcut of what a dialog shuts out is not served: its key goes to the control that has the focus, as it does
+    // in a window a modal window shuts out (there the Quit command's keys still quit). The toolkit tries the shortcuts
+    // first for a key the program sends, which would bring the same shortcut back here.
+    bool servesNoShortcut(QObject* receiver, const QShortcutEvent& event)
+    {
+        QList<QWidget*> owners;
+        addOwners(receiver, owners);
+        if (owners.isEmpty())
+            return false;
+        for (const QWidget* owner : owners)
+            if (!shutOutBy(owner))
+                return false;
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && !shutOutBy(focus) && !event.key().isEmpty() && !m_sentTo) {
+            const QKeyCombination keys = event.key()[0];
+            const QScopedValueRollback<QPointer<QWidget>> sentTo(m_sentTo, focus);
+            const QScopedValueRollback sentKeys(m_sentKeys, keys);
+            QKeyEvent press(QEvent::KeyPress, keys.key(), keys.keyboardModifiers());
+            QCoreApplication::sendEvent(focus, &press);
+        }
+        return true;
+    }
+
+    QPointer<QWidget> m_sentTo;
+    QKeyCombination m_sentKeys;
 };
 
 } // namespace

@@ -5,11 +5,12 @@
 namespace {
 
 // What Tab may stop on in the window: as the toolkit decides, and inside the window's area (scrolled, inside the
-// whole of the scrolled content, where scrolling brings it into view).
+// whole of the scrolled content, where scrolling brings it into view). Of a window shown inside another, whose
+// controls are the other's too, only those inside it.
 bool takesTab(const QWidget* window, const QWidget* content, const QWidget* control)
 {
     const QWidget* area = content && content->isAncestorOf(control) ? content : window;
-    return control != window && control->window() == window && control->isVisibleTo(window) && control->isEnabled()
+    return window->isAncestorOf(control) && control->isVisibleTo(window) && control->isEnabled()
         && (control->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !control->focusProxy()
         && QRect(control->mapTo(area, QPoint(0, 0)), control->size()).intersects(area->rect());
 }
@@ -27,9 +28,9 @@ bool WindowVBK::focusNextPrevChild(bool next)
         }
     }
     // Tab comes round to the one control that takes it (the General pane of Preferences): the focus stays, and is
-    // marked as after any other Tab, as the toolkit's own Tab does.
+    // marked as after any other Tab, as the toolkit's own Tab does (by the top-level window, which the style asks).
     if (from != this && takesTab(this, m_fit->Content(), from)) {
-        setAttribute(Qt::WA_KeyboardFocusChange);
+        window()->setAttribute(Qt::WA_KeyboardFocusChange);
         from->update();
         return true;
     }
