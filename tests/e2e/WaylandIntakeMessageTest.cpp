@@ -50,7 +50,8 @@ TEST_F(WaylandIntakeMessage, LaunchesCloseTogetherTellTheirCountsInOneMessageInF
             const QList<View> messages = Messages();
             return messages.size() > (told.isNull() ? 0 : 1)
                 || (!messages.isEmpty() && messages.first().place.height() != told.height());
-        })) << "launch " << launch << " is not told";
+        })) << "launch "
+            << launch << " is not told";
         told = Messages().first().place;
     }
 
