@@ -2,6 +2,9 @@
 
 #include "engine/ErrorReason.h"
 #include "shell/CoreApplication_MsgBox.h"
+#include "shell/MsgBoxWindow.h"
+
+#include <algorithm>
 
 namespace FilesNotAddedMessage {
 namespace {
@@ -18,6 +21,14 @@ QString alreadyListed(int count, bool others)
     const QString other = others ? QStringLiteral("other ") : QString();
     return count == 1 ? QStringLiteral("1 %1file was already in the list.").arg(other)
                       : QStringLiteral("%1 %2files were already in the list.").arg(count).arg(other);
+}
+
+// The names that `into` does not hold yet, after its own.
+void joinNames(QStringList& into, const QStringList& names)
+{
+    for (const QString& name : names)
+        if (!into.contains(name))
+            into.append(name);
 }
 
 } // namespace
@@ -70,11 +81,29 @@ Text Compose(const ImageIntake::NotAdded& notAdded)
     return { header + QStringLiteral("\n\n") + paragraphs.join(QStringLiteral("\n\n")), names.join(u'\n') };
 }
 
-void Show(const ImageIntake::NotAdded& notAdded, QWidget* window)
+void Shown::Tell(const ImageIntake::NotAdded& notAdded, QWidget* window)
 {
-    const Text text = Compose(notAdded);
-    if (!text.Message.isEmpty())
-        CoreApplication::MsgBoxWithDetailsVBK(text.Message, text.Details, window);
+    // A box dismissed goes a moment later: its counts are not told again, nor what comes now hidden in it.
+    const bool open = m_box && m_box->isVisible();
+    if (!open)
+        m_told = {};
+    const qsizetype toldBefore = m_told.pictures.size() + m_told.unreadableNames.size() + m_told.unreached.size();
+    joinNames(m_told.pictures, notAdded.pictures);
+    joinNames(m_told.unreadableNames, notAdded.unreadableNames);
+    for (const ThreadAddItem::Unreachable& item : notAdded.unreached)
+        if (std::none_of(m_told.unreached.cbegin(), m_told.unreached.cend(),
+                [&item](const ThreadAddItem::Unreachable& told) { return told.Path == item.Path; }))
+            m_told.unreached.append(item);
+    const bool more = notAdded.alreadyListed > 0
+        || m_told.pictures.size() + m_told.unreadableNames.size() + m_told.unreached.size() > toldBefore;
+    m_told.alreadyListed += notAdded.alreadyListed;
+    if (!more)
+        return;
+    const Text text = Compose(m_told);
+    if (open)
+        CoreApplication::ChangeMsgBoxWithDetailsVBK(m_box, text.Message, text.Details);
+    else
+        m_box = CoreApplication::MsgBoxWithDetailsVBK(text.Message, text.Details, window);
 }
 
 } // namespace FilesNotAddedMessage

@@ -2,8 +2,10 @@
 
 #include "mainwindow/ImageIntake.h"
 
+#include <QPointer>
 #include <QString>
 
+class MsgBoxWindow;
 class QWidget;
 
 // The intake's one message about the files that give no row: those that look like pictures but could not be read,
@@ -20,7 +22,19 @@ struct Text
 
 // Nothing (empty texts) when there is nothing to tell.
 Text Compose(const ImageIntake::NotAdded& notAdded);
-// Shows the message beside the window, unless there is nothing to tell; does not wait for it to be read.
-void Show(const ImageIntake::NotAdded& notAdded, QWidget* window);
+
+// The message of one window's intakes, in front of that window: what a later intake tells while it is open joins it
+// (its counts the totals, its names after those told, each file once), so that no count is hidden under another
+// message, and none goes behind the window when the window is raised.
+class Shown
+{
+public:
+    // Shows the message, or grows the open one, unless there is nothing to tell; does not wait for it to be read.
+    void Tell(const ImageIntake::NotAdded& notAdded, QWidget* window);
+
+private:
+    QPointer<MsgBoxWindow> m_box;
+    ImageIntake::NotAdded m_told; // what the open box says
+};
 
 } // namespace FilesNotAddedMessage

@@ -2,6 +2,7 @@
 
 #include "graphics/PictureVBK.h"
 #include "mainwindow/ChangedRows.h"
+#include "mainwindow/FilesNotAddedMessage.h"
 #include "mainwindow/ImageIntake.h"
 #include "mainwindow/LivePreview.h"
 #include "mainwindow/PresetBinding.h"
@@ -178,6 +179,7 @@ private:
 
     QWidget* m_contentArea = nullptr;
     ImageIntake m_intake;
+    FilesNotAddedMessage::Shown m_notAddedMessage;
     LivePreview m_preview;
     PresetBinding m_binding;
     RunHandOver m_runHandOver;

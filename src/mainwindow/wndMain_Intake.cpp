@@ -5,7 +5,6 @@
 #include "foundation/WorkerWake.h"
 #include "job/FoundItemVBK.h"
 #include "job/ImageFileTypes.h"
-#include "mainwindow/FilesNotAddedMessage.h"
 #include "mainwindow/ProgressWheel.h"
 #include "mainwindow/SourceRow.h"
 #include "ui/controls/list/DragItem.h"
@@ -141,10 +140,10 @@ void wndMain::tmrThreadCheckAdd_Action()
 // The batch must not look complete when files the user gave are missing from it: once the intake is idle, one
 // message names the files that look like pictures but could not be added, and those that could not be opened for
 // their names, and says how many were in the list already (else a drop of what is listed would do nothing, without a
-// word).
+// word). Intakes close together tell it all in the one message.
 void wndMain::TellFilesNotAdded()
 {
-    FilesNotAddedMessage::Show(m_intake.TakeNotAdded(), this);
+    m_notAddedMessage.Tell(m_intake.TakeNotAdded(), this);
 }
 
 // One batch of rows, none of a file listed already (the intake has left those out). A row's text is the file's name,

@@ -13,6 +13,7 @@
 #include "shell/Startup.h"
 #include "ui/windows/WindowVBK.h"
 
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScopedValueRollback>
@@ -114,14 +115,30 @@ bool Object::PrevInstance()
     return true;
 }
 
+// Without files the launch is a reopen request, and the running instance shows its main window again; the launch
+// still says why it goes. An instance that quits before it takes the files turns the launch away: the launch waits
+// for the lock and starts in its place, or hands its files to whichever launch did.
+bool Object::handedToRunningInstance()
+{
+    QDeadlineTimer deadline(kRunningInstanceMs);
+    while (PrevInstance()) {
+        const DocumentHandOver::Answer answer
+            = DocumentHandOver::Send(*AppMutex->Folder(), SocketName(), m_launchDocuments, kConnectMs);
+        if (answer == DocumentHandOver::Answer::TurnedAway)
+            deadline.setRemainingTime(kQuittingInstanceMs);
+        if (answer == DocumentHandOver::Answer::Taken || answer == DocumentHandOver::Answer::Unanswered
+            || deadline.hasExpired()) {
+            if (m_launchDocuments.isEmpty() || answer != DocumentHandOver::Answer::Taken)
+                Presenter::ShowMessage(QStringLiteral("The application is already running!"));
+            return true;
+        }
+    }
+    return false;
+}
+
 void Object::Event_Open()
 {
-    if (PrevInstance()) {
-        // Without files the launch is a reopen request, and the running instance shows its main window again; the
-        // launch still says why it goes.
-        const bool handedOver = DocumentHandOver::Send(*AppMutex->Folder(), SocketName(), m_launchDocuments);
-        if (m_launchDocuments.isEmpty() || !handedOver)
-            Presenter::ShowMessage(QStringLiteral("The application is already running!"));
+    if (handedToRunningInstance()) {
         QCoreApplication::exit(0);
         return;
     }

@@ -68,6 +68,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Hands the launch's files to the running instance, or says why the launch goes: true when this launch ends
+    // there, false when it holds the lock and runs.
+    bool handedToRunningInstance();
+    static constexpr int kConnectMs = 250; // tries at the socket between two looks at the lock
+    static constexpr int kRunningInstanceMs = 5000; // for the lock's holder to listen
+    static constexpr int kQuittingInstanceMs = 60000; // for one that turned the launch away to let the lock go
     void AppInitFailed(const QString& message);
     QWidget* findMainWindow() const;
     QWidget* newMainWindow();

@@ -124,14 +124,25 @@ void MsgBoxVBK_Setup(ccMsgBox* box, const QString& message, bool doubleQuotes)
     setUp(box, message, doubleQuotes, QString());
 }
 
-void MsgBoxWithDetailsVBK(const QString& message, const QString& details, QWidget* parentWindow)
+MsgBoxWindow* MsgBoxWithDetailsVBK(const QString& message, const QString& details, QWidget* parentWindow)
 {
     auto* window = new wndMsgBox;
     window->SetAnimationStyle(2);
     setUp(window->ctnMsgBox, message, false, details);
     centreOnParentScreen(window, parentWindow);
+    if (parentWindow) {
+        // The window system keeps a dialog, not a document window, in front of the window it stays with.
+        window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+        window->StayWithVBK(parentWindow);
+    }
     window->ctnMsgBox->btnDismiss->setFocus();
     window->Show(true);
+    return window;
+}
+
+void ChangeMsgBoxWithDetailsVBK(MsgBoxWindow* window, const QString& message, const QString& details)
+{
+    setUp(window->ctnMsgBox, message, false, details);
 }
 
 void MsgBoxVBK(const QString& message, bool doubleQuotes, bool modal, bool asSheet, QWidget* parentWindow)

@@ -4,6 +4,7 @@
 
 class QWidget;
 class ccMsgBox;
+class MsgBoxWindow;
 
 // The program's own message box: the application icon, a bold header, a body and "OK". The text before the first
 // blank line is the header, the rest the body; the window's height fits the text.
@@ -19,8 +20,11 @@ void MsgBoxVBK_Setup(ccMsgBox* box, const QString& message, bool doubleQuotes);
 
 // A box like MsgBoxVBK's (not modal, not a sheet) with `details` in a read-only list under the body: up to
 // kDetailsLines lines show, and the list scrolls past them, so that a message naming any number of files stays
-// within the screen and names every one. Copy takes the whole message, the details included.
-void MsgBoxWithDetailsVBK(const QString& message, const QString& details, QWidget* parentWindow);
+// within the screen and names every one. Copy takes the whole message, the details included. The box stays with
+// `parentWindow` when there is one, in front of it however often that window is raised.
+MsgBoxWindow* MsgBoxWithDetailsVBK(const QString& message, const QString& details, QWidget* parentWindow);
+// What the open box says, changed in place: its height fits the new text.
+void ChangeMsgBoxWithDetailsVBK(MsgBoxWindow* window, const QString& message, const QString& details);
 constexpr int kDetailsLines = 12;
 
 // The header and body of a message: line ends made uniform, split at the first blank line.

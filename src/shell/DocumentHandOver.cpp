@@ -2,12 +2,14 @@
 
 #include "platform/SystemLog.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 
@@ -20,6 +22,13 @@
 namespace {
 
 constexpr int kIdleClientMs = 10000;
+// How long a launch waits for the hand-over's thread to read its message.
+constexpr int kReadMs = 5000;
+
+// The answers, one byte each: the message was read (the launch then waits for the main thread, however long it is
+// busy), and its files were taken. A launch whose socket closes after the first was turned away.
+constexpr char kRead = '+';
+constexpr char kTaken = '1';
 
 bool peerIsThisUser(const QLocalSocket* socket)
 {
@@ -99,15 +108,18 @@ private:
                 continue;
             }
             // A client that never finishes its message is dropped.
-            QTimer::singleShot(kIdleClientMs, socket, [socket] { socket->abort(); });
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
-            readFrom(socket);
+            auto* idle = new QTimer(socket);
+            idle->setSingleShot(true);
+            connect(idle, &QTimer::timeout, socket, &QLocalSocket::abort);
+            idle->start(kIdleClientMs);
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket, idle] { readFrom(socket, idle); });
+            readFrom(socket, idle);
         }
     }
 
-    void readFrom(QLocalSocket* socket)
+    void readFrom(QLocalSocket* socket, QTimer* idle)
     {
-        if (socket->bytesAvailable() < qint64(sizeof(quint32)))
+        if (!idle->isActive() || socket->bytesAvailable() < qint64(sizeof(quint32)))
             return;
         quint32 length = 0;
         QDataStream header(socket->peek(sizeof length));
@@ -125,11 +137,26 @@ private:
             socket->abort();
             return;
         }
-        socket->write("1", 1);
-        socket->flush();
-        // Posted in the order read, so launches' files arrive in that order; dropped with the owner at quit.
+        idle->stop(); // one message a launch; it now waits for its answer
+        answer(socket, kRead);
+        // Posted in the order read, so launches' files arrive in that order. Taken is said only once they are in: a
+        // quit drops what is still posted with the owner, and its launches hear their sockets close.
         QMetaObject::invokeMethod(
-            m_owner, [owner = m_owner, names] { owner->deliver(names); }, Qt::QueuedConnection);
+            m_owner,
+            [owner = m_owner, server = this, socket = QPointer(socket), names] {
+                owner->deliver(names);
+                QMetaObject::invokeMethod(
+                    server, [socket] { answer(socket, kTaken); }, Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
+    }
+
+    static void answer(QLocalSocket* socket, char byte)
+    {
+        if (!socket)
+            return;
+        socket->write(&byte, 1);
+        socket->flush();
     }
 
     DocumentHandOver* m_owner;
@@ -156,8 +183,11 @@ private:
         Server server(m_owner);
         const bool listening = server.listen(m_path);
         m_listening.set_value(listening);
-        if (listening)
-            exec();
+        if (!listening)
+            return;
+        exec();
+        // Answers the main thread gave before the hand-over ended are still said.
+        QCoreApplication::sendPostedEvents();
     }
 
     DocumentHandOver* m_owner;
@@ -205,31 +235,45 @@ void DocumentHandOver::deliver(const QList<QByteArray>& names)
     }
 }
 
-bool DocumentHandOver::Send(
-    const OpenedFolder& folder, const QString& socketName, const QStringList& paths, int timeoutMs)
+DocumentHandOver::Answer DocumentHandOver::Send(
+    const OpenedFolder& folder, const QString& socketName, const QStringList& paths, int connectMs)
 {
     // The user's files go only into a folder of the user's own, the one that was checked.
     if (!folder.IsPrivate())
-        return false;
+        return Answer::NotListening;
     const QString socketPath = QFile::decodeName(folder.EntryPath(QFile::encodeName(socketName)));
-    const QDeadlineTimer deadline(timeoutMs);
+    const QDeadlineTimer connecting(connectMs);
     QLocalSocket socket;
     for (;;) {
         socket.connectToServer(socketPath);
-        if (socket.waitForConnected(int(qMax<qint64>(deadline.remainingTime(), 0))))
+        if (socket.waitForConnected(int(qMax<qint64>(connecting.remainingTime(), 0))))
             break;
-        if (deadline.hasExpired())
-            return false;
+        if (connecting.hasExpired())
+            return Answer::NotListening;
         QThread::msleep(50); // the running instance has the lock but is not listening yet
     }
-    // The user's files are named to no other user's process, whatever socket it may have put at the name.
-    if (!peerIsThisUser(&socket))
-        return false;
-    socket.write(encodeMessage(paths));
-    if (!socket.waitForBytesWritten(int(qMax<qint64>(deadline.remainingTime(), 0))))
-        return false;
-    while (socket.bytesAvailable() < 1)
-        if (!socket.waitForReadyRead(int(qMax<qint64>(deadline.remainingTime(), 0))))
-            return false;
-    return socket.read(1) == "1";
+    // The user's files are named to no other user's process, whatever socket it may have put at the name; a message
+    // the instance would refuse is not sent.
+    const QByteArray message = encodeMessage(paths);
+    if (!peerIsThisUser(&socket) || message.size() - qsizetype(sizeof(quint32)) > qsizetype(kMaxMessageBytes))
+        return Answer::Unanswered;
+    // Each wait ends in time, or when the instance closes the socket before it has taken the files: it quit.
+    const QDeadlineTimer reading(kReadMs);
+    const auto closedOr = [&socket](Answer timedOut) {
+        return socket.state() == QLocalSocket::ConnectedState ? timedOut : Answer::TurnedAway;
+    };
+    socket.write(message);
+    if (!socket.waitForBytesWritten(int(qMax<qint64>(reading.remainingTime(), 0))))
+        return closedOr(Answer::Unanswered);
+    char byte = 0;
+    while (!socket.getChar(&byte))
+        if (!socket.waitForReadyRead(int(qMax<qint64>(reading.remainingTime(), 0))))
+            return closedOr(Answer::Unanswered);
+    if (byte != kRead)
+        return Answer::Unanswered;
+    // The instance has the message: it says taken once the files are in, however long that takes, or closes.
+    while (!socket.getChar(&byte))
+        if (!socket.waitForReadyRead(-1))
+            return Answer::TurnedAway;
+    return byte == kTaken ? Answer::Taken : Answer::Unanswered;
 }

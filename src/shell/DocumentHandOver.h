@@ -15,9 +15,10 @@
 // bound and reached through the descriptor of the private folder that was checked. Only this user's processes can
 // connect (the folder is the user's alone and each peer's uid is checked), and a launch hands its files only to a
 // server of this user's. A message is a 32-bit length and a list of file paths as bytes, so names that are not UTF-8
-// arrive unchanged. The server answers one byte as soon as it has read a message, on a thread of its own: a launch
-// hears that its files were taken however long the main thread is busy (adding an earlier launch's thousands of
-// files), and the files follow on the main thread, each launch's in the order given.
+// arrive unchanged. The server answers a byte as soon as it has read a message, on a thread of its own, so a launch
+// knows its message arrived however long the main thread is busy (adding an earlier launch's thousands of files);
+// the files follow on the main thread, each launch's in the order given, and only then is the launch told they were
+// taken. A quit turns away what has not been taken by then.
 class DocumentHandOver : public QObject
 {
     Q_OBJECT
@@ -35,9 +36,17 @@ public:
 
     // The second launch's side: sends the paths (relative ones made absolute against this process's working folder;
     // none for a reopen request) to the socket in `folder` and waits for the answer. The running instance may still
-    // be starting, so a refused connection is tried again until `timeoutMs` has passed.
-    static bool Send(
-        const OpenedFolder& folder, const QString& socketName, const QStringList& paths, int timeoutMs = 5000);
+    // be starting, so a refused connection is tried again until `connectMs` has passed; once its hand-over has read
+    // the message, the launch waits for the files to be taken without a limit.
+    enum class Answer {
+        Taken,
+        TurnedAway, // the files were not taken: the running instance quit first
+        NotListening, // no running instance of this user's could be reached in time
+        Unanswered, // one was reached and did not read the message in time (it may take the files yet), or would refuse
+                    // it
+    };
+    static Answer Send(
+        const OpenedFolder& folder, const QString& socketName, const QStringList& paths, int connectMs = 5000);
 
     // The largest message accepted.
     static constexpr quint32 kMaxMessageBytes = 16 * 1024 * 1024;

@@ -49,7 +49,10 @@ private:
 
 void Install(QWidget* window, const QString& wholeMessage)
 {
+    const QString name = QStringLiteral("MessageCopy");
+    delete window->findChild<QObject*>(name, Qt::FindDirectChildrenOnly);
     auto* filter = new CopyFilter(window, wholeMessage);
+    filter->setObjectName(name);
     window->installEventFilter(filter);
     for (QWidget* child : window->findChildren<QWidget*>())
         child->installEventFilter(filter);

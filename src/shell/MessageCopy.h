@@ -9,7 +9,8 @@ class QWidget;
 // label's text is selected first.
 namespace MessageCopy {
 
-// Answers Copy (Ctrl+C) wherever the focus is in the window, among the widgets it holds now.
+// Answers Copy (Ctrl+C) wherever the focus is in the window, among the widgets it holds now; in place of the message
+// installed before, when the window's message changes.
 void Install(QWidget* window, const QString& wholeMessage);
 
 } // namespace MessageCopy

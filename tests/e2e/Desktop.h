@@ -35,8 +35,9 @@ public:
 
     // The first visible window whose title matches the regular expression, once one is there ("" after the guard).
     [[nodiscard]] QString WaitWindow(const QString& title);
-    // The first visible window whose title matches now ("" when none does), and whether there is one.
+    // The first visible window whose title matches now ("" when none does), every one, and whether there is one.
     QString Window(const QString& title);
+    QStringList Windows(const QString& title) { return visibleMatching(title); }
     bool HasWindow(const QString& title);
     // Waits until no visible window matches the title.
     [[nodiscard]] bool WaitNoWindow(const QString& title);

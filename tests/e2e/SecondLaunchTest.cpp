@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 #include <sched.h>
+#include <signal.h>
 #include <unistd.h>
 
 using namespace E2E;
@@ -34,7 +36,111 @@ int lastAllowedProcessor()
     return last;
 }
 
+// The /proc/net/unix lines of connections that wait for a socket's owner to accept them (state 2, no inode yet) at a
+// socket of that name.
+int connectionsWaitingAt(const QString& socketName)
+{
+    QFile table(QStringLiteral("/proc/net/unix"));
+    if (!table.open(QIODevice::ReadOnly))
+        return 0;
+    int waiting = 0;
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 8 && fields[5] == "02" && fields[6] == "0" && line.endsWith('/' + socketName.toUtf8()))
+            ++waiting;
+    }
+    return waiting;
+}
+
 } // namespace
+
+// Launches of photos the test tells apart by their colour, and the list's rows as a run gives them: its outputs are
+// named after their rows' places ("row 0.png" for the first), and each is the colour of its photo.
+class HandedOverRows : public ProgramEndToEnd
+{
+protected:
+    struct Row
+    {
+        int launch;
+        int file;
+    };
+
+    void SetUp() override
+    {
+        ProgramEndToEnd::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StorePreset("<key>RenameEnabled</key><true/><key>RenameFileName</key><string>row "
+                                            "</string><key>RenamePrependage</key><integer>0</integer>"
+                                            "<key>RenameAppendage</key><integer>2</integer>"));
+    }
+
+    // `count` launches of `filesEach` photos each, in `folder` of the photos' folder.
+    std::vector<QStringList> MakeLaunches(int count, int filesEach, const QString& folder = QString())
+    {
+        const QString photos = Photos() + u'/' + folder;
+        QDir().mkpath(photos);
+        std::vector<QStringList> launches(count);
+        for (int launch = 0; launch < count; ++launch)
+            for (int file = 0; file < filesEach; ++file) {
+                launches[launch] << photos
+                        + QStringLiteral("/%1-%2.png").arg(launch).arg(file, 4, 10, QLatin1Char('0'));
+                QImage image(2, 2, QImage::Format_RGB32);
+                image.fill(qRgb(launch, file >> 8, file & 0xff));
+                EXPECT_TRUE(image.save(launches[launch].back(), "PNG"));
+            }
+        return launches;
+    }
+
+    std::unique_ptr<QProcess> Launch(const QStringList& files)
+    {
+        auto launch = std::make_unique<QProcess>();
+        launch->setProcessEnvironment(m_program.processEnvironment());
+        launch->setProcessChannelMode(QProcess::ForwardedChannels);
+        launch->start(QStringLiteral(TARNWICK_PROGRAM), files);
+        return launch;
+    }
+
+    // The rows of the main window once every file is in, in their order, through a run of them all.
+    QList<Row> ListedRows(const QString& main)
+    {
+        QList<Row> rows;
+        EXPECT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the files are never all added";
+        const QString out = m_account.file(QStringLiteral("out"));
+        QDir().mkpath(out);
+        Process(main, out);
+        EXPECT_TRUE(Desktop::WaitFor([&] { return !entries(out).isEmpty() && !desk().HasWindow(kProgress); }))
+            << "no run";
+        const qsizetype written = entries(out).size();
+        for (int row = 0; row < written; ++row) {
+            const QImage output(out + QStringLiteral("/row %1.png").arg(row));
+            if (output.isNull()) {
+                ADD_FAILURE() << "no output of row " << row << " among " << written;
+                break;
+            }
+            const QRgb colour = output.pixel(0, 0);
+            rows.append({ qRed(colour), qGreen(colour) << 8 | qBlue(colour) });
+        }
+        return rows;
+    }
+
+    // Each launch's files are listed in the order given, one row each, and only where `listed` says.
+    static void ExpectListed(const QList<Row>& rows, const std::vector<QStringList>& launches,
+        const std::function<bool(int launch, qsizetype rowsOfIt)>& listed)
+    {
+        std::vector<QList<int>> files(launches.size());
+        for (const Row& row : rows) {
+            ASSERT_LT(size_t(row.launch), launches.size()) << "a row of no launch";
+            files[row.launch] << row.file;
+        }
+        for (size_t launch = 0; launch < launches.size(); ++launch) {
+            if (!listed(int(launch), files[launch].size()))
+                continue;
+            QList<int> given(launches[launch].size());
+            std::iota(given.begin(), given.end(), 0);
+            EXPECT_EQ(files[launch], given) << "launch " << launch << ": " << files[launch].size() << " rows of "
+                                            << given.size() << ", or not in the order given";
+        }
+    }
+};
 
 // The running instance was started in its own folder, which holds a file of the same name: a relative name given to
 // the second launch means the file in the second launch's folder, and a name only that folder holds arrives too.
@@ -111,21 +217,15 @@ TEST_F(ProgramEndToEnd, ASecondLaunchWithoutFilesShowsTheMainWindowAgain)
 
 // Launches at once, each with thousands of files as xargs gives them, while the running program shares its processor
 // with busy programs and its main window is behind Preferences: every launch whose files the program takes ends with
-// 0 and says nothing, however long the program takes over the launches before it, and the main window is brought
-// forward once per launch at most, not once per file, which keeps the window manager busy for minutes.
-TEST_F(ProgramEndToEnd, LaunchesAtOnceHandTheirFilesOverWithoutAWordAndRaiseTheWindowOnceEach)
+// 0 and says nothing, however long the program takes over the launches before it, each launch's files are listed,
+// all of them, in the order given, and the main window is brought forward once per launch at most, not once per file,
+// which keeps the window manager busy for minutes.
+TEST_F(HandedOverRows, LaunchesAtOnceHandTheirFilesOverWithoutAWordAndRaiseTheWindowOnceEach)
 {
     constexpr int kLaunches = 6;
     constexpr int kFilesEach = 4500;
     constexpr int kBusyPrograms = 8;
-    ASSERT_NO_FATAL_FAILURE(savePng(Photos() + QStringLiteral("/one.png"), QSize(8, 8), Qt::darkGreen));
-    const QByteArray one = QFile::encodeName(Photos() + QStringLiteral("/one.png"));
-    std::vector<QStringList> launches(kLaunches);
-    for (int launch = 0; launch < kLaunches; ++launch)
-        for (int file = 0; file < kFilesEach; ++file) {
-            launches[launch] << Photos() + QStringLiteral("/%1-%2.png").arg(launch).arg(file, 4, 10, QLatin1Char('0'));
-            ASSERT_EQ(::link(one.constData(), QFile::encodeName(launches[launch].back()).constData()), 0);
-        }
+    const std::vector<QStringList> launches = MakeLaunches(kLaunches, kFilesEach);
     ProgramCores = QString::number(lastAllowedProcessor());
     const QString main = StartFirstTime({});
     ASSERT_FALSE(main.isEmpty());
@@ -145,12 +245,8 @@ TEST_F(ProgramEndToEnd, LaunchesAtOnceHandTheirFilesOverWithoutAWordAndRaiseTheW
                 QStringLiteral("while :; do :; done") });
     }
     std::vector<std::unique_ptr<QProcess>> seconds;
-    for (const QStringList& files : launches) {
-        seconds.push_back(std::make_unique<QProcess>());
-        seconds.back()->setProcessEnvironment(m_program.processEnvironment());
-        seconds.back()->setProcessChannelMode(QProcess::ForwardedChannels);
-        seconds.back()->start(QStringLiteral(TARNWICK_PROGRAM), files);
-    }
+    for (const QStringList& files : launches)
+        seconds.push_back(Launch(files));
     const auto allEnded = [&] {
         return std::all_of(
             seconds.begin(), seconds.end(), [](const auto& second) { return second->state() == QProcess::NotRunning; });
@@ -171,4 +267,65 @@ TEST_F(ProgramEndToEnd, LaunchesAtOnceHandTheirFilesOverWithoutAWordAndRaiseTheW
     const int requests = manager.ActivationRequests(main);
     EXPECT_GE(requests, 1);
     EXPECT_LE(requests, kLaunches) << "the main window was activated for every file";
+
+    const QList<Row> rows = ListedRows(main);
+    EXPECT_EQ(rows.size(), kLaunches * kFilesEach);
+    ExpectListed(rows, launches, [](int, qsizetype) { return true; });
+    Quit(main);
+}
+
+// Launches in flight when the program is asked to quit: it is stopped while they connect and send their files, the
+// quit is queued, and it goes on. Each launch is either taken (its files listed before the quit began, as a person's
+// own adding of files before a quit) or turned away: then it waits for the program to end and starts in its place, or
+// hands its files to the launch that did, which lists them. No launch is told nothing, and none is left saying
+// "The application is already running!" while its files are listed nowhere.
+TEST_F(HandedOverRows, LaunchesInFlightWhenTheProgramQuitsAreTakenOrStartItsNextCopy)
+{
+    // Long names, so that the program takes a while to read each launch's message.
+    constexpr int kLaunches = 8;
+    constexpr int kFilesEach = 1000;
+    const std::vector<QStringList> launches = MakeLaunches(kLaunches, kFilesEach, QString(200, u'n'));
+    const QString main = StartFirstTime({});
+    ASSERT_FALSE(main.isEmpty());
+    const pid_t running = pid_t(m_program.processId());
+    ASSERT_EQ(::kill(running, SIGSTOP), 0);
+    const int strayConnections = connectionsWaitingAt(QStringLiteral("Tarnwick 2.socket"));
+    std::vector<std::unique_ptr<QProcess>> seconds;
+    for (const QStringList& files : launches)
+        seconds.push_back(Launch(files));
+    ASSERT_TRUE(Desktop::WaitFor([&] {
+        return connectionsWaitingAt(QStringLiteral("Tarnwick 2.socket")) >= strayConnections + kLaunches;
+    })) << "the launches do not reach the program";
+    ASSERT_EQ(::kill(running, SIGTERM), 0);
+    ASSERT_EQ(::kill(running, SIGCONT), 0);
+    ASSERT_TRUE(m_program.waitForFinished(TestSupport::kHangGuardMs)) << "the program does not quit";
+    EXPECT_EQ(m_program.exitCode(), 0);
+
+    // Every launch ends, but the one that runs in the program's place.
+    const auto stillRunning = [&] {
+        std::vector<QProcess*> running;
+        for (const auto& second : seconds)
+            if (second->state() != QProcess::NotRunning)
+                running.push_back(second.get());
+        return running;
+    };
+    ASSERT_TRUE(Desktop::WaitFor([&] {
+        const size_t left = stillRunning().size();
+        return left == 0 || (left == 1 && desk().HasWindow(kMain));
+    })) << stillRunning().size()
+        << " launches do not end; a launch says something";
+    EXPECT_FALSE(desk().HasWindow(kProgress)) << "a launch says something";
+    for (const auto& second : seconds)
+        EXPECT_TRUE(second->state() != QProcess::NotRunning || second->exitCode() == 0) << "a launch ends in error";
+    if (stillRunning().empty())
+        return; // the program took every launch before it quit
+    const QString next = desk().WaitWindow(kMain);
+    ASSERT_FALSE(next.isEmpty());
+    const QList<Row> rows = ListedRows(next);
+    EXPECT_FALSE(rows.isEmpty()) << "the launch that started in the program's place lists nothing";
+    ExpectListed(rows, launches, [](int, qsizetype rowsOfIt) { return rowsOfIt > 0; });
+    QProcess* copy = stillRunning().front();
+    desk().Activate(next);
+    desk().Key(QStringLiteral("ctrl+q"));
+    EXPECT_TRUE(copy->waitForFinished(TestSupport::kHangGuardMs)) << "the next copy does not quit";
 }

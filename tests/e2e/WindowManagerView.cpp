@@ -43,6 +43,22 @@ QString WindowManagerView::ActiveWindow()
     return window;
 }
 
+QStringList WindowManagerView::Stacking()
+{
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(m_connection,
+        xcb_get_property(
+            m_connection, 0, screen()->root, atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW, 0, 1 << 16),
+        nullptr);
+    QStringList windows;
+    if (reply) {
+        const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+        for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i)
+            windows << QString::number(ids[i]);
+    }
+    std::free(reply);
+    return windows;
+}
+
 QSize WindowManagerView::Size(const QString& window)
 {
     xcb_get_geometry_reply_t* reply

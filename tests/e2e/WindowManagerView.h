@@ -4,6 +4,7 @@
 #include <QMargins>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <xcb/xcb.h>
 
@@ -20,6 +21,8 @@ public:
     QRect Screen();
     // The window the manager says is active.
     QString ActiveWindow();
+    // The windows the manager manages, from the bottom of its stack to the top (_NET_CLIENT_LIST_STACKING).
+    QStringList Stacking();
     QSize Size(const QString& window);
     // The window with the frame the manager put round it (_NET_FRAME_EXTENTS: left, right, top, bottom).
     QRect Framed(const QString& window);

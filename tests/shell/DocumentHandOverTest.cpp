@@ -57,7 +57,7 @@ TEST(DocumentHandOver, PathsArriveInOrderBadMessagesAreDroppedAndNoFilesIsAReope
         QStringLiteral("/tmp") };
     auto sent = std::async(std::launch::async, [&] { return DocumentHandOver::Send(*folder, kHandOverSocket, paths); });
     EXPECT_TRUE(GuiTestKit::WaitFor([&] { return received.size() == 3; }));
-    EXPECT_TRUE(sent.get());
+    EXPECT_EQ(sent.get(), DocumentHandOver::Answer::Taken);
     EXPECT_EQ(received, paths);
 
     // A launch that names no files asks the running instance to show itself again.
@@ -65,15 +65,15 @@ TEST(DocumentHandOver, PathsArriveInOrderBadMessagesAreDroppedAndNoFilesIsAReope
     server.Reopen = [&] { ++reopened; };
     auto reopen = std::async(std::launch::async, [&] { return DocumentHandOver::Send(*folder, kHandOverSocket, {}); });
     EXPECT_TRUE(GuiTestKit::WaitFor([&] { return reopened == 1; }));
-    EXPECT_TRUE(reopen.get());
+    EXPECT_EQ(reopen.get(), DocumentHandOver::Answer::Taken);
     EXPECT_EQ(received, paths);
 }
 
 TEST(DocumentHandOver, SendWithoutARunningInstanceGivesUp)
 {
     TestSupport::TempDir dir;
-    EXPECT_FALSE(
-        DocumentHandOver::Send(*PrivateHandOverFolder(dir), kHandOverSocket, { QStringLiteral("/tmp/a") }, 200));
+    EXPECT_EQ(DocumentHandOver::Send(*PrivateHandOverFolder(dir), kHandOverSocket, { QStringLiteral("/tmp/a") }, 200),
+        DocumentHandOver::Answer::NotListening);
 }
 
 // The folder of the lock and the socket is given to another folder after it was checked, as another user can where
@@ -108,12 +108,12 @@ TEST(DocumentHandOver, TheLockAndTheSocketStayInTheFolderThatWasChecked)
     auto sent = std::async(
         std::launch::async, [&] { return DocumentHandOver::Send(*folder, kHandOverSocket, { "/tmp/a" }); });
     EXPECT_TRUE(GuiTestKit::WaitFor([&] { return !received.isEmpty(); }));
-    EXPECT_TRUE(sent.get());
+    EXPECT_EQ(sent.get(), DocumentHandOver::Answer::Taken);
     EXPECT_EQ(received, QStringList { QStringLiteral("/tmp/a") });
     if (OtherUsersInstance::IsAnotherUser()) {
         const OpenedFolder taken(checked);
         EXPECT_FALSE(taken.IsPrivate());
-        EXPECT_FALSE(DocumentHandOver::Send(taken, kHandOverSocket, { "/tmp/b" }, 200));
+        EXPECT_NE(DocumentHandOver::Send(taken, kHandOverSocket, { "/tmp/b" }, 200), DocumentHandOver::Answer::Taken);
     }
 }
 
@@ -132,11 +132,13 @@ TEST(DocumentHandOver, NothingIsHandedToAnotherUsersSocket)
     {
         OtherUsersInstance other(folder, QStringLiteral("Tarnwick 2"), record);
         ASSERT_TRUE(other.Ready());
-        EXPECT_FALSE(DocumentHandOver::Send(OpenedFolder(folder), QStringLiteral("Tarnwick 2.socket"), { "/tmp/a" }));
+        EXPECT_NE(DocumentHandOver::Send(OpenedFolder(folder), QStringLiteral("Tarnwick 2.socket"), { "/tmp/a" }),
+            DocumentHandOver::Answer::Taken);
         ASSERT_EQ(::chmod(shared.constData(), 0700), 0);
         const OpenedFolder closed(folder);
         ASSERT_TRUE(closed.IsPrivate());
-        EXPECT_FALSE(DocumentHandOver::Send(closed, QStringLiteral("Tarnwick 2.socket"), { "/tmp/a" }, 2000));
+        EXPECT_NE(DocumentHandOver::Send(closed, QStringLiteral("Tarnwick 2.socket"), { "/tmp/a" }, 2000),
+            DocumentHandOver::Answer::Taken);
     }
     EXPECT_EQ(QFileInfo(record).size(), 0);
     QFile::remove(record);
