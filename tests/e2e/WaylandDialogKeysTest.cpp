@@ -49,8 +49,9 @@ protected:
     std::optional<View> StartWith(const QStringList& photos)
     {
         std::optional<View> main = StartFirstTimeByKeys(photos);
-        if (main)
+        if (main) {
             EXPECT_TRUE(desk().WaitStill(QStringLiteral("root"), main->place)) << "the photos are never all added";
+        }
         return main;
     }
 
