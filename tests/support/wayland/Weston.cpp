@@ -187,6 +187,11 @@ QString tail(const QString& path)
 
 Weston::Weston(const Options& options)
 {
+    if (program("weston").empty()) {
+        m_missing = true;
+        m_failure = QStringLiteral("weston is not on the PATH (scripts/install-deps.sh installs it)");
+        return;
+    }
     char templ[] = "/tmp/tarnwick-weston-XXXXXX";
     if (!::mkdtemp(templ)) {
         m_failure = QStringLiteral("no runtime folder for the compositor");
@@ -226,9 +231,10 @@ Weston::Weston(const Options& options)
     for (;;) {
         if (const std::optional<int> status = reap(m_pid, Clock::now())) {
             m_pid = -1;
-            m_failure = WIFEXITED(*status) && WEXITSTATUS(*status) == 127
-                ? QStringLiteral("weston is not installed (scripts/install-deps.sh installs it)")
-                : QStringLiteral("weston ended as it started: ") + tail(m_folder + QStringLiteral("/weston.log"));
+            m_failure = QStringLiteral("weston ended as it started (%1): %2")
+                            .arg(WIFEXITED(*status) ? QStringLiteral("exit code %1").arg(WEXITSTATUS(*status))
+                                                    : QStringLiteral("signal %1").arg(WTERMSIG(*status)),
+                                tail(m_folder + QStringLiteral("/weston.log")));
             return;
         }
         if (QFile::exists(m_socket) && !placeOf(wanted).isEmpty())
