@@ -1,5 +1,6 @@
 #include "WaylandSession.h"
 
+#include <QSizeF>
 #include <QString>
 
 #include <cstdlib>
@@ -16,13 +17,19 @@ std::unique_ptr<Weston> g_compositor;
 
 } // namespace
 
-// weston, headless, on an output of 1024 x 600 with its panel, as a small laptop screen has one.
+// weston, headless, on an output of 1024 x 600 points with its panel, as a small laptop screen has one: at a
+// QT_SCALE_FACTOR the output has as many more pixels, so that the windows have the room they have at 1x while the
+// compositor's bounds, its panel's height among them, come in pixels that are not a whole number of points.
 void StartCompositor()
 {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     if (!platform || std::string(platform) != "wayland")
         return;
-    g_compositor = std::make_unique<Weston>(Weston::Options());
+    Weston::Options options;
+    const double scale = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qgetenv("QT_SCALE_FACTOR").toDouble() : 1;
+    if (scale > 0)
+        options.output = (QSizeF(options.output) * scale).toSize();
+    g_compositor = std::make_unique<Weston>(options);
     if (g_compositor->Ready())
         setenv("WAYLAND_DISPLAY", g_compositor->Socket().toLocal8Bit().constData(), 1);
     else
