@@ -81,6 +81,8 @@ extern "C" const char* __lsan_default_suppressions()
     return TARNWICK_LIBRARY_LEAKS "leak:libx265.so\n";
 }
 
+TARNWICK_KEEP_LIBRARIES_LOADED
+
 // Runs once the application object is gone. The preference stores are let go first, so that their last pending
 // write lands in the sandbox before it goes, not in a folder made again afterwards.
 static void removeSandbox()
