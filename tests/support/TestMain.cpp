@@ -97,6 +97,7 @@ int main(int argc, char** argv)
     TestSupport::g_root = QString::fromStdString(root);
     std::atexit(removeSandbox);
     TestSupport::StartCompositor();
+    TestSupport::ApplicationEnd end;
     QApplication app(argc, argv);
     // Pixel and geometry checks need the same font on every machine: the system font of the windows' design,
     // 13 pixels, stood in for by DejaVu Sans.
@@ -108,5 +109,5 @@ int main(int argc, char** argv)
     // the listeners last first).
     ::testing::UnitTest::GetInstance()->listeners().Append(new WindowLeakGuard);
     ::testing::UnitTest::GetInstance()->listeners().Append(new TestSupport::CompositorGuard);
-    return RUN_ALL_TESTS();
+    return end.Arm(RUN_ALL_TESTS());
 }

@@ -1,8 +1,12 @@
 #include "WaylandSession.h"
 
+#include "support/TestSupport.h"
+
 #include <QSizeF>
 #include <QString>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -39,6 +43,39 @@ void StartCompositor()
 Weston* Compositor()
 {
     return g_compositor && g_compositor->Ready() ? g_compositor.get() : nullptr;
+}
+
+int ApplicationEnd::Arm(int result)
+{
+    if (!Compositor())
+        return result;
+    // An application ends within milliseconds.
+    const std::chrono::milliseconds bound(10000 * boundScale());
+    m_watch = std::thread([this, result, bound] {
+        std::unique_lock lock(m_mutex);
+        if (m_changed.wait_for(lock, bound, [this] { return m_ended; }))
+            return;
+        std::fprintf(stderr,
+            "test main: the application did not end within %lld s of the last case (Qt's Wayland connection hung at "
+            "its end); the process ends with the cases' result\n",
+            static_cast<long long>(bound.count() / 1000));
+        g_compositor.reset();
+        RemoveTree(sandboxRoot());
+        std::_Exit(result);
+    });
+    return result;
+}
+
+ApplicationEnd::~ApplicationEnd()
+{
+    if (!m_watch.joinable())
+        return;
+    {
+        std::lock_guard lock(m_mutex);
+        m_ended = true;
+    }
+    m_changed.notify_one();
+    m_watch.join();
 }
 
 // A failure or a skip reported here is the case's own, and keeps its body from running.

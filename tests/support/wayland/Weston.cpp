@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -92,8 +93,12 @@ pid_t spawn(const Command& command, int* readEnd = nullptr)
     int ends[2] = { -1, -1 };
     if (readEnd && ::pipe2(ends, O_CLOEXEC) != 0)
         return -1;
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid == 0) {
+        // It ends with the test process, also where that is killed or crashes.
+        if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != parent)
+            ::_exit(127);
         const int out = readEnd ? ends[1] : ::open(command.output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
         if (out < 0 || ::chdir(command.folder.c_str()) != 0)
             ::_exit(127);
