@@ -103,5 +103,21 @@ function(tarnwick_test_executable name labels sources libs timeout gui)
       tarnwick_discover_tests(${name} "@${scale}x" "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${scale}"
         "${labels};fractional" ${timeout} "*AtEveryScale.*:DoubleScale.*")
     endforeach()
+    # The same suites on a compositor, at every scale (suffix "@wayland", "@wayland@1.5x" ..., label "wayland"
+    # besides the scale's): the test main starts a weston of its own for each, so a window that cannot be shown on
+    # Wayland fails there.
+    foreach(scale 1 1.25 1.5 1.75 2)
+      set(suffix "@wayland@${scale}x")
+      set(scale_labels "${labels};wayland")
+      if(scale STREQUAL 1)
+        set(suffix "@wayland")
+      elseif(scale STREQUAL 2)
+        list(APPEND scale_labels 2x)
+      else()
+        list(APPEND scale_labels fractional)
+      endif()
+      tarnwick_discover_tests(${name} "${suffix}" "QT_QPA_PLATFORM=wayland;QT_SCALE_FACTOR=${scale}" "${scale_labels}"
+        ${timeout} "*AtEveryScale.*:DoubleScale.*")
+    endforeach()
   endif()
 endfunction()

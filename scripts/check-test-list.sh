@@ -8,7 +8,10 @@
 # (the suites named Wayland...); there are window cases, and every case of them carries the label. The runs at
 # fractional scales (Suite.Case@1.5x ...) exist, and "-L fractional" selects them and only them: each runs at the
 # QT_SCALE_FACTOR its name gives, which is not a whole number (offscreen, unless it is an end-to-end case on a display
-# of its own), with the label "fractional" and every label of its first run where it has one. Exit code 1 names each case at fault. Usage: scripts/check-test-list.sh [CTEST]
+# of its own), with the label "fractional" and every label of its first run where it has one. The window cases that
+# run at every scale run on the compositor too, at every scale: Suite.Case@wayland (QT_SCALE_FACTOR=1) with every label
+# of its first run, and Suite.Case@wayland@1.25x, @1.5x, @1.75x and @2x, each checked as the run at its scale is but
+# on the Wayland platform. Exit code 1 names each case at fault. Usage: scripts/check-test-list.sh [CTEST]
 set -euo pipefail
 ctest="${1:-ctest}"
 "$ctest" -N -V | awk '
@@ -21,6 +24,10 @@ ctest="${1:-ctest}"
         fault = fault " lacks the label " want[i] " of its first run;"
     return fault
   }
+  # The platform a window test runs on: a compositor for the runs named Suite.Case@wayland..., else offscreen.
+  function platformOf(name) {
+    return name ~ /@wayland(@|$)/ ? "wayland" : "offscreen"
+  }
   /^[0-9]+: Test command: / { command = $0; sub(/^[0-9]+: /, "", command); env = ""; labels = "" }
   /^[0-9]+:  [A-Za-z_][A-Za-z0-9_]*=/ { env = env " " $2 " " }
   /^Labels: / { labels = " " substr($0, 9) " " }
@@ -30,7 +37,7 @@ ctest="${1:-ctest}"
     envOf[name] = env
     labelsOf[name] = labels
     commandOf[name] = command
-    if (name !~ /@[0-9.]+x$/)
+    if (name !~ /@/)
       firstRun[command] = name
   }
   END {
@@ -60,8 +67,8 @@ ctest="${1:-ctest}"
       fault = ""
       if (!(commandOf[name] in firstRun))
         fault = fault " no first run of the same command;"
-      if (index(envOf[name], " QT_SCALE_FACTOR=2 ") == 0 || index(envOf[name], " QT_QPA_PLATFORM=offscreen ") == 0)
-        fault = fault " environment [" envOf[name] "] lacks QT_SCALE_FACTOR=2 or QT_QPA_PLATFORM=offscreen;"
+      if (index(envOf[name], " QT_SCALE_FACTOR=2 ") == 0 || index(envOf[name], " QT_QPA_PLATFORM=" platformOf(name) " ") == 0)
+        fault = fault " environment [" envOf[name] "] lacks QT_SCALE_FACTOR=2 or QT_QPA_PLATFORM=" platformOf(name) ";"
       if (index(labelsOf[name], " 2x ") == 0)
         fault = fault " no label 2x;"
       fault = fault lacksFirstRunLabels(name)
@@ -86,8 +93,8 @@ ctest="${1:-ctest}"
         fault = fault " " factor " is a whole number;"
       if (index(envOf[name], " QT_SCALE_FACTOR=" factor " ") == 0)
         fault = fault " environment [" envOf[name] "] lacks QT_SCALE_FACTOR=" factor ";"
-      if (index(labelsOf[name], " e2e ") == 0 && index(envOf[name], " QT_QPA_PLATFORM=offscreen ") == 0)
-        fault = fault " environment [" envOf[name] "] lacks QT_QPA_PLATFORM=offscreen;"
+      if (index(labelsOf[name], " e2e ") == 0 && index(envOf[name], " QT_QPA_PLATFORM=" platformOf(name) " ") == 0)
+        fault = fault " environment [" envOf[name] "] lacks QT_QPA_PLATFORM=" platformOf(name) ";"
       if (!labelled)
         fault = fault " no label fractional;"
       if (commandOf[name] in firstRun)
@@ -103,6 +110,31 @@ ctest="${1:-ctest}"
     }
     windows = 0
     sessions = 0
+    westonRuns = 0
+    for (name in envOf) {
+      if (name !~ /@wayland$/)
+        continue
+      westonRuns++
+      fault = ""
+      if (!(commandOf[name] in firstRun))
+        fault = fault " no first run of the same command;"
+      else
+        fault = fault lacksFirstRunLabels(name)
+      if (index(envOf[name], " QT_QPA_PLATFORM=wayland ") == 0 || index(envOf[name], " QT_SCALE_FACTOR=1 ") == 0)
+        fault = fault " environment [" envOf[name] "] lacks QT_QPA_PLATFORM=wayland or QT_SCALE_FACTOR=1;"
+      n = split("1.25 1.5 1.75 2", factors, " ")
+      for (i = 1; i <= n; i++)
+        if (!((name "@" factors[i] "x") in envOf))
+          fault = fault " no run at " factors[i] "x on the compositor (" name "@" factors[i] "x);"
+      if (fault != "") {
+        print "check-test-list: " name ":" fault
+        bad++
+      }
+    }
+    if (westonRuns == 0) {
+      print "check-test-list: no window case runs on the compositor at every scale (no Suite.Case@wayland)"
+      bad++
+    }
     for (name in envOf) {
       onWayland = index(envOf[name], " QT_QPA_PLATFORM=wayland ") > 0
       session = name ~ /^Wayland/ && index(labelsOf[name], " e2e ") > 0

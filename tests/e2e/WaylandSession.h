@@ -41,8 +41,9 @@ protected:
     void SetUp() override
     {
         ProgramEndToEnd::SetUp();
-        if (!s_weston->Ready())
+        if (s_weston->Missing())
             GTEST_SKIP() << "no Wayland compositor: " << s_weston->Failure().toStdString();
+        ASSERT_TRUE(s_weston->Ready()) << "no Wayland compositor: " << s_weston->Failure().toStdString();
         ProgramEnvironment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
         ProgramEnvironment.insert(QStringLiteral("WAYLAND_DISPLAY"), s_weston->Socket());
     }

@@ -84,7 +84,8 @@ TEST_F(PicturesAtEveryScale, ThePreviewAtActualSizeShowsOnePicturePixelOnEachDev
 {
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath("photo.png");
-    ASSERT_TRUE(coordinatePhoto(1600, 700).save(path, "PNG"));
+    // Larger than the preview in device pixels at every scale, also in a window maximized on a compositor.
+    ASSERT_TRUE(coordinatePhoto(2400, 1200).save(path, "PNG"));
     wndMain* window = NewMainWindow();
     GuiTestKit::ShowAndWait(window);
     window->AddNewItem(FolderItem(path));

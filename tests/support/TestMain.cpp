@@ -12,30 +12,16 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <unistd.h>
 
 namespace TestSupport {
 
 static QString g_root;
-// The process's own compositor, as long as the process lives: its windows are on it until the end.
-static std::unique_ptr<Weston> g_compositor;
-static QString g_noCompositor;
 
 QString sandboxRoot()
 {
     return g_root;
-}
-
-Weston* Compositor()
-{
-    return g_compositor.get();
-}
-
-QString NoCompositorReason()
-{
-    return g_noCompositor;
 }
 
 } // namespace TestSupport
@@ -86,23 +72,6 @@ std::string makeSandbox()
     return root;
 }
 
-// A process that asks for Wayland gets a compositor of its own: weston, headless, on an output of 1024 x 600 with its
-// panel, as a small laptop screen has one. Without it the process runs offscreen.
-void startCompositor()
-{
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (!platform || std::string(platform) != "wayland")
-        return;
-    auto compositor = std::make_unique<TestSupport::Weston>(TestSupport::Weston::Options());
-    if (!compositor->Ready()) {
-        TestSupport::g_noCompositor = compositor->Failure();
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        return;
-    }
-    setenv("WAYLAND_DISPLAY", compositor->Socket().toLocal8Bit().constData(), 1);
-    TestSupport::g_compositor = std::move(compositor);
-}
-
 } // namespace
 
 // LeakSanitizer: besides the libraries' own leaks, the HEVC encoder that ImageMagick uses to write the tests' HEIF
@@ -111,6 +80,8 @@ extern "C" const char* __lsan_default_suppressions()
 {
     return TARNWICK_LIBRARY_LEAKS "leak:libx265.so\n";
 }
+
+TARNWICK_KEEP_LIBRARIES_LOADED
 
 // Runs once the application object is gone. The preference stores are let go first, so that their last pending
 // write lands in the sandbox before it goes, not in a folder made again afterwards.
@@ -125,7 +96,8 @@ int main(int argc, char** argv)
     const std::string root = makeSandbox();
     TestSupport::g_root = QString::fromStdString(root);
     std::atexit(removeSandbox);
-    startCompositor();
+    TestSupport::StartCompositor();
+    TestSupport::ApplicationEnd end;
     QApplication app(argc, argv);
     // Pixel and geometry checks need the same font on every machine: the system font of the windows' design,
     // 13 pixels, stood in for by DejaVu Sans.
@@ -136,5 +108,6 @@ int main(int argc, char** argv)
     // Appended after the printer, so its failures are reported with the test's own (the end of a test is told to
     // the listeners last first).
     ::testing::UnitTest::GetInstance()->listeners().Append(new WindowLeakGuard);
-    return RUN_ALL_TESTS();
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TestSupport::CompositorGuard);
+    return end.Arm(RUN_ALL_TESTS());
 }

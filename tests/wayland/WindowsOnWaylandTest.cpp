@@ -60,7 +60,6 @@ QList<TestSupport::Weston::View> ownViews()
 
 TEST(WindowsOnWayland, ASheetAndAQuestionLieInsideTheirWindowAndTheQuestionTakesReturn)
 {
-    TARNWICK_SKIP_WITHOUT_COMPOSITOR();
     WindowVBK window;
     window.resize(800, 450);
     ShowAndWait(&window);
@@ -89,7 +88,6 @@ TEST(WindowsOnWayland, ASheetAndAQuestionLieInsideTheirWindowAndTheQuestionTakes
 
 TEST(WindowsOnWayland, AWindowTallerThanTheOutputOpensWithinTheBoundsBelowThePanel)
 {
-    TARNWICK_SKIP_WITHOUT_COMPOSITOR();
     WindowVBK window;
     window.setMinimumSize(700, 640);
     auto* bottom = new QPushButton(QStringLiteral("Start Processing"), &window);

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -92,8 +93,12 @@ pid_t spawn(const Command& command, int* readEnd = nullptr)
     int ends[2] = { -1, -1 };
     if (readEnd && ::pipe2(ends, O_CLOEXEC) != 0)
         return -1;
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid == 0) {
+        // It ends with the test process, also where that is killed or crashes.
+        if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != parent)
+            ::_exit(127);
         const int out = readEnd ? ends[1] : ::open(command.output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
         if (out < 0 || ::chdir(command.folder.c_str()) != 0)
             ::_exit(127);
@@ -187,6 +192,11 @@ QString tail(const QString& path)
 
 Weston::Weston(const Options& options)
 {
+    if (program("weston").empty()) {
+        m_missing = true;
+        m_failure = QStringLiteral("weston is not on the PATH (scripts/install-deps.sh installs it)");
+        return;
+    }
     char templ[] = "/tmp/tarnwick-weston-XXXXXX";
     if (!::mkdtemp(templ)) {
         m_failure = QStringLiteral("no runtime folder for the compositor");
@@ -226,9 +236,10 @@ Weston::Weston(const Options& options)
     for (;;) {
         if (const std::optional<int> status = reap(m_pid, Clock::now())) {
             m_pid = -1;
-            m_failure = WIFEXITED(*status) && WEXITSTATUS(*status) == 127
-                ? QStringLiteral("weston is not installed (scripts/install-deps.sh installs it)")
-                : QStringLiteral("weston ended as it started: ") + tail(m_folder + QStringLiteral("/weston.log"));
+            m_failure = QStringLiteral("weston ended as it started (%1): %2")
+                            .arg(WIFEXITED(*status) ? QStringLiteral("exit code %1").arg(WEXITSTATUS(*status))
+                                                    : QStringLiteral("signal %1").arg(WTERMSIG(*status)),
+                                tail(m_folder + QStringLiteral("/weston.log")));
             return;
         }
         if (QFile::exists(m_socket) && !placeOf(wanted).isEmpty())

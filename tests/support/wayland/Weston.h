@@ -44,6 +44,8 @@ public:
     // Started, with its shell's background (and panel) on the output; else why not.
     bool Ready() const { return m_failure.isEmpty(); }
     const QString& Failure() const { return m_failure; }
+    // Not started because no weston is on the PATH: the one failure a case may skip on.
+    bool Missing() const { return m_missing; }
     // The socket's absolute path: a client's WAYLAND_DISPLAY.
     const QString& Socket() const { return m_socket; }
 
@@ -64,6 +66,7 @@ private:
     QString m_socket;
     pid_t m_pid = -1;
     QString m_failure;
+    bool m_missing = false;
 };
 
 } // namespace TestSupport

@@ -23,9 +23,11 @@ TEST(DoubleScale, AWindowSeesTheScaleFactorItRunsAt)
     GuiTestKit::ShowAndWait(&window);
     EXPECT_EQ(window.devicePixelRatio(), scale) << "QT_SCALE_FACTOR=" << asked.constData();
     const QImage grab = GuiTestKit::Grab(&window);
-    // Qt rounds a size of a fractional number of pixels to the nearest.
-    EXPECT_EQ(grab.width(), int(std::lround(40 * scale)));
-    EXPECT_EQ(grab.height(), int(std::lround(30 * scale)));
+    // Qt rounds a size of a fractional number of pixels to the nearest. The size is the one the window was given: on
+    // Wayland, Qt 6.4 rounds its decoration's margins to whole points at such a scale, and the window's content comes
+    // out a point larger or smaller than asked.
+    EXPECT_EQ(grab.width(), int(std::lround(window.width() * scale)));
+    EXPECT_EQ(grab.height(), int(std::lround(window.height() * scale)));
 }
 
 } // namespace
