@@ -44,10 +44,12 @@ protected:
     }
 
     // The window of the title once the compositor shows it whole below the panel; nullopt, the case failed, where it
-    // does not or the program ended.
+    // does not or the program ended. Where a point is not one pixel the toolkit rounds the picture's size up: it may
+    // run one pixel past the window's own size, which the compositor takes.
     std::optional<View> WholeView(const QString& title, const char* what)
     {
-        const QRect free = FreeArea();
+        const int rounding = ProgramScaleFactor.isEmpty() || ProgramScaleFactor == QLatin1String("1") ? 0 : 1;
+        const QRect free = FreeArea().adjusted(0, 0, rounding, rounding);
         std::optional<View> view;
         const bool whole = Desktop::WaitFor([&] {
             const QList<View> found = Views(title);
@@ -84,8 +86,8 @@ protected:
         ASSERT_TRUE(crash.open(QIODevice::WriteOnly));
         crash.write("Process: Tarnwick 2\nReason: signal 11\n");
         crash.close();
-        ASSERT_NO_FATAL_FAILURE(Start({ MakePhoto(QStringLiteral("first.jpg"), Qt::darkGreen),
-            Photos() + QStringLiteral("/missing.jpg") }));
+        ASSERT_NO_FATAL_FAILURE(Start(
+            { MakePhoto(QStringLiteral("first.jpg"), Qt::darkGreen), Photos() + QStringLiteral("/missing.jpg") }));
 
         const std::optional<View> setup = WholeView(kSetup, "the setup assistant");
         ASSERT_TRUE(setup);
@@ -171,16 +173,15 @@ using WaylandFixedSizeWindows = WaylandWindows;
 
 TEST_P(WaylandEveryScreen, EveryWindowOpensWholeAndTheProgramLives)
 {
-    GoThroughEveryWindow(ProgramScaleFactor.toDouble(), [](const View&, const QString&, const char*) { });
+    GoThroughEveryWindow(ProgramScaleFactor.toDouble(), [](const View&, const QString&, const char*) {});
 }
 
 INSTANTIATE_TEST_SUITE_P(Wayland, WaylandEveryScreen,
-    ::testing::Values(Screen { { 1024, 600 }, "1" }, Screen { { 1024, 600 }, "1.25" },
-        Screen { { 1024, 600 }, "1.5" }, Screen { { 1024, 600 }, "1.75" }, Screen { { 1024, 600 }, "2" },
-        Screen { { 1366, 768 }, "1" }, Screen { { 1366, 768 }, "1.25" }, Screen { { 1366, 768 }, "1.5" },
-        Screen { { 1366, 768 }, "1.75" }, Screen { { 1366, 768 }, "2" }, Screen { { 1920, 1080 }, "1" },
-        Screen { { 1920, 1080 }, "1.25" }, Screen { { 1920, 1080 }, "1.5" }, Screen { { 1920, 1080 }, "1.75" },
-        Screen { { 1920, 1080 }, "2" }),
+    ::testing::Values(Screen { { 1024, 600 }, "1" }, Screen { { 1024, 600 }, "1.25" }, Screen { { 1024, 600 }, "1.5" },
+        Screen { { 1024, 600 }, "1.75" }, Screen { { 1024, 600 }, "2" }, Screen { { 1366, 768 }, "1" },
+        Screen { { 1366, 768 }, "1.25" }, Screen { { 1366, 768 }, "1.5" }, Screen { { 1366, 768 }, "1.75" },
+        Screen { { 1366, 768 }, "2" }, Screen { { 1920, 1080 }, "1" }, Screen { { 1920, 1080 }, "1.25" },
+        Screen { { 1920, 1080 }, "1.5" }, Screen { { 1920, 1080 }, "1.75" }, Screen { { 1920, 1080 }, "2" }),
     [](const ::testing::TestParamInfo<Screen>& info) { return screenName(info.param); });
 
 // Each window that cannot grow, its maximise button clicked: the program lives, and the window keeps its size, whole
@@ -189,8 +190,8 @@ TEST_F(WaylandFixedSizeWindows, TheMaximiseButtonOfAWindowThatCannotGrowLeavesIt
 {
     GoThroughEveryWindow(1, [&](const View& view, const QString& title, const char* what) {
         // The window's picture with the pointer away from it, once two looks in a row agree.
-        const QPoint away(view.place.center().x() < Output().width() / 2 ? Output().width() - 1 : 0,
-            Output().height() - 1);
+        const QPoint away(
+            view.place.center().x() < Output().width() / 2 ? Output().width() - 1 : 0, Output().height() - 1);
         const auto picture = [&](const QRect& place) {
             QImage last;
             QImage now = desk().Shot(QStringLiteral("root")).copy(place);

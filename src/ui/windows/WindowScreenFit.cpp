@@ -268,12 +268,16 @@ void WindowScreenFit::fitBoundsGiven()
     Layout();
 }
 
-// Whether the window can take any size the screen gives it: its own maximum is no smaller than the screen.
+// Whether the window can take any size the screen gives it: its own limits let it be resized, up to the screen's size
+// at least. A window of a fixed size, however large, cannot.
 bool WindowScreenFit::canGrow(const QScreen& screen)
 {
     takeWishes();
     const QSize output = screen.geometry().size();
-    return m_wantedMaximum.width() >= output.width() && m_wantedMaximum.height() >= output.height();
+    const QSize& least = m_wantedMinimum;
+    const QSize& most = m_wantedMaximum;
+    return most.width() > least.width() && most.height() > least.height() && most.width() >= output.width()
+        && most.height() >= output.height();
 }
 
 // A window whose own minimum may not fit the output opens maximized there, within the bounds the compositor gives,
