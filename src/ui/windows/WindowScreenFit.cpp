@@ -321,7 +321,7 @@ void WindowScreenFit::stateChanged()
     if (InWindowDialogs::CanPlaceWindows() || !screen)
         return;
     if (!(m_window.windowState() & Qt::WindowMaximized))
-        Fit(screen);
+        Fit(screen, false);
     else if (!canGrow(*screen))
         m_window.setWindowState(m_window.windowState() & ~Qt::WindowMaximized);
 }
