@@ -11,6 +11,8 @@
 
 #include <QList>
 #include <QPoint>
+#include <QRect>
+#include <QSize>
 
 #include <algorithm>
 #include <optional>
@@ -49,6 +51,22 @@ protected:
     }
 
     TestSupport::Weston& Compositor() { return *s_weston; }
+
+    // A virtual display and a compositor with an output of that size in place of the suite's, for a case that picks
+    // its own screen: from its SetUp, before WaylandSession::SetUp.
+    static void StartSession(QSize output)
+    {
+        TearDownTestSuite();
+        s_output = output;
+        s_desktop = new Desktop(output);
+        s_weston = new TestSupport::Weston({ output, 1, true, s_desktop->Display() });
+    }
+    static QSize Output() { return s_output; }
+    // Where a window may lie on the output: below the panel.
+    QRect FreeArea() const
+    {
+        return QRect(QPoint(0, s_weston->Panel().bottom() + 1), QPoint(s_output.width() - 1, s_output.height() - 1));
+    }
 
     // The program's windows whose title matches, front first, as the compositor shows them.
     QList<View> Views(const QString& title) const
@@ -138,7 +156,16 @@ protected:
     // The close and minimise buttons on a window's title bar.
     static QPoint CloseButton(const View& view) { return { view.place.right() - 17, view.place.top() + 15 }; }
     static QPoint MinimiseButton(const View& view) { return { view.place.right() - 63, view.place.top() + 15 }; }
+    // The maximise button, which the toolkit draws on every window. The decoration is drawn in the output's pixels
+    // whatever the program's scale: the buttons lie there at every scale.
+    static QPoint MaximiseButton(const View& view) { return { view.place.right() - 40, view.place.top() + 15 }; }
 
+    // The pointer at a point of the output, as a person's is before a click.
+    void PointAt(QPoint at)
+    {
+        pointerFromTheCorner();
+        desk().MovePointer(QStringLiteral("root"), at.x(), at.y());
+    }
     // One click at a point of the output.
     void ClickAt(QPoint at)
     {
@@ -172,13 +199,14 @@ protected:
     }
 
     static inline TestSupport::Weston* s_weston = nullptr;
+    static inline QSize s_output = kOutput;
 
 private:
     // The compositor follows the display's pointer by its moves alone: the pointer is taken to the output's far
     // corners first, where both stop at the edge, so that a move from there puts it where the display's is.
     void pointerFromTheCorner()
     {
-        desk().MovePointer(QStringLiteral("root"), kOutput.width() - 1, kOutput.height() - 1);
+        desk().MovePointer(QStringLiteral("root"), s_output.width() - 1, s_output.height() - 1);
         desk().MovePointer(QStringLiteral("root"), 0, 0);
     }
 };

@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QtMath>
 #include <QWindow>
 
 #include <algorithm>
@@ -66,6 +67,18 @@ protected:
 // Room kept round a control scrolled into view: its focus ring and a little of what lies beside it.
 constexpr int kRevealMargin = 10;
 
+// Where the program cannot place its windows the toolkit tells the whole output as the free area, which the
+// compositor's panels share: a window surely fits the output less room for panels on two of its sides (in the
+// output's pixels).
+QRect freeArea(const QScreen& screen)
+{
+    constexpr qreal kPanels = 96;
+    if (InWindowDialogs::CanPlaceWindows())
+        return screen.availableGeometry();
+    const int panels = qCeil(kPanels / screen.devicePixelRatio());
+    return screen.geometry().adjusted(0, 0, -panels, -panels);
+}
+
 } // namespace
 
 const char* const WindowScreenFit::kHostName = "WindowScrollHostVBK";
@@ -114,7 +127,7 @@ QMargins WindowScreenFit::frameToFit(const Measured& now) const
 
 QRect WindowScreenFit::Room(QScreen* screen) const
 {
-    return screen ? WindowFit::Room(screen->availableGeometry(), Frame()) : QRect();
+    return screen ? WindowFit::Room(freeArea(*screen), Frame()) : QRect();
 }
 
 // A window shown, or placed by the program before it is shown, is on the screen at its place; any other is on the
@@ -143,16 +156,7 @@ void WindowScreenFit::Fit(QScreen* screen, bool bringSizeIn)
     }
     const QScopedValueRollback<bool> busy(m_busy, true);
     QWidget& w = m_window;
-    // Limits other than the ones the fit gave are the window's own wish, each on its own: setting a fixed size
-    // changes the minimum first and the maximum after it.
-    const auto wish = [this](int& wanted, int now, int applied) {
-        if (!m_fitted || now != applied)
-            wanted = now;
-    };
-    wish(m_wantedMinimum.rwidth(), w.minimumWidth(), m_appliedMinimum.width());
-    wish(m_wantedMinimum.rheight(), w.minimumHeight(), m_appliedMinimum.height());
-    wish(m_wantedMaximum.rwidth(), w.maximumWidth(), m_appliedMaximum.width());
-    wish(m_wantedMaximum.rheight(), w.maximumHeight(), m_appliedMaximum.height());
+    takeWishes();
     if (!screen)
         screen = screenOf();
     if (!screen)
@@ -164,7 +168,7 @@ void WindowScreenFit::Fit(QScreen* screen, bool bringSizeIn)
         fitBoundsGiven();
         return;
     }
-    const QRect room = WindowFit::Room(screen->availableGeometry(), m_frameUsed);
+    const QRect room = WindowFit::Room(freeArea(*screen), m_frameUsed);
     const int bar = w.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &w);
     const WindowFit::Fitted fitted
         = WindowFit::Fit({ m_wantedMinimum, m_wantedMaximum, smallest() }, w.size(), room.size(), bar);
@@ -193,6 +197,21 @@ void WindowScreenFit::Fit(QScreen* screen, bool bringSizeIn)
     KeepOnScreen(screen);
 }
 
+// Limits other than the ones the fit gave are the window's own wish, each on its own: setting a fixed size changes the
+// minimum first and the maximum after it.
+void WindowScreenFit::takeWishes()
+{
+    const QWidget& w = m_window;
+    const auto wish = [this](int& wanted, int now, int applied) {
+        if (!m_fitted || now != applied)
+            wanted = now;
+    };
+    wish(m_wantedMinimum.rwidth(), w.minimumWidth(), m_appliedMinimum.width());
+    wish(m_wantedMinimum.rheight(), w.minimumHeight(), m_appliedMinimum.height());
+    wish(m_wantedMaximum.rwidth(), w.maximumWidth(), m_appliedMaximum.width());
+    wish(m_wantedMaximum.rheight(), w.maximumHeight(), m_appliedMaximum.height());
+}
+
 // The toolkit tells a window the size the window system gave it before the place: in between, the window holds the new
 // size at its old place, while the window system holds both new. A size the fit gave it then would be asked at the
 // place told, and the window kept on the screen at the place it had, so that a late answer to an ask from before the
@@ -218,46 +237,93 @@ void WindowScreenFit::fitOnceTold(QScreen* screen, bool bringSizeIn)
         Qt::QueuedConnection);
 }
 
-// Where the program cannot place its windows the toolkit tells the whole output as the free area, which the
-// compositor's panels share: the window would be placed below a panel and run under the output's edge.
+// Where the program cannot place its windows the compositor gives a maximized window its size: from the program's ask
+// on until the compositor tells another state, which may come later than the program's own change of the state.
 bool WindowScreenFit::boundsGiven() const
 {
     return !InWindowDialogs::CanPlaceWindows()
-        && (m_window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+        && (m_compositorSizes || (m_window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)));
 }
 
-// The compositor sizes the window: it takes the size given whatever its wish, until it shows none below its limits
-// (which would hold the window larger than the bounds), and its controls scroll where the bounds are smaller than its
-// layout allows.
+// The compositor sizes the window, which must take the size given whatever its wish (the compositor ends a program
+// whose maximized window has another size): no maximum holds it smaller, and no minimum larger, a minimum kept to
+// the bounds also once the toolkit turns it into the output's pixels, where a point is not one pixel. Its controls
+// scroll where the bounds are smaller than its layout allows.
 void WindowScreenFit::fitBoundsGiven()
 {
     QWidget& w = m_window;
     const bool told = w.windowHandle() && w.windowHandle()->isExposed();
-    const QSize bounds = told ? w.size() : QSize(0, 0);
+    QSize bounds(0, 0);
+    if (told) {
+        const int rounding = qFuzzyCompare(w.devicePixelRatioF(), 1.0) ? 0 : 1;
+        bounds = (w.size() - QSize(rounding, rounding)).expandedTo(QSize(0, 0));
+    }
     m_fitted = true;
     m_appliedMinimum = m_wantedMinimum.boundedTo(bounds);
-    m_appliedMaximum = m_wantedMaximum;
-    if (told && !m_host && (smallest().width() > bounds.width() || smallest().height() > bounds.height()))
+    m_appliedMaximum = QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (told && !m_host && (smallest().width() > w.width() || smallest().height() > w.height()))
         installHost();
     w.setMinimumSize(m_appliedMinimum);
     w.setMaximumSize(m_appliedMaximum);
     Layout();
 }
 
-// A window that may not fit the output opens maximized there, within the bounds the compositor gives. The output less
-// room for panels on two of its sides is what a window surely fits.
+// Whether the window can take any size the screen gives it: its own limits let it be resized, up to the screen's size
+// at least. A window of a fixed size, however large, cannot.
+bool WindowScreenFit::canGrow(const QScreen& screen)
+{
+    takeWishes();
+    const QSize output = screen.geometry().size();
+    const QSize& least = m_wantedMinimum;
+    const QSize& most = m_wantedMaximum;
+    return most.width() > least.width() && most.height() > least.height() && most.width() >= output.width()
+        && most.height() >= output.height();
+}
+
+// A window whose own minimum may not fit the output opens maximized there, within the bounds the compositor gives,
+// where it can take them; any other opens within what it surely fits, its content scrolling where it must.
 void WindowScreenFit::openWithinBounds()
 {
-    constexpr int kPanels = 96;
     QWidget& w = m_window;
     QScreen* screen = screenOf();
     if (InWindowDialogs::CanPlaceWindows() || !w.isWindow() || !screen
-        || (w.windowHandle() && w.windowHandle()->isVisible()) || w.windowState() != Qt::WindowNoState)
+        || (w.windowHandle() && w.windowHandle()->isVisible()) || w.windowState() != Qt::WindowNoState
+        || !canGrow(*screen))
         return;
-    const QSize framed = w.size().expandedTo(w.minimumSize()).grownBy(Frame());
-    const QSize sure = screen->geometry().size() - QSize(kPanels, kPanels);
+    const QSize framed = m_wantedMinimum.grownBy(Frame());
+    const QSize sure = freeArea(*screen).size();
     if (framed.width() > sure.width() || framed.height() > sure.height())
         w.setWindowState(Qt::WindowMaximized);
+}
+
+// The window is asked to be maximized (by its title bar's button too): the compositor's answer gives it a size it
+// must take, so from the ask on nothing holds it to its limits.
+void WindowScreenFit::maximizeAsked()
+{
+    if (InWindowDialogs::CanPlaceWindows())
+        return;
+    const QScopedValueRollback<bool> busy(m_busy, true);
+    QWidget& w = m_window;
+    takeWishes();
+    m_compositorSizes = true;
+    m_fitted = true;
+    m_appliedMinimum = QSize(0, 0);
+    m_appliedMaximum = QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    w.setMinimumSize(m_appliedMinimum);
+    w.setMaximumSize(m_appliedMaximum);
+}
+
+// A window that cannot grow to the screen is not left maximized: the program puts it back at the size it had. Back
+// from maximized, a window has its own limits again.
+void WindowScreenFit::stateChanged()
+{
+    QScreen* screen = screenOf();
+    if (InWindowDialogs::CanPlaceWindows() || !screen)
+        return;
+    if (!(m_window.windowState() & Qt::WindowMaximized))
+        Fit(screen, false);
+    else if (!canGrow(*screen))
+        m_window.setWindowState(m_window.windowState() & ~Qt::WindowMaximized);
 }
 
 void WindowScreenFit::RemeasureFrame()
@@ -292,6 +358,10 @@ void WindowScreenFit::watchScreen()
         watchFreeArea(screen);
         Fit(screen);
     });
+    connect(handle, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+        if (state == Qt::WindowMaximized)
+            maximizeAsked();
+    });
     handle->installEventFilter(this);
     // A frame told anew (a resize handle once the fit lets the window be resized) moves no window: the room changes
     // all the same. Where the window manager placed the window stays its own choice.
@@ -302,6 +372,11 @@ void WindowScreenFit::watchScreen()
 // window was fitted with is seen once the window is exposed, and the window is fitted again after the exposure.
 bool WindowScreenFit::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::WindowStateChange && watched == m_window.windowHandle()) {
+        // What the window system tells, whatever the program asked since.
+        m_compositorSizes = m_window.windowHandle()->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+        QMetaObject::invokeMethod(this, &WindowScreenFit::stateChanged, Qt::QueuedConnection);
+    }
     if (event->type() == QEvent::Expose && watched == m_window.windowHandle())
         QMetaObject::invokeMethod(
             this,

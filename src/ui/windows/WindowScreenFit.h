@@ -23,7 +23,9 @@ class QScreen;
 // it, so that every control can be scrolled to. The window's own code sets its limits and size as ever; the fit takes
 // a change of them as a new wish. It also asks the window system again for a place or size the program gave that a
 // late answer of the window system undid. Where the program cannot place windows (Wayland) the free area is not known:
-// a window that may not fit opens maximized and takes the bounds the compositor gives, and no place is asked for.
+// the room is what the output surely leaves; a window that may not fit there opens maximized and takes the bounds the
+// compositor gives, where it can grow to them, and no place is asked for. A window that cannot grow is never left
+// maximized.
 class WindowScreenFit : public QObject
 {
 public:
@@ -116,7 +118,11 @@ private:
     void fitOnceTold(QScreen* screen, bool bringSizeIn);
     bool boundsGiven() const;
     void fitBoundsGiven();
+    void takeWishes();
+    bool canGrow(const QScreen& screen);
     void openWithinBounds();
+    void maximizeAsked();
+    void stateChanged();
 
     QWidget& m_window;
     WindowSide& m_side;
@@ -135,6 +141,9 @@ private:
     QPointer<QWidget> m_content;
     bool m_watching = false;
     QMetaObject::Connection m_freeArea;
+    // Where the program cannot place windows: the compositor gives the window its size (maximized), as it told last
+    // or as the program asked it since.
+    bool m_compositorSizes = false;
     // A move or resize from the window system is being handled.
     bool m_toldGeometry = false;
     // The fit asked for while the window was told a change, which waits until the window holds all of it.
