@@ -159,6 +159,9 @@ class WaylandShortcutsWithADialogUp : public WaylandDialogKeys, public ::testing
 {
 };
 
+// On the small laptop's screen and the common one's.
+using WaylandDialogKeysOnScreen = OnScreen<WaylandDialogKeys>;
+
 } // namespace
 
 // Every shortcut but Quit's does nothing with the dialog up: the dialog stays, alone with its window, and takes the
@@ -201,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Wayland, WaylandShortcutsWithADialogUp,
 // The name question: Tab and Shift+Tab go round its controls in their order and never to the window behind, Space
 // checks and clears the box and answers the button that has the focus; at the next question Return answers the
 // focused Stop, not the default New Name.
-TEST_F(WaylandDialogKeys, TabShiftTabSpaceAndReturnWorkTheQuestionsControls)
+TEST_P(WaylandDialogKeysOnScreen, TabShiftTabSpaceAndReturnWorkTheQuestionsControls)
 {
     Asked run;
     ASSERT_NO_FATAL_FAILURE(ProcessToTheNameQuestion(run));
@@ -232,6 +235,10 @@ TEST_F(WaylandDialogKeys, TabShiftTabSpaceAndReturnWorkTheQuestionsControls)
     ExpectThePersonsPhotosKept(run);
     EXPECT_EQ(m_program.state(), QProcess::Running);
 }
+
+INSTANTIATE_TEST_SUITE_P(Wayland, WaylandDialogKeysOnScreen,
+    ::testing::Values(Screen { { 1024, 600 } }, Screen { { 1366, 768 } }),
+    [](const ::testing::TestParamInfo<Screen>& info) { return ScreenName(info.param); });
 
 // The message's one control: Tab shows the focus on it, Shift+Tab keeps it there, Space answers it.
 TEST_F(WaylandDialogKeys, TabKeepsTheFocusOnTheMessagesButtonAndSpaceAnswersIt)

@@ -6,7 +6,6 @@
 #include "WaylandSession.h"
 
 #include <functional>
-#include <ostream>
 #include <string>
 
 using namespace E2E;
@@ -133,39 +132,7 @@ protected:
     }
 };
 
-struct Screen
-{
-    QSize output;
-    const char* scale; // the program's QT_SCALE_FACTOR
-};
-
-std::string screenName(const Screen& screen)
-{
-    return QStringLiteral("%1x%2At%3")
-        .arg(screen.output.width())
-        .arg(screen.output.height())
-        .arg(QString::fromLatin1(screen.scale).replace(u'.', u'_'))
-        .toStdString();
-}
-
-void PrintTo(const Screen& screen, std::ostream* out)
-{
-    *out << screenName(screen);
-}
-
-class WaylandEveryScreen : public WaylandWindows, public ::testing::WithParamInterface<Screen>
-{
-protected:
-    // Each case starts a session of its own output.
-    static void SetUpTestSuite() { }
-
-    void SetUp() override
-    {
-        StartSession(GetParam().output);
-        WaylandWindows::SetUp();
-        ProgramScaleFactor = QString::fromLatin1(GetParam().scale);
-    }
-};
+using WaylandEveryScreen = OnScreen<WaylandWindows>;
 
 using WaylandFixedSizeWindows = WaylandWindows;
 
@@ -182,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Wayland, WaylandEveryScreen,
         Screen { { 1366, 768 }, "1.25" }, Screen { { 1366, 768 }, "1.5" }, Screen { { 1366, 768 }, "1.75" },
         Screen { { 1366, 768 }, "2" }, Screen { { 1920, 1080 }, "1" }, Screen { { 1920, 1080 }, "1.25" },
         Screen { { 1920, 1080 }, "1.5" }, Screen { { 1920, 1080 }, "1.75" }, Screen { { 1920, 1080 }, "2" }),
-    [](const ::testing::TestParamInfo<Screen>& info) { return screenName(info.param); });
+    [](const ::testing::TestParamInfo<Screen>& info) { return ScreenName(info.param); });
 
 // Each window that cannot grow, its maximise button clicked: the program lives, and the window keeps its size, whole
 // below the panel, and shows as before the click (its maximise button too).

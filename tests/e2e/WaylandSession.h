@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <ostream>
+#include <string>
 
 namespace E2E {
 
@@ -208,6 +210,41 @@ private:
     {
         desk().MovePointer(QStringLiteral("root"), s_output.width() - 1, s_output.height() - 1);
         desk().MovePointer(QStringLiteral("root"), 0, 0);
+    }
+};
+
+// A screen a case runs on: the compositor's output, and the program's QT_SCALE_FACTOR.
+struct Screen
+{
+    QSize output;
+    const char* scale = "1";
+};
+
+inline std::string ScreenName(const Screen& screen)
+{
+    return QStringLiteral("%1x%2At%3")
+        .arg(screen.output.width())
+        .arg(screen.output.height())
+        .arg(QString::fromLatin1(screen.scale).replace(u'.', u'_'))
+        .toStdString();
+}
+
+inline void PrintTo(const Screen& screen, std::ostream* out)
+{
+    *out << ScreenName(screen);
+}
+
+// The cases of a Wayland suite, each on a session of its own screen.
+template <class Suite> class OnScreen : public Suite, public ::testing::WithParamInterface<Screen>
+{
+protected:
+    static void SetUpTestSuite() { }
+
+    void SetUp() override
+    {
+        Suite::StartSession(this->GetParam().output);
+        Suite::SetUp();
+        this->ProgramScaleFactor = QString::fromLatin1(this->GetParam().scale);
     }
 };
 
