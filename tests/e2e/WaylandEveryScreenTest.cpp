@@ -152,24 +152,22 @@ INSTANTIATE_TEST_SUITE_P(Wayland, WaylandEveryScreen,
     [](const ::testing::TestParamInfo<Screen>& info) { return ScreenName(info.param); });
 
 // Each window that cannot grow, its maximise button clicked: the program lives, and the window keeps its size, whole
-// below the panel, and shows as before the click (its maximise button too).
+// below the panel. (Its picture is not compared: its title bar is drawn as the compositor's activation has it, which
+// the click itself changes where a window shown as another of the program's closed was not made active.) The walk
+// then closes the window and quits, so a program that dies of the maximise later fails there.
 TEST_F(WaylandFixedSizeWindows, TheMaximiseButtonOfAWindowThatCannotGrowLeavesItAsItWas)
 {
     GoThroughEveryWindow(1, [&](const View& view, const QString& title, const char* what) {
-        // The window's picture with the pointer away from it, once two looks in a row agree.
+        // The window's picture, once two looks in a row agree: the program has drawn what the click made of it.
+        const auto settled = [&](const QRect& place) {
+            QImage now = desk().Shot(QStringLiteral("root")).copy(place);
+            return Desktop::WaitFor([&] {
+                const QImage last = std::exchange(now, desk().Shot(QStringLiteral("root")).copy(place));
+                return last == now;
+            });
+        };
         const QPoint away(
             view.place.center().x() < Output().width() / 2 ? Output().width() - 1 : 0, Output().height() - 1);
-        const auto picture = [&](const QRect& place) {
-            QImage last;
-            QImage now = desk().Shot(QStringLiteral("root")).copy(place);
-            (void)Desktop::WaitFor([&] {
-                last = std::exchange(now, desk().Shot(QStringLiteral("root")).copy(place));
-                return now == last;
-            });
-            return now;
-        };
-        PointAt(away);
-        const QImage look = picture(view.place);
         ClickAt(MaximiseButton(view));
         PointAt(away);
         View now = view;
@@ -178,11 +176,10 @@ TEST_F(WaylandFixedSizeWindows, TheMaximiseButtonOfAWindowThatCannotGrowLeavesIt
             if (!found.isEmpty())
                 now = found.first();
             return !Lives()
-                || (now.place.size() == view.place.size() && FreeArea().contains(now.place)
-                    && picture(now.place) == look);
+                || (now.place.size() == view.place.size() && FreeArea().contains(now.place) && settled(now.place));
         });
         ASSERT_TRUE(Lives()) << "the maximise button of " << what << ": " << Ended();
         EXPECT_TRUE(asItWas) << "after its maximise button " << what << " lies at " << Where(now) << ", not "
-                             << Where(view) << " as before, or shows otherwise";
+                             << Where(view) << " as before";
     });
 }

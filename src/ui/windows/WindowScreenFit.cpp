@@ -306,6 +306,7 @@ void WindowScreenFit::maximizeAsked()
     QWidget& w = m_window;
     takeWishes();
     m_compositorSizes = true;
+    m_maximizeAnswerDue = true;
     m_fitted = true;
     m_appliedMinimum = QSize(0, 0);
     m_appliedMaximum = QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -361,6 +362,8 @@ void WindowScreenFit::watchScreen()
     connect(handle, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
         if (state == Qt::WindowMaximized)
             maximizeAsked();
+        else
+            m_maximizeAnswerDue = false; // the ask taken back: the compositor's next tell is its answer
     });
     handle->installEventFilter(this);
     // A frame told anew (a resize handle once the fit lets the window be resized) moves no window: the room changes
@@ -373,8 +376,11 @@ void WindowScreenFit::watchScreen()
 bool WindowScreenFit::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::WindowStateChange && watched == m_window.windowHandle()) {
-        // What the window system tells, whatever the program asked since.
-        m_compositorSizes = m_window.windowHandle()->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+        // What the window system tells, whatever the program asked since; a maximize the program asked is answered
+        // by a later tell.
+        const bool told = m_window.windowHandle()->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+        m_maximizeAnswerDue = m_maximizeAnswerDue && !told;
+        m_compositorSizes = told || m_maximizeAnswerDue;
         QMetaObject::invokeMethod(this, &WindowScreenFit::stateChanged, Qt::QueuedConnection);
     }
     if (event->type() == QEvent::Expose && watched == m_window.windowHandle())

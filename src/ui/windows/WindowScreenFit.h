@@ -144,6 +144,9 @@ private:
     // Where the program cannot place windows: the compositor gives the window its size (maximized), as it told last
     // or as the program asked it since.
     bool m_compositorSizes = false;
+    // Maximized by the program, and not yet told so by the compositor: what it tells until then was sent before the ask
+    // (the activation of the click on the title bar's button), and its answer, a maximized size, is still to come.
+    bool m_maximizeAnswerDue = false;
     // A move or resize from the window system is being handled.
     bool m_toldGeometry = false;
     // The fit asked for while the window was told a change, which waits until the window holds all of it.
