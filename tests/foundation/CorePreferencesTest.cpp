@@ -196,7 +196,11 @@ TEST_F(CorePreferencesTest, NumbersReadFromNumericTextsElseTheDefault)
         SetPrefsValue("ProxyPort", c.stored);
         EXPECT_EQ(GetPrefsNumberValue("ProxyPort"), c.read) << c.stored;
     }
+    // The file as the store holds it, not as its writer thread last got round to: the key is there first.
+    Synchronize();
+    ASSERT_TRUE(readFile().contains("ProxyPort"));
     SetPrefsValue("ProxyPort", "");
+    Synchronize();
     EXPECT_FALSE(readFile().contains("ProxyPort")) << "the empty text removes the key";
     EXPECT_EQ(GetPrefsNumberValue("ProxyPort"), 80);
     SetPrefsDictionaryValue("ProxyPort", preset(1));
