@@ -3,6 +3,7 @@
 #include "job/LocalPreferences.h"
 #include "platform/FileSizeSignal.h"
 #include "platform/SystemLog.h"
+#include "platform/ToolkitEndBound.h"
 #include "shell/ApplicationMenuHandlers.h"
 #include "shell/AppObject.h"
 #include "shell/menuMain.h"
@@ -16,6 +17,8 @@ int ProgramMain(int argc, char** argv)
 {
     FileSizeSignal::Ignore();
     ShellApplication application(argc, argv);
+    // Goes just before the application: the toolkit's end, past the program's own, is bounded where it can hang.
+    ToolkitEndBound toolkitEnd(ShellApplication::platformName().startsWith(QLatin1String("wayland")));
     ShellApplication::setApplicationName(QStringLiteral("Tarnwick 2"));
     ShellApplication::setApplicationVersion(QStringLiteral(TARNWICK_VERSION));
     ShellApplication::setDesktopFileName(QStringLiteral("com.velbrooksw.Tarnwick"));
@@ -37,6 +40,7 @@ int ProgramMain(int argc, char** argv)
         const int code = ShellApplication::exec();
         // A quit request has run the sequence already; a loop that ended otherwise (a refused instance) runs it here.
         app.Event_Close();
+        toolkitEnd.SetExitCode(code);
         return code;
     } catch (...) {
         app.Event_UnhandledException(std::current_exception());

@@ -35,6 +35,15 @@ protected:
         return "the program ended with " + std::to_string(m_program.exitCode()) + ": " + told.toStdString();
     }
 
+    // The program's windows, front first.
+    std::string Titles() const
+    {
+        std::string titles;
+        for (const View& view : AllViews())
+            titles += "\"" + view.title.toStdString() + "\" at " + Where(view) + " ";
+        return titles;
+    }
+
     static std::string Where(const View& view)
     {
         const QRect& at = view.place;
@@ -126,7 +135,8 @@ protected:
 
         ASSERT_TRUE(Lives()) << Ended();
         desk().Key(QStringLiteral("ctrl+q"));
-        ASSERT_TRUE(m_program.waitForFinished(TestSupport::kHangGuardMs)) << "Ctrl+Q does not quit";
+        ASSERT_TRUE(m_program.waitForFinished(TestSupport::kHangGuardMs))
+            << "Ctrl+Q does not quit; the windows then: " << Titles() << "; the program ended: " << !Lives();
         EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(m_program.exitCode(), 0) << Ended();
     }
