@@ -15,6 +15,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev              # tests, benchmarks
   xvfb xauth fonts-dejavu-core xdotool openbox                       # end-to-end tests, xvfb-run
   xclip                                                              # end-to-end tests: read the clipboard the program fills
+  gdb                                                                # end-to-end tests: a program that hangs, its threads told
   weston qt6-wayland                                                 # tests on a Wayland compositor; the program there
   adwaita-icon-theme                                                 # tests: a desktop theme's icons for file types
   clang-format                                                       # scripts/format.sh

@@ -221,7 +221,7 @@ void Desktop::Click(const QString& window, int x, int y)
 void Desktop::ClickBehind(const QString& window, int x, int y)
 {
     MovePointer(window, x, y);
-    xdo({ QStringLiteral("click"), QStringLiteral("1") });
+    sendOnce({ QStringLiteral("click"), QStringLiteral("1") });
 }
 
 QImage Desktop::settledShot(const QString& window, QImage last)
@@ -253,7 +253,7 @@ bool Desktop::ClickChanging(const QString& window, int x, int y)
     Activate(window);
     // The pointer over a control lights it up: the picture to compare with is the one after that has settled.
     MovePointer(window, x, y);
-    return changing(window, [&] { xdo({ QStringLiteral("click"), QStringLiteral("1") }); });
+    return changing(window, [&] { sendOnce({ QStringLiteral("click"), QStringLiteral("1") }); });
 }
 
 bool Desktop::KeyChanging(const QString& window, const QString& keys)
@@ -334,12 +334,20 @@ void Desktop::ParkPointer()
 
 void Desktop::Type(const QString& text)
 {
-    xdo({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text });
+    sendOnce({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text });
 }
 
 void Desktop::Key(const QString& keys)
 {
-    xdo({ QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys });
+    sendOnce({ QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys });
+}
+
+void Desktop::sendOnce(const QStringList& args)
+{
+    bool sent = false;
+    (void)xdo(args, TestSupport::kHangGuardMs, &sent);
+    if (!sent)
+        ADD_FAILURE() << "xdotool " << args.join(QLatin1Char(' ')).toStdString() << " was not sent";
 }
 
 QImage Desktop::Shot(const QString& window)

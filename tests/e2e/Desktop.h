@@ -84,6 +84,8 @@ public:
 
 private:
     QString xdo(const QStringList& args, int guardMs = TestSupport::kHangGuardMs, bool* ok = nullptr);
+    // A click or keys sent once: a case whose input never left fails saying so, not as if the program dropped it.
+    void sendOnce(const QStringList& args);
     // The program's visible windows whose title matches, compared here: a title set only as the desktop's UTF-8 name
     // (the progress sheet's) escapes xdotool's own name search.
     QStringList visibleMatching(const QString& title);

@@ -27,12 +27,16 @@ protected:
 
     bool Lives() const { return m_program.state() == QProcess::Running; }
 
+    // The last the program wrote to its error output.
+    std::string Told() const
+    {
+        QFile errors(ProgramErrorFile);
+        return errors.open(QIODevice::ReadOnly) ? errors.readAll().right(400).toStdString() : std::string();
+    }
     // How the program ended, and the last it wrote.
     std::string Ended() const
     {
-        QFile errors(ProgramErrorFile);
-        const QByteArray told = errors.open(QIODevice::ReadOnly) ? errors.readAll().right(400) : QByteArray();
-        return "the program ended with " + std::to_string(m_program.exitCode()) + ": " + told.toStdString();
+        return "the program ended with " + std::to_string(m_program.exitCode()) + ": " + Told();
     }
 
     // The program's windows, front first.
@@ -68,7 +72,7 @@ protected:
         if (!Lives())
             ADD_FAILURE() << what << ": " << Ended();
         else if (!whole)
-            ADD_FAILURE() << what << (view ? " lies at " + Where(*view) : std::string(" never shows"))
+            ADD_FAILURE() << what << (view ? " lies at " + Where(*view) : " never shows; " + ProgramThreads())
                           << ", not whole below the panel";
         return Lives() && whole ? view : std::nullopt;
     }
@@ -78,7 +82,9 @@ protected:
         const QList<View> found = Views(title);
         ASSERT_FALSE(found.isEmpty()) << what << " is gone";
         ClickAt(CloseButton(found.first()));
-        ASSERT_TRUE(WaitNoView(title)) << "the close button does not close " << what;
+        ASSERT_TRUE(WaitNoView(title)) << "the close button does not close " << what
+                                       << "; the windows then: " << Titles() << "\nits error output: " << Told() << "\n"
+                                       << ProgramThreads();
         ASSERT_TRUE(Lives()) << "after closing " << what << ": " << Ended();
     }
 
@@ -136,7 +142,8 @@ protected:
         ASSERT_TRUE(Lives()) << Ended();
         desk().Key(QStringLiteral("ctrl+q"));
         ASSERT_TRUE(m_program.waitForFinished(TestSupport::kHangGuardMs))
-            << "Ctrl+Q does not quit; the windows then: " << Titles() << "; the program ended: " << !Lives();
+            << "Ctrl+Q does not quit; the windows then: " << Titles() << "\n"
+            << ProgramThreads();
         EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(m_program.exitCode(), 0) << Ended();
     }

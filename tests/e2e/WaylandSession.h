@@ -15,6 +15,7 @@
 #include <QSize>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -93,6 +94,49 @@ protected:
     [[nodiscard]] bool WaitNoView(const QString& title)
     {
         return Desktop::WaitFor([&] { return Views(title).isEmpty(); });
+    }
+
+    // What the program's threads are doing, for a case that finds it not doing what it was asked (a window that
+    // does not close, a quit that does not end it): whether it hangs, and where. Read with gdb where it is installed.
+    std::string ProgramThreads() const
+    {
+        if (m_program.state() != QProcess::Running)
+            return "the program has ended";
+        const std::string states = threadStates();
+        QProcess gdb;
+        gdb.start(QStringLiteral("gdb"),
+            { QStringLiteral("-nx"), QStringLiteral("-batch"), QStringLiteral("-p"),
+                QString::number(m_program.processId()), QStringLiteral("-ex"),
+                QStringLiteral("thread apply all bt 14") });
+        if (!gdb.waitForStarted())
+            return "no gdb to tell what the program's threads are doing";
+        if (!gdb.waitForFinished(TestSupport::kHangGuardMs / 4))
+            gdb.kill();
+        // Each thread by its name and the functions it is in, alike threads once with their number. The innermost
+        // frame tells waiting for input from waiting on a lock; the C library's frames above it, gdb's lines about
+        // symbols and each call's arguments say nothing more.
+        static const QRegularExpression thread(QStringLiteral("^Thread \\d+ .*\"(.*)\"\\):$"));
+        static const QRegularExpression frame(QStringLiteral("^#\\d+\\s+(?:0x[0-9a-f]+ in )?([^ (]+)"));
+        QStringList threads;
+        const QString said = QString::fromUtf8(gdb.readAllStandardOutput());
+        for (const QString& line : said.split(QLatin1Char('\n'))) {
+            if (const QRegularExpressionMatch named = thread.match(line); named.hasMatch())
+                threads << named.captured(1) + QLatin1Char(':');
+            else if (const QRegularExpressionMatch in = frame.match(line); in.hasMatch() && !threads.isEmpty()
+                     && (line.startsWith(QLatin1String("#0 "))
+                         || (!in.captured(1).startsWith(QLatin1Char('_')) && in.captured(1) != QLatin1String("??"))))
+                threads.last() += QLatin1Char(' ') + in.captured(1);
+        }
+        if (threads.isEmpty())
+            return states + "; gdb tells no threads of it: "
+                + (said + QString::fromUtf8(gdb.readAllStandardError())).right(600).toStdString();
+        std::string told = states + "; the program's threads:";
+        while (!threads.isEmpty()) {
+            const QString first = threads.first();
+            const qsizetype alike = threads.removeAll(first);
+            told += "\n" + (alike > 1 ? std::to_string(alike) + " x " : std::string()) + first.toStdString();
+        }
+        return told;
     }
 
     // A point of a window's content, as the output's.
@@ -204,6 +248,26 @@ protected:
     static inline QSize s_output = kOutput;
 
 private:
+    // The kernel's word on the program's threads (running, sleeping, stopped, in the kernel, ending): where gdb
+    // cannot attach (a process that is ending, or that another tracer holds) or waits on a thread held in the kernel.
+    std::string threadStates() const
+    {
+        const QString tasks = QStringLiteral("/proc/%1/task").arg(m_program.processId());
+        std::map<std::string, int> counts;
+        for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile status(tasks + QLatin1Char('/') + task + QStringLiteral("/status"));
+            if (!status.open(QIODevice::ReadOnly))
+                continue;
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if (line.startsWith("State:"))
+                    ++counts[line.mid(6).trimmed().toStdString()];
+        }
+        std::string told = "its threads are";
+        for (const auto& [state, count] : counts)
+            told += " " + std::to_string(count) + " " + state;
+        return counts.empty() ? "its threads cannot be read" : told;
+    }
+
     // The compositor follows the display's pointer by its moves alone: the pointer is taken to the output's far
     // corners first, where both stop at the edge, so that a move from there puts it where the display's is.
     void pointerFromTheCorner()
