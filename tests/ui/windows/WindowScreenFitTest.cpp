@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 
 #include <gtest/gtest.h>
 
