@@ -147,8 +147,9 @@ private:
     bool m_watching = false;
     QMetaObject::Connection m_freeArea;
     // Where the program cannot place windows, who gives the window its size: its own limits (Normal), or the
-    // compositor, whose answer to the program's maximize is still to come (MaximizeAsked) or which told the window
-    // maximized or full screen last (Maximized).
+    // compositor, whose answer to the program's maximize is still to come (MaximizeAsked), or which holds the window
+    // maximized or full screen until it tells another state (Maximized: as it told last, or as the program asked before
+    // it took its ask back).
     enum class WaylandState {
         Normal,
         MaximizeAsked,
