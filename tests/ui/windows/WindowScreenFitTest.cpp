@@ -140,6 +140,17 @@ TEST(WindowScreenFit, AMaximizeAskedWaitsForTheCompositorsAnswerThroughEveryConf
         tell(window, Qt::WindowNoState);
         EXPECT_TRUE(fixedAt(window, kFixed)) << "back from maximized, the window is not as it was, after " << before;
     }
+
+    // The program's own un-maximize gives the wait up: the compositor's next state is its word.
+    WindowVBK window;
+    window.setFixedSize(kFixed);
+    ShowAndWait(&window);
+    window.windowHandle()->setWindowStates(Qt::WindowMaximized);
+    tell(window, Qt::WindowNoState);
+    window.windowHandle()->setWindowStates(Qt::WindowNoState);
+    EXPECT_EQ(window.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)) << "the compositor may still hold it";
+    tell(window, Qt::WindowNoState);
+    EXPECT_TRUE(fixedAt(window, kFixed)) << "a maximize taken back still waits for the compositor's answer";
 }
 
 } // namespace
