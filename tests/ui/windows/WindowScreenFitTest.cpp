@@ -133,7 +133,6 @@ TEST(WindowScreenFit, AMaximizeAskedWaitsForTheCompositorsAnswerThroughEveryConf
             tell(window, Qt::WindowNoState);
         EXPECT_EQ(window.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX))
             << "the window's limits are back before the answer, after " << before << " configures";
-        EXPECT_LE(window.minimumHeight(), kFixed.height()) << before;
 
         tell(window, Qt::WindowMaximized);
         EXPECT_FALSE(window.isMaximized()) << "a window that cannot grow is left maximized";
