@@ -3,6 +3,7 @@
 #include "foundation/CorePreferences.h"
 #include "foundation/GlobalMethods.h"
 #include "graphics/AppPictures.h"
+#include "graphics/ui/InWindowDialogs.h"
 #include "prefs/ccDebugSettings.h"
 #include "prefs/ccSoftwareUpdate.h"
 #include "prefs/SmoothResizeMBS.h"
@@ -13,6 +14,8 @@
 #include "ui/windows/WindowPlacementPrefs.h"
 
 #include <QStackedWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -126,19 +129,37 @@ void wndPreferences::setContentSize(int width, int height)
     setFixedSize(width, height + BarsHeightVBK());
 }
 
+int wndPreferences::paneHeight(int pane) const
+{
+    if (pane == 0)
+        return m_chkRememberDestination->y() + m_chkRememberDestination->height() + 20;
+    if (pane == 1)
+        return m_ccSoftwareUpdate1->y() + m_ccSoftwareUpdate1->height();
+    return m_ccDebugSettings1->y() + m_ccDebugSettings1->height();
+}
+
+// Where the compositor places the window, it places it for the size the window shows at, and the window cannot tell
+// where it lies: one that grew with a taller pane could run past the output's bottom. There the window takes at once
+// the height of the tallest pane its toolbar offers, or of the pane shown where that is taller.
+int wndPreferences::contentHeightFor(int pane) const
+{
+    int h = paneHeight(pane);
+    if (InWindowDialogs::CanPlaceWindows())
+        return h;
+    for (const CrossToolbarItemVBKRef& item : m_xToolbar->xItems)
+        for (int offered = 0; offered < 3; ++offered)
+            if (item->Identifier == QLatin1String(kPanes[offered].identifier))
+                h = std::max(h, paneHeight(offered));
+    return h;
+}
+
 void wndPreferences::ChangeTitle(int pane, bool animate, bool unused)
 {
     (void)unused;
     if (pane < 0 || pane > 2)
         return;
     const int w = ContentRectVBK().width();
-    int h = 0;
-    if (pane == 0)
-        h = m_chkRememberDestination->y() + m_chkRememberDestination->height() + 20;
-    else if (pane == 1)
-        h = m_ccSoftwareUpdate1->y() + m_ccSoftwareUpdate1->height();
-    else
-        h = m_ccDebugSettings1->y() + m_ccDebugSettings1->height();
+    const int h = contentHeightFor(pane);
     setWindowTitle(QString::fromLatin1(kPanes[pane].caption));
     m_xToolbar->SetButtonPushed(QString::fromLatin1(kPanes[pane].identifier), true);
 

@@ -49,6 +49,8 @@ private:
     void chkRememberDestination_Action();
     void xToolbar_Action(CrossToolbarItemVBK* item);
     void setContentSize(int width, int height);
+    int paneHeight(int pane) const;
+    int contentHeightFor(int pane) const;
 
     bool assigning_values = false;
     int m_shownPane = 0; // the pane last asked for; the blank page stands in for it while the window resizes

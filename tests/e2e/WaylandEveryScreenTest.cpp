@@ -1,8 +1,8 @@
 // The program under Wayland on the screens people have (a small laptop, a common laptop, a desktop monitor) at the
 // scales a desktop offers, as a person meets its windows after a crash: the setup assistant, the crash report, the
 // main window, the message about a photo that is not there, About and Preferences each open whole below the panel,
-// and the program lives. A window that cannot grow is never maximized: its maximise button, which the toolkit draws
-// on every window, leaves it as it was.
+// Preferences stays whole on its tallest page, and the program lives. A window that cannot grow is never maximized: its
+// maximise button, which the toolkit draws on every window, leaves it as it was.
 #include "WaylandSession.h"
 
 #include <functional>
@@ -15,6 +15,7 @@ namespace {
 const QString kCrashReportWindow = QStringLiteral("Crash Report$");
 // The message and the About window are named after the program.
 const QString kNamedAfterTheProgram = QStringLiteral("^Tarnwick 2$");
+const QString kSoftwareUpdatePage = QStringLiteral("^Software Update$");
 
 class WaylandWindows : public WaylandSession
 {
@@ -55,13 +56,15 @@ protected:
             + std::to_string(at.height());
     }
 
+    // Where a point is not one pixel the toolkit rounds the picture's size up: it may run one pixel past the window's
+    // own size, which the compositor takes.
+    int Rounding() const { return ProgramScaleFactor.isEmpty() || ProgramScaleFactor == QLatin1String("1") ? 0 : 1; }
+
     // The window of the title once the compositor shows it whole below the panel; nullopt, the case failed, where it
-    // does not or the program ended. Where a point is not one pixel the toolkit rounds the picture's size up: it may
-    // run one pixel past the window's own size, which the compositor takes.
+    // does not or the program ended.
     std::optional<View> WholeView(const QString& title, const char* what)
     {
-        const int rounding = ProgramScaleFactor.isEmpty() || ProgramScaleFactor == QLatin1String("1") ? 0 : 1;
-        const QRect free = FreeArea().adjusted(0, 0, rounding, rounding);
+        const QRect free = FreeArea().adjusted(0, 0, Rounding(), Rounding());
         std::optional<View> view;
         const bool whole = Desktop::WaitFor([&] {
             const QList<View> found = Views(title);
@@ -88,10 +91,47 @@ protected:
         ASSERT_TRUE(Lives()) << "after closing " << what << ": " << Ended();
     }
 
+    // Preferences, opened whole on its General page, goes to its tallest page, Software Update: the window stays whole
+    // on the output. The compositor placed it for the size it opened with, and a window on Wayland cannot tell where
+    // it lies, so a window that grew with its page could run past the output's bottom (Last Checked cut off).
+    void GoToTheTallestPage(double scale)
+    {
+        const View preferences = Views(kPreferences).value(0);
+        // The top of the page below the toolbar, which shows "Remember destination" on the General page and the
+        // update text on the Software Update page; plain while the window shows no page.
+        const QRect top = QRect(Content(preferences, (QPointF(0, 68) * scale).toPoint()),
+            QSize(preferences.place.width() - 2 * kBorder, qRound(40 * scale)))
+                              .intersected(preferences.place);
+        const auto pageTop = [&] { return desk().Shot(QStringLiteral("root")).copy(top); };
+        const QImage general = pageTop();
+        ClickAt(Content(preferences, (QPointF(110, 30) * scale).toPoint()));
+        const bool shown = Desktop::WaitFor([&] {
+            const QImage now = pageTop();
+            return !Lives() || (!Views(kSoftwareUpdatePage).isEmpty() && now != general && !Plain(now));
+        });
+        ASSERT_TRUE(Lives()) << "on the Software Update page: " << Ended();
+        ASSERT_TRUE(shown) << "Preferences shows no Software Update page";
+        const View update = Views(kSoftwareUpdatePage).value(0);
+        EXPECT_EQ(update.place, preferences.place) << "on its Software Update page Preferences lies at "
+                                                   << Where(update) << ", having opened at " << Where(preferences);
+        EXPECT_TRUE(FreeArea().adjusted(0, 0, Rounding(), Rounding()).contains(update.place))
+            << "on its Software Update page Preferences lies at " << Where(update) << ", not whole below the panel";
+    }
+
+    // Whether a picture is all of one colour.
+    static bool Plain(const QImage& picture)
+    {
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (picture.pixel(x, y) != picture.pixel(0, 0))
+                    return false;
+        return true;
+    }
+
     // The first start after a crash, with a photo and the name of one that is not there, at the program's scale:
     // the setup assistant (gone through with Return), the crash report, the main window with the message about the
-    // missing photo, Help > About and Preferences, each found whole and closed in turn; then Ctrl+Q. `atEach` is done
-    // with each window but the main one, the windows that cannot grow.
+    // missing photo, Help > About and Preferences (taken to its tallest page), each found whole and closed in turn;
+    // then Ctrl+Q. `atEach` is done with each window but the main one, the windows that cannot grow.
     void GoThroughEveryWindow(double scale, const std::function<void(const View&, const QString&, const char*)>& atEach)
     {
         const QString reports = m_account.file(QStringLiteral("state/com.velbrooksw.Tarnwick/DiagnosticReports"));
@@ -137,7 +177,8 @@ protected:
         const std::optional<View> preferences = WholeView(kPreferences, "Preferences");
         ASSERT_TRUE(preferences);
         ASSERT_NO_FATAL_FAILURE(atEach(*preferences, kPreferences, "Preferences"));
-        ASSERT_NO_FATAL_FAILURE(CloseWindow(kPreferences, "Preferences"));
+        ASSERT_NO_FATAL_FAILURE(GoToTheTallestPage(scale));
+        ASSERT_NO_FATAL_FAILURE(CloseWindow(kSoftwareUpdatePage, "Preferences"));
 
         ASSERT_TRUE(Lives()) << Ended();
         desk().Key(QStringLiteral("ctrl+q"));

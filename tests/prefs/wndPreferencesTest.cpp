@@ -1,5 +1,6 @@
 #include "PrefsFixture.h"
 
+#include "graphics/ui/InWindowDialogs.h"
 #include "prefs/ccDebugSettings.h"
 #include "prefs/ccSoftwareUpdate.h"
 #include "support/gui/GuiTestKit.h"
@@ -86,6 +87,30 @@ TEST_F(wndPreferencesTest, ToolbarSwitchesPanesThroughTheBlankPage)
     window->xToolbar()->ButtonPressed("btnGeneral");
     EXPECT_EQ(window->panMain()->currentIndex(), 0);
     EXPECT_EQ(window->ContentHeight(), 54);
+}
+
+// Where the compositor places windows, a window cannot tell where it lies: Preferences opens at the height of the
+// tallest pane its toolbar offers and keeps it on every pane, so that no pane grows it past the output's bottom.
+TEST_F(wndPreferencesTest, WhereTheCompositorPlacesWindowsEveryPaneShowsAtTheTallestOnesHeight)
+{
+    const ScopedWindowPlacing compositorPlaces([] { return false; });
+    struct Case
+    {
+        bool debug;
+        int height;
+    };
+    for (const Case& c : { Case { false, 215 }, Case { true, 441 } }) {
+        CorePreferences::SetPrefsValue("ShowDebugMenu", c.debug);
+        wndPreferences* window = OpenPreferences();
+        EXPECT_EQ(window->ContentHeight(), c.height) << c.debug;
+        const QStringList items = itemIdentifiers(window);
+        for (int pane = 0; pane < items.size(); ++pane) {
+            window->xToolbar()->ButtonPressed(items[pane]);
+            EXPECT_EQ(window->panMain()->currentIndex(), pane) << "not shown at once: " << items[pane].toStdString();
+            EXPECT_EQ(window->ContentHeight(), c.height) << items[pane].toStdString();
+        }
+        closeWindow(window);
+    }
 }
 
 TEST_F(wndPreferencesTest, RemembersTheLastPaneClampedIntoRange)

@@ -242,7 +242,8 @@ void WindowScreenFit::fitOnceTold(QScreen* screen, bool bringSizeIn)
 bool WindowScreenFit::boundsGiven() const
 {
     return !InWindowDialogs::CanPlaceWindows()
-        && (m_compositorSizes || (m_window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)));
+        && (m_waylandState != WaylandState::Normal
+            || (m_window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)));
 }
 
 // The compositor sizes the window, which must take the size given whatever its wish (the compositor ends a program
@@ -296,17 +297,36 @@ void WindowScreenFit::openWithinBounds()
         w.setWindowState(Qt::WindowMaximized);
 }
 
-// The window is asked to be maximized (by its title bar's button too): the compositor's answer gives it a size it
-// must take, so from the ask on nothing holds it to its limits.
-void WindowScreenFit::maximizeAsked()
+// Where the program cannot place windows, the one handler of the window's state there: an ask of the program's (the
+// title bar's button asks too) or a state the compositor tells. A maximize asked waits for the compositor's answer, a
+// maximized state: what it tells before that was sent before it had the ask (the click's activation, a change of the
+// focus). Only that answer or the program's own un-maximize ends the wait; after an un-maximize the compositor sizes
+// the window until it tells another state.
+void WindowScreenFit::waylandStateChanged(StateChange change, Qt::WindowStates states)
 {
     if (InWindowDialogs::CanPlaceWindows())
         return;
+    const bool maximized = states & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    const WaylandState was = m_waylandState;
+    if (maximized)
+        m_waylandState = change == StateChange::Asked ? WaylandState::MaximizeAsked : WaylandState::Maximized;
+    else if (change == StateChange::Asked)
+        m_waylandState = was == WaylandState::Normal ? WaylandState::Normal : WaylandState::Maximized;
+    else if (was == WaylandState::Maximized)
+        m_waylandState = WaylandState::Normal;
+    if (maximized)
+        releaseLimits();
+    if (change == StateChange::Told)
+        QMetaObject::invokeMethod(this, &WindowScreenFit::stateChanged, Qt::QueuedConnection);
+}
+
+// The compositor's answer to a maximize gives the window a size it must take, so from the ask on nothing holds it to
+// its limits.
+void WindowScreenFit::releaseLimits()
+{
     const QScopedValueRollback<bool> busy(m_busy, true);
     QWidget& w = m_window;
     takeWishes();
-    m_compositorSizes = true;
-    m_maximizeAnswerDue = true;
     m_fitted = true;
     m_appliedMinimum = QSize(0, 0);
     m_appliedMaximum = QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -359,11 +379,11 @@ void WindowScreenFit::watchScreen()
         watchFreeArea(screen);
         Fit(screen);
     });
+    // The toolkit announces the program's asks, and each state the window system tells as well, right after it is
+    // told (the event below): that announcement is no ask.
     connect(handle, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
-        if (state == Qt::WindowMaximized)
-            maximizeAsked();
-        else
-            m_maximizeAnswerDue = false; // the ask taken back: the compositor's next tell is its answer
+        if (std::exchange(m_toldUnannounced, std::nullopt) != state)
+            waylandStateChanged(StateChange::Asked, state);
     });
     handle->installEventFilter(this);
     // A frame told anew (a resize handle once the fit lets the window be resized) moves no window: the room changes
@@ -376,12 +396,9 @@ void WindowScreenFit::watchScreen()
 bool WindowScreenFit::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::WindowStateChange && watched == m_window.windowHandle()) {
-        // What the window system tells, whatever the program asked since; a maximize the program asked is answered
-        // by a later tell.
-        const bool told = m_window.windowHandle()->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen);
-        m_maximizeAnswerDue = m_maximizeAnswerDue && !told;
-        m_compositorSizes = told || m_maximizeAnswerDue;
-        QMetaObject::invokeMethod(this, &WindowScreenFit::stateChanged, Qt::QueuedConnection);
+        const QWindow* handle = m_window.windowHandle();
+        m_toldUnannounced = handle->windowState();
+        waylandStateChanged(StateChange::Told, handle->windowStates());
     }
     if (event->type() == QEvent::Expose && watched == m_window.windowHandle())
         QMetaObject::invokeMethod(

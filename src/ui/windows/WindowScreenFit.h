@@ -121,7 +121,12 @@ private:
     void takeWishes();
     bool canGrow(const QScreen& screen);
     void openWithinBounds();
-    void maximizeAsked();
+    enum class StateChange {
+        Asked, // by the program
+        Told, // by the compositor
+    };
+    void waylandStateChanged(StateChange change, Qt::WindowStates states);
+    void releaseLimits();
     void stateChanged();
 
     QWidget& m_window;
@@ -141,12 +146,18 @@ private:
     QPointer<QWidget> m_content;
     bool m_watching = false;
     QMetaObject::Connection m_freeArea;
-    // Where the program cannot place windows: the compositor gives the window its size (maximized), as it told last
-    // or as the program asked it since.
-    bool m_compositorSizes = false;
-    // Maximized by the program, and not yet told so by the compositor: what it tells until then was sent before the ask
-    // (the activation of the click on the title bar's button), and its answer, a maximized size, is still to come.
-    bool m_maximizeAnswerDue = false;
+    // Where the program cannot place windows, who gives the window its size: its own limits (Normal), or the
+    // compositor, whose answer to the program's maximize is still to come (MaximizeAsked), or which holds the window
+    // maximized or full screen until it tells another state (Maximized: as it told last, or as the program asked before
+    // it took its ask back).
+    enum class WaylandState {
+        Normal,
+        MaximizeAsked,
+        Maximized,
+    };
+    WaylandState m_waylandState = WaylandState::Normal;
+    // The state the window system told last, until the toolkit has announced it.
+    std::optional<Qt::WindowState> m_toldUnannounced;
     // A move or resize from the window system is being handled.
     bool m_toldGeometry = false;
     // The fit asked for while the window was told a change, which waits until the window holds all of it.

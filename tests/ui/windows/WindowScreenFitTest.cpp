@@ -1,9 +1,14 @@
 #include "ui/windows/WindowScreenFit.h"
+#include "graphics/ui/InWindowDialogs.h"
 #include "support/gui/GuiTestKit.h"
 #include "ui/windows/WindowFrameGuess.h"
+#include "ui/windows/WindowVBK.h"
 
 #include <QApplication>
 #include <QScreen>
+#include <QSignalBlocker>
+#include <QWindow>
+#include <QWindowStateChangeEvent>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +92,64 @@ TEST(WindowScreenFit, AFrameThatTheFitItselfThinnedKeepsTheFittedLimits)
     EXPECT_FALSE(window.Fixed());
     EXPECT_EQ(fixedChangesUntilSettled(window, fit), 0);
     EXPECT_FALSE(window.Fixed());
+}
+
+// A configure of the compositor's as the toolkit hands it on: the window's state as told, then the telling, which the
+// toolkit also announces as a change of the state. The window does what it posted for itself before the next comes.
+void tell(QWidget& window, Qt::WindowStates states)
+{
+    QWindow* handle = window.windowHandle();
+    const Qt::WindowStates before = handle->windowStates();
+    {
+        const QSignalBlocker told(handle);
+        handle->setWindowStates(states);
+    }
+    QWindowStateChangeEvent change(before);
+    QCoreApplication::sendEvent(handle, &change);
+    QCoreApplication::sendPostedEvents();
+}
+
+bool fixedAt(const QWidget& window, QSize size)
+{
+    return window.minimumSize() == size && window.maximumSize() == size;
+}
+
+// A compositor that tells the window's activation and focus after the program asked for a maximize and before its
+// answer (as mutter and sway may): until the answer the compositor sizes the window, which takes the maximized size
+// whatever its limits; a window that cannot grow is then put back, its limits its own again.
+TEST(WindowScreenFit, AMaximizeAskedWaitsForTheCompositorsAnswerThroughEveryConfigureBefore)
+{
+    const ScopedWindowPlacing compositorPlaces([] { return false; });
+    constexpr QSize kFixed(290, 259);
+    for (const int before : { 0, 1, 2, 3 }) {
+        WindowVBK window;
+        window.setFixedSize(kFixed);
+        ShowAndWait(&window);
+        ASSERT_TRUE(fixedAt(window, kFixed)) << before;
+
+        // The title bar's maximise button asks the window system.
+        window.windowHandle()->setWindowStates(Qt::WindowMaximized);
+        for (int told = 0; told < before; ++told)
+            tell(window, Qt::WindowNoState);
+        EXPECT_EQ(window.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX))
+            << "the window's limits are back before the answer, after " << before << " configures";
+
+        tell(window, Qt::WindowMaximized);
+        EXPECT_FALSE(window.isMaximized()) << "a window that cannot grow is left maximized";
+        tell(window, Qt::WindowNoState);
+        EXPECT_TRUE(fixedAt(window, kFixed)) << "back from maximized, the window is not as it was, after " << before;
+    }
+
+    // The program's own un-maximize gives the wait up: the compositor's next state is its word.
+    WindowVBK window;
+    window.setFixedSize(kFixed);
+    ShowAndWait(&window);
+    window.windowHandle()->setWindowStates(Qt::WindowMaximized);
+    tell(window, Qt::WindowNoState);
+    window.windowHandle()->setWindowStates(Qt::WindowNoState);
+    EXPECT_EQ(window.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)) << "the compositor may still hold it";
+    tell(window, Qt::WindowNoState);
+    EXPECT_TRUE(fixedAt(window, kFixed)) << "a maximize taken back still waits for the compositor's answer";
 }
 
 } // namespace
