@@ -4,7 +4,7 @@
 #include "shell/CoreApplication_MsgBox.h"
 #include "shell/MsgBoxWindow.h"
 
-#include <algorithm>
+#include <QSet>
 
 namespace FilesNotAddedMessage {
 namespace {
@@ -23,12 +23,17 @@ QString alreadyListed(int count, bool others)
                       : QStringLiteral("%1 %2files were already in the list.").arg(count).arg(other);
 }
 
-// The names that `into` does not hold yet, after its own.
-void joinNames(QStringList& into, const QStringList& names)
+// Appends to `into` the items whose paths `told` does not hold yet, and adds those paths to it: a look-up an item,
+// however many were told before.
+template <typename Item, typename PathOf>
+void joinNew(QList<Item>& into, const QList<Item>& items, QSet<QString>& told, PathOf pathOf)
 {
-    for (const QString& name : names)
-        if (!into.contains(name))
-            into.append(name);
+    for (const Item& item : items) {
+        const qsizetype before = told.size();
+        told.insert(pathOf(item));
+        if (told.size() > before)
+            into.append(item);
+    }
 }
 
 } // namespace
@@ -85,17 +90,17 @@ void Shown::Tell(const ImageIntake::NotAdded& notAdded, QWidget* window)
 {
     // A box dismissed goes a moment later: its counts are not told again, nor what comes now hidden in it.
     const bool open = m_box && m_box->isVisible();
-    if (!open)
+    if (!open) {
         m_told = {};
-    const qsizetype toldBefore = m_told.pictures.size() + m_told.unreadableNames.size() + m_told.unreached.size();
-    joinNames(m_told.pictures, notAdded.pictures);
-    joinNames(m_told.unreadableNames, notAdded.unreadableNames);
-    for (const ThreadAddItem::Unreachable& item : notAdded.unreached)
-        if (std::none_of(m_told.unreached.cbegin(), m_told.unreached.cend(),
-                [&item](const ThreadAddItem::Unreachable& told) { return told.Path == item.Path; }))
-            m_told.unreached.append(item);
-    const bool more = notAdded.alreadyListed > 0
-        || m_told.pictures.size() + m_told.unreadableNames.size() + m_told.unreached.size() > toldBefore;
+        m_toldPaths.clear();
+    }
+    const qsizetype toldBefore = m_toldPaths.size();
+    const auto path = [](const QString& name) { return name; };
+    joinNew(m_told.pictures, notAdded.pictures, m_toldPaths, path);
+    joinNew(m_told.unreadableNames, notAdded.unreadableNames, m_toldPaths, path);
+    joinNew(m_told.unreached, notAdded.unreached, m_toldPaths,
+        [](const ThreadAddItem::Unreachable& item) { return item.Path; });
+    const bool more = notAdded.alreadyListed > 0 || m_toldPaths.size() > toldBefore;
     m_told.alreadyListed += notAdded.alreadyListed;
     if (!more)
         return;

@@ -3,6 +3,7 @@
 #include "mainwindow/ImageIntake.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 class MsgBoxWindow;
@@ -35,6 +36,7 @@ public:
 private:
     QPointer<MsgBoxWindow> m_box;
     ImageIntake::NotAdded m_told; // what the open box says
+    QSet<QString> m_toldPaths; // the paths m_told names, of every kind
 };
 
 } // namespace FilesNotAddedMessage
