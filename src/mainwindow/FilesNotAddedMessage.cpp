@@ -54,9 +54,9 @@ Text Compose(const ImageIntake::NotAdded& notAdded)
         if (!kind.names.isEmpty())
             kinds << kind;
     if (kinds.isEmpty()) {
-        if (notAdded.alreadyListed <= 0)
+        if (notAdded.alreadyListed.isEmpty())
             return {};
-        return { alreadyListed(notAdded.alreadyListed, false)
+        return { alreadyListed(int(notAdded.alreadyListed.size()), false)
                 + QStringLiteral("\n\nA file is listed only once, however often it is added."),
             QString() };
     }
@@ -66,8 +66,8 @@ Text Compose(const ImageIntake::NotAdded& notAdded)
     const QString header = count == 1 ? QStringLiteral("1 file could not be added.")
                                       : QStringLiteral("%1 files could not be added.").arg(count);
     QStringList paragraphs;
-    if (notAdded.alreadyListed > 0)
-        paragraphs << alreadyListed(notAdded.alreadyListed, true);
+    if (!notAdded.alreadyListed.isEmpty())
+        paragraphs << alreadyListed(int(notAdded.alreadyListed.size()), true);
     QStringList names;
     for (qsizetype i = 0; i < kinds.size(); ++i) {
         const Kind& kind = kinds[i];
@@ -94,14 +94,15 @@ void Shown::Tell(const ImageIntake::NotAdded& notAdded, QWidget* window)
         m_told = {};
         m_toldPaths.clear();
     }
-    const qsizetype toldBefore = m_toldPaths.size();
+    const qsizetype toldBefore = m_toldPaths.size() + m_told.alreadyListed.size();
     const auto path = [](const QString& name) { return name; };
     joinNew(m_told.pictures, notAdded.pictures, m_toldPaths, path);
     joinNew(m_told.unreadableNames, notAdded.unreadableNames, m_toldPaths, path);
     joinNew(m_told.unreached, notAdded.unreached, m_toldPaths,
         [](const ThreadAddItem::Unreachable& item) { return item.Path; });
-    const bool more = notAdded.alreadyListed > 0 || m_toldPaths.size() > toldBefore;
-    m_told.alreadyListed += notAdded.alreadyListed;
+    // A listed file counts once while the box is open, however many intakes met it and however they were batched.
+    m_told.alreadyListed.unite(notAdded.alreadyListed);
+    const bool more = m_toldPaths.size() + m_told.alreadyListed.size() > toldBefore;
     if (!more)
         return;
     const Text text = Compose(m_told);

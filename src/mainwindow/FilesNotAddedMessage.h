@@ -25,8 +25,8 @@ struct Text
 Text Compose(const ImageIntake::NotAdded& notAdded);
 
 // The message of one window's intakes, in front of that window: what a later intake tells while it is open joins it
-// (its counts the totals, its names after those told, each file once), so that no count is hidden under another
-// message, and none goes behind the window when the window is raised.
+// (its names after those told, each file once, and each file listed already counted once), so that no count is hidden
+// under another message, and none goes behind the window when the window is raised.
 class Shown
 {
 public:
