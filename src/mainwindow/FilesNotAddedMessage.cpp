@@ -4,7 +4,7 @@
 #include "shell/CoreApplication_MsgBox.h"
 #include "shell/MsgBoxWindow.h"
 
-#include <algorithm>
+#include <QSet>
 
 namespace FilesNotAddedMessage {
 namespace {
@@ -23,12 +23,17 @@ QString alreadyListed(int count, bool others)
                       : QStringLiteral("%1 %2files were already in the list.").arg(count).arg(other);
 }
 
-// The names that `into` does not hold yet, after its own.
-void joinNames(QStringList& into, const QStringList& names)
+// Appends to `into` the items whose paths `told` does not hold yet, and adds those paths to it: a look-up an item,
+// however many were told before.
+template <typename Item, typename PathOf>
+void joinNew(QList<Item>& into, const QList<Item>& items, QSet<QString>& told, PathOf pathOf)
 {
-    for (const QString& name : names)
-        if (!into.contains(name))
-            into.append(name);
+    for (const Item& item : items) {
+        const qsizetype before = told.size();
+        told.insert(pathOf(item));
+        if (told.size() > before)
+            into.append(item);
+    }
 }
 
 } // namespace
@@ -49,9 +54,9 @@ Text Compose(const ImageIntake::NotAdded& notAdded)
         if (!kind.names.isEmpty())
             kinds << kind;
     if (kinds.isEmpty()) {
-        if (notAdded.alreadyListed <= 0)
+        if (notAdded.alreadyListed.isEmpty())
             return {};
-        return { alreadyListed(notAdded.alreadyListed, false)
+        return { alreadyListed(int(notAdded.alreadyListed.size()), false)
                 + QStringLiteral("\n\nA file is listed only once, however often it is added."),
             QString() };
     }
@@ -61,8 +66,8 @@ Text Compose(const ImageIntake::NotAdded& notAdded)
     const QString header = count == 1 ? QStringLiteral("1 file could not be added.")
                                       : QStringLiteral("%1 files could not be added.").arg(count);
     QStringList paragraphs;
-    if (notAdded.alreadyListed > 0)
-        paragraphs << alreadyListed(notAdded.alreadyListed, true);
+    if (!notAdded.alreadyListed.isEmpty())
+        paragraphs << alreadyListed(int(notAdded.alreadyListed.size()), true);
     QStringList names;
     for (qsizetype i = 0; i < kinds.size(); ++i) {
         const Kind& kind = kinds[i];
@@ -85,18 +90,19 @@ void Shown::Tell(const ImageIntake::NotAdded& notAdded, QWidget* window)
 {
     // A box dismissed goes a moment later: its counts are not told again, nor what comes now hidden in it.
     const bool open = m_box && m_box->isVisible();
-    if (!open)
+    if (!open) {
         m_told = {};
-    const qsizetype toldBefore = m_told.pictures.size() + m_told.unreadableNames.size() + m_told.unreached.size();
-    joinNames(m_told.pictures, notAdded.pictures);
-    joinNames(m_told.unreadableNames, notAdded.unreadableNames);
-    for (const ThreadAddItem::Unreachable& item : notAdded.unreached)
-        if (std::none_of(m_told.unreached.cbegin(), m_told.unreached.cend(),
-                [&item](const ThreadAddItem::Unreachable& told) { return told.Path == item.Path; }))
-            m_told.unreached.append(item);
-    const bool more = notAdded.alreadyListed > 0
-        || m_told.pictures.size() + m_told.unreadableNames.size() + m_told.unreached.size() > toldBefore;
-    m_told.alreadyListed += notAdded.alreadyListed;
+        m_toldPaths.clear();
+    }
+    const qsizetype toldBefore = m_toldPaths.size() + m_told.alreadyListed.size();
+    const auto path = [](const QString& name) { return name; };
+    joinNew(m_told.pictures, notAdded.pictures, m_toldPaths, path);
+    joinNew(m_told.unreadableNames, notAdded.unreadableNames, m_toldPaths, path);
+    joinNew(m_told.unreached, notAdded.unreached, m_toldPaths,
+        [](const ThreadAddItem::Unreachable& item) { return item.Path; });
+    // A listed file counts once while the box is open, however many intakes met it and however they were batched.
+    m_told.alreadyListed.unite(notAdded.alreadyListed);
+    const bool more = m_toldPaths.size() + m_told.alreadyListed.size() > toldBefore;
     if (!more)
         return;
     const Text text = Compose(m_told);

@@ -3,6 +3,7 @@
 #include "mainwindow/ImageIntake.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 class MsgBoxWindow;
@@ -24,8 +25,8 @@ struct Text
 Text Compose(const ImageIntake::NotAdded& notAdded);
 
 // The message of one window's intakes, in front of that window: what a later intake tells while it is open joins it
-// (its counts the totals, its names after those told, each file once), so that no count is hidden under another
-// message, and none goes behind the window when the window is raised.
+// (its names after those told, each file once, and each file listed already counted once), so that no count is hidden
+// under another message, and none goes behind the window when the window is raised.
 class Shown
 {
 public:
@@ -35,6 +36,7 @@ public:
 private:
     QPointer<MsgBoxWindow> m_box;
     ImageIntake::NotAdded m_told; // what the open box says
+    QSet<QString> m_toldPaths; // the paths m_told names, of every kind
 };
 
 } // namespace FilesNotAddedMessage

@@ -157,8 +157,7 @@ void ImageIntake::KillAll()
 
 ImageIntake::NotAdded ImageIntake::TakeNotAdded()
 {
-    m_notAdded.alreadyListed = int(m_alreadyListed.size());
-    m_alreadyListed.clear();
+    m_notAdded.alreadyListed = std::exchange(m_alreadyListed, {});
     m_toldNames.clear();
     return std::exchange(m_notAdded, {});
 }

@@ -65,13 +65,13 @@ public:
 
     // What the ended threads did not add, since the last call, each file once: files that look like pictures but
     // could not be added, files that could not be opened for their names, paths and folders that could not be
-    // reached (with the system's reason), and how many files were listed already.
+    // reached (with the system's reason), and the files that were listed already (by canonical path).
     struct NotAdded
     {
         QStringList pictures;
         QStringList unreadableNames;
         QList<ThreadAddItem::Unreachable> unreached;
-        int alreadyListed = 0;
+        QSet<QString> alreadyListed;
     };
     NotAdded TakeNotAdded();
 

@@ -22,8 +22,9 @@ public:
     virtual void ShowChecking() = 0;
     // maximum 0: a bar without a measured extent.
     virtual void SetProgress(int value, int maximum) = 0;
-    // The status label and the date label (date and short time, or empty for never).
-    virtual void ShowLastCheck(const QString& message, const QString& dateText) = 0;
+    // The status label and, when given, the date label (the date and short time of a check that ended); without a
+    // date the label keeps what it says.
+    virtual void ShowLastCheck(const QString& message, const std::optional<QString>& dateText) = 0;
     // A check ended: progress hidden, "Check Now" enabled, date label shown.
     virtual void ShowIdle() = 0;
     virtual void SetCheckAtStartup(bool on) = 0;
@@ -37,9 +38,9 @@ using Provider = std::function<QList<SoftwareUpdatePane*>()>;
 QList<SoftwareUpdatePane*> Open();
 
 // Stores the outcome in "SoftwareUpdateLastMsg" (and, when `checkedAt` is given, the time in
-// "SoftwareUpdateLastCheck") and shows both in every open pane.
+// "SoftwareUpdateLastCheck") and shows them in every open pane: a check that failed leaves the date label as it was.
 void StoreOutcome(const QString& message, const std::optional<Date>& checkedAt);
-// Ends a check in every open pane: idle, with the stored message and date.
+// Ends a check in every open pane: idle, its texts as StoreOutcome left them.
 void RestoreAll();
 
 } // namespace SoftwareUpdatePanes

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace SoftwareUpdatePanes {
@@ -23,11 +24,10 @@ Seam<Provider>& providerSeam()
 const QString kLastMsg = QStringLiteral("SoftwareUpdateLastMsg");
 const QString kLastCheck = QStringLiteral("SoftwareUpdateLastCheck");
 
+// The date label after a check that ended: the moment stored, as read back, alone.
 QString lastCheckText()
 {
-    const Date never(0, 0);
-    const Date checked = CorePreferences::GetPrefsDateValue(kLastCheck, never);
-    return checked.TotalSeconds() <= 0 ? QString() : ExtensionDate::NiceDateVBK(checked, true, true);
+    return ExtensionDate::NiceDateVBK(CorePreferences::GetPrefsDateValue(kLastCheck, Date(0, 0)), true, true);
 }
 
 // The Software Update pane of a Preferences window, as the update services drive it.
@@ -48,7 +48,7 @@ public:
         if (m_pane)
             m_pane->SetProgress(value, maximum);
     }
-    void ShowLastCheck(const QString& message, const QString& dateText) override
+    void ShowLastCheck(const QString& message, const std::optional<QString>& dateText) override
     {
         if (m_pane)
             m_pane->ShowLastCheck(message, dateText);
@@ -93,19 +93,19 @@ QList<SoftwareUpdatePane*> Open()
 void StoreOutcome(const QString& message, const std::optional<Date>& checkedAt)
 {
     CorePreferences::SetPrefsValue(kLastMsg, message);
-    if (checkedAt)
+    std::optional<QString> dateText;
+    if (checkedAt) {
         CorePreferences::SetPrefsValue(kLastCheck, *checkedAt);
+        dateText = lastCheckText();
+    }
     for (SoftwareUpdatePane* pane : Open())
-        pane->ShowLastCheck(message, lastCheckText());
+        pane->ShowLastCheck(message, dateText);
 }
 
 void RestoreAll()
 {
-    const QString message = CorePreferences::GetPrefsStrValue(kLastMsg);
-    for (SoftwareUpdatePane* pane : Open()) {
+    for (SoftwareUpdatePane* pane : Open())
         pane->ShowIdle();
-        pane->ShowLastCheck(message, lastCheckText());
-    }
 }
 
 } // namespace SoftwareUpdatePanes

@@ -139,10 +139,11 @@ void ccSoftwareUpdate::SetProgress(int value, int maximum)
     m_progUpdates->setValue(std::clamp(value, 0, maximum));
 }
 
-void ccSoftwareUpdate::ShowLastCheck(const QString& message, const QString& checkedText)
+void ccSoftwareUpdate::ShowLastCheck(const QString& message, const std::optional<QString>& checkedText)
 {
     m_lblLastThisCheck->setText(message);
-    m_lblLastChecked->setText(checkedText);
+    if (checkedText)
+        m_lblLastChecked->setText(*checkedText);
 }
 
 void ccSoftwareUpdate::ShowIdle()

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class CheckboxVBK;
 class QFrame;
 class QLabel;
@@ -45,8 +47,8 @@ public:
     void ShowChecking();
     // The bar's range first, then its value (kept within the range); a maximum of 0 is the busy bar.
     void SetProgress(int value, int maximum);
-    // The outcome text and the last-checked text, as given.
-    void ShowLastCheck(const QString& message, const QString& checkedText);
+    // The outcome text and, when given, the last-checked text; without one that label keeps its text.
+    void ShowLastCheck(const QString& message, const std::optional<QString>& checkedText);
     // A check ended: the bar hidden, the button enabled, the last-checked time shown.
     void ShowIdle();
     // The launch-check box set from outside; its handler writes the preference.

@@ -3,6 +3,9 @@
 #include "platform/SystemLog.h"
 #include "shell/AppObject.h"
 
+#include <QClipboard>
+#include <QMimeData>
+#include <QPointer>
 #include <QThread>
 
 #include <atomic>
@@ -24,6 +27,19 @@ namespace {
     std::_Exit(1);
 }
 
+// What the program copied last, given back while the window system's connection is still up: Qt 6.4's Wayland
+// clipboard frees it neither at the application's end nor when it is emptied. Where the toolkit frees it as the
+// clipboard is emptied, the pointer to it is null by then.
+void handBackTheClipboard()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard->ownsClipboard())
+        return;
+    const QPointer<QMimeData> copied = const_cast<QMimeData*>(clipboard->mimeData());
+    clipboard->clear();
+    delete copied.data();
+}
+
 } // namespace
 
 ShellApplication::ShellApplication(int& argc, char** argv)
@@ -34,6 +50,9 @@ ShellApplication::ShellApplication(int& argc, char** argv)
 
 ShellApplication::~ShellApplication()
 {
+    // On X11 the toolkit frees it itself, after handing it to the desktop's clipboard keeper.
+    if (platformName().startsWith(QLatin1String("wayland")))
+        handBackTheClipboard();
     std::set_terminate(m_previousTerminate);
 }
 

@@ -80,15 +80,16 @@ TEST_F(ListedOnce, AFileNamedTwiceInOneHandOverIsCountedOnce)
     Quit(main);
 }
 
-// Launches close together, each naming three listed photos and a damaged one: while the intake's message is open,
-// each launch's counts join it, its sentences saying the totals, and it stays in front of the main window that every
-// hand-over raises. A message for each launch at the same place would show the last count only, the others under it
-// or under the main window.
+// Launches close together, each naming three listed photos of its own, one that every launch names and a damaged
+// one: while the intake's message is open, each launch's counts join it, its sentences saying the totals (the photo
+// every launch names counted once, as when the launches come in one batch), and it stays in front of the main window
+// that every hand-over raises. A message for each launch at the same place would show the last count only, the
+// others under it or under the main window.
 TEST_F(ListedOnce, CountsOfLaunchesCloseTogetherAddUpInOneMessageInFrontOfTheMainWindow)
 {
     constexpr int kLaunches = 5;
     QStringList photos;
-    for (int index = 0; index < 3 * kLaunches; ++index)
+    for (int index = 0; index <= 3 * kLaunches; ++index)
         photos << MakePhoto(
             QStringLiteral("photo-%1.jpg").arg(index, 2, 10, QLatin1Char('0')), QColor::fromHsv(index * 20, 180, 170));
     const QString damagedFolder = m_account.file(QStringLiteral("damaged"));
@@ -110,7 +111,7 @@ TEST_F(ListedOnce, CountsOfLaunchesCloseTogetherAddUpInOneMessageInFrontOfTheMai
         QProcess second;
         second.setProcessEnvironment(m_program.processEnvironment());
         second.setProcessChannelMode(QProcess::ForwardedChannels);
-        second.start(QStringLiteral(TARNWICK_PROGRAM), photos.mid(3 * launch, 3) << path);
+        second.start(QStringLiteral(TARNWICK_PROGRAM), photos.mid(3 * launch, 3) << photos.last() << path);
         ASSERT_TRUE(second.waitForFinished(TestSupport::kHangGuardMs)) << "launch " << launch << " does not end";
         EXPECT_EQ(second.exitCode(), 0);
         // Told: in a message of its own, or in the one open.
@@ -132,7 +133,7 @@ TEST_F(ListedOnce, CountsOfLaunchesCloseTogetherAddUpInOneMessageInFrontOfTheMai
     const QStringList stack = manager.Stacking();
     for (const QString& message : messages)
         EXPECT_GT(stack.indexOf(message), stack.indexOf(main)) << "a message is behind the main window";
-    const QString expected = QStringLiteral("5 files could not be added.\n\n15 other files were already in the list."
+    const QString expected = QStringLiteral("5 files could not be added.\n\n16 other files were already in the list."
                                             "\n\nThese files are damaged, not in a format that can be read, or "
                                             "larger than 50 MB:\n\n")
         + damaged.join(u'\n');

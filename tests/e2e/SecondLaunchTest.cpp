@@ -52,6 +52,10 @@ int connectionsWaitingAt(const QString& socketName)
     return waiting;
 }
 
+// A message box has no title of its own, nor has the progress sheet: the desktop names each after the program. This
+// matches any message a launch shows.
+const QString kAnyMessage = QStringLiteral("^Tarnwick 2$");
+
 } // namespace
 
 // Launches of photos the test tells apart by their colour, and the list's rows as a run gives them: its outputs are
@@ -252,12 +256,12 @@ TEST_F(HandedOverRows, LaunchesAtOnceHandTheirFilesOverWithoutAWordAndRaiseTheWi
             seconds.begin(), seconds.end(), [](const auto& second) { return second->state() == QProcess::NotRunning; });
     };
     // A launch that gave up waits for its message to be answered.
-    EXPECT_TRUE(Desktop::WaitFor([&] { return allEnded() || desk().HasWindow(kProgress); }));
+    EXPECT_TRUE(Desktop::WaitFor([&] { return allEnded() || desk().HasWindow(kAnyMessage); }));
     for (auto& program : busy) {
         program->kill();
         program->waitForFinished();
     }
-    EXPECT_FALSE(desk().HasWindow(kProgress)) << "a launch says something";
+    EXPECT_FALSE(desk().HasWindow(kAnyMessage)) << "a launch says something";
     for (const auto& second : seconds) {
         EXPECT_EQ(second->state(), QProcess::NotRunning);
         EXPECT_EQ(second->exitCode(), 0);
@@ -298,10 +302,10 @@ TEST_F(HandedOverRows, LaunchesInFlightWhenTheProgramQuitsAreTakenOrStartItsNext
     })) << "the launches do not reach the program";
     ASSERT_EQ(::kill(running, SIGTERM), 0);
     ASSERT_EQ(::kill(running, SIGCONT), 0);
-    ASSERT_TRUE(m_program.waitForFinished(TestSupport::kHangGuardMs)) << "the program does not quit";
-    EXPECT_EQ(m_program.exitCode(), 0);
 
-    // Every launch ends, but the one that runs in the program's place.
+    // Every launch ends, but the one that runs in the program's place. A launch that ends while the program is still
+    // there was taken by it (one it turned away waits for it to end), and so may one that has ended by the second look
+    // that finds the program gone; one that ends later was taken by the next copy.
     const auto stillRunning = [&] {
         std::vector<QProcess*> running;
         for (const auto& second : seconds)
@@ -309,22 +313,41 @@ TEST_F(HandedOverRows, LaunchesInFlightWhenTheProgramQuitsAreTakenOrStartItsNext
                 running.push_back(second.get());
         return running;
     };
+    enum class TakenBy { Running, ProgramOrNextCopy, NextCopy };
+    std::vector<TakenBy> takenBy(seconds.size(), TakenBy::Running);
+    int looksSinceTheProgramEnded = 0;
     ASSERT_TRUE(Desktop::WaitFor([&] {
+        const bool programEnded = m_program.state() == QProcess::NotRunning;
+        looksSinceTheProgramEnded += programEnded ? 1 : 0;
+        for (size_t launch = 0; launch < seconds.size(); ++launch)
+            if (takenBy[launch] == TakenBy::Running && seconds[launch]->state() == QProcess::NotRunning)
+                takenBy[launch] = looksSinceTheProgramEnded <= 2 ? TakenBy::ProgramOrNextCopy : TakenBy::NextCopy;
         const size_t left = stillRunning().size();
-        return left == 0 || (left == 1 && desk().HasWindow(kMain));
-    })) << stillRunning().size()
-        << " launches do not end; a launch says something";
-    EXPECT_FALSE(desk().HasWindow(kProgress)) << "a launch says something";
+        return programEnded && (left == 0 || (left == 1 && desk().HasWindow(kMain)));
+    })) << (m_program.state() == QProcess::NotRunning ? "" : "the program does not quit; ")
+        << stillRunning().size() << " launches do not end; a launch says something";
+    EXPECT_EQ(m_program.exitCode(), 0);
+    EXPECT_FALSE(desk().HasWindow(kAnyMessage)) << "a launch says something";
     for (const auto& second : seconds)
         EXPECT_TRUE(second->state() != QProcess::NotRunning || second->exitCode() == 0) << "a launch ends in error";
-    if (stillRunning().empty())
-        return; // the program took every launch before it quit
-    const QString next = desk().WaitWindow(kMain);
-    ASSERT_FALSE(next.isEmpty());
-    const QList<Row> rows = ListedRows(next);
-    EXPECT_FALSE(rows.isEmpty()) << "the launch that started in the program's place lists nothing";
+
+    // Each launch is listed by the program that quit or by the next copy, never by neither.
+    const std::vector<QProcess*> left = stillRunning();
+    QProcess* copy = left.empty() ? nullptr : left.front();
+    for (size_t launch = 0; launch < seconds.size(); ++launch)
+        if (seconds[launch].get() == copy)
+            takenBy[launch] = TakenBy::NextCopy; // its own files
+    const QString next = copy ? desk().WaitWindow(kMain) : QString();
+    ASSERT_EQ(copy != nullptr, !next.isEmpty()) << "the launch left running shows no main window";
+    const QList<Row> rows = copy ? ListedRows(next) : QList<Row>();
     ExpectListed(rows, launches, [](int, qsizetype rowsOfIt) { return rowsOfIt > 0; });
-    QProcess* copy = stillRunning().front();
+    for (size_t launch = 0; launch < seconds.size(); ++launch)
+        if (takenBy[launch] == TakenBy::NextCopy)
+            EXPECT_TRUE(
+                std::any_of(rows.begin(), rows.end(), [&](const Row& row) { return row.launch == int(launch); }))
+                << "launch " << launch << " ended after the program quit, and the next copy lists none of its files";
+    if (!copy)
+        return;
     desk().Activate(next);
     desk().Key(QStringLiteral("ctrl+q"));
     EXPECT_TRUE(copy->waitForFinished(TestSupport::kHangGuardMs)) << "the next copy does not quit";

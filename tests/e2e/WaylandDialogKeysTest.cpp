@@ -90,8 +90,8 @@ protected:
     }
 
     // Up to the dialog, with its size, where it lies and the control a Tab first shows the focus on (none: the folder
-    // chooser, where a letter typed shows instead); the destination, and what it is to hold once the program has
-    // quit from there.
+    // chooser, which is typed the destination instead, and runs into it); the destination, and what it is to hold
+    // once the program has quit from there.
     struct Reached
     {
         View main;
@@ -114,6 +114,8 @@ protected:
             ASSERT_TRUE(ClickChangingAt(StartProcessing(*main))) << "Start Processing does nothing";
             reached.size = kFolderChooser;
             reached.atTop = true;
+            reached.whole = { QStringLiteral("w01.jpg") };
+            QDir().mkpath(reached.out);
             break;
         case Dialog::Message:
             main = StartWith({});
@@ -174,14 +176,24 @@ TEST_P(WaylandShortcutsWithADialogUp, DoWhatTheyDoUnderX11)
     const QRect place = DialogPlace(reached.main, reached.size, reached.atTop);
     for (const QString& keys : kShortcuts)
         desk().Key(keys);
-    // After the keys before them: a letter typed into the chooser's name field, or a Tab to the dialog's next control.
-    if (dialog == Dialog::FolderChooser)
-        ASSERT_TRUE(desk().KeyChanging(QStringLiteral("root"), QStringLiteral("x"))) << "the chooser takes no keys";
-    else
+    // After the keys before them: the destination typed into the chooser's name field (in place of what the
+    // shortcuts left there), or a Tab to the dialog's next control.
+    if (dialog == Dialog::FolderChooser) {
+        desk().Key(QStringLiteral("ctrl+a"));
+        desk().Type(QLatin1Char('"') + reached.out + QLatin1Char('"'));
+    } else {
         ASSERT_TRUE(KeyFocuses(QStringLiteral("Tab"), Ring(place, reached.firstTab))) << "the dialog takes no Tab";
+    }
     ASSERT_EQ(m_program.state(), QProcess::Running) << "a shortcut ended the program";
     EXPECT_EQ(AllViews().size(), 1) << "a shortcut showed a window";
     EXPECT_TRUE(ShowsInside(reached.main, reached.size, reached.atTop)) << "a shortcut closed the dialog";
+    // The chooser holds the folder as typed: Return runs into it.
+    if (dialog == Dialog::FolderChooser) {
+        desk().Key(QStringLiteral("Return"));
+        ASSERT_TRUE(Desktop::WaitFor([&] {
+            return entries(reached.out) == reached.whole && !ShowsInside(reached.main, kProgressSheet, true);
+        })) << "the chooser does not take the folder typed into it";
+    }
 
     desk().Key(QStringLiteral("ctrl+q"));
     if (dialog == Dialog::ProgressSheet) {

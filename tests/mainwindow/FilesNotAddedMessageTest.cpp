@@ -21,14 +21,14 @@ TEST(FilesNotAddedMessage, EachKindSaysWhichNamesAreItsOwn)
     };
     const Case cases[] = {
         { "a path alone",
-            { {}, {}, { { QStringLiteral("/p/no/such.jpg"), QStringLiteral("No such file or directory") } }, 0 },
+            { {}, {}, { { QStringLiteral("/p/no/such.jpg"), QStringLiteral("No such file or directory") } }, {} },
             QStringLiteral("1 file could not be added.\n\n") + unreached + u':',
             QStringLiteral("/p/no/such.jpg (No such file or directory)") },
         { "every kind, and files listed already",
             { { QStringLiteral("/p/a.jpg") }, { QStringLiteral("/p/caf\uFFFD.png") },
                 { { QStringLiteral("/p/locked"), QStringLiteral("Permission denied") },
                     { QStringLiteral("/p/v/long"), QStringLiteral("File name too long") } },
-                2 },
+                { QStringLiteral("/p/b.jpg"), QStringLiteral("/p/c.jpg") } },
             QStringLiteral("4 files could not be added.\n\n2 other files were already in the list.\n\n") + damaged
                 + QStringLiteral(": the first 1 below.\n\n") + notUtf8 + QStringLiteral(": the next 1 below.\n\n")
                 + unreached + QStringLiteral(": the last 2 below."),

@@ -13,6 +13,8 @@
 
 #include <QCoreApplication>
 
+#include <optional>
+
 // The maker's replies: a version query's, and a notice query's.
 inline QByteArray versionReply(const QString& version)
 {
@@ -36,10 +38,11 @@ public:
     {
         Calls << QStringLiteral("progress %1/%2").arg(value).arg(maximum);
     }
-    void ShowLastCheck(const QString& message, const QString& dateText) override
+    void ShowLastCheck(const QString& message, const std::optional<QString>& dateText) override
     {
         Status = message;
-        DateText = dateText;
+        if (dateText)
+            DateText = *dateText;
     }
     void ShowIdle() override { Calls << QStringLiteral("idle"); }
     void SetCheckAtStartup(bool on) override { CheckAtStartup = on; }

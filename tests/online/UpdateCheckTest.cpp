@@ -2,6 +2,8 @@
 #include "support/LoopbackSocket.h"
 
 #include "foundation/App.h"
+#include "foundation/CorePreferences.h"
+#include "foundation/ExtensionDate.h"
 #include "online/wndUpdateAvailable.h"
 #include "prefs/ccSoftwareUpdate.h"
 #include "prefs/ShowPreferencesWindow.h"
@@ -9,11 +11,15 @@
 #include "shell/ShellHooks.h"
 #include "shell/Startup.h"
 
+#include "platform/Date.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 
 #include <QUrlQuery>
+
+#include <optional>
 
 namespace {
 
@@ -156,6 +162,36 @@ TEST_F(UpdateCheckTest, CheckNowInThePreferencesWindowShowsTheOutcome)
     EXPECT_EQ(pane->lblLastThisCheck()->text(), QStringLiteral("No new software updates were available."));
     EXPECT_EQ(Messages, QStringList { Shown(LastMsg()) });
     pane->window()->close();
+}
+
+// A check that fails, its server out of reach, leaves the pane's last-checked label as it was: "Never", or the time of
+// the last check that ended, each after its "Last Checked: ".
+TEST_F(UpdateCheckTest, AFailedCheckLeavesLastCheckedAsItWas)
+{
+    const RefusingPort refusing;
+    ASSERT_NE(refusing.Port(), 0);
+    const ScopedWebSite site(QStringLiteral("http://127.0.0.1:%1").arg(refusing.Port()));
+    const ScopedUpdatePanes preferencesPanes({});
+    Shell::Hooks().ShowCheckForUpdates = [](bool userInitiated) { OnlineServices::ShowCheckForUpdates(userInitiated); };
+    Date checked;
+    checked.SetTotalSeconds(3800000000.0);
+    for (const std::optional<Date>& last : { std::optional<Date>(), std::optional<Date>(checked) }) {
+        if (last)
+            CorePreferences::SetPrefsValue(QStringLiteral("SoftwareUpdateLastCheck"), *last);
+        const QString expected = QStringLiteral("Last Checked: ")
+            + (last ? ExtensionDate::NiceDateVBK(*last, true, true) : QStringLiteral("Never"));
+        PreferencesWindow::ShowPreferencesWindow(false);
+        const QList<ccSoftwareUpdate*> panes = SoftwareUpdateDriver::OpenPanes();
+        ASSERT_EQ(panes.size(), 1);
+        ccSoftwareUpdate* pane = panes.first();
+        EXPECT_EQ(pane->lblLastChecked()->text().toStdString(), expected.toStdString());
+        pane->btnUpdateCheck()->click();
+        ASSERT_TRUE(GuiTestKit::WaitFor([&] { return pane->btnUpdateCheck()->isEnabled(); }));
+        EXPECT_EQ(pane->lblLastThisCheck()->text().toStdString(), kOffline.toStdString());
+        EXPECT_EQ(pane->lblLastChecked()->text().toStdString(), expected.toStdString());
+        EXPECT_FALSE(pane->lblLastChecked()->isHidden());
+        delete pane->window(); // the next window loads its pane afresh
+    }
 }
 
 // Each check that finds a newer version comes back to the one window, which shows the newest reply.
