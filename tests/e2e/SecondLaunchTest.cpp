@@ -341,11 +341,13 @@ TEST_F(HandedOverRows, LaunchesInFlightWhenTheProgramQuitsAreTakenOrStartItsNext
     ASSERT_EQ(copy != nullptr, !next.isEmpty()) << "the launch left running shows no main window";
     const QList<Row> rows = copy ? ListedRows(next) : QList<Row>();
     ExpectListed(rows, launches, [](int, qsizetype rowsOfIt) { return rowsOfIt > 0; });
-    for (size_t launch = 0; launch < seconds.size(); ++launch)
-        if (takenBy[launch] == TakenBy::NextCopy)
+    for (size_t launch = 0; launch < seconds.size(); ++launch) {
+        if (takenBy[launch] == TakenBy::NextCopy) {
             EXPECT_TRUE(
                 std::any_of(rows.begin(), rows.end(), [&](const Row& row) { return row.launch == int(launch); }))
                 << "launch " << launch << " ended after the program quit, and the next copy lists none of its files";
+        }
+    }
     if (!copy)
         return;
     desk().Activate(next);
