@@ -4,6 +4,7 @@
 #include "files/FolderItemExtension_TempFiles.h"
 #include "foundation/CorePreferences.h"
 #include "foundation/GlobalMethods.h"
+#include "foundation/WorkerEndWait.h"
 #include "platform/NamedMutex.h"
 #include "platform/Presenter.h"
 #include "platform/SystemLog.h"
@@ -292,6 +293,9 @@ void Object::PerformAlmostQuit()
             window->close();
         }
     }
+    // A worker its window stopped may still be writing (a slow disk holds it past the window's wait): every one ends
+    // before the preferences are written and the lock is left, so that no new instance starts beside it.
+    WorkerEndWait::EndAll();
     CorePreferences::Save(); // writes nothing while the store was never loaded
     // Last: a new instance must not start while this one still closes its windows, ends a run or writes the
     // preferences it would read.
