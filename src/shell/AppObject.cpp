@@ -292,7 +292,8 @@ bool Object::eventFilter(QObject* watched, QEvent* event)
 
 void Object::PerformAlmostQuit()
 {
-    m_handOver.reset();
+    if (m_handOver)
+        m_handOver->TurnAway();
 
     // Windows that may refuse to close hear that the application is quitting.
     WindowVBK::SetAppQuittingVBK(true);
@@ -312,6 +313,8 @@ void Object::PerformAlmostQuit()
     // A worker its window stopped may still be writing (a slow disk holds it past the window's wait): every one ends
     // before the preferences are written and the lock is left, so that no new instance starts beside it.
     WorkerEndWait::EndAll();
+    // Launches that came meanwhile hear now that they were turned away, and wait for the lock.
+    m_handOver.reset();
     CorePreferences::Save(); // writes nothing while the store was never loaded
     // Last: a new instance must not start while this one still closes its windows, ends a run or writes the
     // preferences it would read.

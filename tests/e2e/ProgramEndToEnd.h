@@ -187,13 +187,19 @@ protected:
         return QFile(disk.gate).open(QIODevice::WriteOnly);
     }
     // Quits by `quit` while a write to the slow disk waits: the program's lock stays held for as long as a write may
-    // still go on, and once the program has ended, `out` holds only whole photos under their own names.
+    // still go on, and once the program has ended, `out` holds only whole photos under their own names. A launch that
+    // comes meanwhile waits for the program to end and starts in its place.
     void ExpectTheLockHeldUntilTheWriteHasEnded(
         const SlowDisk& disk, const QString& out, const std::function<void()>& quit)
     {
         ASSERT_TRUE(Desktop::WaitFor([&] { return QFile::exists(disk.delaying); })) << "no write waits on the disk";
         QFile::remove(disk.gate); // the writes from here on are quick
         quit();
+        QProcess next;
+        next.setProcessEnvironment(m_program.processEnvironment());
+        next.setProcessChannelMode(QProcess::ForwardedChannels);
+        next.start(Program, { Photos() + QStringLiteral("/photo-1.jpg") });
+        ASSERT_TRUE(next.waitForStarted());
         const QString lock = m_account.file(QStringLiteral("runtime/Tarnwick 2.lock"));
         bool freeWhileWriting = false;
         QDeadlineTimer guard(TestSupport::kHangGuardMs);
@@ -203,6 +209,11 @@ protected:
         }
         ASSERT_EQ(m_program.state(), QProcess::NotRunning) << "the program does not quit";
         EXPECT_FALSE(freeWhileWriting) << "the lock was free while the program still wrote to the destination";
+        EXPECT_FALSE(next.waitForFinished(0)) << "the launch during the end did not wait for it";
+        EXPECT_TRUE(Desktop::WaitFor([&] { return next.state() != QProcess::Running || !lockIsFree(lock); }));
+        EXPECT_FALSE(lockIsFree(lock)) << "the launch during the end does not start in the program's place";
+        next.kill();
+        next.waitForFinished();
         EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(m_program.exitCode(), 0);
         const QStringList written = entries(out);
