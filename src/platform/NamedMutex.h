@@ -37,7 +37,7 @@ public:
 
     // $XDG_RUNTIME_DIR when it is set and is a private folder of the user's own, judged through the descriptor
     // returned; where it is unset (a shell from su or ssh, a cron job), the folder a session gives it,
-    // /run/user/<uid>, when that is the user's alone; else nothing.
+    // /run/user/<uid> (or $TARNWICK_SESSION_RUNTIME_DIR when that is set), when that is the user's alone; else nothing.
     static SharedFolder RuntimeFolder();
 
 private:
