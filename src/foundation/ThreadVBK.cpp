@@ -78,6 +78,17 @@ public:
         }
     }
 
+    std::vector<std::shared_ptr<ThreadVBK>> Live()
+    {
+        std::vector<std::shared_ptr<ThreadVBK>> live;
+        std::lock_guard lock(m_mutex);
+        for (const Entry& entry : m_entries)
+            if (!entry.done->load())
+                if (std::shared_ptr<ThreadVBK> worker = entry.worker.lock())
+                    live.push_back(std::move(worker));
+        return live;
+    }
+
     void JoinAll()
     {
         for (;;) {
@@ -333,4 +344,9 @@ void ThreadVBK::HandOverUnhandledException(std::exception_ptr error)
 void ThreadVBK::JoinAll()
 {
     registry().JoinAll();
+}
+
+std::vector<std::shared_ptr<ThreadVBK>> ThreadVBK::Live()
+{
+    return registry().Live();
 }

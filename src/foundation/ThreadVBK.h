@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 // The base of every worker thread, on a real OS thread. The worker publishes status and results in its fields, then
 // suspends itself with a reason (SuspendForReason); the owner's poller, on the main thread, finds it waiting, acts,
@@ -100,6 +101,8 @@ public:
     // Kills every worker still alive and joins every thread that was started. Runs by itself when the application
     // object goes and at exit; callers may run it earlier.
     static void JoinAll();
+    // Every worker whose thread has not yet left its body.
+    static std::vector<std::shared_ptr<ThreadVBK>> Live();
 
 protected:
     // The subclass's run body, called inside the run frame on the worker's thread; a worker without one ends at once.

@@ -29,7 +29,8 @@ bool WaitUntilEnded(const std::vector<std::shared_ptr<ThreadVBK>>& workers, int 
     for (const std::shared_ptr<ThreadVBK>& worker : workers)
         if (worker)
             worker->SetOwnerWake(wake);
-    QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
+    if (limitMs != kNoLimit)
+        QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
     // One that ended before its wake was set woke its owner instead.
     if (!allEnded())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
@@ -37,6 +38,16 @@ bool WaitUntilEnded(const std::vector<std::shared_ptr<ThreadVBK>>& workers, int 
         if (worker)
             worker->SetOwnerWake({});
     return allEnded();
+}
+
+// The wait turns the event loop: a worker may wait on the main thread (a message it shows) before its next check point.
+void EndAll()
+{
+    const std::vector<std::shared_ptr<ThreadVBK>> workers = ThreadVBK::Live();
+    for (const std::shared_ptr<ThreadVBK>& worker : workers)
+        worker->Kill();
+    WaitUntilEnded(workers, kNoLimit);
+    ThreadVBK::JoinAll();
 }
 
 } // namespace WorkerEndWait

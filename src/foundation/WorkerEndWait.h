@@ -13,8 +13,15 @@ namespace WorkerEndWait {
 
 // The bound of one wait.
 constexpr int kLimitMs = 5000;
+// A wait without a bound.
+constexpr int kNoLimit = -1;
 
 // True when every worker had ended within the limit.
 bool WaitUntilEnded(const std::vector<std::shared_ptr<ThreadVBK>>& workers, int limitMs = kLimitMs);
+
+// The program's end: kills every worker of the process and waits, however long it takes, until each has left its
+// work (a run's staged file put in place or removed), then joins their threads. What the program leaves after this
+// (the preferences it writes, the instance lock it lets go) is no longer touched by a worker.
+void EndAll();
 
 } // namespace WorkerEndWait

@@ -27,38 +27,53 @@ QString NamedMutex::LockPath() const
     return m_folder ? m_folder->Path() + QLatin1Char('/') + m_name : m_name;
 }
 
+int NamedMutex::openLockFile(int flags, QString& refusal) const
+{
+    const int fd = ::openat(
+        m_folder->Descriptor(), QFile::encodeName(m_name).constData(), flags | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        refusal = DescribeOpenFailure(errno);
+        return -1;
+    }
+    // A lock file another user made is not this user's lock, whoever holds it; and only a file is the lock, which
+    // every launch takes for the same.
+    struct stat st;
+    refusal = ::fstat(fd, &st) != 0 ? SystemError::Text(errno)
+        : !S_ISREG(st.st_mode)      ? QStringLiteral("not a file")
+        : st.st_uid != ::geteuid()  ? QStringLiteral("another user's")
+                                    : QString();
+    if (refusal.isEmpty())
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
+namespace {
+
+int lockFile(int fd, int operation)
+{
+    int rc;
+    do
+        rc = ::flock(fd, operation | LOCK_NB);
+    while (rc != 0 && errno == EINTR);
+    return rc;
+}
+
+} // namespace
+
 bool NamedMutex::TryEnter()
 {
     if (Held())
         return true;
     m_openFailed = true;
+    m_refusal.clear();
     if (!m_folder || !m_folder->IsPrivate())
         return false;
-    // No link is followed, so another user cannot point the lock at a file of theirs.
-    const int fd = ::openat(
-        m_folder->Descriptor(), QFile::encodeName(m_name).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        refuse(DescribeOpenFailure(errno));
+    const int fd = openLockFile(O_CREAT, m_refusal);
+    if (fd < 0)
         return false;
-    }
-    // A lock file another user made is not this user's lock, whoever holds it; and only a file is the lock, which
-    // every launch takes for the same.
-    struct stat st;
-    const QString refusal = ::fstat(fd, &st) != 0 ? SystemError::Text(errno)
-        : !S_ISREG(st.st_mode)                    ? QStringLiteral("not a file")
-        : st.st_uid != ::geteuid()                ? QStringLiteral("another user's")
-                                                  : QString();
-    if (!refusal.isEmpty()) {
-        ::close(fd);
-        refuse(refusal);
-        return false;
-    }
     m_openFailed = false;
-    int rc;
-    do
-        rc = ::flock(fd, LOCK_EX | LOCK_NB);
-    while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
+    if (lockFile(fd, LOCK_EX) != 0) {
         ::close(fd);
         return false;
     }
@@ -66,9 +81,18 @@ bool NamedMutex::TryEnter()
     return true;
 }
 
-void NamedMutex::refuse(const QString& why) const
+bool NamedMutex::HeldElsewhere() const
 {
-    SystemLog::Log(QStringLiteral("The single-instance lock could not be made: %1 (%2)").arg(LockPath(), why));
+    if (Held() || !m_folder || !m_folder->IsPrivate())
+        return false;
+    QString refusal;
+    const int fd = openLockFile(0, refusal);
+    if (fd < 0)
+        return false;
+    // Shared, and let go at once: two launches looking at the same moment do not take each other for the program.
+    const bool held = lockFile(fd, LOCK_SH) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
 }
 
 void NamedMutex::Leave()
@@ -84,8 +108,13 @@ void NamedMutex::Leave()
 SharedFolder NamedMutex::RuntimeFolder()
 {
     const QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (dir.isEmpty())
-        return {};
+    if (dir.isEmpty()) {
+        // Where a session's manager makes it, unless TARNWICK_SESSION_RUNTIME_DIR names another place (a sandbox's).
+        const QString session = qEnvironmentVariable(
+            "TARNWICK_SESSION_RUNTIME_DIR", QStringLiteral("/run/user/") + QString::number(::geteuid()));
+        auto folder = std::make_shared<OpenedFolder>(session);
+        return folder->IsPrivate() ? folder : SharedFolder();
+    }
     auto folder = std::make_shared<OpenedFolder>(dir);
     if (!folder->IsPrivate()) {
         SystemLog::Log(QStringLiteral("The runtime folder is not the user's own or others may write to it: %1 (%2)")

@@ -4,6 +4,7 @@
 #include "files/FolderItemExtension_TempFiles.h"
 #include "foundation/CorePreferences.h"
 #include "foundation/GlobalMethods.h"
+#include "foundation/WorkerEndWait.h"
 #include "platform/NamedMutex.h"
 #include "platform/Presenter.h"
 #include "platform/SystemLog.h"
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace App {
 
@@ -76,24 +78,39 @@ ScopedExitProcess::ScopedExitProcess(ExitProcess exitProcess)
 {
 }
 
-// The lock is in the first private folder where its file can be made, the same on every launch, so that a second
-// launch finds the first's lock, and its socket, there. The state folder lies in the home folder, where no other user
-// can make it first; the temporary folder is the last resort of a home that cannot be written.
+// The running program's lock is looked for in every folder that may hold it, whatever this launch's own environment:
+// a launch from a shell without a runtime folder, or one whose runtime folder's lock name was taken for a time, put
+// it in a later folder. Where none is held, the lock is made in the first private folder where its file can be made,
+// the same on every launch, so that launches at the same moment meet at one lock. The state folder lies in the home
+// folder, where no other user can make it first; the temporary folder is the last resort of a home that cannot be
+// written.
 std::unique_ptr<NamedMutex> Object::EnterInstanceLock()
 {
-    const std::function<SharedFolder()> folders[] = {
-        &NamedMutex::RuntimeFolder,
-        [] { return std::make_shared<OpenedFolder>(OpenedFolder::Own(FolderItemExtension::StateFolderPath(), true)); },
-        [] { return std::make_shared<OpenedFolder>(FolderItemExtension::OpenTemporaryFolder()); },
-    };
-    std::unique_ptr<NamedMutex> lock;
-    for (const auto& folder : folders) {
-        lock = std::make_unique<NamedMutex>(LockName(), folder());
+    std::vector<std::unique_ptr<NamedMutex>> locks;
+    locks.push_back(std::make_unique<NamedMutex>(LockName(), NamedMutex::RuntimeFolder()));
+    locks.push_back(std::make_unique<NamedMutex>(
+        LockName(), std::make_shared<OpenedFolder>(OpenedFolder::Own(FolderItemExtension::StateFolderPath(), true))));
+    locks.push_back(std::make_unique<NamedMutex>(
+        LockName(), std::make_shared<OpenedFolder>(FolderItemExtension::OpenTemporaryFolder())));
+    for (std::unique_ptr<NamedMutex>& lock : locks)
+        if (lock->HeldElsewhere())
+            return std::move(lock);
+    QStringList passedOver;
+    for (std::unique_ptr<NamedMutex>& lock : locks) {
         lock->TryEnter();
-        if (!lock->OpenFailed())
-            break;
+        if (!lock->OpenFailed()) {
+            if (!passedOver.isEmpty())
+                SystemLog::Log(QStringLiteral("The single-instance lock is in %1, not in %2")
+                                   .arg(lock->LockPath(), passedOver.join(QStringLiteral(", nor in "))));
+            return std::move(lock);
+        }
+        if (!lock->Refusal().isEmpty())
+            passedOver << QStringLiteral("%1 (%2)").arg(lock->LockPath(), lock->Refusal());
     }
-    return lock;
+    if (!passedOver.isEmpty())
+        SystemLog::Log(
+            QStringLiteral("The single-instance lock could not be made: ") + passedOver.join(QStringLiteral(", ")));
+    return std::move(locks.back());
 }
 
 void Object::SetLaunchDocuments(const QStringList& paths)
@@ -275,7 +292,8 @@ bool Object::eventFilter(QObject* watched, QEvent* event)
 
 void Object::PerformAlmostQuit()
 {
-    m_handOver.reset();
+    if (m_handOver)
+        m_handOver->TurnAway();
 
     // Windows that may refuse to close hear that the application is quitting.
     WindowVBK::SetAppQuittingVBK(true);
@@ -292,6 +310,11 @@ void Object::PerformAlmostQuit()
             window->close();
         }
     }
+    // A worker its window stopped may still be writing (a slow disk holds it past the window's wait): every one ends
+    // before the preferences are written and the lock is left, so that no new instance starts beside it.
+    WorkerEndWait::EndAll();
+    // Launches that came meanwhile hear now that they were turned away, and wait for the lock.
+    m_handOver.reset();
     CorePreferences::Save(); // writes nothing while the store was never loaded
     // Last: a new instance must not start while this one still closes its windows, ends a run or writes the
     // preferences it would read.

@@ -54,10 +54,12 @@ public:
     // The single-instance lock, nil until the open event tests for another instance.
     std::unique_ptr<NamedMutex> AppMutex;
 
-    // The lock's name, and the lock entered when it is free, in the folder that also holds the hand-over socket: the
-    // first of the runtime folder when it is the user's alone, the program's state folder in the home folder and the
-    // private temporary folder (each checked through the descriptor then used) where the lock's file can be made.
-    // OpenFailed when it can be made in none of them.
+    // The lock's name, and the lock, in the folder that also holds the hand-over socket: the running program's,
+    // not entered, in whichever of the folders below it is held; else entered, in the first of the runtime folder when
+    // it is the user's alone, the program's state folder in the home folder and the private temporary folder (each
+    // checked through the descriptor then used) where the lock's file can be made. OpenFailed when it can be made in
+    // none of them. The log names each lock file passed over, why, and where the lock is, or that it could not be
+    // made.
     static QString LockName() { return QStringLiteral("Tarnwick 2"); }
     static QString SocketName() { return LockName() + QStringLiteral(".socket"); }
     static std::unique_ptr<NamedMutex> EnterInstanceLock();

@@ -144,7 +144,8 @@ private:
         QMetaObject::invokeMethod(
             m_owner,
             [owner = m_owner, server = this, socket = QPointer(socket), names] {
-                owner->deliver(names);
+                if (!owner->deliver(names))
+                    return;
                 QMetaObject::invokeMethod(
                     server, [socket] { answer(socket, kTaken); }, Qt::QueuedConnection);
             },
@@ -221,8 +222,10 @@ bool DocumentHandOver::Listen()
     return listening.get();
 }
 
-void DocumentHandOver::deliver(const QList<QByteArray>& names)
+bool DocumentHandOver::deliver(const QList<QByteArray>& names)
 {
+    if (m_turningAway)
+        return false;
     QList<FolderItem> items;
     for (const QByteArray& name : names)
         if (!name.isEmpty())
@@ -233,6 +236,7 @@ void DocumentHandOver::deliver(const QList<QByteArray>& names)
     } else if (Open && !items.isEmpty()) {
         Open(items);
     }
+    return true;
 }
 
 DocumentHandOver::Answer DocumentHandOver::Send(

@@ -33,6 +33,10 @@ public:
     // Raised on the main thread for a message that names no files: a launch without files, the desktop's way of
     // asking a running program to show itself again.
     std::function<void()> Reopen;
+    // From now on nothing is taken: a launch's message is read but not delivered, and the launch hears it was turned
+    // away once the hand-over goes, so that it waits for the lock instead of taking a quitting program for one that
+    // has not started listening. Main thread.
+    void TurnAway() { m_turningAway = true; }
 
     // The second launch's side: sends the paths (relative ones made absolute against this process's working folder;
     // none for a reopen request) to the socket in `folder` and waits for the answer. The running instance may still
@@ -54,9 +58,11 @@ public:
 private:
     class Server;
     class Listener;
-    void deliver(const QList<QByteArray>& names);
+    // Whether the files were taken (not while turning away).
+    bool deliver(const QList<QByteArray>& names);
 
     SharedFolder m_folder;
     QByteArray m_socketPath;
     std::unique_ptr<Listener> m_listener;
+    bool m_turningAway = false;
 };

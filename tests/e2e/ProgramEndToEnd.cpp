@@ -1,6 +1,9 @@
 #include "ProgramEndToEnd.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace E2E {
 
@@ -26,6 +29,17 @@ ino_t inode(const QString& path)
     {
     };
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+bool lockIsFree(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    // Shared, so that it never keeps the program from a lock it takes meanwhile for long.
+    const bool free = ::flock(fd, LOCK_SH | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
 }
 
 QStringList onATmpfs(

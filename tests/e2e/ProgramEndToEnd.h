@@ -8,6 +8,7 @@
 #include "support/TestSupport.h"
 
 #include <QColor>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -54,6 +55,8 @@ QStringList entries(const QString& folder);
 bool wholePhoto(const QString& path, QSize size = { 320, 240 });
 void expectWholePhotos(const QString& folder, const QStringList& names, QSize size = { 320, 240 });
 ino_t inode(const QString& path);
+// Whether no process holds the lock file at `path` (a missing file is free).
+bool lockIsFree(const QString& path);
 // The arguments of `unshare` that run the program in a user and mount namespace of its own, with a tmpfs mounted on
 // `folder` (mount's `options`: "size=64k", "ro,size=64k") that only it sees.
 QStringList onATmpfs(
@@ -162,6 +165,62 @@ protected:
         if (failed)
             ProgramEnvironment.insert(failing);
         return failed;
+    }
+
+    // The program's files under `folder` on a slow disk (a network share, a failing drive that retries): while a file
+    // stands at `gate`, each file the program closes there takes kSlowWriteMs, and a file stands at `delaying` while
+    // one does. False when this machine will not preload the library, which a case then skips on.
+    static constexpr int kSlowWriteMs = 7000; // past the 5 s a window waits for its stopped worker
+    struct SlowDisk
+    {
+        QString gate;
+        QString delaying;
+    };
+    bool OnASlowDisk(const QString& folder, SlowDisk& disk)
+    {
+        disk = { m_account.file(QStringLiteral("disk-is-slow")), m_account.file(QStringLiteral("disk-is-writing")) };
+        if (!OnAFailingDisk(folder, QStringLiteral("close")))
+            return false;
+        ProgramEnvironment.insert(QStringLiteral("TARNWICK_FAILING_DELAY_MS"), QString::number(kSlowWriteMs));
+        ProgramEnvironment.insert(QStringLiteral("TARNWICK_FAILING_DELAYING"), disk.delaying);
+        ProgramEnvironment.insert(QStringLiteral("TARNWICK_FAILING_WHILE"), disk.gate);
+        return QFile(disk.gate).open(QIODevice::WriteOnly);
+    }
+    // Quits by `quit` while a write to the slow disk waits: the program's lock stays held for as long as a write may
+    // still go on, and once the program has ended, `out` holds only whole photos under their own names. A launch that
+    // comes meanwhile waits for the program to end and starts in its place.
+    void ExpectTheLockHeldUntilTheWriteHasEnded(
+        const SlowDisk& disk, const QString& out, const std::function<void()>& quit)
+    {
+        ASSERT_TRUE(Desktop::WaitFor([&] { return QFile::exists(disk.delaying); })) << "no write waits on the disk";
+        QFile::remove(disk.gate); // the writes from here on are quick
+        quit();
+        QProcess next;
+        next.setProcessEnvironment(m_program.processEnvironment());
+        next.setProcessChannelMode(QProcess::ForwardedChannels);
+        next.start(Program, { Photos() + QStringLiteral("/photo-1.jpg") });
+        ASSERT_TRUE(next.waitForStarted());
+        const QString lock = m_account.file(QStringLiteral("runtime/Tarnwick 2.lock"));
+        bool freeWhileWriting = false;
+        QDeadlineTimer guard(TestSupport::kHangGuardMs);
+        while (m_program.state() != QProcess::NotRunning && !guard.hasExpired()) {
+            freeWhileWriting = freeWhileWriting || (QFile::exists(disk.delaying) && lockIsFree(lock));
+            m_program.waitForFinished(20);
+        }
+        ASSERT_EQ(m_program.state(), QProcess::NotRunning) << "the program does not quit";
+        EXPECT_FALSE(freeWhileWriting) << "the lock was free while the program still wrote to the destination";
+        EXPECT_FALSE(next.waitForFinished(0)) << "the launch during the end did not wait for it";
+        EXPECT_TRUE(Desktop::WaitFor([&] { return next.state() != QProcess::Running || !lockIsFree(lock); }));
+        EXPECT_FALSE(lockIsFree(lock)) << "the launch during the end does not start in the program's place";
+        next.kill();
+        next.waitForFinished();
+        EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(m_program.exitCode(), 0);
+        const QStringList written = entries(out);
+        const QRegularExpression output(QStringLiteral("^photo-\\d\\.jpg$"));
+        for (const QString& name : written)
+            EXPECT_TRUE(output.match(name).hasMatch()) << "left in the destination: " << name.toStdString();
+        expectWholePhotos(out, written);
     }
 
     QString MakePhoto(const QString& name, QColor colour, QSize size = { 320, 240 })

@@ -233,6 +233,29 @@ TEST_F(RunWindows, ClosingTheMainWindowDuringARunStopsTheRunAndQuits)
     QuitDuringARun([&](const QString& main, const QString&) { desk().Close(main); });
 }
 
+// A run onto a slow disk (a network share), quit while a write there waits longer than the progress sheet waits for
+// its run to stop: the program holds its lock until the write has ended, so that a launch meanwhile hands its files
+// over instead of starting beside it, and leaves no staged file behind.
+TEST_F(RunWindows, CtrlQDuringASlowWriteHoldsTheLockUntilTheWriteHasEnded)
+{
+    const QString out = m_account.file(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    SlowDisk disk;
+    if (!OnASlowDisk(out, disk))
+        GTEST_SKIP() << "this machine does not preload the failing-disk library into the program";
+    const QString main = StartFirstTime({ MakePhoto(QStringLiteral("photo-1.jpg"), Qt::darkRed),
+        MakePhoto(QStringLiteral("photo-2.jpg"), Qt::darkCyan) });
+    ASSERT_FALSE(main.isEmpty());
+    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never all added";
+    ASSERT_NO_FATAL_FAILURE(Process(main, out));
+    const QString sheet = desk().WaitWindow(kProgress);
+    ASSERT_FALSE(sheet.isEmpty()) << "no progress sheet";
+    ExpectTheLockHeldUntilTheWriteHasEnded(disk, out, [&] {
+        desk().Activate(sheet);
+        desk().Key(QStringLiteral("ctrl+q"));
+    });
+}
+
 // The name question minimised with the window manager's button takes its sheet and main window with it, comes back
 // with them, and comes forward when the window behind is clicked; maximise leaves the run windows and the preset
 // name dialog as they are, and that dialog's close cancels it.

@@ -7,6 +7,7 @@
 #include "support/OtherUsersInstance.h"
 
 #include <cstdlib>
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -23,6 +24,30 @@ QString sharedFolder(mode_t mode)
     if (!::mkdtemp(shared.data()) || ::chmod(shared.constData(), mode) != 0)
         return {};
     return QFile::decodeName(shared);
+}
+
+// A second launch with `env` and `photo`, which must hand its file over and end saying nothing. `ownLock` tells one
+// that holds a lock of its own, a copy of the program: that fails at once instead of at the wait's end.
+bool handsItsFileOver(
+    Desktop& desk, const QProcessEnvironment& env, const QString& photo, const std::function<bool()>& ownLock)
+{
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.setProcessChannelMode(QProcess::ForwardedChannels);
+    second.start(QStringLiteral(TARNWICK_PROGRAM), { photo });
+    // A launch that found no lock of the running program's waits for its message to be answered.
+    EXPECT_TRUE(Desktop::WaitFor(
+        [&] { return second.state() == QProcess::NotRunning || desk.HasWindow(kProgress) || ownLock(); }));
+    EXPECT_FALSE(desk.HasWindow(kProgress)) << "the second launch says something";
+    const bool copy = second.state() != QProcess::NotRunning;
+    EXPECT_FALSE(copy) << "the second launch runs as a copy of its own";
+    if (copy) {
+        second.kill();
+        second.waitForFinished();
+        return false;
+    }
+    EXPECT_EQ(second.exitCode(), 0);
+    return second.exitCode() == 0;
 }
 
 } // namespace
@@ -209,8 +234,10 @@ TEST_F(ProgramEndToEnd, TheLockAndTheSocketAreMadeInTheRuntimeFolderThatWasCheck
 
 // The runtime folder is the user's alone, but its lock name cannot be opened as the lock: a link, a folder or a pipe
 // stands there. The lock goes to the next private folder (the state folder, else the private temporary folder), as
-// when the runtime folder itself is refused, and a second launch finds it there and hands its file over. Only where
-// no folder of the user's can hold it does one sentence say what that means.
+// when the runtime folder itself is refused, and the log names the place passed over, why, and where the lock is. What
+// stood there is then removed, and a second launch still finds the lock where it is and hands its file over instead of
+// making one in the runtime folder. Only where no folder of the user's can hold it does one sentence say what that
+// means, and the log that the lock could not be made.
 TEST_F(ProgramEndToEnd, ALockNameThatCannotBeOpenedSendsTheLockToTheNextPrivateFolder)
 {
     const QString lockName = m_account.file(QStringLiteral("runtime/Tarnwick 2.lock"));
@@ -222,18 +249,29 @@ TEST_F(ProgramEndToEnd, ALockNameThatCannotBeOpenedSendsTheLockToTheNextPrivateF
     {
         const char* what;
         std::function<bool()> make;
+        const char* why; // as the log tells it
         bool state; // false: the state folder's place holds a file
         bool temporary; // false: the temporary folder is missing
         enum { InState, InTemporary, Nowhere } lock;
     };
     const auto link = [&] { return QFile::link(aFile, lockName); };
     const Case cases[] = {
-        { "a link", link, true, true, Case::InState },
-        { "a folder", [&] { return QDir().mkdir(lockName); }, true, true, Case::InState },
-        { "a pipe", [&] { return ::mkfifo(QFile::encodeName(lockName).constData(), 0600) == 0; }, true, true,
-            Case::InState },
-        { "a link, the state folder unusable", link, false, true, Case::InTemporary },
-        { "a link, every other folder unusable", link, false, false, Case::Nowhere },
+        { "a link", link, "a link", true, true, Case::InState },
+        { "a folder", [&] { return QDir().mkdir(lockName); }, "a folder", true, true, Case::InState },
+        { "a pipe", [&] { return ::mkfifo(QFile::encodeName(lockName).constData(), 0600) == 0; }, "not a file", true,
+            true, Case::InState },
+        { "a link, the state folder unusable", link, "a link", false, true, Case::InTemporary },
+        { "a link, every other folder unusable", link, "a link", false, false, Case::Nowhere },
+    };
+    // The log's lines on the lock, from their own words on (after the program's name): one string to compare.
+    const auto logged = [&](const QString& log) {
+        QFile written(log);
+        QStringList lines;
+        if (written.open(QIODevice::ReadOnly))
+            for (const QString& line : QString::fromUtf8(written.readAll()).split(u'\n'))
+                if (const qsizetype at = line.indexOf(QStringLiteral("The single-instance lock")); at >= 0)
+                    lines << line.mid(at);
+        return lines.join(u'\n').toStdString();
     };
     const QString a = MakePhoto(QStringLiteral("a.jpg"), Qt::darkGreen);
     const QString b = MakePhoto(QStringLiteral("b.jpg"), Qt::darkBlue);
@@ -252,6 +290,8 @@ TEST_F(ProgramEndToEnd, ALockNameThatCannotBeOpenedSendsTheLockToTheNextPrivateF
         ASSERT_TRUE(c.make());
         ProgramEnvironment.insert(QStringLiteral("XDG_STATE_HOME"), state);
         ProgramEnvironment.insert(QStringLiteral("TMPDIR"), temporary);
+        const QString log = ProgramErrorFile = m_account.file(QStringLiteral("stderr-%1.log").arg(index));
+        const QString passedOver = lockName + QStringLiteral(" (") + QLatin1String(c.why) + u')';
         QFile::remove(PrefsFile()); // each case a first start
         [&] {
             ASSERT_NO_FATAL_FAILURE(Start({ a }));
@@ -270,6 +310,8 @@ TEST_F(ProgramEndToEnd, ALockNameThatCannotBeOpenedSendsTheLockToTheNextPrivateF
                     << desk().Clipboard().toStdString();
                 desk().Key(QStringLiteral("Return"));
                 EXPECT_FALSE(desk().WaitWindow(kSetup).isEmpty()) << "the program did not start";
+                EXPECT_EQ(logged(log),
+                    (QStringLiteral("The single-instance lock could not be made: ") + passedOver).toStdString());
                 return;
             }
             ASSERT_FALSE(desk().HasWindow(kProgress)) << "the program says something";
@@ -277,20 +319,14 @@ TEST_F(ProgramEndToEnd, ALockNameThatCannotBeOpenedSendsTheLockToTheNextPrivateF
                                                           : temporary + privateTemporary)
                 + lockFile;
             EXPECT_TRUE(QFileInfo(lock).isFile()) << "no lock in " << lock.toStdString();
+            EXPECT_EQ(logged(log),
+                QStringLiteral("The single-instance lock is in %1, not in %2").arg(lock, passedOver).toStdString());
 
-            QProcess second;
-            second.setProcessEnvironment(m_program.processEnvironment());
-            second.setProcessChannelMode(QProcess::ForwardedChannels);
-            second.start(QStringLiteral(TARNWICK_PROGRAM), { b });
-            // A launch that found no lock of the running program's waits for its message to be answered.
-            EXPECT_TRUE(Desktop::WaitFor(
-                [&] { return second.state() == QProcess::NotRunning || desk().HasWindow(kProgress); }));
-            EXPECT_FALSE(desk().HasWindow(kProgress)) << "the second launch says something";
-            if (second.state() != QProcess::NotRunning) {
-                second.kill();
-                second.waitForFinished();
-            }
-            EXPECT_EQ(second.exitCode(), 0);
+            // The runtime folder could hold the lock now; the running program's is where it is.
+            QFile::remove(lockName);
+            QDir().rmdir(lockName);
+            ASSERT_TRUE(
+                handsItsFileOver(desk(), m_program.processEnvironment(), b, [&] { return !lockIsFree(lockName); }));
 
             const QString setup = desk().WaitWindow(kSetup);
             ASSERT_FALSE(setup.isEmpty()) << "the program did not start";
@@ -303,6 +339,52 @@ TEST_F(ProgramEndToEnd, ALockNameThatCannotBeOpenedSendsTheLockToTheNextPrivateF
             })) << "the files are not all processed: "
                 << entries(out).join(u' ').toStdString();
         }();
+        m_program.kill();
+        ASSERT_TRUE(m_program.waitForFinished(TestSupport::kHangGuardMs));
+        ASSERT_TRUE(desk().WaitNoWindow(QStringLiteral("^Tarnwick( 2| 2 Setup)?$")));
+    }
+}
+
+// One program runs per user whatever each launch's environment: one started without a runtime folder (from a su or
+// ssh shell, a cron job) and one from the desktop with it find each other in either order, and the second hands its
+// file over. Without the variable, a launch looks where a session makes the runtime folder; where no session made
+// one, the lock in the state folder is found from the desktop too.
+TEST_F(ProgramEndToEnd, LaunchesWithAndWithoutARuntimeFolderFindTheOneRunningProgram)
+{
+    const QString runtime = m_account.file(QStringLiteral("runtime"));
+    const QString noSession = m_account.file(QStringLiteral("no-session"));
+    const QString stateLock = m_account.file(QStringLiteral("state/com.velbrooksw.Tarnwick/Tarnwick 2.lock"));
+    const QString runtimeLock = runtime + QStringLiteral("/Tarnwick 2.lock");
+    struct Case
+    {
+        const char* what;
+        QString session; // where a session makes the runtime folder
+        QString first, second; // each launch's runtime folder; null: unset
+        QString lock;
+    };
+    const Case cases[] = {
+        { "without, no session's folder; then from the desktop", noSession, QString(), runtime, stateLock },
+        { "without, beside a session; then from the desktop", runtime, QString(), runtime, runtimeLock },
+        { "from the desktop; then without, beside its session", runtime, runtime, QString(), runtimeLock },
+    };
+    const QString a = MakePhoto(QStringLiteral("a.jpg"), Qt::darkGreen);
+    const QString b = MakePhoto(QStringLiteral("b.jpg"), Qt::darkBlue);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramEnvironment.insert(QStringLiteral("TARNWICK_SESSION_RUNTIME_DIR"), c.session);
+        ProgramEnvironment.insert(QStringLiteral("XDG_RUNTIME_DIR"), c.first);
+        QFile::remove(PrefsFile()); // each case a first start
+        ASSERT_NO_FATAL_FAILURE(Start({ a }));
+        ASSERT_FALSE(desk().WaitWindow(kSetup).isEmpty()) << "the program did not start";
+        EXPECT_FALSE(lockIsFree(c.lock)) << "the lock is not in " << c.lock.toStdString();
+
+        QProcessEnvironment env = m_program.processEnvironment();
+        if (c.second.isNull())
+            env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        else
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), c.second);
+        EXPECT_TRUE(
+            handsItsFileOver(desk(), env, b, [&] { return !lockIsFree(stateLock) && !lockIsFree(runtimeLock); }));
         m_program.kill();
         ASSERT_TRUE(m_program.waitForFinished(TestSupport::kHangGuardMs));
         ASSERT_TRUE(desk().WaitNoWindow(QStringLiteral("^Tarnwick( 2| 2 Setup)?$")));

@@ -92,3 +92,28 @@ TEST_F(WaylandSmallScreen, TheCloseButtonWithTheNameQuestionUpQuitsAndLeavesTheO
     EXPECT_EQ(entries(run.out), QStringList { QStringLiteral("first.jpg") });
     EXPECT_EQ(inode(run.out + QStringLiteral("/first.jpg")), run.output);
 }
+
+// On Wayland as under X11, a run onto a slow disk ended by SIGTERM while a write there waits: the lock is held until
+// the write has ended, nothing staged is left, and the program's end is its own, not cut by the bound on the window
+// system's connection.
+TEST_F(WaylandSmallScreen, SigtermDuringASlowWriteHoldsTheLockUntilTheWriteHasEnded)
+{
+    const QString out = m_account.file(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    SlowDisk disk;
+    if (!OnASlowDisk(out, disk))
+        GTEST_SKIP() << "this machine does not preload the failing-disk library into the program";
+    const QString log = ProgramErrorFile = m_account.file(QStringLiteral("stderr.log"));
+    std::optional<View> main = StartFirstTimeByKeys({ MakePhoto(QStringLiteral("photo-1.jpg"), Qt::darkRed),
+        MakePhoto(QStringLiteral("photo-2.jpg"), Qt::darkCyan) });
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(Desktop::WaitFor([&] {
+        const QList<View> views = Views(kMain);
+        return !views.isEmpty() && FreeArea().contains((main = views.first())->place);
+    })) << "the main window is not placed below the panel";
+    ASSERT_NO_FATAL_FAILURE(Process(*main, out));
+    ExpectTheLockHeldUntilTheWriteHasEnded(disk, out, [&] { m_program.terminate(); });
+    QFile written(log);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(written.readAll().contains("the window system's connection did not end"));
+}

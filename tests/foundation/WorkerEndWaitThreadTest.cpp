@@ -50,4 +50,38 @@ TEST(WorkerEndWait, TheWaitTurnsTheEventLoopAndEndsAtItsBoundOnAStuckWorker)
     EXPECT_EQ(stuck->State(), ThreadVBK::NotRunning);
 }
 
+// A worker that waits at its check points until it is killed.
+class IdleWorker : public ThreadVBK
+{
+protected:
+    void RunBody() override
+    {
+        for (;;)
+            Sleep(10);
+    }
+};
+
+// The program's end kills every worker still alive, its owner's or not, and returns only once each has left its work,
+// however long one takes there; the event loop turns meanwhile (here it is what lets the stuck worker go).
+TEST(WorkerEndWait, TheProgramsEndWaitsForEveryWorkerToLeaveItsWork)
+{
+    auto stuck = std::make_shared<StuckWorker>();
+    const TestSupport::OpenAtEnd unstuck(stuck->Gate);
+    auto idle = std::make_shared<IdleWorker>();
+    stuck->Run();
+    idle->Run();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(stuck->Entered); }, TestSupport::kHangGuardMs));
+    bool stillWorking = false;
+    QTimer::singleShot(0, [&] {
+        stillWorking = stuck->State() != ThreadVBK::NotRunning;
+        stuck->Gate.Open();
+    });
+
+    WorkerEndWait::EndAll();
+    EXPECT_TRUE(stillWorking) << "the end did not wait for the stuck worker";
+    EXPECT_EQ(stuck->State(), ThreadVBK::NotRunning);
+    EXPECT_EQ(idle->State(), ThreadVBK::NotRunning);
+    EXPECT_TRUE(ThreadVBK::Live().empty());
+}
+
 } // namespace

@@ -3,7 +3,9 @@
 // close, rename and pread, separated by commas) on the regular files under the folder TARNWICK_FAILING_FOLDER (given
 // by its canonical path), with TARNWICK_FAILING_FROM_BYTES only on files of at least that many bytes, and with
 // TARNWICK_FAILING_WHILE only while a file is at that path (a disk that fails for a time, then works again). A close
-// that fails closes the descriptor all the same, as the system's does; a rename that fails renames nothing. Every
+// that fails closes the descriptor all the same, as the system's does; a rename that fails renames nothing. With
+// TARNWICK_FAILING_DELAY_MS the disk is slow instead: those calls succeed as the system's do, after that many
+// milliseconds, and a file stands at TARNWICK_FAILING_DELAYING while one of them waits (for a test to act then). Every
 // other call, and every call on another file, is the system's own.
 #define _GNU_SOURCE
 #include <errno.h>
@@ -13,6 +15,7 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "SystemCalls.h"
@@ -43,7 +46,7 @@ static int fails(const char* path, const struct stat* st)
     return !from || st->st_size >= atoll(from);
 }
 
-static int failsOnDescriptor(const char* call, int fd)
+static int matchesOnDescriptor(const char* call, int fd)
 {
     if (!named(call))
         return 0;
@@ -63,6 +66,33 @@ static void* realFdatasync;
 static void* realClose;
 static void* realRename;
 static void* realPread;
+
+static int delaying;
+
+// A slow disk's call: it waits, then is the system's own (0); a failing disk's fails (1).
+static int slowOrFailed(void)
+{
+    const char* delay = getenv("TARNWICK_FAILING_DELAY_MS");
+    if (!delay || !*delay)
+        return 1;
+    const char* marker = getenv("TARNWICK_FAILING_DELAYING");
+    if (marker && __atomic_fetch_add(&delaying, 1, __ATOMIC_SEQ_CST) == 0) {
+        FILE* made = fopen(marker, "w");
+        if (made)
+            fclose(made);
+    }
+    const long long ms = atoll(delay);
+    struct timespec left = { (time_t)(ms / 1000), (long)(ms % 1000) * 1000000L };
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) { }
+    if (marker && __atomic_sub_fetch(&delaying, 1, __ATOMIC_SEQ_CST) == 0)
+        unlink(marker);
+    return 0;
+}
+
+static int failsOnDescriptor(const char* call, int fd)
+{
+    return matchesOnDescriptor(call, fd) && slowOrFailed();
+}
 
 static int failed(void)
 {
@@ -91,7 +121,7 @@ int rename(const char* from, const char* to)
 {
     char path[PATH_MAX];
     struct stat st;
-    if (named("rename") && realpath(from, path) && stat(path, &st) == 0 && fails(path, &st))
+    if (named("rename") && realpath(from, path) && stat(path, &st) == 0 && fails(path, &st) && slowOrFailed())
         return failed();
     return ((int (*)(const char*, const char*))systems(&realRename, "rename"))(from, to);
 }

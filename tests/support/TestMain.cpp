@@ -67,6 +67,9 @@ std::string makeSandbox()
     setenv("XDG_CACHE_HOME", (root + "/cache").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (root + "/runtime").c_str(), 1);
     setenv("TARNWICK_PREFS_DIR", (root + "/prefs").c_str(), 1);
+    // A launch without a runtime folder looks where a session makes one: a folder not made here, unless a case makes
+    // it.
+    setenv("TARNWICK_SESSION_RUNTIME_DIR", (root + "/session-runtime").c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     offscreenScreens(root);
     return root;
