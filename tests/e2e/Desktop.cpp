@@ -54,6 +54,19 @@ bool showsFocus(const QImage& area)
 
 } // namespace
 
+QString SansSerifFamily(const SessionFont& font)
+{
+    QProcess match;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FONTCONFIG_FILE"), font.config);
+    match.setProcessEnvironment(env);
+    match.start(QStringLiteral("fc-match"),
+        { QStringLiteral("-f"), QStringLiteral("%{family[0]}"), QStringLiteral("sans-serif") });
+    if (!match.waitForFinished(kGuardMs))
+        match.kill();
+    return QString::fromUtf8(match.readAllStandardOutput()).trimmed();
+}
+
 Desktop::Desktop(QSize screen)
     : m_screen(screen)
 {
@@ -81,6 +94,7 @@ Desktop::Desktop(QSize screen)
     env.insert(QStringLiteral("DISPLAY"), display);
     env.insert(QStringLiteral("HOME"), m_folder);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_folder);
+    env.insert(QStringLiteral("FONTCONFIG_FILE"), kSessionFont.config);
     m_windowManager->setProcessEnvironment(env);
     m_windowManager->start(
         QStringLiteral("openbox"), { QStringLiteral("--startup"), QStringLiteral("touch ") + ready });

@@ -16,6 +16,23 @@
 
 struct xcb_connection_t;
 
+// The fonts of a session: a fontconfig file that puts one font first for sans-serif, the desktop's default font, the
+// program's and the window manager's, whatever this machine's default is. The sessions run on Noto Sans, the
+// default of Fedora and KDE Plasma and a font other than Debian's own, so that a layout measured with one font
+// fails here; a case may give the program DejaVu Sans, Debian's default, instead.
+struct SessionFont
+{
+    QString family;
+    QString config;
+};
+inline const SessionFont kNotoSans { QStringLiteral("Noto Sans"),
+    QStringLiteral(TARNWICK_TEST_DATA "/fontconfig/noto-sans.conf") };
+inline const SessionFont kDejaVuSans { QStringLiteral("DejaVu Sans"),
+    QStringLiteral(TARNWICK_TEST_DATA "/fontconfig/dejavu-sans.conf") };
+inline const SessionFont& kSessionFont = kNotoSans;
+// The family that sans-serif is with the font's fontconfig file on this machine: another where it is not installed.
+QString SansSerifFamily(const SessionFont& font);
+
 // A virtual X display with a window manager, and what a person does on it: looking for a window by its title,
 // clicking into it, typing. Each key and click is sent once, and the caller waits on its effect (a window appears or
 // goes, a picture changes, a file is there): a key or click the program drops fails the case instead of being given

@@ -74,6 +74,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(s_desktop->Ready()) << "no virtual display with a window manager";
+        // Looked up once a process: every case of the executable runs on the same machine.
+        static const QString family = SansSerifFamily(kSessionFont);
+        ASSERT_EQ(family, kSessionFont.family) << "the session's font is not installed (fonts-noto-core, "
+                                                  "scripts/install-deps.sh): sans-serif is "
+                                               << family.toStdString();
         for (const char* sub : { "home", "config", "state", "data", "cache", "runtime", "prefs", "photos" })
             QDir().mkpath(m_account.file(QString::fromLatin1(sub)));
         QFile::setPermissions(m_account.file(QStringLiteral("runtime")),
@@ -178,6 +183,7 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), desk().Display());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("FONTCONFIG_FILE"), kSessionFont.config);
         env.remove(QStringLiteral("QT_SCALE_FACTOR"));
         if (!ProgramScaleFactor.isEmpty())
             env.insert(QStringLiteral("QT_SCALE_FACTOR"), ProgramScaleFactor);
