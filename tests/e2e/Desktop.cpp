@@ -405,6 +405,39 @@ QImage Desktop::Shot(const QString& window)
     return shot;
 }
 
+QSize Desktop::Size(const QString& window)
+{
+    xcb_get_geometry_reply_t* geometry
+        = xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, windowId(window)), nullptr);
+    const QSize size = geometry ? QSize(geometry->width, geometry->height) : QSize();
+    std::free(geometry);
+    return size;
+}
+
+QPoint Desktop::Find(const QString& window, const QImage& picture)
+{
+    const QImage shot = Shot(window);
+    const QImage wanted = picture.convertToFormat(QImage::Format_ARGB32);
+    QList<QPoint> opaque;
+    for (int y = 0; y < wanted.height(); ++y)
+        for (int x = 0; x < wanted.width(); ++x)
+            if (qAlpha(wanted.pixel(x, y)) == 255)
+                opaque << QPoint(x, y);
+    if (opaque.isEmpty())
+        return {};
+    const auto shownAt = [&](int left, int top) {
+        for (const QPoint& at : opaque)
+            if (shot.pixel(left + at.x(), top + at.y()) != wanted.pixel(at))
+                return false;
+        return true;
+    };
+    for (int top = 0; top + wanted.height() <= shot.height(); ++top)
+        for (int left = 0; left + wanted.width() <= shot.width(); ++left)
+            if (shownAt(left, top))
+                return QRect(QPoint(left, top), wanted.size()).center();
+    return {};
+}
+
 void Desktop::SaveScreen(const QString& path)
 {
     QProcess import;

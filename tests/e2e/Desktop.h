@@ -93,6 +93,11 @@ public:
 
     // The window's picture as the screen shows it ("root": the whole screen); null when it cannot be read.
     QImage Shot(const QString& window);
+    // The window's size in pixels, its frame left out; empty when it is gone.
+    QSize Size(const QString& window);
+    // The middle of the first place where the window shows `picture` (a picture of the program's, drawn pixel for
+    // pixel), its every opaque pixel as it is, looking row by row from the top; null when it shows it nowhere.
+    QPoint Find(const QString& window, const QImage& picture);
     // Saves a picture of the whole screen beside the test's output, for a look when a step fails.
     void SaveScreen(const QString& path);
 

@@ -35,19 +35,21 @@ inline const QString kErrorLog = QStringLiteral("^Error Log$");
 inline const QString kChooseImages = QStringLiteral("^Choose images");
 inline const QString kPreferences = QStringLiteral("^General$");
 
-// Places in the windows, in their own coordinates.
+// Places in the windows, in their own coordinates; the main window's in its content's (see InMain).
 constexpr int kContinue[] = { 552, 390 }; // setup assistant
 constexpr int kSupportLink[] = { 230, 282 }; // setup assistant: the link to the support page
-constexpr int kStartProcessing[] = { 573, 594 }; // main window, below its menu bar
+inline const QPoint kStartProcessing(573, 575); // main window
 constexpr int kRemember[] = { 110, 128 }; // name question
 constexpr int kSkip[] = { 227, 160 };
 constexpr int kReplace[] = { 431, 160 };
 constexpr int kReadErrorSkip[] = { 440, 131 }; // question on a file that cannot be read
 // Where a control's focus ring shows: the control and a little room around it.
-inline const QRect kStartProcessingArea(516, 569, 114, 57);
+inline const QRect kStartProcessingArea(516, 550, 114, 57);
 inline const QRect kRememberArea(92, 114, 189, 28);
 inline const QRect kSkipArea(183, 146, 88, 28);
-inline const QRect kBusyWheel(167, 592, 16, 16); // main window: turns while files are being added
+inline const QRect kBusyWheel(167, 573, 16, 16); // main window: turns while files are being added
+// The main window's content at its design size, in points.
+inline const QSize kMainContent(650, 600);
 
 // Every entry of the folder, hidden ones included.
 QStringList entries(const QString& folder);
@@ -101,6 +103,28 @@ protected:
     }
 
     Desktop& desk() { return *s_desktop; }
+
+    // Where a place of the main window's content lies in the window, in its pixels at the program's `scale`: the
+    // content lies below the menu bar, whose height is the desktop font's, at the window's bottom (a window lower
+    // than the design gives its preview's height up first).
+    QRect InMain(const QString& main, const QRect& content, double scale = 1)
+    {
+        const double top = desk().Size(main).height() - kMainContent.height() * scale;
+        return QRectF(QPointF(content.left() * scale, content.top() * scale + top), QSizeF(content.size()) * scale)
+            .toAlignedRect();
+    }
+    QPoint InMain(const QString& main, QPoint content, double scale = 1)
+    {
+        return InMain(main, QRect(content, QSize(1, 1)), scale).topLeft();
+    }
+    // One of the program's pictures (Resources/Pictures), as it draws it at `scale` 1 or 2.
+    static QImage Picture(const QString& name, int scale = 1)
+    {
+        return QImage(QFileInfo(QStringLiteral(TARNWICK_PROGRAM))
+                          .dir()
+                          .filePath(QStringLiteral("Resources/Pictures/") + name
+                              + (scale == 2 ? QStringLiteral("@2x.png") : QStringLiteral(".png"))));
+    }
     QString Photos() const { return m_account.file(QStringLiteral("photos")); }
     QString PrefsFile() const { return m_account.file(QStringLiteral("prefs/com.velbrooksw.Tarnwick.plist")); }
 
@@ -287,14 +311,15 @@ protected:
     // One click on Start Processing, which must show the folder chooser.
     void ClickStartProcessing(const QString& main)
     {
-        desk().Click(main, kStartProcessing[0], kStartProcessing[1]);
+        const QPoint at = InMain(main, kStartProcessing);
+        desk().Click(main, at.x(), at.y());
         ASSERT_FALSE(desk().WaitWindow(kDestination).isEmpty()) << "Start Processing shows no folder chooser";
     }
 
     // The same with the keyboard alone: Tab to Start Processing, Space to press it.
     void ProcessByKeyboard(const QString& main, const QString& destination)
     {
-        ASSERT_TRUE(desk().FocusInto(main, kStartProcessingArea)) << "Tab never reaches Start Processing";
+        ASSERT_TRUE(desk().FocusInto(main, InMain(main, kStartProcessingArea))) << "Tab never reaches Start Processing";
         desk().Key(QStringLiteral("space"));
         ASSERT_FALSE(desk().WaitWindow(kDestination).isEmpty()) << "Space on Start Processing shows no folder chooser";
         ASSERT_NO_FATAL_FAILURE(TypeIntoPanel(kDestination, destination));
@@ -347,7 +372,7 @@ protected:
     {
         run.main = StartFirstTime(MakeLongRunPhotos(run));
         ASSERT_FALSE(run.main.isEmpty());
-        ASSERT_TRUE(desk().WaitStill(run.main, kBusyWheel)) << "the photos are never all added";
+        ASSERT_TRUE(desk().WaitStill(run.main, InMain(run.main, kBusyWheel))) << "the photos are never all added";
         ASSERT_NO_FATAL_FAILURE(Process(run.main, run.out));
         run.sheet = desk().WaitWindow(kProgress);
         ASSERT_FALSE(run.sheet.isEmpty()) << "no progress sheet";
@@ -386,7 +411,7 @@ protected:
         desk().Key(QStringLiteral("ctrl+o"));
         ASSERT_FALSE(desk().WaitWindow(kChooseImages).isEmpty()) << "Choose Images... shows no panel";
         ASSERT_NO_FATAL_FAILURE(TypeIntoPanel(kChooseImages, photo));
-        ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photo is never added";
+        ASSERT_TRUE(desk().WaitStill(main, InMain(main, kBusyWheel))) << "the photo is never added";
     }
 
     void Quit(const QString& main)

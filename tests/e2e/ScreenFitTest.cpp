@@ -38,15 +38,9 @@ protected:
             << framed.height() << " is not within the screen " << screen.width() << "x" << screen.height();
     }
 
-    // Start Processing lies at the bottom of the main window, 25 points above it, wherever the window ends.
-    QPoint StartProcessing(WindowManagerView& places, const QString& main)
-    {
-        return { px(kStartProcessing[0]), places.Size(main).height() - px(25) };
-    }
-
     void ExpectStartProcessingShowsTheFolderChooser(WindowManagerView& places, const QString& main)
     {
-        const QPoint at = StartProcessing(places, main);
+        const QPoint at = InMain(main, kStartProcessing, kScale);
         desk().Click(main, at.x(), at.y());
         const QString chooser = desk().WaitWindow(kDestination);
         ASSERT_FALSE(chooser.isEmpty()) << "Start Processing shows no folder chooser";
@@ -93,7 +87,12 @@ TEST_F(HalfHighScreen, EveryWindowFitsTheScreenAndStartProcessingIsWithinReach)
     const QString preferences = desk().WaitWindow(kPreferences);
     ASSERT_FALSE(preferences.isEmpty()) << "ctrl+, shows no Preferences";
     EXPECT_TRUE(OnScreen(places, preferences));
-    desk().Click(preferences, px(230), px(30));
+    // Its toolbar's Debug button, wherever the captions' font puts it.
+    QPoint debug;
+    ASSERT_TRUE(Desktop::WaitFor([&] {
+        return !(debug = desk().Find(preferences, Picture(QStringLiteral("picToolbarDebug"), kScale))).isNull();
+    })) << "Preferences shows no Debug button";
+    desk().Click(preferences, debug.x(), debug.y());
     ASSERT_FALSE(desk().WaitWindow(QStringLiteral("^Debug$")).isEmpty()) << "no Debug pane";
     // The window grows to the pane in steps.
     ASSERT_TRUE(desk().WaitStill(preferences, places.Screen())) << "the Preferences window never settles";
@@ -146,10 +145,8 @@ TEST_F(LowScreen, TheWindowsScrollWhereShrinkingIsNotEnoughAndTabBringsStartProc
     ASSERT_TRUE(OnScreen(places, main));
 
     // Scrolled to the end, Start Processing shows at the window's bottom.
-    const QSize size = places.Size(main);
-    const QRect area(px(kStartProcessingArea.x()), size.height() - px(619 - kStartProcessingArea.y()),
-        px(kStartProcessingArea.width()), px(kStartProcessingArea.height()));
-    ASSERT_TRUE(desk().FocusInto(main, area)) << "Tab never brings Start Processing into view";
+    ASSERT_TRUE(desk().FocusInto(main, InMain(main, kStartProcessingArea, kScale)))
+        << "Tab never brings Start Processing into view";
     ASSERT_NO_FATAL_FAILURE(ExpectStartProcessingShowsTheFolderChooser(places, main));
     Quit(main);
 }
