@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <ostream>
 
 struct xcb_connection_t;
 
@@ -30,6 +31,11 @@ inline const SessionFont kNotoSans { QStringLiteral("Noto Sans"),
 inline const SessionFont kDejaVuSans { QStringLiteral("DejaVu Sans"),
     QStringLiteral(TARNWICK_TEST_DATA "/fontconfig/dejavu-sans.conf") };
 inline const SessionFont& kSessionFont = kNotoSans;
+// Named by its family in a case's name.
+inline void PrintTo(const SessionFont& font, std::ostream* out)
+{
+    *out << font.family.toStdString();
+}
 // The family that sans-serif is with the font's fontconfig file on this machine: another where it is not installed.
 QString SansSerifFamily(const SessionFont& font);
 
