@@ -76,4 +76,6 @@ TEST_P(DesktopFont, EveryWindowIsWholeOnASmallScreenAndItsControlsAsHighAsTheirK
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, DesktopFont, ::testing::Values(kNotoSans, kDejaVuSans),
-    [](const ::testing::TestParamInfo<SessionFont>& info) { return QString(info.param.family).remove(u' ').toStdString(); });
+    [](const ::testing::TestParamInfo<SessionFont>& info) {
+        return QString(info.param.family).remove(u' ').toStdString();
+    });

@@ -100,8 +100,9 @@ TEST_F(HalfHighScreen, EveryWindowFitsTheScreenAndStartProcessingIsWithinReach)
     desk().Close(preferences);
     ASSERT_TRUE(desk().WaitNoWindow(QStringLiteral("^Debug$")));
 
-    // Help > About Tarnwick, the last item but one of the last menu.
-    ASSERT_TRUE(desk().ClickChanging(main, px(260), px(9))) << "no Help menu";
+    // Help > About Tarnwick, the last item but one of the last menu: the menu bar's first menu, then one to the left.
+    ASSERT_TRUE(desk().KeyChanging(main, QStringLiteral("alt+f"))) << "no File menu";
+    desk().Key(QStringLiteral("Left"));
     desk().Key(QStringLiteral("Up"));
     desk().Key(QStringLiteral("Up"));
     desk().Key(QStringLiteral("Return"));
