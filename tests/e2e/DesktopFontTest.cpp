@@ -24,16 +24,6 @@ protected:
         prefs.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                     "<plist version=\"1.0\"><dict><key>ShowDebugMenu</key><true/></dict></plist>\n");
     }
-
-    // Once the window manager has framed and placed it.
-    ::testing::AssertionResult Whole(WindowManagerView& places, const QString& window)
-    {
-        QRect framed;
-        if (Desktop::WaitFor([&] { return places.Screen().contains(framed = places.Framed(window)); }))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "the window's frame " << framed.x() << "," << framed.y() << " "
-                                             << framed.width() << "x" << framed.height() << " is off the screen";
-    }
 };
 
 } // namespace
@@ -43,10 +33,10 @@ TEST_P(DesktopFont, EveryWindowIsWholeOnASmallScreenAndItsControlsAsHighAsTheirK
     WindowManagerView places(desk().Display());
     const QString main = StartFirstTime({ MakePhoto(QStringLiteral("first.jpg"), Qt::darkGreen) });
     ASSERT_FALSE(main.isEmpty());
-    EXPECT_TRUE(Whole(places, main)) << "the main window";
+    EXPECT_TRUE(places.OnScreen(main)) << "the main window";
     ASSERT_NO_FATAL_FAILURE(ClickStartProcessing(main));
     const QString chooser = desk().WaitWindow(kDestination);
-    EXPECT_TRUE(Whole(places, chooser)) << "the folder chooser";
+    EXPECT_TRUE(places.OnScreen(chooser)) << "the folder chooser";
     desk().Activate(chooser);
     desk().Key(QStringLiteral("Escape"));
     ASSERT_TRUE(desk().WaitNoWindow(kDestination));
@@ -63,7 +53,7 @@ TEST_P(DesktopFont, EveryWindowIsWholeOnASmallScreenAndItsControlsAsHighAsTheirK
     desk().Click(preferences, debug.x(), debug.y());
     ASSERT_FALSE(desk().WaitWindow(QStringLiteral("^Debug$")).isEmpty()) << "no Debug pane";
     ASSERT_TRUE(desk().WaitStill(preferences, places.Screen())) << "the Preferences window never settles";
-    EXPECT_TRUE(Whole(places, preferences)) << "Preferences";
+    EXPECT_TRUE(places.OnScreen(preferences)) << "Preferences";
     desk().Close(preferences);
     ASSERT_TRUE(desk().WaitNoWindow(QStringLiteral("^Debug$")));
     Quit(main);

@@ -25,26 +25,13 @@ protected:
         ProgramScaleFactor = QString::number(kScale);
     }
 
-    // Once the window manager has framed and placed the window (it may show it first where the window asked to be),
-    // however long a loaded machine makes that take: only the hang guard ends the wait.
-    ::testing::AssertionResult OnScreen(WindowManagerView& places, const QString& window)
-    {
-        const QRect screen = places.Screen();
-        QRect framed;
-        if (Desktop::WaitFor([&] { return screen.contains(framed = places.Framed(window)); }))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure()
-            << "the window's frame " << framed.x() << "," << framed.y() << " " << framed.width() << "x"
-            << framed.height() << " is not within the screen " << screen.width() << "x" << screen.height();
-    }
-
     void ExpectStartProcessingShowsTheFolderChooser(WindowManagerView& places, const QString& main)
     {
         const QPoint at = InMain(main, kStartProcessing, kScale);
         desk().Click(main, at.x(), at.y());
         const QString chooser = desk().WaitWindow(kDestination);
         ASSERT_FALSE(chooser.isEmpty()) << "Start Processing shows no folder chooser";
-        EXPECT_TRUE(OnScreen(places, chooser)) << "the folder chooser";
+        EXPECT_TRUE(places.OnScreen(chooser)) << "the folder chooser";
         desk().Activate(chooser);
         desk().Key(QStringLiteral("Escape"));
         ASSERT_TRUE(desk().WaitNoWindow(kDestination));
@@ -71,7 +58,7 @@ TEST_F(HalfHighScreen, EveryWindowFitsTheScreenAndStartProcessingIsWithinReach)
     WindowManagerView places(desk().Display());
     const QString setup = desk().WaitWindow(kSetup);
     ASSERT_FALSE(setup.isEmpty()) << "no setup assistant";
-    EXPECT_TRUE(OnScreen(places, setup));
+    EXPECT_TRUE(places.OnScreen(setup));
     // On to the Additional page, where the debugging options are turned on: Preferences then has its tallest pane.
     ASSERT_TRUE(desk().KeyChanging(setup, QStringLiteral("Return")));
     ASSERT_TRUE(desk().KeyChanging(setup, QStringLiteral("Return")));
@@ -79,14 +66,14 @@ TEST_F(HalfHighScreen, EveryWindowFitsTheScreenAndStartProcessingIsWithinReach)
     const QString main = FinishSetup(setup, [&] { return desk().KeyChanging(setup, QStringLiteral("Return")); });
     ASSERT_FALSE(main.isEmpty());
 
-    ASSERT_TRUE(OnScreen(places, main));
+    ASSERT_TRUE(places.OnScreen(main));
     ASSERT_NO_FATAL_FAILURE(ExpectStartProcessingShowsTheFolderChooser(places, main));
 
     desk().Activate(main);
     desk().Key(QStringLiteral("ctrl+comma"));
     const QString preferences = desk().WaitWindow(kPreferences);
     ASSERT_FALSE(preferences.isEmpty()) << "ctrl+, shows no Preferences";
-    EXPECT_TRUE(OnScreen(places, preferences));
+    EXPECT_TRUE(places.OnScreen(preferences));
     // Its toolbar's Debug button, wherever the captions' font puts it.
     QPoint debug;
     ASSERT_TRUE(Desktop::WaitFor([&] {
@@ -96,7 +83,7 @@ TEST_F(HalfHighScreen, EveryWindowFitsTheScreenAndStartProcessingIsWithinReach)
     ASSERT_FALSE(desk().WaitWindow(QStringLiteral("^Debug$")).isEmpty()) << "no Debug pane";
     // The window grows to the pane in steps.
     ASSERT_TRUE(desk().WaitStill(preferences, places.Screen())) << "the Preferences window never settles";
-    EXPECT_TRUE(OnScreen(places, preferences));
+    EXPECT_TRUE(places.OnScreen(preferences));
     desk().Close(preferences);
     ASSERT_TRUE(desk().WaitNoWindow(QStringLiteral("^Debug$")));
 
@@ -108,7 +95,7 @@ TEST_F(HalfHighScreen, EveryWindowFitsTheScreenAndStartProcessingIsWithinReach)
     desk().Key(QStringLiteral("Return"));
     const QString about = desk().WaitWindow(QStringLiteral("^Tarnwick 2$"));
     ASSERT_FALSE(about.isEmpty()) << "no About window";
-    EXPECT_TRUE(OnScreen(places, about));
+    EXPECT_TRUE(places.OnScreen(about));
     desk().Close(about);
     ASSERT_TRUE(desk().WaitNoWindow(QStringLiteral("^Tarnwick 2$")));
     Quit(main);
@@ -124,7 +111,7 @@ TEST_F(HalfHighScreen, AFrameToldAnewFitsTheMainWindowAgain)
     ASSERT_FALSE(setup.isEmpty()) << "no setup assistant";
     const QString main = FinishSetup(setup, [&] { return desk().KeyChanging(setup, QStringLiteral("Return")); });
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(OnScreen(places, main));
+    ASSERT_TRUE(places.OnScreen(main));
 
     const QMargins thick(px(1), px(40), px(1), px(40));
     places.SetFrame(main, thick);
@@ -140,10 +127,10 @@ TEST_F(LowScreen, TheWindowsScrollWhereShrinkingIsNotEnoughAndTabBringsStartProc
     WindowManagerView places(desk().Display());
     const QString setup = desk().WaitWindow(kSetup);
     ASSERT_FALSE(setup.isEmpty()) << "no setup assistant";
-    ASSERT_TRUE(OnScreen(places, setup));
+    ASSERT_TRUE(places.OnScreen(setup));
     const QString main = FinishSetup(setup, [&] { return desk().KeyChanging(setup, QStringLiteral("Return")); });
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(OnScreen(places, main));
+    ASSERT_TRUE(places.OnScreen(main));
 
     // Scrolled to the end, Start Processing shows at the window's bottom.
     ASSERT_TRUE(desk().FocusInto(main, InMain(main, kStartProcessingArea, kScale)))
