@@ -1,6 +1,5 @@
 #include "setup/wndInitialSetup.h"
 
-#include "graphics/ui/ExtensionRectControl.h"
 #include "graphics/ui/PlainLabel.h"
 #include "ui/controls/ApplicationIconCanvas.h"
 #include "ui/controls/FormFont.h"
@@ -23,9 +22,7 @@ QLabel* newLabel(
     label->setGeometry(place);
     SetFormFont(label, font, size, bold);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // Its text starts at its top, so it is as high as the text is in the desktop's font: a font with taller lines
-    // than the design's (Noto Sans) is not cut at the bottom, and one with shorter lines leaves no room below.
-    label->resize(place.width(), ExtensionRectControl::GetBestHeightVBK(label));
+    FitLabelToText(label);
     return label;
 }
 
