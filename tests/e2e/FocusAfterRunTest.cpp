@@ -18,7 +18,7 @@ TEST_F(ProgramEndToEnd, AfterARunReturnDoesNotStartAnotherRun)
         MakePhoto(QStringLiteral("banana.jpg"), Qt::darkYellow) };
     const QString main = StartByKeyboard(photos);
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().WaitStill(main, InMain(main, kBusyWheel))) << "the photos are never all added";
+    ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the photos are never all added";
     const QString out = m_account.file(QStringLiteral("out"));
     QDir().mkpath(out);
     ASSERT_NO_FATAL_FAILURE(ProcessByKeyboard(main, out));

@@ -70,7 +70,7 @@ TEST_F(ProgramAtFractionalScale, ThePreviewAtActualSizeShowsThePhotoPixelForPixe
     const QSize photoSize(2304, 1344);
     const QString main = StartByKeyboard({ writeCoordinatePhoto(Photos() + QStringLiteral("/photo.png"), photoSize) });
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().WaitStill(main, InMain(main, kBusyWheel, ratio))) << "the photo is never added";
+    ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel, ratio))) << "the photo is never added";
 
     // Down selects the photo, shown as imported at "Zoom 100%". The middle of the preview (its canvas is 650 x 264
     // points at the top of the content) shows the photo's middle.
@@ -122,7 +122,7 @@ TEST_F(ProgramAtFractionalScale, ARowsThumbnailIsDrawnFromItsPixelsAtTheDevicePi
     ASSERT_TRUE(photo.save(path, "PNG"));
     const QString main = StartByKeyboard({ path });
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().WaitStill(main, InMain(main, kBusyWheel, ratio))) << "the photo is never added";
+    ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel, ratio))) << "the photo is never added";
 
     const int side = int(std::lround(32 * ratio));
     QImage expected(side, side, QImage::Format_RGB32);

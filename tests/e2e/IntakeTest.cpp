@@ -43,8 +43,9 @@ TEST_F(ProgramEndToEnd, StartProcessingAtOnceAfterAHandOverProcessesEveryPhoto)
     handOver.start(QStringLiteral(TARNWICK_PROGRAM), photos);
     ASSERT_TRUE(handOver.waitForFinished(TestSupport::kHangGuardMs));
     ASSERT_EQ(handOver.exitCode(), 0);
-    ASSERT_TRUE(Desktop::WaitFor([&] { return busyWheelShows(desk().Shot(main), InMain(main, kBusyWheel)); }))
-        << "the photos never arrive";
+    ASSERT_TRUE(Desktop::WaitFor([&] {
+        return busyWheelShows(desk().Shot(main), InMain(main, MainContent::kBusyWheel));
+    })) << "the photos never arrive";
     ASSERT_NO_FATAL_FAILURE(Process(main, out));
 
     ASSERT_TRUE(Desktop::WaitFor([&] { return !entries(out).isEmpty() && !desk().HasWindow(kProgress); })) << "no run";
@@ -60,7 +61,7 @@ TEST_F(ProgramEndToEnd, AddingProcEndsAndTheProgramStillQuits)
 {
     const QString main = StartFirstTime({ QStringLiteral("/proc") });
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().WaitStill(main, InMain(main, kBusyWheel))) << "the intake reads on";
-    EXPECT_FALSE(busyWheelShows(desk().Shot(main), InMain(main, kBusyWheel)));
+    ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the intake reads on";
+    EXPECT_FALSE(busyWheelShows(desk().Shot(main), InMain(main, MainContent::kBusyWheel)));
     Quit(main);
 }

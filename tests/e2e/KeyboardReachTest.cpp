@@ -112,7 +112,7 @@ TEST_F(KeyboardReach, ShiftEndSelectsToTheLastRow)
         photos << MakePhoto(QLatin1String(name) + QStringLiteral(".jpg"), Qt::darkGreen);
     const QString main = StartByKeyboard(photos);
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().WaitStill(main, InMain(main, kBusyWheel))) << "the photos are never all added";
+    ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the photos are never all added";
     ASSERT_TRUE(desk().FocusInto(main, InMain(main, kImageList))) << "the list shows no focus";
     for (const char* keys : { "Down", "Down", "shift+End", "Delete" })
         desk().Key(QString::fromLatin1(keys));

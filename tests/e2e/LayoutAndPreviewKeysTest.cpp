@@ -27,7 +27,7 @@ protected:
     QString StartByKeys(const QStringList& photos)
     {
         const QString main = StartByKeyboard(photos);
-        EXPECT_TRUE(desk().WaitStill(main, InMain(main, kBusyWheel))) << "the photos are never all added";
+        EXPECT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the photos are never all added";
         return main;
     }
 

@@ -77,7 +77,7 @@ TEST_F(ProgramEndToEnd, WhereTheTemporaryFolderIsInMemoryTheThumbnailsGoToTheCac
     Program = QStringLiteral("unshare");
     const QString main = StartFirstTime(onATmpfs(temporary, QStringLiteral("size=64m"), tarnwick, photos));
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().WaitStill(main, InMain(main, kBusyWheel))) << "the photos are never all added";
+    ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the photos are never all added";
 
     const QString cache = m_account.file(QStringLiteral("cache/com.velbrooksw.Tarnwick"));
     const QStringList stores = unnamedFilesIn(m_program.processId(), cache);
@@ -102,7 +102,7 @@ TEST_F(ProgramEndToEnd, WhereTheTemporaryFolderIsMissingThePhotosAreListedWithTh
     ProgramEnvironment[QStringLiteral("TMPDIR")] = m_account.file(QStringLiteral("missing"));
     const QString main = StartFirstTime({ MakePhoto(QStringLiteral("a.jpg"), Qt::darkGreen) });
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().WaitStill(main, InMain(main, kBusyWheel))) << "the photo is never added";
+    ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the photo is never added";
     EXPECT_TRUE(Desktop::WaitFor([&] { return showsGreen(desk().Shot(main).copy(InMain(main, rowArea(0)))); }))
         << "the photo is not listed with its thumbnail";
     EXPECT_EQ(
@@ -124,7 +124,7 @@ protected:
         const QString changedTo = MakePhoto(QStringLiteral("c.jpg"), Qt::darkGreen, { 200, 300 });
         const QString main = StartFirstTime({ Photos() });
         ASSERT_FALSE(main.isEmpty());
-        ASSERT_TRUE(desk().WaitStill(main, InMain(main, kBusyWheel))) << "the photos are never all added";
+        ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the photos are never all added";
         // b selected: its file is the one the preview reads.
         ClickRow(main, 1);
         QFile::remove(changing);
@@ -186,7 +186,7 @@ TEST_F(ProgramEndToEnd, RowsDrawnWhileTheirThumbnailsCouldNotBeReadShowThemWhenD
     MakePhoto(QStringLiteral("b.jpg"), Qt::darkBlue);
     const QString main = StartFirstTime({ Photos() });
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().WaitStill(main, InMain(main, kBusyWheel))) << "the photos are never all added";
+    ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the photos are never all added";
     const QRect first = InMain(main, rowArea(0));
     ASSERT_FALSE(showsGreen(desk().Shot(main).copy(first))) << "the thumbnail was read from a failing disk";
 

@@ -35,21 +35,25 @@ inline const QString kErrorLog = QStringLiteral("^Error Log$");
 inline const QString kChooseImages = QStringLiteral("^Choose images");
 inline const QString kPreferences = QStringLiteral("^General$");
 
-// Places in the windows, in their own coordinates; the main window's in its content's (see InMain).
+// Places in the windows, in their own coordinates.
 constexpr int kContinue[] = { 552, 390 }; // setup assistant
 constexpr int kSupportLink[] = { 230, 282 }; // setup assistant: the link to the support page
-inline const QPoint kStartProcessing(573, 575); // main window
 constexpr int kRemember[] = { 110, 128 }; // name question
 constexpr int kSkip[] = { 227, 160 };
 constexpr int kReplace[] = { 431, 160 };
 constexpr int kReadErrorSkip[] = { 440, 131 }; // question on a file that cannot be read
 // Where a control's focus ring shows: the control and a little room around it.
-inline const QRect kStartProcessingArea(516, 550, 114, 57);
 inline const QRect kRememberArea(92, 114, 189, 28);
 inline const QRect kSkipArea(183, 146, 88, 28);
-inline const QRect kBusyWheel(167, 573, 16, 16); // main window: turns while files are being added
-// The main window's content at its design size, in points.
-inline const QSize kMainContent(650, 600);
+
+// Places in the main window's content, which lies below the menu bar (whose height is the font's): each is given to
+// ProgramEndToEnd::InMain for the window's own coordinates.
+namespace MainContent {
+inline const QSize kSize(650, 600); // at its design size
+inline const QPoint kStartProcessing(573, 575);
+inline const QRect kStartProcessingArea(516, 550, 114, 57); // and its focus ring
+inline const QRect kBusyWheel(167, 573, 16, 16); // turns while files are being added
+} // namespace MainContent
 
 // Every entry of the folder, hidden ones included.
 QStringList entries(const QString& folder);
@@ -109,7 +113,7 @@ protected:
     // than the design gives its preview's height up first).
     QRect InMain(const QString& main, const QRect& content, double scale = 1)
     {
-        const double top = desk().Size(main).height() - kMainContent.height() * scale;
+        const double top = desk().Size(main).height() - MainContent::kSize.height() * scale;
         return QRectF(QPointF(content.left() * scale, content.top() * scale + top), QSizeF(content.size()) * scale)
             .toAlignedRect();
     }
@@ -311,7 +315,7 @@ protected:
     // One click on Start Processing, which must show the folder chooser.
     void ClickStartProcessing(const QString& main)
     {
-        const QPoint at = InMain(main, kStartProcessing);
+        const QPoint at = InMain(main, MainContent::kStartProcessing);
         desk().Click(main, at.x(), at.y());
         ASSERT_FALSE(desk().WaitWindow(kDestination).isEmpty()) << "Start Processing shows no folder chooser";
     }
@@ -319,7 +323,8 @@ protected:
     // The same with the keyboard alone: Tab to Start Processing, Space to press it.
     void ProcessByKeyboard(const QString& main, const QString& destination)
     {
-        ASSERT_TRUE(desk().FocusInto(main, InMain(main, kStartProcessingArea))) << "Tab never reaches Start Processing";
+        ASSERT_TRUE(desk().FocusInto(main, InMain(main, MainContent::kStartProcessingArea)))
+            << "Tab never reaches Start Processing";
         desk().Key(QStringLiteral("space"));
         ASSERT_FALSE(desk().WaitWindow(kDestination).isEmpty()) << "Space on Start Processing shows no folder chooser";
         ASSERT_NO_FATAL_FAILURE(TypeIntoPanel(kDestination, destination));
@@ -372,7 +377,8 @@ protected:
     {
         run.main = StartFirstTime(MakeLongRunPhotos(run));
         ASSERT_FALSE(run.main.isEmpty());
-        ASSERT_TRUE(desk().WaitStill(run.main, InMain(run.main, kBusyWheel))) << "the photos are never all added";
+        ASSERT_TRUE(desk().WaitStill(run.main, InMain(run.main, MainContent::kBusyWheel)))
+            << "the photos are never all added";
         ASSERT_NO_FATAL_FAILURE(Process(run.main, run.out));
         run.sheet = desk().WaitWindow(kProgress);
         ASSERT_FALSE(run.sheet.isEmpty()) << "no progress sheet";
@@ -411,7 +417,7 @@ protected:
         desk().Key(QStringLiteral("ctrl+o"));
         ASSERT_FALSE(desk().WaitWindow(kChooseImages).isEmpty()) << "Choose Images... shows no panel";
         ASSERT_NO_FATAL_FAILURE(TypeIntoPanel(kChooseImages, photo));
-        ASSERT_TRUE(desk().WaitStill(main, InMain(main, kBusyWheel))) << "the photo is never added";
+        ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the photo is never added";
     }
 
     void Quit(const QString& main)

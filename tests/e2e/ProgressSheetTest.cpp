@@ -81,7 +81,7 @@ TEST_F(ProgressSheetDuringARun, TheSheetNamesTheLargePhotoInHandWithItsCountWhil
     ProgramCores = QStringLiteral("0");
     const QString main = StartByKeyboard({ Photos() });
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().WaitStill(main, InMain(main, kBusyWheel))) << "the photos are never all added";
+    ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the photos are never all added";
     ASSERT_TRUE(desk().FocusInto(main, InMain(main, kFormatPageTab))) << "Tab never reaches the Format page's button";
     ASSERT_TRUE(desk().KeyChanging(main, QStringLiteral("space"))) << "Space shows no other page";
     ASSERT_TRUE(desk().FocusInto(main, InMain(main, kNewFormatPopup))) << "Tab never reaches the new format";
@@ -171,14 +171,14 @@ TEST_F(ProgressSheetDuringARun, WhileANameQuestionIsUpTheSheetNamesThePhotoAsked
     ProgramCores = QStringLiteral("0");
     QString main = StartFirstTime(asInTheIssue);
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().WaitStill(main, InMain(main, kBusyWheel))) << "the photos are never all added";
+    ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the photos are never all added";
     const QImage told = sheetAtTheQuestion(main, m_account.file(QStringLiteral("dest")));
     Quit(main);
 
     Start(slowTenth);
     main = desk().WaitWindow(kMain);
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().WaitStill(main, InMain(main, kBusyWheel))) << "the photos are never all added";
+    ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the photos are never all added";
     const QImage reference = sheetAtTheQuestion(main, m_account.file(QStringLiteral("reference")));
     Quit(main);
 

@@ -46,7 +46,7 @@ TEST_F(ProgramEndToEnd, TheRunsWindowsOpenOnTheScreenOverTheirMainWindow)
     const QString gone = MakePhoto(QStringLiteral("gone.jpg"), Qt::darkRed);
     const QString main = StartFirstTime({ photo, gone });
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().WaitStill(main, InMain(main, kBusyWheel))) << "the photos are never added";
+    ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the photos are never added";
     QFile::remove(gone);
     const QString out = m_account.file(QStringLiteral("out"));
     QDir().mkpath(out);

@@ -27,7 +27,7 @@ protected:
 
     void ExpectStartProcessingShowsTheFolderChooser(WindowManagerView& places, const QString& main)
     {
-        const QPoint at = InMain(main, kStartProcessing, kScale);
+        const QPoint at = InMain(main, MainContent::kStartProcessing, kScale);
         desk().Click(main, at.x(), at.y());
         const QString chooser = desk().WaitWindow(kDestination);
         ASSERT_FALSE(chooser.isEmpty()) << "Start Processing shows no folder chooser";
@@ -133,7 +133,7 @@ TEST_F(LowScreen, TheWindowsScrollWhereShrinkingIsNotEnoughAndTabBringsStartProc
     ASSERT_TRUE(places.OnScreen(main));
 
     // Scrolled to the end, Start Processing shows at the window's bottom.
-    ASSERT_TRUE(desk().FocusInto(main, InMain(main, kStartProcessingArea, kScale)))
+    ASSERT_TRUE(desk().FocusInto(main, InMain(main, MainContent::kStartProcessingArea, kScale)))
         << "Tab never brings Start Processing into view";
     ASSERT_NO_FATAL_FAILURE(ExpectStartProcessingShowsTheFolderChooser(places, main));
     Quit(main);
