@@ -14,6 +14,7 @@ packages=(
   imagemagick                                                        # tests: identify, and import for screenshots
   libgtest-dev libgmock-dev googletest libbenchmark-dev              # tests, benchmarks
   xvfb xauth fonts-dejavu-core xdotool openbox                       # end-to-end tests, xvfb-run
+  fonts-noto-core fontconfig                                         # end-to-end tests: their sessions run on Noto Sans
   xclip                                                              # end-to-end tests: read the clipboard the program fills
   gdb                                                                # end-to-end tests: a program that hangs, its threads told
   weston qt6-wayland                                                 # tests on a Wayland compositor; the program there

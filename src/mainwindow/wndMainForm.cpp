@@ -5,6 +5,7 @@
 #include "platform/Exceptions.h"
 #include "ui/controls/CanvasVBK.h"
 #include "ui/controls/CustomBevelButtonVBK.h"
+#include "ui/controls/FormFont.h"
 #include "ui/controls/ModernSidebarButtonVBK.h"
 #include "ui/controls/PopupMenuVBK.h"
 #include "ui/controls/TextFieldUndo.h"
@@ -214,7 +215,7 @@ QLabel* wndMainForm::darkBarLabel(const char* name, const QRect& r, const QStrin
     auto* l = make<PlainLabel>(m_cvsBlackToolbar, name, r, locks);
     l->setText(text);
     l->setAlignment(align | Qt::AlignVCenter);
-    l->setFont(Graphics::SmallSystemFont());
+    SetFormFont(l, QStringLiteral("SmallSystem"));
     QPalette palette = l->palette();
     palette.setColor(QPalette::WindowText, QColor(0xE5, 0xE5, 0xE5));
     l->setPalette(palette);

@@ -9,6 +9,7 @@
 #include "ui/controls/DarkSliderVBK.h"
 #include "ui/controls/DarkSwitch.h"
 #include "ui/controls/DialControl.h"
+#include "ui/controls/FormFont.h"
 #include "ui/controls/list/SidebarListbox.h"
 #include "ui/controls/MainPreviewVBK.h"
 #include "ui/controls/ModernSidebarButtonVBK.h"
@@ -61,7 +62,8 @@ void wndMainForm::_CreateControls0()
     m_cvsImageBigger = make<CanvasVBK>(m_cvsBlackToolbar, "cvsImageBigger", QRect(384, 271, 32, 24), T | R);
     m_cvsImageSmaller = make<CanvasVBK>(m_cvsBlackToolbar, "cvsImageSmaller", QRect(230, 277, 16, 12), T | R);
     m_lblPreview = darkBarLabel("lblPreview", QRect(12, 275, 42, 14), QStringLiteral("Preview:"), Right, L | T);
-    m_lblPreviewStatus = darkBarLabel("lblPreviewStatus", QRect(115, 273, 20, 16), QStringLiteral("Off"), Left, L | T);
+    // One line of the small font high, centred where the design's 16 points were.
+    m_lblPreviewStatus = darkBarLabel("lblPreviewStatus", QRect(115, 274, 20, 14), QStringLiteral("Off"), Left, L | T);
     m_lblZoom = darkBarLabel("lblZoom", QRect(152, 275, 66, 14), QStringLiteral("Zoom: 100%"), Left, T | R);
     m_chkLivePreview = make<DarkSwitch>(m_cvsBlackToolbar, "chkLivePreview", QRect(66, 274, 37, 16), L | T);
     m_chkLivePreview->Value(false);
@@ -141,8 +143,10 @@ void wndMainForm::_CreateControls1()
     m_popNewImageFormat = popup(page(1), "popNewImageFormat", QRect(330, 457, 185, 20));
     m_txtScaleWidth = field(page(0), "txtScaleWidth", QRect(330, 368, 50, 22), 5);
     m_txtScaleHeight = field(page(0), "txtScaleHeight", QRect(330, 398, 50, 22), 5);
-    m_chkScaleWidth = check(page(0), "chkScaleWidth", QRect(255, 371, 63, 17), QStringLiteral("Width:"));
-    m_chkScaleHeight = check(page(0), "chkScaleHeight", QRect(251, 401, 67, 17), QStringLiteral("Height:"));
+    // A check box's standard height, beside the field's middle: the design's 17 points cut a desktop font whose line is
+    // taller (Noto Sans needs 18).
+    m_chkScaleWidth = check(page(0), "chkScaleWidth", QRect(255, 369, 63, 20), QStringLiteral("Width:"));
+    m_chkScaleHeight = check(page(0), "chkScaleHeight", QRect(251, 399, 67, 20), QStringLiteral("Height:"));
 
     AlertCanvas* alert = make<AlertCanvas>(page(5), "cvsAlert", QRect(236, 364, 16, 16), L | T);
     alert->setObjectName(QStringLiteral("cvsAlert_0"));
@@ -154,7 +158,7 @@ void wndMainForm::_CreateControls1()
         Left);
     m_lblSmallInfo->setWordWrap(true);
     m_lblSmallInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_lblSmallInfo->setFont(Graphics::SmallSystemFont());
+    SetFormFont(m_lblSmallInfo, QStringLiteral("SmallSystem"));
     info(5, page(5), QRect(216, 517, 119, 17), QStringLiteral("Background color:"), Right);
     separator(0, page(5), 502);
 
@@ -195,7 +199,7 @@ void wndMainForm::_CreateControls2()
     m_txtNewAngle->setEnabled(false);
     info(17, page(0), QRect(392, 479, 8, 17), QStringLiteral("°"), Left);
 
-    m_cvsSepiaLevel = slider(page(4), "cvsSepiaLevel", QRect(318, 368, 230, 22), 100, 0, false);
+    m_cvsSepiaLevel = slider(page(4), "cvsSepiaLevel", QRect(318, 368, 230, 23), 100, 0, false);
     m_cvsSepiaLevel->setEnabled(false);
     m_lblSepiaBrightness = label(page(4), "lblSepiaBrightness", QRect(560, 365, 46, 17), QStringLiteral("0%"), Left);
     m_chkApplySepia = check(page(4), "chkApplySepia", QRect(216, 336, 291, 20), QStringLiteral("Apply Sepia Effect"));

@@ -6,6 +6,7 @@
 #include "job/LocalPreferences.h"
 #include "mainwindow/wndMain.h"
 #include "platform/SystemBeep.h"
+#include "ui/controls/FormFont.h"
 #include "ui/controls/TextFieldUndo.h"
 #include "ui/windows/DialogKeys.h"
 
@@ -37,6 +38,7 @@ wndSetPresetName::wndSetPresetName()
     m_lblName->setObjectName(QStringLiteral("lblName"));
     m_lblName->setGeometry(20, 16, 44, 20);
     m_lblName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    FitLabelToText(m_lblName);
     setTabOrder(m_txtName, m_btnOK);
     setTabOrder(m_btnOK, m_btnCancel);
 

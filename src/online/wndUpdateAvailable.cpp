@@ -8,6 +8,7 @@
 #include "online/VelbrookUpdates.h"
 #include "platform/ShowURL.h"
 #include "ui/controls/ApplicationIconCanvas.h"
+#include "ui/controls/FormFont.h"
 #include "ui/controls/HTMLViewerVBK.h"
 #include "ui/windows/CheckboxVBK.h"
 #include "ui/windows/DialogKeys.h"
@@ -32,6 +33,7 @@ wndUpdateAvailable::wndUpdateAvailable(const UpdateReply& reply)
     QFont bold = lblTitle->font();
     bold.setBold(true);
     lblTitle->setFont(bold);
+    FitLabelToText(lblTitle);
     lblInfo = new PlainLabel(this);
     lblInfo->setGeometry(104, 46, 436, 36);
     lblInfo->setWordWrap(true);

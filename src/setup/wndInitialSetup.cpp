@@ -22,6 +22,7 @@ QLabel* newLabel(
     label->setGeometry(place);
     SetFormFont(label, font, size, bold);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    FitLabelToText(label);
     return label;
 }
 

@@ -71,6 +71,8 @@ wndAbout::wndAbout()
     lblAppInfo->setText(QStringLiteral(
         "Batch perform a variety of operations to images such as tinting, scaling, rotating, and more!"));
     lblCompanyUrl->setText(CompanyUrl());
+    for (QLabel* text : { lblAppName, lblAppVersion, lblAppInfo, lblCopyright, lblCompanyUrl })
+        FitLabelToText(text);
     QPalette blue = lblCompanyUrl->palette();
     blue.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0xFF));
     lblCompanyUrl->setPalette(blue);

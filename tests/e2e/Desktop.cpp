@@ -54,6 +54,19 @@ bool showsFocus(const QImage& area)
 
 } // namespace
 
+QString SansSerifFamily(const SessionFont& font)
+{
+    QProcess match;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FONTCONFIG_FILE"), font.config);
+    match.setProcessEnvironment(env);
+    match.start(QStringLiteral("fc-match"),
+        { QStringLiteral("-f"), QStringLiteral("%{family[0]}"), QStringLiteral("sans-serif") });
+    if (!match.waitForFinished(kGuardMs))
+        match.kill();
+    return QString::fromUtf8(match.readAllStandardOutput()).trimmed();
+}
+
 Desktop::Desktop(QSize screen)
     : m_screen(screen)
 {
@@ -81,6 +94,7 @@ Desktop::Desktop(QSize screen)
     env.insert(QStringLiteral("DISPLAY"), display);
     env.insert(QStringLiteral("HOME"), m_folder);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_folder);
+    env.insert(QStringLiteral("FONTCONFIG_FILE"), kSessionFont.config);
     m_windowManager->setProcessEnvironment(env);
     m_windowManager->start(
         QStringLiteral("openbox"), { QStringLiteral("--startup"), QStringLiteral("touch ") + ready });
@@ -389,6 +403,39 @@ QImage Desktop::Shot(const QString& window)
             line[x] = rows[y * seen.width() + x] | 0xff000000U;
     }
     return shot;
+}
+
+QSize Desktop::Size(const QString& window)
+{
+    xcb_get_geometry_reply_t* geometry
+        = xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, windowId(window)), nullptr);
+    const QSize size = geometry ? QSize(geometry->width, geometry->height) : QSize();
+    std::free(geometry);
+    return size;
+}
+
+QPoint Desktop::Find(const QString& window, const QImage& picture)
+{
+    const QImage shot = Shot(window);
+    const QImage wanted = picture.convertToFormat(QImage::Format_ARGB32);
+    QList<QPoint> opaque;
+    for (int y = 0; y < wanted.height(); ++y)
+        for (int x = 0; x < wanted.width(); ++x)
+            if (qAlpha(wanted.pixel(x, y)) == 255)
+                opaque << QPoint(x, y);
+    if (opaque.isEmpty())
+        return {};
+    const auto shownAt = [&](int left, int top) {
+        for (const QPoint& at : opaque)
+            if (shot.pixel(left + at.x(), top + at.y()) != wanted.pixel(at))
+                return false;
+        return true;
+    };
+    for (int top = 0; top + wanted.height() <= shot.height(); ++top)
+        for (int left = 0; left + wanted.width() <= shot.width(); ++left)
+            if (shownAt(left, top))
+                return QRect(QPoint(left, top), wanted.size()).center();
+    return {};
 }
 
 void Desktop::SaveScreen(const QString& path)

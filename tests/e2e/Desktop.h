@@ -13,8 +13,31 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <ostream>
 
 struct xcb_connection_t;
+
+// The fonts of a session: a fontconfig file that puts one font first for sans-serif, the desktop's default font, the
+// program's and the window manager's, whatever this machine's default is. The sessions run on Noto Sans, the
+// default of Fedora and KDE Plasma and a font other than Debian's own, so that a layout measured with one font
+// fails here; a case may give the program DejaVu Sans, Debian's default, instead.
+struct SessionFont
+{
+    QString family;
+    QString config;
+};
+inline const SessionFont kNotoSans { QStringLiteral("Noto Sans"),
+    QStringLiteral(TARNWICK_TEST_DATA "/fontconfig/noto-sans.conf") };
+inline const SessionFont kDejaVuSans { QStringLiteral("DejaVu Sans"),
+    QStringLiteral(TARNWICK_TEST_DATA "/fontconfig/dejavu-sans.conf") };
+inline const SessionFont& kSessionFont = kNotoSans;
+// Named by its family in a case's name.
+inline void PrintTo(const SessionFont& font, std::ostream* out)
+{
+    *out << font.family.toStdString();
+}
+// The family that sans-serif is with the font's fontconfig file on this machine: another where it is not installed.
+QString SansSerifFamily(const SessionFont& font);
 
 // A virtual X display with a window manager, and what a person does on it: looking for a window by its title,
 // clicking into it, typing. Each key and click is sent once, and the caller waits on its effect (a window appears or
@@ -76,6 +99,11 @@ public:
 
     // The window's picture as the screen shows it ("root": the whole screen); null when it cannot be read.
     QImage Shot(const QString& window);
+    // The window's size in pixels, its frame left out; empty when it is gone.
+    QSize Size(const QString& window);
+    // The middle of the first place where the window shows `picture` (a picture of the program's, drawn pixel for
+    // pixel), its every opaque pixel as it is, looking row by row from the top; null when it shows it nowhere.
+    QPoint Find(const QString& window, const QImage& picture);
     // Saves a picture of the whole screen beside the test's output, for a look when a step fails.
     void SaveScreen(const QString& path);
 

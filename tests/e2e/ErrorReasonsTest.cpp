@@ -44,7 +44,7 @@ TEST_F(ProgramEndToEnd, TheErrorLogSaysWhyAPhotoCouldNotBeRead)
     const QString damaged = MakePhoto(QStringLiteral("damaged.jpg"), Qt::darkGreen);
     const QString main = StartFirstTime({ good, damaged });
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never all added";
+    ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the photos are never all added";
     // Listed as a photo, then replaced by a PNG under the same name: the JPEG reader refuses what it reads.
     QImage(8, 8, QImage::Format_RGB32).save(damaged, "PNG");
     const QString out = m_account.file(QStringLiteral("out"));
@@ -73,7 +73,7 @@ TEST_F(ProgramEndToEnd, TheErrorLogSaysTheDestinationDiskIsFull)
     Program = QStringLiteral("unshare");
     const QString main = StartFirstTime(onATmpfs(full, QStringLiteral("size=64k"), tarnwick, photos));
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never all added";
+    ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the photos are never all added";
 
     Process(main, full);
     const QRegularExpression told(QStringLiteral(
@@ -100,7 +100,7 @@ TEST_F(ProgramEndToEnd, AReadOnlyDestinationIsToldWithTheSystemsReason)
     const QString main = StartFirstTime(onATmpfs(
         readOnly, QStringLiteral("ro,size=64k"), tarnwick, { MakePhoto(QStringLiteral("a.jpg"), Qt::darkRed) }));
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photo is never added";
+    ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the photo is never added";
 
     Process(main, readOnly);
     const QString expected = QStringLiteral("Destination is not writable. (Read-only file system)");
@@ -118,7 +118,7 @@ TEST_F(ProgramEndToEnd, AFileSizeLimitIsToldAsTheReasonAndTheRunGoesOn)
     Program = QStringLiteral("prlimit"); // sets the limit on itself, then runs the program in its place
     const QString main = StartFirstTime({ QStringLiteral("--fsize=204800"), tarnwick, big, small });
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never all added";
+    ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the photos are never all added";
     const QString out = m_account.file(QStringLiteral("out"));
     QDir().mkpath(out);
 
@@ -146,7 +146,7 @@ TEST_F(ProgramEndToEnd, APhotoCutShortIsWrittenAsFarAsItReadsAndTheErrorLogNames
     ASSERT_TRUE(QFile::resize(cut, 5000));
     const QString main = StartFirstTime({ good, cut });
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never all added";
+    ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the photos are never all added";
     const QString out = m_account.file(QStringLiteral("out"));
     QDir().mkpath(out);
 
@@ -180,7 +180,7 @@ TEST_F(ProgramEndToEnd, AFlushThatFailsIsAFailedWriteAndTheOlderFileIsKept)
     const QString main = StartFirstTime({ MakePhoto(QStringLiteral("a_big.jpg"), Qt::darkRed, { 2560, 1600 }),
         MakePhoto(QStringLiteral("next.jpg"), Qt::darkCyan) });
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never all added";
+    ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the photos are never all added";
 
     ASSERT_NO_FATAL_FAILURE(Process(main, out));
     const QString question = desk().WaitWindow(kQuestion);
@@ -210,7 +210,7 @@ TEST_F(ProgramEndToEnd, AnOutputWhoseCloseFailsIsToldAndNeverPutInPlace)
     ASSERT_NO_FATAL_FAILURE(StorePreset("<key>NewFormatKind</key><integer>4</integer>"));
     const QString main = StartFirstTime({ MakePhoto(QStringLiteral("photo.jpg"), Qt::darkBlue) });
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photo is never added";
+    ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the photo is never added";
 
     ASSERT_NO_FATAL_FAILURE(Process(main, out));
     const QString expected = QStringLiteral(

@@ -5,8 +5,8 @@ using namespace E2E;
 
 namespace {
 
-// The main window's first two rows of the image list, in the window's own coordinates (its menu bar included).
-const QRect kFirstRows(0, 322, 195, 92);
+// The main window's first two rows of the image list, in its content's coordinates.
+const QRect kFirstRows(0, 303, 195, 92);
 
 } // namespace
 
@@ -18,7 +18,7 @@ TEST_F(ProgramEndToEnd, AfterARunReturnDoesNotStartAnotherRun)
         MakePhoto(QStringLiteral("banana.jpg"), Qt::darkYellow) };
     const QString main = StartByKeyboard(photos);
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never all added";
+    ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the photos are never all added";
     const QString out = m_account.file(QStringLiteral("out"));
     QDir().mkpath(out);
     ASSERT_NO_FATAL_FAILURE(ProcessByKeyboard(main, out));
@@ -26,13 +26,13 @@ TEST_F(ProgramEndToEnd, AfterARunReturnDoesNotStartAnotherRun)
         << "the run does not end";
 
     desk().Activate(main);
-    ASSERT_TRUE(desk().WaitStill(main, kFirstRows));
-    const QImage before = desk().Shot(main).copy(kFirstRows);
+    const QRect rows = InMain(main, kFirstRows);
+    ASSERT_TRUE(desk().WaitStill(main, rows));
+    const QImage before = desk().Shot(main).copy(rows);
     desk().Key(QStringLiteral("Return"));
     desk().Key(QStringLiteral("Down"));
     ASSERT_TRUE(Desktop::WaitFor([&] {
-        return desk().HasWindow(kDestination) || desk().HasWindow(kProgress)
-            || desk().Shot(main).copy(kFirstRows) != before;
+        return desk().HasWindow(kDestination) || desk().HasWindow(kProgress) || desk().Shot(main).copy(rows) != before;
     })) << "neither key does anything";
     EXPECT_FALSE(desk().HasWindow(kDestination)) << "Return after the run starts it again";
     EXPECT_FALSE(desk().HasWindow(kProgress)) << "Return after the run starts it again";

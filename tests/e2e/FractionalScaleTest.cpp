@@ -58,12 +58,6 @@ protected:
         ratio = ProgramScaleFactor.isEmpty() ? 1 : ProgramScaleFactor.toDouble();
     }
 
-    // A rectangle of the window's points in its device pixels.
-    QRect device(const QRect& logical) const
-    {
-        return QRectF(QPointF(logical.topLeft()) * ratio, QSizeF(logical.size()) * ratio).toAlignedRect();
-    }
-
     double ratio = 1;
 };
 
@@ -76,12 +70,12 @@ TEST_F(ProgramAtFractionalScale, ThePreviewAtActualSizeShowsThePhotoPixelForPixe
     const QSize photoSize(2304, 1344);
     const QString main = StartByKeyboard({ writeCoordinatePhoto(Photos() + QStringLiteral("/photo.png"), photoSize) });
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().WaitStill(main, device(kBusyWheel))) << "the photo is never added";
+    ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel, ratio))) << "the photo is never added";
 
     // Down selects the photo, shown as imported at "Zoom 100%". The middle of the preview (its canvas is 650 x 264
-    // points below the menu bar) shows the photo's middle.
+    // points at the top of the content) shows the photo's middle.
     desk().Key(QStringLiteral("Down"));
-    const QPoint middle = device(QRect(325, 151, 1, 1)).topLeft();
+    const QPoint middle = InMain(main, QRect(325, 132, 1, 1), ratio).topLeft();
     QImage shot;
     const auto showsPhotoMiddle = [&] {
         shot = desk().Shot(main);
@@ -128,7 +122,7 @@ TEST_F(ProgramAtFractionalScale, ARowsThumbnailIsDrawnFromItsPixelsAtTheDevicePi
     ASSERT_TRUE(photo.save(path, "PNG"));
     const QString main = StartByKeyboard({ path });
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().WaitStill(main, device(kBusyWheel))) << "the photo is never added";
+    ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel, ratio))) << "the photo is never added";
 
     const int side = int(std::lround(32 * ratio));
     QImage expected(side, side, QImage::Format_RGB32);
@@ -137,8 +131,8 @@ TEST_F(ProgramAtFractionalScale, ARowsThumbnailIsDrawnFromItsPixelsAtTheDevicePi
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
         painter.drawImage(expected.rect(), photo);
     }
-    // The first row of the list (its top 300 points below the window's content, the menu bar above that).
-    const QRect rows = device(QRect(0, 300, 120, 80));
+    // The first row of the list, its top 300 points below the top of the content, and a little above.
+    const QRect rows = InMain(main, QRect(0, 281, 120, 80), ratio);
     ASSERT_TRUE(desk().WaitStill(main, rows));
     const QImage shot = desk().Shot(main);
     ASSERT_TRUE(shot.rect().contains(rows));

@@ -38,7 +38,7 @@ TEST_F(ProgramEndToEnd, ADotDotAfterALinkedFolderMeansTheLinksParent)
 
     const QString main = StartFirstTime({ given });
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the picture is never added";
+    ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the picture is never added";
     const QString out = m_account.file(QStringLiteral("out"));
     QDir().mkpath(out);
     ASSERT_NO_FATAL_FAILURE(Process(main, out));

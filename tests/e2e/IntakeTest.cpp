@@ -6,10 +6,10 @@ using namespace E2E;
 namespace {
 
 // Whether the busy wheel shows in the main window's picture: any pixel of its place off the bar's plain background.
-bool busyWheelShows(const QImage& shot)
+bool busyWheelShows(const QImage& shot, const QRect& place)
 {
-    const QImage wheel = shot.copy(kBusyWheel);
-    const QRgb background = shot.pixel(kBusyWheel.left() - 4, kBusyWheel.center().y());
+    const QImage wheel = shot.copy(place);
+    const QRgb background = shot.pixel(place.left() - 4, place.center().y());
     for (int y = 0; y < wheel.height(); ++y)
         for (int x = 0; x < wheel.width(); ++x)
             if (wheel.pixel(x, y) != background)
@@ -43,7 +43,9 @@ TEST_F(ProgramEndToEnd, StartProcessingAtOnceAfterAHandOverProcessesEveryPhoto)
     handOver.start(QStringLiteral(TARNWICK_PROGRAM), photos);
     ASSERT_TRUE(handOver.waitForFinished(TestSupport::kHangGuardMs));
     ASSERT_EQ(handOver.exitCode(), 0);
-    ASSERT_TRUE(Desktop::WaitFor([&] { return busyWheelShows(desk().Shot(main)); })) << "the photos never arrive";
+    ASSERT_TRUE(Desktop::WaitFor([&] {
+        return busyWheelShows(desk().Shot(main), InMain(main, MainContent::kBusyWheel));
+    })) << "the photos never arrive";
     ASSERT_NO_FATAL_FAILURE(Process(main, out));
 
     ASSERT_TRUE(Desktop::WaitFor([&] { return !entries(out).isEmpty() && !desk().HasWindow(kProgress); })) << "no run";
@@ -59,7 +61,7 @@ TEST_F(ProgramEndToEnd, AddingProcEndsAndTheProgramStillQuits)
 {
     const QString main = StartFirstTime({ QStringLiteral("/proc") });
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the intake reads on";
-    EXPECT_FALSE(busyWheelShows(desk().Shot(main)));
+    ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the intake reads on";
+    EXPECT_FALSE(busyWheelShows(desk().Shot(main), InMain(main, MainContent::kBusyWheel)));
     Quit(main);
 }

@@ -5,12 +5,12 @@ using namespace E2E;
 
 namespace {
 
-// Where a focus ring shows in the main window, in the window's own coordinates (its menu bar included).
-const QRect kFormatPageButton(276, 322, 80, 24);
-const QRect kNewFormatMenu(326, 475, 193, 28);
-const QRect kImageList(0, 322, 195, 262);
-const QRect kOtherPageButton(562, 322, 88, 24);
-const QRect kBackgroundWell(331, 529, 32, 32);
+// Where a focus ring shows in the main window, in its content's coordinates.
+const QRect kFormatPageButton(276, 303, 80, 24);
+const QRect kNewFormatMenu(326, 456, 193, 28);
+const QRect kImageList(0, 303, 195, 262);
+const QRect kOtherPageButton(562, 303, 88, 24);
+const QRect kBackgroundWell(331, 510, 32, 32);
 const QString kColourPicker = QStringLiteral("^Choose the +color$");
 
 // How many pixels of the area are pure red.
@@ -38,9 +38,10 @@ TEST_F(KeyboardReach, ASettingOnAnotherPageIsChangedByKeysAlone)
     const QString out = m_account.file(QStringLiteral("out"));
     QDir().mkpath(out);
 
-    ASSERT_TRUE(desk().FocusInto(main, kFormatPageButton)) << "Tab never reaches the Format page's button";
+    ASSERT_TRUE(desk().FocusInto(main, InMain(main, kFormatPageButton)))
+        << "Tab never reaches the Format page's button";
     ASSERT_TRUE(desk().KeyChanging(main, QStringLiteral("space"))) << "Space shows no other page";
-    ASSERT_TRUE(desk().FocusInto(main, kNewFormatMenu)) << "Tab never reaches the new format";
+    ASSERT_TRUE(desk().FocusInto(main, InMain(main, kNewFormatMenu))) << "Tab never reaches the new format";
     desk().Type(QStringLiteral("png"));
 
     ASSERT_NO_FATAL_FAILURE(ProcessByKeyboard(main, out));
@@ -56,10 +57,10 @@ TEST_F(KeyboardReach, TheBackgroundColourIsChosenByKeysAlone)
 {
     const QString main = StartByKeyboard({});
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().FocusInto(main, kOtherPageButton)) << "Tab never reaches the Other page's button";
+    ASSERT_TRUE(desk().FocusInto(main, InMain(main, kOtherPageButton))) << "Tab never reaches the Other page's button";
     ASSERT_TRUE(desk().KeyChanging(main, QStringLiteral("space"))) << "Space shows no other page";
-    ASSERT_TRUE(desk().FocusInto(main, kBackgroundWell)) << "Tab never reaches the background colour";
-    EXPECT_EQ(redPixels(desk().Shot(main), kBackgroundWell), 0);
+    ASSERT_TRUE(desk().FocusInto(main, InMain(main, kBackgroundWell))) << "Tab never reaches the background colour";
+    EXPECT_EQ(redPixels(desk().Shot(main), InMain(main, kBackgroundWell)), 0);
 
     desk().Key(QStringLiteral("space"));
     const QString picker = desk().WaitWindow(kColourPicker);
@@ -70,7 +71,7 @@ TEST_F(KeyboardReach, TheBackgroundColourIsChosenByKeysAlone)
     desk().Type(QStringLiteral("#ff0000"));
     desk().Key(QStringLiteral("Return"));
     ASSERT_TRUE(desk().WaitNoWindow(kColourPicker)) << "Return does not close the colour picker";
-    EXPECT_TRUE(Desktop::WaitFor([&] { return redPixels(desk().Shot(main), kBackgroundWell) > 100; }))
+    EXPECT_TRUE(Desktop::WaitFor([&] { return redPixels(desk().Shot(main), InMain(main, kBackgroundWell)) > 100; }))
         << "the well does not show the colour chosen";
     Quit(main);
 }
@@ -86,7 +87,7 @@ TEST_F(KeyboardReach, TheImageListIsDrivenByKeysAlone)
     for (const char* name : { "apple", "banana", "cherry", "damson", "elder", "fig" })
         ASSERT_NO_FATAL_FAILURE(
             AddByPanel(main, MakePhoto(QLatin1String(name) + QStringLiteral(".jpg"), warm[index++])));
-    ASSERT_TRUE(desk().FocusInto(main, kImageList)) << "the list shows no focus";
+    ASSERT_TRUE(desk().FocusInto(main, InMain(main, kImageList))) << "the list shows no focus";
 
     for (const QString& keys : { QStringLiteral("Down"), QStringLiteral("Delete"), // apple
              QStringLiteral("Up"), QStringLiteral("Delete"), // fig
@@ -111,8 +112,8 @@ TEST_F(KeyboardReach, ShiftEndSelectsToTheLastRow)
         photos << MakePhoto(QLatin1String(name) + QStringLiteral(".jpg"), Qt::darkGreen);
     const QString main = StartByKeyboard(photos);
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never all added";
-    ASSERT_TRUE(desk().FocusInto(main, kImageList)) << "the list shows no focus";
+    ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the photos are never all added";
+    ASSERT_TRUE(desk().FocusInto(main, InMain(main, kImageList))) << "the list shows no focus";
     for (const char* keys : { "Down", "Down", "shift+End", "Delete" })
         desk().Key(QString::fromLatin1(keys));
 

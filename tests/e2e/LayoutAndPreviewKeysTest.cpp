@@ -7,10 +7,10 @@ using namespace E2E;
 
 namespace {
 
-// Places in the main window, in its own coordinates (its menu bar included).
-const QRect kSwitchArea(62, 289, 45, 24);
-const QRect kSizeMenuArea(466, 399, 30, 30);
-const QPoint kPreviewCentre(325, 151);
+// Places in the main window, in its content's coordinates.
+const QRect kSwitchArea(62, 270, 45, 24);
+const QRect kSizeMenuArea(466, 380, 30, 30);
+const QPoint kPreviewCentre(325, 132);
 // A menu that pops up has no title of its own: the desktop names it after the program.
 const QString kPoppedMenu = QStringLiteral("^Tarnwick 2$");
 
@@ -27,7 +27,7 @@ protected:
     QString StartByKeys(const QStringList& photos)
     {
         const QString main = StartByKeyboard(photos);
-        EXPECT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never all added";
+        EXPECT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the photos are never all added";
         return main;
     }
 
@@ -63,9 +63,10 @@ TEST_F(LayoutAndPreviewKeys, ReturnTurnsTheLivePreviewOnAndAFailedPreviewSaysWhi
 
     // Down selects the photo, shown as imported while the live preview is off.
     desk().Key(QStringLiteral("Down"));
-    ASSERT_TRUE(Desktop::WaitFor([&] { return near(desk().Shot(main).pixelColor(kPreviewCentre), Qt::darkGreen); }))
-        << "the photo is not shown";
-    ASSERT_TRUE(desk().FocusInto(main, kSwitchArea)) << "Tab never reaches the live-preview switch";
+    ASSERT_TRUE(Desktop::WaitFor([&] {
+        return near(desk().Shot(main).pixelColor(InMain(main, kPreviewCentre)), Qt::darkGreen);
+    })) << "the photo is not shown";
+    ASSERT_TRUE(desk().FocusInto(main, InMain(main, kSwitchArea))) << "Tab never reaches the live-preview switch";
     desk().Key(QStringLiteral("Return"));
     const auto logged = [&] {
         QFile file(log);
@@ -75,7 +76,8 @@ TEST_F(LayoutAndPreviewKeys, ReturnTurnsTheLivePreviewOnAndAFailedPreviewSaysWhi
         return logged().contains(QStringLiteral("The preview could not be made: The scaling asks for 192000 x 240 "
                                                 "pixels, more than a picture can have"));
     })) << "Return on the switch renders nothing, or the preview does not say why it failed";
-    EXPECT_FALSE(near(desk().Shot(main).pixelColor(kPreviewCentre), Qt::darkGreen)) << "the photo is still shown";
+    EXPECT_FALSE(near(desk().Shot(main).pixelColor(InMain(main, kPreviewCentre)), Qt::darkGreen))
+        << "the photo is still shown";
     EXPECT_FALSE(logged().contains(QStringLiteral("Preview.app")));
     Quit(main);
     EXPECT_TRUE(PrefsHold(QStringLiteral("LivePreview"), QStringLiteral("<true/>")));
@@ -87,7 +89,7 @@ TEST_F(LayoutAndPreviewKeys, TheSizeMenuIsReachedByTabAndChoosesASizeByKeys)
 {
     const QString main = StartByKeys({ MakePhoto(QStringLiteral("photo.jpg"), Qt::darkGreen) });
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().FocusInto(main, kSizeMenuArea)) << "Tab never reaches the size menu's button";
+    ASSERT_TRUE(desk().FocusInto(main, InMain(main, kSizeMenuArea))) << "Tab never reaches the size menu's button";
     desk().Key(QStringLiteral("Return"));
     const QString menu = desk().WaitWindow(kPoppedMenu);
     ASSERT_FALSE(menu.isEmpty()) << "Return on the button opens no menu";

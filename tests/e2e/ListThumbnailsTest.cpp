@@ -14,11 +14,10 @@ using namespace E2E;
 
 namespace {
 
-// The list's rows in the main window's coordinates, below its menu bar.
-constexpr int kListTop = 319;
+// The list's rows in the main window's content's coordinates.
+constexpr int kListTop = 300;
 constexpr int kListWidth = 195;
 constexpr int kRowHeight = 46;
-constexpr int kNameLineBottom = 18; // the file's name is drawn above it
 
 QRect rowArea(int row)
 {
@@ -78,7 +77,7 @@ TEST_F(ProgramEndToEnd, WhereTheTemporaryFolderIsInMemoryTheThumbnailsGoToTheCac
     Program = QStringLiteral("unshare");
     const QString main = StartFirstTime(onATmpfs(temporary, QStringLiteral("size=64m"), tarnwick, photos));
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never all added";
+    ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the photos are never all added";
 
     const QString cache = m_account.file(QStringLiteral("cache/com.velbrooksw.Tarnwick"));
     const QStringList stores = unnamedFilesIn(m_program.processId(), cache);
@@ -88,7 +87,8 @@ TEST_F(ProgramEndToEnd, WhereTheTemporaryFolderIsInMemoryTheThumbnailsGoToTheCac
     const qint64 listed = allocatedBytes(stores[0]);
     EXPECT_GT(listed, 60 * 1024) << "the thumbnails are not in the store";
 
-    desk().Click(main, kListWidth / 2, rowArea(0).center().y());
+    const QPoint first = InMain(main, rowArea(0)).center();
+    desk().Click(main, first.x(), first.y());
     desk().Key(QStringLiteral("ctrl+a"));
     desk().Key(QStringLiteral("Delete"));
     EXPECT_TRUE(Desktop::WaitFor([&] { return allocatedBytes(stores[0]) == 0; }))
@@ -102,8 +102,8 @@ TEST_F(ProgramEndToEnd, WhereTheTemporaryFolderIsMissingThePhotosAreListedWithTh
     ProgramEnvironment[QStringLiteral("TMPDIR")] = m_account.file(QStringLiteral("missing"));
     const QString main = StartFirstTime({ MakePhoto(QStringLiteral("a.jpg"), Qt::darkGreen) });
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photo is never added";
-    EXPECT_TRUE(Desktop::WaitFor([&] { return showsGreen(desk().Shot(main).copy(rowArea(0))); }))
+    ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the photo is never added";
+    EXPECT_TRUE(Desktop::WaitFor([&] { return showsGreen(desk().Shot(main).copy(InMain(main, rowArea(0)))); }))
         << "the photo is not listed with its thumbnail";
     EXPECT_EQ(
         unnamedFilesIn(m_program.processId(), m_account.file(QStringLiteral("cache/com.velbrooksw.Tarnwick"))).size(),
@@ -124,34 +124,40 @@ protected:
         const QString changedTo = MakePhoto(QStringLiteral("c.jpg"), Qt::darkGreen, { 200, 300 });
         const QString main = StartFirstTime({ Photos() });
         ASSERT_FALSE(main.isEmpty());
-        ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never all added";
+        ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the photos are never all added";
         // b selected: its file is the one the preview reads.
-        desk().Click(main, kListWidth / 2, rowArea(1).center().y());
+        ClickRow(main, 1);
         QFile::remove(changing);
         ASSERT_TRUE(QFile::copy(changedTo, changing));
 
         ASSERT_NO_FATAL_FAILURE(readAgain(main));
-        ASSERT_TRUE(Desktop::WaitFor([&] { return showsGreen(desk().Shot(main).copy(rowArea(0))); }))
+        ASSERT_TRUE(Desktop::WaitFor([&] { return showsGreen(desk().Shot(main).copy(InMain(main, rowArea(0)))); }))
             << "the changed photo's row still shows its old thumbnail";
-        // With b selected, a's row is c's but for the name: the same thumbnail, type and size.
-        desk().Click(main, kListWidth / 2, rowArea(1).center().y());
-        const auto sameButTheName = [&](const QImage& shot) {
-            const QImage a = shot.copy(rowArea(0)), c = shot.copy(rowArea(2));
-            for (int y = kNameLineBottom; y < kRowHeight; ++y)
-                for (int x = 0; x < kListWidth; ++x)
-                    if (a.pixel(x, y) != c.pixel(x, y))
-                        return false;
-            return true;
+        // With b selected, a's row is c's but for the name: the same thumbnail, type and size. The name is the first
+        // of the three lines centred in the row, so the size, the last, lies in the row's lower half whatever the
+        // font.
+        ClickRow(main, 1);
+        const auto lowerHalf = [&](int row) {
+            const QRect area = InMain(main, rowArea(row));
+            return area.adjusted(0, area.height() / 2, 0, 0);
         };
-        EXPECT_TRUE(Desktop::WaitFor([&] { return sameButTheName(desk().Shot(main)); }))
-            << "the changed photo's row does not show its new size";
+        EXPECT_TRUE(Desktop::WaitFor([&] {
+            const QImage shot = desk().Shot(main);
+            return shot.copy(lowerHalf(0)) == shot.copy(lowerHalf(2));
+        })) << "the changed photo's row does not show its new size";
         Quit(main);
+    }
+
+    void ClickRow(const QString& main, int row)
+    {
+        const QPoint at = InMain(main, rowArea(row)).center();
+        desk().Click(main, at.x(), at.y());
     }
 };
 
 TEST_F(ChangedPhotoRow, IsMadeAgainOnceThePreviewReadsThePhoto)
 {
-    ExpectMadeAgain([&](const QString& main) { desk().Click(main, kListWidth / 2, rowArea(0).center().y()); });
+    ExpectMadeAgain([&](const QString& main) { ClickRow(main, 0); });
 }
 
 TEST_F(ChangedPhotoRow, IsMadeAgainOnceARunHasReadThePhoto)
@@ -180,13 +186,14 @@ TEST_F(ProgramEndToEnd, RowsDrawnWhileTheirThumbnailsCouldNotBeReadShowThemWhenD
     MakePhoto(QStringLiteral("b.jpg"), Qt::darkBlue);
     const QString main = StartFirstTime({ Photos() });
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never all added";
-    ASSERT_FALSE(showsGreen(desk().Shot(main).copy(rowArea(0)))) << "the thumbnail was read from a failing disk";
+    ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the photos are never all added";
+    const QRect first = InMain(main, rowArea(0));
+    ASSERT_FALSE(showsGreen(desk().Shot(main).copy(first))) << "the thumbnail was read from a failing disk";
 
     // The disk works again: the row drawn again (selected) shows its thumbnail.
     QFile::remove(failing);
-    desk().Click(main, kListWidth / 2, rowArea(0).center().y());
-    EXPECT_TRUE(Desktop::WaitFor([&] { return showsGreen(desk().Shot(main).copy(rowArea(0))); }))
+    desk().Click(main, first.center().x(), first.center().y());
+    EXPECT_TRUE(Desktop::WaitFor([&] { return showsGreen(desk().Shot(main).copy(first)); }))
         << "the row stays blank after reads work again";
     Quit(main);
     QFile written(log);

@@ -68,7 +68,7 @@ TEST_F(ListedOnce, AFileNamedTwiceInOneHandOverIsCountedOnce)
         MakePhoto(QStringLiteral("d%1.jpg").arg(index + 1), QColor::fromHsv(index * 100, 180, 170));
     const QString main = StartFirstTime({ Photos() });
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never added";
+    ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the photos are never added";
 
     QProcess second;
     second.setProcessEnvironment(m_program.processEnvironment());
@@ -96,7 +96,7 @@ TEST_F(ListedOnce, CountsOfLaunchesCloseTogetherAddUpInOneMessageInFrontOfTheMai
     ASSERT_TRUE(QDir().mkpath(damagedFolder));
     const QString main = StartFirstTime({ Photos() });
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never added";
+    ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the photos are never added";
 
     QStringList damaged;
     QString first;

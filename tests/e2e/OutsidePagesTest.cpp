@@ -355,7 +355,7 @@ TEST_F(PagesFromTheSite, TheUpdateAndNoticeWindowsOpenOverTheMainWindow)
     Site.Hold();
     const QString main = StartFirstTime({});
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the main window is never drawn";
+    ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the main window is never drawn";
     ASSERT_TRUE(Desktop::WaitFor([&] { return Site.Asked().size() >= 2; }))
         << "the program asks the site for no update or notice";
 

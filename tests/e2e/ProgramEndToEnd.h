@@ -39,16 +39,22 @@ inline const QString kPreferences = QStringLiteral("^General$");
 // Places in the windows, in their own coordinates.
 constexpr int kContinue[] = { 552, 390 }; // setup assistant
 constexpr int kSupportLink[] = { 230, 282 }; // setup assistant: the link to the support page
-constexpr int kStartProcessing[] = { 573, 594 }; // main window, below its menu bar
 constexpr int kRemember[] = { 110, 128 }; // name question
 constexpr int kSkip[] = { 227, 160 };
 constexpr int kReplace[] = { 431, 160 };
 constexpr int kReadErrorSkip[] = { 440, 131 }; // question on a file that cannot be read
 // Where a control's focus ring shows: the control and a little room around it.
-inline const QRect kStartProcessingArea(516, 569, 114, 57);
 inline const QRect kRememberArea(92, 114, 189, 28);
 inline const QRect kSkipArea(183, 146, 88, 28);
-inline const QRect kBusyWheel(167, 592, 16, 16); // main window: turns while files are being added
+
+// Places in the main window's content, which lies below the menu bar (whose height is the font's): each is given to
+// ProgramEndToEnd::InMain for the window's own coordinates.
+namespace MainContent {
+inline const QSize kSize(650, 600); // at its design size
+inline const QPoint kStartProcessing(573, 575);
+inline const QRect kStartProcessingArea(516, 550, 114, 57); // and its focus ring
+inline const QRect kBusyWheel(167, 573, 16, 16); // turns while files are being added
+} // namespace MainContent
 
 // Every entry of the folder, hidden ones included.
 QStringList entries(const QString& folder);
@@ -77,6 +83,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(s_desktop->Ready()) << "no virtual display with a window manager";
+        // Looked up once a process: every case of the executable runs on the same machine.
+        static const QString family = SansSerifFamily(kSessionFont);
+        ASSERT_EQ(family, kSessionFont.family) << "the session's font is not installed (fonts-noto-core, "
+                                                  "scripts/install-deps.sh): sans-serif is "
+                                               << family.toStdString();
         for (const char* sub : { "home", "config", "state", "data", "cache", "runtime", "prefs", "photos" })
             QDir().mkpath(m_account.file(QString::fromLatin1(sub)));
         QFile::setPermissions(m_account.file(QStringLiteral("runtime")),
@@ -99,6 +110,28 @@ protected:
     }
 
     Desktop& desk() { return *s_desktop; }
+
+    // Where a place of the main window's content lies in the window, in its pixels at the program's `scale`: the
+    // content lies below the menu bar, whose height is the desktop font's, at the window's bottom (a window lower
+    // than the design gives its preview's height up first).
+    QRect InMain(const QString& main, const QRect& content, double scale = 1)
+    {
+        const double top = desk().Size(main).height() - MainContent::kSize.height() * scale;
+        return QRectF(QPointF(content.left() * scale, content.top() * scale + top), QSizeF(content.size()) * scale)
+            .toAlignedRect();
+    }
+    QPoint InMain(const QString& main, QPoint content, double scale = 1)
+    {
+        return InMain(main, QRect(content, QSize(1, 1)), scale).topLeft();
+    }
+    // One of the program's pictures (Resources/Pictures), as it draws it at `scale` 1 or 2.
+    static QImage Picture(const QString& name, int scale = 1)
+    {
+        return QImage(QFileInfo(QStringLiteral(TARNWICK_PROGRAM))
+                          .dir()
+                          .filePath(QStringLiteral("Resources/Pictures/") + name
+                              + (scale == 2 ? QStringLiteral("@2x.png") : QStringLiteral(".png"))));
+    }
     QString Photos() const { return m_account.file(QStringLiteral("photos")); }
     QString PrefsFile() const { return m_account.file(QStringLiteral("prefs/com.velbrooksw.Tarnwick.plist")); }
 
@@ -237,6 +270,7 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), desk().Display());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("FONTCONFIG_FILE"), kSessionFont.config);
         env.remove(QStringLiteral("QT_SCALE_FACTOR"));
         if (!ProgramScaleFactor.isEmpty())
             env.insert(QStringLiteral("QT_SCALE_FACTOR"), ProgramScaleFactor);
@@ -340,14 +374,16 @@ protected:
     // One click on Start Processing, which must show the folder chooser.
     void ClickStartProcessing(const QString& main)
     {
-        desk().Click(main, kStartProcessing[0], kStartProcessing[1]);
+        const QPoint at = InMain(main, MainContent::kStartProcessing);
+        desk().Click(main, at.x(), at.y());
         ASSERT_FALSE(desk().WaitWindow(kDestination).isEmpty()) << "Start Processing shows no folder chooser";
     }
 
     // The same with the keyboard alone: Tab to Start Processing, Space to press it.
     void ProcessByKeyboard(const QString& main, const QString& destination)
     {
-        ASSERT_TRUE(desk().FocusInto(main, kStartProcessingArea)) << "Tab never reaches Start Processing";
+        ASSERT_TRUE(desk().FocusInto(main, InMain(main, MainContent::kStartProcessingArea)))
+            << "Tab never reaches Start Processing";
         desk().Key(QStringLiteral("space"));
         ASSERT_FALSE(desk().WaitWindow(kDestination).isEmpty()) << "Space on Start Processing shows no folder chooser";
         ASSERT_NO_FATAL_FAILURE(TypeIntoPanel(kDestination, destination));
@@ -400,7 +436,8 @@ protected:
     {
         run.main = StartFirstTime(MakeLongRunPhotos(run));
         ASSERT_FALSE(run.main.isEmpty());
-        ASSERT_TRUE(desk().WaitStill(run.main, kBusyWheel)) << "the photos are never all added";
+        ASSERT_TRUE(desk().WaitStill(run.main, InMain(run.main, MainContent::kBusyWheel)))
+            << "the photos are never all added";
         ASSERT_NO_FATAL_FAILURE(Process(run.main, run.out));
         run.sheet = desk().WaitWindow(kProgress);
         ASSERT_FALSE(run.sheet.isEmpty()) << "no progress sheet";
@@ -439,7 +476,7 @@ protected:
         desk().Key(QStringLiteral("ctrl+o"));
         ASSERT_FALSE(desk().WaitWindow(kChooseImages).isEmpty()) << "Choose Images... shows no panel";
         ASSERT_NO_FATAL_FAILURE(TypeIntoPanel(kChooseImages, photo));
-        ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photo is never added";
+        ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the photo is never added";
     }
 
     void Quit(const QString& main)

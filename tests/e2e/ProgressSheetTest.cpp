@@ -14,9 +14,9 @@ using namespace E2E;
 
 namespace {
 
-// The main window's places (its own coordinates, its menu bar included) on the way to the output format.
-const QRect kFormatPageTab(276, 322, 80, 24);
-const QRect kNewFormatPopup(326, 475, 193, 28);
+// The main window's places (its content's coordinates) on the way to the output format.
+const QRect kFormatPageTab(276, 303, 80, 24);
+const QRect kNewFormatPopup(326, 456, 193, 28);
 // The sheet's place (its own coordinates) of the status sentence, the bar and the count line below them.
 const QRect kSheetStatus(20, 14, 300, 63);
 
@@ -81,10 +81,10 @@ TEST_F(ProgressSheetDuringARun, TheSheetNamesTheLargePhotoInHandWithItsCountWhil
     ProgramCores = QStringLiteral("0");
     const QString main = StartByKeyboard({ Photos() });
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never all added";
-    ASSERT_TRUE(desk().FocusInto(main, kFormatPageTab)) << "Tab never reaches the Format page's button";
+    ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the photos are never all added";
+    ASSERT_TRUE(desk().FocusInto(main, InMain(main, kFormatPageTab))) << "Tab never reaches the Format page's button";
     ASSERT_TRUE(desk().KeyChanging(main, QStringLiteral("space"))) << "Space shows no other page";
-    ASSERT_TRUE(desk().FocusInto(main, kNewFormatPopup)) << "Tab never reaches the new format";
+    ASSERT_TRUE(desk().FocusInto(main, InMain(main, kNewFormatPopup))) << "Tab never reaches the new format";
     desk().Type(QStringLiteral("png"));
     ASSERT_NO_FATAL_FAILURE(ProcessByKeyboard(main, out));
     const QString sheet = desk().WaitWindow(kProgress);
@@ -171,14 +171,14 @@ TEST_F(ProgressSheetDuringARun, WhileANameQuestionIsUpTheSheetNamesThePhotoAsked
     ProgramCores = QStringLiteral("0");
     QString main = StartFirstTime(asInTheIssue);
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never all added";
+    ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the photos are never all added";
     const QImage told = sheetAtTheQuestion(main, m_account.file(QStringLiteral("dest")));
     Quit(main);
 
     Start(slowTenth);
     main = desk().WaitWindow(kMain);
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never all added";
+    ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the photos are never all added";
     const QImage reference = sheetAtTheQuestion(main, m_account.file(QStringLiteral("reference")));
     Quit(main);
 

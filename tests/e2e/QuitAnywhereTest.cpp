@@ -68,7 +68,8 @@ protected:
     // The message a run with no images gives: Start Processing reached with Tab, pressed with Space.
     QString NoFilesMessage(const QString& main)
     {
-        EXPECT_TRUE(desk().FocusInto(main, kStartProcessingArea)) << "Tab never reaches Start Processing";
+        EXPECT_TRUE(desk().FocusInto(main, InMain(main, MainContent::kStartProcessingArea)))
+            << "Tab never reaches Start Processing";
         desk().Key(QStringLiteral("space"));
         const QString message = desk().WaitWindow(kUntitledMessage);
         EXPECT_FALSE(message.isEmpty()) << "Start Processing with no images shows no message";

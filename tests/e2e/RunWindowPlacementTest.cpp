@@ -7,7 +7,7 @@ using namespace E2E;
 
 namespace {
 
-constexpr int kFormatTab[] = { 315, 331 }; // main window
+const QPoint kFormatTab(315, 312); // main window, in its content's coordinates
 
 // openbox puts a window it places on an empty screen in the screen's middle.
 ::testing::AssertionResult WhereTheManagerPutsIt(WindowManagerView& places, const QString& window)
@@ -34,7 +34,8 @@ TEST_F(ProgramEndToEnd, OnAScreenWithRoomTheWindowsStayWhereTheWindowManagerPuts
     EXPECT_TRUE(WhereTheManagerPutsIt(places, setup)) << "the setup assistant";
     const QString main = FinishSetup(setup, [&] { return desk().KeyChanging(setup, QStringLiteral("Return")); });
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().ClickChanging(main, kFormatTab[0], kFormatTab[1])) << "no Format tab";
+    const QPoint tab = InMain(main, kFormatTab);
+    ASSERT_TRUE(desk().ClickChanging(main, tab.x(), tab.y())) << "no Format tab";
     EXPECT_TRUE(WhereTheManagerPutsIt(places, main)) << "the main window";
     Quit(main);
 }
@@ -45,7 +46,7 @@ TEST_F(ProgramEndToEnd, TheRunsWindowsOpenOnTheScreenOverTheirMainWindow)
     const QString gone = MakePhoto(QStringLiteral("gone.jpg"), Qt::darkRed);
     const QString main = StartFirstTime({ photo, gone });
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never added";
+    ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the photos are never added";
     QFile::remove(gone);
     const QString out = m_account.file(QStringLiteral("out"));
     QDir().mkpath(out);

@@ -25,32 +25,13 @@ protected:
         ProgramScaleFactor = QString::number(kScale);
     }
 
-    // Once the window manager has framed and placed the window (it may show it first where the window asked to be),
-    // however long a loaded machine makes that take: only the hang guard ends the wait.
-    ::testing::AssertionResult OnScreen(WindowManagerView& places, const QString& window)
-    {
-        const QRect screen = places.Screen();
-        QRect framed;
-        if (Desktop::WaitFor([&] { return screen.contains(framed = places.Framed(window)); }))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure()
-            << "the window's frame " << framed.x() << "," << framed.y() << " " << framed.width() << "x"
-            << framed.height() << " is not within the screen " << screen.width() << "x" << screen.height();
-    }
-
-    // Start Processing lies at the bottom of the main window, 25 points above it, wherever the window ends.
-    QPoint StartProcessing(WindowManagerView& places, const QString& main)
-    {
-        return { px(kStartProcessing[0]), places.Size(main).height() - px(25) };
-    }
-
     void ExpectStartProcessingShowsTheFolderChooser(WindowManagerView& places, const QString& main)
     {
-        const QPoint at = StartProcessing(places, main);
+        const QPoint at = InMain(main, MainContent::kStartProcessing, kScale);
         desk().Click(main, at.x(), at.y());
         const QString chooser = desk().WaitWindow(kDestination);
         ASSERT_FALSE(chooser.isEmpty()) << "Start Processing shows no folder chooser";
-        EXPECT_TRUE(OnScreen(places, chooser)) << "the folder chooser";
+        EXPECT_TRUE(places.OnScreen(chooser)) << "the folder chooser";
         desk().Activate(chooser);
         desk().Key(QStringLiteral("Escape"));
         ASSERT_TRUE(desk().WaitNoWindow(kDestination));
@@ -77,7 +58,7 @@ TEST_F(HalfHighScreen, EveryWindowFitsTheScreenAndStartProcessingIsWithinReach)
     WindowManagerView places(desk().Display());
     const QString setup = desk().WaitWindow(kSetup);
     ASSERT_FALSE(setup.isEmpty()) << "no setup assistant";
-    EXPECT_TRUE(OnScreen(places, setup));
+    EXPECT_TRUE(places.OnScreen(setup));
     // On to the Additional page, where the debugging options are turned on: Preferences then has its tallest pane.
     ASSERT_TRUE(desk().KeyChanging(setup, QStringLiteral("Return")));
     ASSERT_TRUE(desk().KeyChanging(setup, QStringLiteral("Return")));
@@ -85,30 +66,36 @@ TEST_F(HalfHighScreen, EveryWindowFitsTheScreenAndStartProcessingIsWithinReach)
     const QString main = FinishSetup(setup, [&] { return desk().KeyChanging(setup, QStringLiteral("Return")); });
     ASSERT_FALSE(main.isEmpty());
 
-    ASSERT_TRUE(OnScreen(places, main));
+    ASSERT_TRUE(places.OnScreen(main));
     ASSERT_NO_FATAL_FAILURE(ExpectStartProcessingShowsTheFolderChooser(places, main));
 
     desk().Activate(main);
     desk().Key(QStringLiteral("ctrl+comma"));
     const QString preferences = desk().WaitWindow(kPreferences);
     ASSERT_FALSE(preferences.isEmpty()) << "ctrl+, shows no Preferences";
-    EXPECT_TRUE(OnScreen(places, preferences));
-    desk().Click(preferences, px(230), px(30));
+    EXPECT_TRUE(places.OnScreen(preferences));
+    // Its toolbar's Debug button, wherever the captions' font puts it.
+    QPoint debug;
+    ASSERT_TRUE(Desktop::WaitFor([&] {
+        return !(debug = desk().Find(preferences, Picture(QStringLiteral("picToolbarDebug"), kScale))).isNull();
+    })) << "Preferences shows no Debug button";
+    desk().Click(preferences, debug.x(), debug.y());
     ASSERT_FALSE(desk().WaitWindow(QStringLiteral("^Debug$")).isEmpty()) << "no Debug pane";
     // The window grows to the pane in steps.
     ASSERT_TRUE(desk().WaitStill(preferences, places.Screen())) << "the Preferences window never settles";
-    EXPECT_TRUE(OnScreen(places, preferences));
+    EXPECT_TRUE(places.OnScreen(preferences));
     desk().Close(preferences);
     ASSERT_TRUE(desk().WaitNoWindow(QStringLiteral("^Debug$")));
 
-    // Help > About Tarnwick, the last item but one of the last menu.
-    ASSERT_TRUE(desk().ClickChanging(main, px(260), px(9))) << "no Help menu";
+    // Help > About Tarnwick, the last item but one of the last menu: the menu bar's first menu, then one to the left.
+    ASSERT_TRUE(desk().KeyChanging(main, QStringLiteral("alt+f"))) << "no File menu";
+    desk().Key(QStringLiteral("Left"));
     desk().Key(QStringLiteral("Up"));
     desk().Key(QStringLiteral("Up"));
     desk().Key(QStringLiteral("Return"));
     const QString about = desk().WaitWindow(QStringLiteral("^Tarnwick 2$"));
     ASSERT_FALSE(about.isEmpty()) << "no About window";
-    EXPECT_TRUE(OnScreen(places, about));
+    EXPECT_TRUE(places.OnScreen(about));
     desk().Close(about);
     ASSERT_TRUE(desk().WaitNoWindow(QStringLiteral("^Tarnwick 2$")));
     Quit(main);
@@ -124,7 +111,7 @@ TEST_F(HalfHighScreen, AFrameToldAnewFitsTheMainWindowAgain)
     ASSERT_FALSE(setup.isEmpty()) << "no setup assistant";
     const QString main = FinishSetup(setup, [&] { return desk().KeyChanging(setup, QStringLiteral("Return")); });
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(OnScreen(places, main));
+    ASSERT_TRUE(places.OnScreen(main));
 
     const QMargins thick(px(1), px(40), px(1), px(40));
     places.SetFrame(main, thick);
@@ -140,16 +127,14 @@ TEST_F(LowScreen, TheWindowsScrollWhereShrinkingIsNotEnoughAndTabBringsStartProc
     WindowManagerView places(desk().Display());
     const QString setup = desk().WaitWindow(kSetup);
     ASSERT_FALSE(setup.isEmpty()) << "no setup assistant";
-    ASSERT_TRUE(OnScreen(places, setup));
+    ASSERT_TRUE(places.OnScreen(setup));
     const QString main = FinishSetup(setup, [&] { return desk().KeyChanging(setup, QStringLiteral("Return")); });
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(OnScreen(places, main));
+    ASSERT_TRUE(places.OnScreen(main));
 
     // Scrolled to the end, Start Processing shows at the window's bottom.
-    const QSize size = places.Size(main);
-    const QRect area(px(kStartProcessingArea.x()), size.height() - px(619 - kStartProcessingArea.y()),
-        px(kStartProcessingArea.width()), px(kStartProcessingArea.height()));
-    ASSERT_TRUE(desk().FocusInto(main, area)) << "Tab never brings Start Processing into view";
+    ASSERT_TRUE(desk().FocusInto(main, InMain(main, MainContent::kStartProcessingArea, kScale)))
+        << "Tab never brings Start Processing into view";
     ASSERT_NO_FATAL_FAILURE(ExpectStartProcessingShowsTheFolderChooser(places, main));
     Quit(main);
 }

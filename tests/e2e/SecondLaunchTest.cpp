@@ -107,7 +107,7 @@ protected:
     QList<Row> ListedRows(const QString& main)
     {
         QList<Row> rows;
-        EXPECT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the files are never all added";
+        EXPECT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the files are never all added";
         const QString out = m_account.file(QStringLiteral("out"));
         QDir().mkpath(out);
         Process(main, out);
@@ -266,7 +266,7 @@ TEST_F(HandedOverRows, LaunchesAtOnceHandTheirFilesOverWithoutAWordAndRaiseTheWi
         EXPECT_EQ(second->state(), QProcess::NotRunning);
         EXPECT_EQ(second->exitCode(), 0);
     }
-    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the files are never all added";
+    ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the files are never all added";
     EXPECT_EQ(manager.ActiveWindow(), main) << "the main window was not brought forward";
     const int requests = manager.ActivationRequests(main);
     EXPECT_GE(requests, 1);

@@ -435,7 +435,7 @@ TEST_F(ProgramEndToEnd, AnUnusableTemporaryFolderIsLoggedWithTheReason)
         QFile::remove(PrefsFile()); // each case a first start
         const QString main = StartFirstTime({ photo });
         ASSERT_FALSE(main.isEmpty());
-        ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photo is never added";
+        ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the photo is never added";
         Quit(main);
         EXPECT_TRUE(QDir(elsewhere).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
             << "the program made files through the link";

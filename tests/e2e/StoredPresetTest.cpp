@@ -36,7 +36,7 @@ TEST_F(ProgramEndToEnd, AStoredScaleSideOfMinusOneIsNotGivenAndStaysStored)
     prefs.close();
     const QString main = StartFirstTime({ MakePhoto(QStringLiteral("photo.jpg"), Qt::darkCyan, { 400, 300 }) });
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photo is never added";
+    ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the photo is never added";
     const QString out = m_account.file(QStringLiteral("out"));
     QDir().mkpath(out);
 

@@ -11,7 +11,7 @@ using namespace E2E;
 namespace {
 
 const QString kMenu = QStringLiteral("^Tarnwick 2$"); // a pop-up menu is named after the program
-const QRect kAddButtonArea(2, 581, 38, 36); // main window: the image list's + button and its focus ring
+const QRect kAddButtonArea(2, 562, 38, 36); // main window: the image list's + button and its focus ring
 
 struct Photo
 {
@@ -48,7 +48,8 @@ protected:
     // Start Processing pressed from the keyboard: the folder chooser, active.
     QString OpenChooser(const QString& main)
     {
-        EXPECT_TRUE(desk().FocusInto(main, kStartProcessingArea)) << "Tab never reaches Start Processing";
+        EXPECT_TRUE(desk().FocusInto(main, InMain(main, MainContent::kStartProcessingArea)))
+            << "Tab never reaches Start Processing";
         desk().Key(QStringLiteral("space"));
         const QString chooser = desk().WaitWindow(kDestination);
         EXPECT_FALSE(chooser.isEmpty()) << "Space on Start Processing shows no folder chooser";
@@ -151,7 +152,7 @@ TEST_F(WhatReturnChooses, ReturnKeepsThePhotosOfTheLastDestinationAtTheNextLaunc
     Start({ card });
     main = desk().WaitWindow(kMain);
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photo is never added";
+    ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the photo is never added";
     ASSERT_NO_FATAL_FAILURE(ReturnCloses(OpenChooser(main)));
     const QString beside = album + QStringLiteral("/IMG_0001.2.jpg");
     ASSERT_NO_FATAL_FAILURE(
@@ -168,7 +169,7 @@ TEST_F(WhatReturnChooses, ReturnReplacesTheOutputsOfAnEarlierRun)
         = { MakePhoto(QStringLiteral("a.jpg"), Qt::darkGreen), MakePhoto(QStringLiteral("b.jpg"), Qt::darkBlue) };
     const QString main = StartFirstTime(photos);
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never added";
+    ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the photos are never added";
     const QString out = m_account.file(QStringLiteral("out"));
     QDir().mkpath(out);
     ASSERT_NO_FATAL_FAILURE(Process(main, out));
@@ -195,7 +196,7 @@ TEST_F(WhatReturnChooses, ReturnInTheFoldersPanelAddsEveryFolderSelected)
     ASSERT_FALSE(main.isEmpty());
 
     // The list's + button, Space, then its menu's first item: Choose Folder...
-    ASSERT_TRUE(desk().FocusInto(main, kAddButtonArea)) << "Tab never reaches the + button";
+    ASSERT_TRUE(desk().FocusInto(main, InMain(main, kAddButtonArea))) << "Tab never reaches the + button";
     desk().Key(QStringLiteral("space"));
     ASSERT_FALSE(desk().WaitWindow(kMenu).isEmpty()) << "the + button opens no menu";
     desk().Key(QStringLiteral("Down"));
@@ -208,7 +209,7 @@ TEST_F(WhatReturnChooses, ReturnInTheFoldersPanelAddsEveryFolderSelected)
     ASSERT_TRUE(desk().KeyChanging(panel, QStringLiteral("space")));
     ASSERT_TRUE(desk().KeyChanging(panel, QStringLiteral("shift+End")));
     ASSERT_NO_FATAL_FAILURE(ReturnCloses(panel));
-    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the folders are never added";
+    ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the folders are never added";
 
     const QString out = m_account.file(QStringLiteral("out"));
     QDir().mkpath(out);
@@ -317,7 +318,7 @@ TEST_F(WhatReturnChooses, ReturnKeepsTheEarlierOutputOfAnotherPhotoOfTheSameName
     Start({ day2 });
     main = desk().WaitWindow(kMain);
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photo is never added";
+    ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the photo is never added";
     ASSERT_NO_FATAL_FAILURE(Process(main, out));
     const QString question = desk().WaitWindow(kQuestion);
     ASSERT_FALSE(question.isEmpty()) << "no question about IMG_0001.jpg";
@@ -347,7 +348,7 @@ TEST_F(WhatReturnChooses, ARememberedReplaceNeverReplacesWhatThisRunHasJustWritt
         savePhoto(Photos() + QStringLiteral("/camB/IMG_0001.jpg"), Qt::darkRed, { 200, 150 }) };
     const QString main = StartFirstTime(photos);
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never added";
+    ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the photos are never added";
     ASSERT_NO_FATAL_FAILURE(Process(main, out));
 
     ASSERT_NO_FATAL_FAILURE(ReplaceOnTheNextQuestion(true)); // about a1.jpg
@@ -389,7 +390,7 @@ TEST_F(WhatReturnChooses, AFailedWriteNeverMakesAPersonsPhotoThisRunsOutput)
         savePhoto(Photos() + QStringLiteral("/y/b.jpg"), Qt::darkGreen, { 100, 80 }) };
     const QString main = StartFirstTime(photos);
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never added";
+    ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the photos are never added";
     ASSERT_NO_FATAL_FAILURE(Process(main, out));
 
     ASSERT_NO_FATAL_FAILURE(ReplaceOnTheNextQuestion(true)); // about camB's e.png

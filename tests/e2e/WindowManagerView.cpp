@@ -1,5 +1,7 @@
 #include "WindowManagerView.h"
 
+#include "Desktop.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -66,6 +68,17 @@ QSize WindowManagerView::Size(const QString& window)
     const QSize size = reply ? QSize(reply->width, reply->height) : QSize();
     std::free(reply);
     return size;
+}
+
+::testing::AssertionResult WindowManagerView::OnScreen(const QString& window)
+{
+    const QRect screen = Screen();
+    QRect framed;
+    if (Desktop::WaitFor([&] { return screen.contains(framed = Framed(window)); }))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the window's frame " << framed.x() << "," << framed.y() << " "
+                                         << framed.width() << "x" << framed.height() << " is not within the screen "
+                                         << screen.width() << "x" << screen.height();
 }
 
 QRect WindowManagerView::Framed(const QString& window)

@@ -8,6 +8,8 @@
 
 #include <xcb/xcb.h>
 
+#include <gtest/gtest.h>
+
 // What the window manager and the X server say of a window, asked over a connection of the test's own, and the
 // requests a manager's title bar sends for it.
 class WindowManagerView
@@ -26,6 +28,9 @@ public:
     QSize Size(const QString& window);
     // The window with the frame the manager put round it (_NET_FRAME_EXTENTS: left, right, top, bottom).
     QRect Framed(const QString& window);
+    // Once the manager has framed and placed the window (it may show it first where the window asked to be), however
+    // long a loaded machine makes that take, whether it lies within the screen, frame and all.
+    ::testing::AssertionResult OnScreen(const QString& window);
     // Tells the window a frame, as a window manager does when it frames the window anew.
     void SetFrame(const QString& window, const QMargins& frame);
     void Move(const QString& window, int x, int y);

@@ -1,8 +1,10 @@
 #include "ui/controls/FormFont.h"
 
 #include "graphics/Graphics.h"
+#include "graphics/ui/ExtensionRectControl.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QWidget>
 
 void SetFormFont(QWidget* control, const QString& name, int size, bool bold, bool underline)
@@ -17,4 +19,14 @@ void SetFormFont(QWidget* control, const QString& name, int size, bool bold, boo
     control->setFont(g.Font());
     control->setProperty("TextFont", name);
     control->setProperty("TextSize", size);
+}
+
+void FitLabelToText(QLabel* label)
+{
+    const int height = ExtensionRectControl::GetBestHeightVBK(label);
+    QRect place = label->geometry();
+    if (label->alignment() & Qt::AlignVCenter)
+        place.translate(0, (place.height() - height) / 2);
+    place.setHeight(height);
+    label->setGeometry(place);
 }

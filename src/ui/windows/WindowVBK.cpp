@@ -181,6 +181,9 @@ void WindowVBK::resizeEvent(QResizeEvent* event)
     const auto handling = m_fit->GeometryChanged(event->spontaneous());
     // The window's code may have changed its limits.
     m_fit->Fit(nullptr, false);
+    // A window the program grew (Preferences, to a taller pane) moves as little as it takes to stay on the screen.
+    if (!event->spontaneous())
+        m_fit->KeepOnScreen();
     layoutBars();
     // The toolkit reports only the size reached; there is no separate live-resize event to offer as Resizing.
     Resized();
