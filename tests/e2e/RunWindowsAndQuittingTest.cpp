@@ -246,7 +246,7 @@ TEST_F(RunWindows, CtrlQDuringASlowWriteHoldsTheLockUntilTheWriteHasEnded)
     const QString main = StartFirstTime({ MakePhoto(QStringLiteral("photo-1.jpg"), Qt::darkRed),
         MakePhoto(QStringLiteral("photo-2.jpg"), Qt::darkCyan) });
     ASSERT_FALSE(main.isEmpty());
-    ASSERT_TRUE(desk().WaitStill(main, kBusyWheel)) << "the photos are never all added";
+    ASSERT_TRUE(desk().WaitStill(main, InMain(main, MainContent::kBusyWheel))) << "the photos are never all added";
     ASSERT_NO_FATAL_FAILURE(Process(main, out));
     const QString sheet = desk().WaitWindow(kProgress);
     ASSERT_FALSE(sheet.isEmpty()) << "no progress sheet";
