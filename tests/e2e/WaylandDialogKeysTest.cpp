@@ -278,3 +278,31 @@ TEST_F(WaylandDialogKeys, TheSetupAssistantsCancelQuestionLiesInsideItAndAnswers
     EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(m_program.exitCode(), 0);
 }
+
+// A message that comes while the name question is up lies in front of it and answers its own keys and button; the
+// question answers its own after.
+TEST_F(WaylandDialogKeys, AMessageOverTheQuestionAnswersItsKeysAndButton)
+{
+    Asked run;
+    ASSERT_NO_FATAL_FAILURE(ProcessToTheNameQuestion(run));
+    const QRect question = DialogPlace(run.main, kNameQuestion, false);
+    // A launch given a photo that is not there: told in a message of its own in front.
+    const auto launch = [&](int index) {
+        QProcess second;
+        second.setProcessEnvironment(m_program.processEnvironment());
+        second.start(QStringLiteral(TARNWICK_PROGRAM), { m_account.file(QStringLiteral("gone-%1.jpg").arg(index)) });
+        ASSERT_TRUE(second.waitForFinished(TestSupport::kHangGuardMs)) << "the launch does not end";
+        ASSERT_TRUE(Desktop::WaitFor([&] { return AllViews().size() == 2; })) << "the launch is not told";
+    };
+    const auto answered = [&] { return Desktop::WaitFor([&] { return AllViews().size() == 1; }); };
+    ASSERT_NO_FATAL_FAILURE(launch(0));
+    desk().Key(QStringLiteral("Return"));
+    ASSERT_TRUE(answered()) << "Return does not answer the message";
+    ASSERT_NO_FATAL_FAILURE(launch(1));
+    // OK lies at the message's bottom right, whatever its text.
+    const QRect message = AllViews().first().place;
+    ClickAt({ message.right() - kBorder - 64, message.bottom() - kBorder - 30 });
+    ASSERT_TRUE(answered()) << "OK does not answer the message";
+    EXPECT_TRUE(ShowsInside(run.main, kNameQuestion, false)) << "the message answered the question";
+    ASSERT_TRUE(KeyFocuses(QStringLiteral("Tab"), Ring(question, kNameReplace))) << "the question takes no keys";
+}
