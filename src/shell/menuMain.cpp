@@ -16,15 +16,11 @@ QString key(const QString& name)
     return name.toLower();
 }
 
-// The front window: the active one, else the most recently activated window still showing.
+// The window a command was chosen in: the one whose menu bar was clicked or whose keys were typed, which the window
+// system may not have activated yet.
 WindowVBK* frontWindow()
 {
-    if (auto* active = qobject_cast<WindowVBK*>(QApplication::activeWindow()))
-        return active;
-    for (int i = 0; i < WindowRegistry::WindowCount(); ++i)
-        if (QWidget* window = WindowRegistry::Window(i); window && window->isVisible())
-            return qobject_cast<WindowVBK*>(window);
-    return nullptr;
+    return qobject_cast<WindowVBK*>(WindowRegistry::FrontWindow());
 }
 
 // The model of the innermost ScopedMenus, if any: the menus are the application's, reached from everywhere by name.

@@ -20,6 +20,8 @@ constexpr QRect kNameNewName(279, 150, 98, 20);
 constexpr QRect kNameReplace(389, 150, 84, 20);
 constexpr QRect kSheetCancel(332, 37, 80, 20);
 constexpr QRect kMessageOK(371, 91, 80, 20);
+// The main window's File menu on its menu bar.
+constexpr QPoint kFileMenu(19, 8);
 
 // Every shortcut of the menus but Quit's.
 const QStringList kShortcuts = { QStringLiteral("ctrl+o"), QStringLiteral("ctrl+w"), QStringLiteral("ctrl+z"),
@@ -280,8 +282,10 @@ TEST_F(WaylandDialogKeys, TheSetupAssistantsCancelQuestionLiesInsideItAndAnswers
 }
 
 // A message that comes while the name question is up lies in front of it and answers its own keys and button; the
-// question answers its own after.
-TEST_F(WaylandDialogKeys, AMessageOverTheQuestionAnswersItsKeysAndButton)
+// question answers its own after. Stopped there, the run's Error Log opens, the active window; Start Processing clicked
+// at once puts its folder chooser into the main window. A command chosen in the main window's menu bar while another
+// window (Preferences) is the active one acts on the main window.
+TEST_F(WaylandDialogKeys, AMessageOverTheQuestionAnswersItAndADialogOpensInTheWindowThatAskedForIt)
 {
     Asked run;
     ASSERT_NO_FATAL_FAILURE(ProcessToTheNameQuestion(run));
@@ -305,4 +309,27 @@ TEST_F(WaylandDialogKeys, AMessageOverTheQuestionAnswersItsKeysAndButton)
     ASSERT_TRUE(answered()) << "OK does not answer the message";
     EXPECT_TRUE(ShowsInside(run.main, kNameQuestion, false)) << "the message answered the question";
     ASSERT_TRUE(KeyFocuses(QStringLiteral("Tab"), Ring(question, kNameReplace))) << "the question takes no keys";
+    ClickAt(question.topLeft() + kNameStop.center());
+    const std::optional<View> log = WaitView(kErrorLog);
+    ASSERT_TRUE(log) << "Stop does not stop the run";
+
+    ASSERT_TRUE(ClickChangingAt(StartProcessing(run.main))) << "Start Processing does nothing";
+    ASSERT_TRUE(Desktop::WaitFor([&] { return ShowsInside(run.main, kFolderChooser, true); }))
+        << "no folder chooser at the top of the main window";
+    EXPECT_EQ(AllViews().size(), 2) << "the folder chooser opens as a window of its own";
+    desk().Key(QStringLiteral("Escape"));
+    ASSERT_TRUE(Desktop::WaitFor([&] { return !ShowsInside(run.main, kFolderChooser, true); }))
+        << "Escape does not cancel the chooser";
+    // Preferences, opened with its keys, in front and active.
+    desk().Key(QStringLiteral("ctrl+comma"));
+    ASSERT_TRUE(Desktop::WaitFor([&] {
+        const QList<View> views = AllViews();
+        return !views.isEmpty() && QRegularExpression(kPreferences).match(views.first().title).hasMatch();
+    })) << "no Preferences in front";
+    // Choose Images, chosen from the main window's File menu with the keys the menu takes once it is open.
+    ClickAt(Content(run.main, kFileMenu));
+    desk().Key(QStringLiteral("Down"));
+    desk().Key(QStringLiteral("Return"));
+    ASSERT_TRUE(WaitView(kChooseImages)) << "Choose Images in the main window's menu does nothing";
+    EXPECT_EQ(Views(kPreferences).size(), 1) << "the main window's menu closed Preferences";
 }
