@@ -23,6 +23,13 @@ WindowVBK* frontWindow()
     return qobject_cast<WindowVBK*>(WindowRegistry::FrontWindow());
 }
 
+// The control an Edit command chosen there acts on: the one focused in that window, which keeps it while another
+// window has the keys.
+QWidget* focusIn(const WindowVBK* window)
+{
+    return window ? window->focusWidget() : QApplication::focusWidget();
+}
+
 // The model of the innermost ScopedMenus, if any: the menus are the application's, reached from everywhere by name.
 menuMain* g_scopedMenus = nullptr;
 
@@ -278,20 +285,22 @@ void menuMain::RunEnablePass(bool rebuild)
     for (auto it = m_items.cbegin(); it != m_items.cend(); ++it)
         if (it.value() && !it.value()->menu())
             it.value()->setEnabled(m_autoEnable.value(it.key()));
-    QWidget* focus = QApplication::focusWidget();
+    WindowVBK* window = frontWindow();
+    QWidget* focus = focusIn(window);
     StandardEditCommands::ResetItems(*this);
     if (EnableMenuItems)
         EnableMenuItems(rebuild);
-    if (WindowVBK* window = frontWindow())
+    if (window)
         window->Event_EnableMenuItems();
     StandardEditCommands::EnableItems(*this, focus);
 }
 
 bool menuMain::Perform(const QString& name, int index)
 {
-    if (StandardEditCommands::Perform(QApplication::focusWidget(), name))
+    WindowVBK* window = frontWindow();
+    if (StandardEditCommands::Perform(focusIn(window), name))
         return true;
-    if (WindowVBK* window = frontWindow(); window && window->HandleMenuItem(name))
+    if (window && window->HandleMenuItem(name))
         return true;
     const Handler handler = m_handlers.value(key(name));
     return handler && handler(index);
