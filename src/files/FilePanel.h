@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+class QWidget;
+
 // The seam between the file-system library and the toolkit's file dialogs: the library describes the panel it
 // wants and how to run it, a backend (the window layer's, or a test's) shows it modally and reports the outcome.
 namespace FilePanel {
@@ -42,6 +44,8 @@ struct Request
     std::optional<QString> message; // the text inside the panel; unset: none
     QString prompt; // the confirm button's text
     QString directoryURL; // a folder's file:// URL; empty: not set
+    // The window that asked for the panel, which holds it; none: the panel is a window of its own.
+    QWidget* window = nullptr;
 
     RunForm runForm = RunForm::Plain;
     FolderItem runDirectory;

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+class QWidget;
+
 // The settings of an open panel, made by the caller and read by FolderItemExtension::GetOpenMasterDialogVBK (which
 // never changes them).
 class FolderDialogOptionsVBK
@@ -25,4 +27,6 @@ public:
     bool AllowOtherFileTypes = false;
     // The panel can make a new folder.
     bool AllowFolderCreation = false;
+    // The window that asks, which holds the panel; none: the panel is a window of its own.
+    QWidget* Window = nullptr;
 };

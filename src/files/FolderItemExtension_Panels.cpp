@@ -63,6 +63,7 @@ QList<FolderItem> GetOpenMasterDialogVBK(const FolderDialogOptionsVBK& options)
     panel.title = options.Title;
     panel.message = options.Prompt;
     panel.prompt = QStringLiteral("Choose");
+    panel.window = options.Window;
     const FolderItem& start = options.StartDirectory;
     if (!start.IsNil() && start.Exists())
         panel.directoryURL = start.URLPath();
@@ -78,7 +79,7 @@ QList<FolderItem> GetOpenMasterDialogVBK(const FolderDialogOptionsVBK& options)
     return isConfirmed(result) ? result.files : QList<FolderItem>();
 }
 
-FolderItem SelectFolderVBK(const QString& title, const QString& prompt, const FolderItem& startFolder)
+FolderItem SelectFolderVBK(const QString& title, const QString& prompt, const FolderItem& startFolder, QWidget* window)
 {
     FolderDialogOptionsVBK options;
     options.AllowFileSelection = false;
@@ -88,6 +89,7 @@ FolderItem SelectFolderVBK(const QString& title, const QString& prompt, const Fo
     options.Title = title;
     // A destination is often a folder still to be made.
     options.AllowFolderCreation = true;
+    options.Window = window;
     return GetOpenMasterDialogVBK(options).value(0);
 }
 

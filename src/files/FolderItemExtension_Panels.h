@@ -10,14 +10,17 @@
 
 #include <optional>
 
+class QWidget;
+
 // Asking the user for files, a folder or a place to save, through modal panels (see FilePanel.h). Main thread. A
 // cancelled panel is no failure: it gives an empty list or nil, and nothing is shown or logged.
 namespace FolderItemExtension {
 
 // Every chosen item in the panel's order; empty when cancelled or nothing was chosen.
 QList<FolderItem> GetOpenMasterDialogVBK(const FolderDialogOptionsVBK& options);
-// One folder, or nil.
-FolderItem SelectFolderVBK(const QString& title, const QString& prompt, const FolderItem& startFolder);
+// One folder, or nil. The panel lies in `window`, the window that asks, where there is one.
+FolderItem SelectFolderVBK(
+    const QString& title, const QString& prompt, const FolderItem& startFolder, QWidget* window = nullptr);
 // One file of the given types (any file without types), or nil.
 FolderItem GetOpenFileSW(
     const QString& title, const QString& prompt, const FolderItem& startFolder, const QList<FileType>& fileTypes = {});

@@ -46,6 +46,7 @@ void wndMain::PickAddImages(bool foldersOnly)
     options.AllowOpeningPackages = false;
     options.ShowInvisibleFiles = false;
     options.Title = QStringLiteral("Choose images...");
+    options.Window = this;
     if (!foldersOnly) {
         options.FilterExtensions = { ImageFileTypes::Images() };
         options.AllowOtherFileTypes = true;

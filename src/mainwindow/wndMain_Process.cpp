@@ -36,9 +36,9 @@ void wndMain::Process()
         TellNoFiles();
         return;
     }
-    const FolderItem destination = m_runHandOver.Destination([] {
+    const FolderItem destination = m_runHandOver.Destination([this] {
         const FolderItem chosen = FolderItemExtension::SelectFolderVBK(
-            QStringLiteral("Choose a Destination"), QString(), destinationChooserStart());
+            QStringLiteral("Choose a Destination"), QString(), destinationChooserStart(), this);
         if (!chosen.IsNil())
             CorePreferences::SetPrefsValue(kLastDestination, chosen.NativePath());
         return chosen;
@@ -51,7 +51,7 @@ void wndMain::TellNoFiles()
 {
     CoreApplication::MsgBoxVBK(QStringLiteral("There were no files to process.\n\nDrop images onto the main window to "
                                               "process before choosing this option."),
-        false, true, false, nullptr);
+        false, true, false, this);
 }
 
 void wndMain::StartRun(const FolderItem& destination)

@@ -165,10 +165,12 @@ void MsgBoxVBK(const QString& message, bool doubleQuotes, bool modal, bool asShe
         window->ShowModalWithin(parentWindow);
     else if (sheet)
         window->ShowWithin(parentWindow, -1);
-    else if (modal)
+    else if (modal) {
+        window->StayWithVBK(parentWindow);
         window->ShowModal();
-    else
+    } else {
         window->Show(true);
+    }
 }
 
 } // namespace CoreApplication

@@ -10,8 +10,9 @@ class MsgBoxWindow;
 // blank line is the header, the rest the body; the window's height fits the text.
 namespace CoreApplication {
 
-// A new box on every call. `modal`: returns when the box has been dismissed (waiting through ModalSession).
-// `asSheet`: attached to `parentWindow` (ignored without one). `doubleQuotes`: apostrophes are shown as double
+// A new box on every call. `modal`: returns when the box has been dismissed (waiting through ModalSession), staying
+// with `parentWindow`, the window that asked, where there is one. `asSheet`: attached to `parentWindow` (ignored
+// without one). `doubleQuotes`: apostrophes are shown as double
 // quotation marks.
 void MsgBoxVBK(const QString& message, bool doubleQuotes, bool modal, bool asSheet, QWidget* parentWindow);
 // Fills the pane's labels, lays it out and sets the height of the window that holds it. Copy (Ctrl+C) in the box

@@ -16,15 +16,18 @@ QString key(const QString& name)
     return name.toLower();
 }
 
-// The front window: the active one, else the most recently activated window still showing.
+// The window a command was chosen in: the one whose menu bar was clicked or whose keys were typed, which the window
+// system may not have activated yet.
 WindowVBK* frontWindow()
 {
-    if (auto* active = qobject_cast<WindowVBK*>(QApplication::activeWindow()))
-        return active;
-    for (int i = 0; i < WindowRegistry::WindowCount(); ++i)
-        if (QWidget* window = WindowRegistry::Window(i); window && window->isVisible())
-            return qobject_cast<WindowVBK*>(window);
-    return nullptr;
+    return qobject_cast<WindowVBK*>(WindowRegistry::FrontWindow());
+}
+
+// The control an Edit command chosen there acts on: the one focused in that window, which keeps it while another
+// window has the keys.
+QWidget* focusIn(const WindowVBK* window)
+{
+    return window ? window->focusWidget() : QApplication::focusWidget();
 }
 
 // The model of the innermost ScopedMenus, if any: the menus are the application's, reached from everywhere by name.
@@ -282,20 +285,22 @@ void menuMain::RunEnablePass(bool rebuild)
     for (auto it = m_items.cbegin(); it != m_items.cend(); ++it)
         if (it.value() && !it.value()->menu())
             it.value()->setEnabled(m_autoEnable.value(it.key()));
-    QWidget* focus = QApplication::focusWidget();
+    WindowVBK* window = frontWindow();
+    QWidget* focus = focusIn(window);
     StandardEditCommands::ResetItems(*this);
     if (EnableMenuItems)
         EnableMenuItems(rebuild);
-    if (WindowVBK* window = frontWindow())
+    if (window)
         window->Event_EnableMenuItems();
     StandardEditCommands::EnableItems(*this, focus);
 }
 
 bool menuMain::Perform(const QString& name, int index)
 {
-    if (StandardEditCommands::Perform(QApplication::focusWidget(), name))
+    WindowVBK* window = frontWindow();
+    if (StandardEditCommands::Perform(focusIn(window), name))
         return true;
-    if (WindowVBK* window = frontWindow(); window && window->HandleMenuItem(name))
+    if (window && window->HandleMenuItem(name))
         return true;
     const Handler handler = m_handlers.value(key(name));
     return handler && handler(index);

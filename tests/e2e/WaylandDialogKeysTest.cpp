@@ -20,6 +20,8 @@ constexpr QRect kNameNewName(279, 150, 98, 20);
 constexpr QRect kNameReplace(389, 150, 84, 20);
 constexpr QRect kSheetCancel(332, 37, 80, 20);
 constexpr QRect kMessageOK(371, 91, 80, 20);
+// The main window's File menu on its menu bar.
+constexpr QPoint kFileMenu(19, 8);
 
 // Every shortcut of the menus but Quit's.
 const QStringList kShortcuts = { QStringLiteral("ctrl+o"), QStringLiteral("ctrl+w"), QStringLiteral("ctrl+z"),
@@ -289,4 +291,57 @@ TEST_F(WaylandDialogKeys, TheSetupAssistantsCancelQuestionLiesInsideItAndAnswers
     ASSERT_TRUE(m_program.waitForFinished(TestSupport::kHangGuardMs)) << "Quit does not quit";
     EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(m_program.exitCode(), 0);
+}
+
+// A message that comes while the name question is up lies in front of it and answers its own keys and button; the
+// question answers its own after. Stopped there, the run's Error Log opens, the active window; Start Processing clicked
+// at once puts its folder chooser into the main window. A command chosen in the main window's menu bar while another
+// window (Preferences) is the active one acts on the main window.
+TEST_F(WaylandDialogKeys, AMessageOverTheQuestionAnswersItAndADialogOpensInTheWindowThatAskedForIt)
+{
+    Asked run;
+    ASSERT_NO_FATAL_FAILURE(ProcessToTheNameQuestion(run));
+    const QRect question = DialogPlace(run.main, kNameQuestion, false);
+    // A launch given a photo that is not there: told in a message of its own in front.
+    const auto launch = [&](int index) {
+        QProcess second;
+        second.setProcessEnvironment(m_program.processEnvironment());
+        second.start(QStringLiteral(TARNWICK_PROGRAM), { m_account.file(QStringLiteral("gone-%1.jpg").arg(index)) });
+        ASSERT_TRUE(second.waitForFinished(TestSupport::kHangGuardMs)) << "the launch does not end";
+        ASSERT_TRUE(Desktop::WaitFor([&] { return AllViews().size() == 2; })) << "the launch is not told";
+    };
+    const auto answered = [&] { return Desktop::WaitFor([&] { return AllViews().size() == 1; }); };
+    ASSERT_NO_FATAL_FAILURE(launch(0));
+    desk().Key(QStringLiteral("Return"));
+    ASSERT_TRUE(answered()) << "Return does not answer the message";
+    ASSERT_NO_FATAL_FAILURE(launch(1));
+    // OK lies at the message's bottom right, whatever its text.
+    const QRect message = AllViews().first().place;
+    ClickAt({ message.right() - kBorder - 64, message.bottom() - kBorder - 30 });
+    ASSERT_TRUE(answered()) << "OK does not answer the message";
+    EXPECT_TRUE(ShowsInside(run.main, kNameQuestion, false)) << "the message answered the question";
+    ASSERT_TRUE(KeyFocuses(QStringLiteral("Tab"), Ring(question, kNameReplace))) << "the question takes no keys";
+    ClickAt(question.topLeft() + kNameStop.center());
+    const std::optional<View> log = WaitView(kErrorLog);
+    ASSERT_TRUE(log) << "Stop does not stop the run";
+
+    ASSERT_TRUE(ClickChangingAt(StartProcessing(run.main))) << "Start Processing does nothing";
+    ASSERT_TRUE(Desktop::WaitFor([&] { return ShowsInside(run.main, kFolderChooser, true); }))
+        << "no folder chooser at the top of the main window";
+    EXPECT_EQ(AllViews().size(), 2) << "the folder chooser opens as a window of its own";
+    desk().Key(QStringLiteral("Escape"));
+    ASSERT_TRUE(Desktop::WaitFor([&] { return !ShowsInside(run.main, kFolderChooser, true); }))
+        << "Escape does not cancel the chooser";
+    // Preferences, opened with its keys, in front and active.
+    desk().Key(QStringLiteral("ctrl+comma"));
+    ASSERT_TRUE(Desktop::WaitFor([&] {
+        const QList<View> views = AllViews();
+        return !views.isEmpty() && QRegularExpression(kPreferences).match(views.first().title).hasMatch();
+    })) << "no Preferences in front";
+    // Choose Images, chosen from the main window's File menu with the keys the menu takes once it is open.
+    ClickAt(Content(run.main, kFileMenu));
+    desk().Key(QStringLiteral("Down"));
+    desk().Key(QStringLiteral("Return"));
+    ASSERT_TRUE(WaitView(kChooseImages)) << "Choose Images in the main window's menu does nothing";
+    EXPECT_EQ(Views(kPreferences).size(), 1) << "the main window's menu closed Preferences";
 }

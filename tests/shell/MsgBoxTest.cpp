@@ -4,6 +4,7 @@
 #include "support/gui/GuiSeams.h"
 #include "support/gui/GuiTestKit.h"
 #include "ui/windows/WindowRegistry.h"
+#include "ui/windows/WindowVBK.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -149,7 +150,7 @@ TEST(MsgBoxWindow, NonModalBoxReturnsOnScreenAndOKClosesIt)
 
 TEST(MsgBoxWindow, SheetOnlyWithAParent)
 {
-    QWidget parent;
+    WindowVBK parent;
     parent.resize(600, 400);
     GuiTestKit::ShowAndWait(&parent);
     QList<int> frames;

@@ -263,6 +263,27 @@ TEST_F(MenuTest, EditItemsFollowTheFocusedTextField)
     EXPECT_TRUE(menuMain::Instance().Item("EditCopy")->isEnabled());
 }
 
+// A command chosen in a window that the window system has not activated yet (a click on its menu bar comes first): the
+// Edit command acts on the field focused there, not on the one that has the keys in the active window.
+TEST_F(MenuTest, AnEditCommandActsOnTheFieldFocusedInTheWindowItWasChosenIn)
+{
+    auto chosenIn = window("Chosen in");
+    auto active = window("Active");
+    auto* there = new QLineEdit(QStringLiteral("there"), chosenIn.get());
+    auto* keys = new QLineEdit(QStringLiteral("keys"), active.get());
+    for (QLineEdit* field : { there, keys }) {
+        activate(field->window());
+        field->setFocus();
+        ASSERT_TRUE(WaitFor([&] { return field->hasFocus(); }));
+        field->deselect();
+    }
+    QTest::mouseClick(chosenIn.get(), Qt::LeftButton);
+    ASSERT_TRUE(active->isActiveWindow());
+    EXPECT_TRUE(menuMain::Instance().Perform("EditSelectAll"));
+    EXPECT_EQ(there->selectedText(), QStringLiteral("there"));
+    EXPECT_EQ(keys->selectedText(), QString());
+}
+
 TEST_F(MenuTest, HelpItemsOpenTheirPagesAndARemovedItemIsSkipped)
 {
     for (const char* name : { "HelpHelp", "HelpVisitWebsite", "HelpFreeStuff", "HelpFacebook", "HelpTwitter" })

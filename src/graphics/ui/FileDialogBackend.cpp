@@ -324,7 +324,7 @@ FilePanel::Result Run(const Request& request)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return {};
-    QWidget* window = QApplication::activeWindow();
+    QWidget* window = request.window;
     std::unique_ptr<QFileDialog> dialog = MakeDialog(request, window);
     // The toolkit's own dialog is a sheet of the window where the program cannot place it beside that window.
     if (dialog->testOption(QFileDialog::DontUseNativeDialog))

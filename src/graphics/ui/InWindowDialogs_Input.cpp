@@ -8,6 +8,7 @@
 #include <QShortcut>
 #include <QShortcutEvent>
 #include <QTimer>
+#include <QWindow>
 
 namespace InWindowDialogs {
 
@@ -24,9 +25,17 @@ Shown* holderOf(const QWidget* window)
     return nullptr;
 }
 
+// Whether the window stays in front of the other one: the window system keeps it above that window, so that it lies
+// over a dialog shown inside it (a message that came while the dialog was up).
+bool staysInFrontOf(const QWidget* window, const QWidget* other)
+{
+    const QWindow* handle = window->windowHandle();
+    return handle && other->windowHandle() && handle->transientParent() == other->windowHandle();
+}
+
 // The dialog that shuts the widget's input out, if one does: the widget lies outside the dialog that has its window's
-// input. Of the other windows, an open menu (only the dialog can have opened one) and a window the toolkit holds modal
-// itself are left to themselves.
+// input. Of the other windows, an open menu (only the dialog can have opened one), a window the toolkit holds modal
+// itself and one in front of the dialog's window are left to themselves: nothing a person sees in front is deaf.
 Shown* shutOutBy(const QWidget* widget)
 {
     if (!widget)
@@ -35,7 +44,8 @@ Shown* shutOutBy(const QWidget* widget)
     Shown* holder = holderOf(window);
     if (!holder || Within(widget, holder->Dialog))
         return nullptr;
-    if (holder->Window != window && (window->windowType() == Qt::Popup || window->isModal()))
+    if (holder->Window != window
+        && (window->windowType() == Qt::Popup || window->isModal() || staysInFrontOf(window, holder->Window)))
         return nullptr;
     return holder;
 }

@@ -1,5 +1,8 @@
 #include "ui/windows/WindowRegistry.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <algorithm>
 #include <vector>
 
@@ -32,12 +35,48 @@ std::vector<Entry>::iterator find(const QWidget* window)
     return std::find_if(list.begin(), list.end(), [window](const Entry& e) { return e.window == window; });
 }
 
+// A press or a key brings the window it goes to to the front before any control of it has it. A menu or another
+// pop-up is no registered window: the window that opened it stays in front.
+class InputWatch : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::TouchBegin:
+        case QEvent::TabletPress:
+            if (watched->isWidgetType())
+                Activated(static_cast<QWidget*>(watched)->window());
+            return false;
+        default:
+            return false;
+        }
+    }
+};
+
+void watchInput()
+{
+    // The application's for the rest of its life, as the windows it orders.
+    static QPointer<InputWatch> watch;
+    if (watch || !qApp)
+        return;
+    watch = new InputWatch(qApp);
+    qApp->installEventFilter(watch);
+}
+
 } // namespace
 
 int Register(QWidget* window, int frame)
 {
     if (!window)
         return 0;
+    watchInput();
     if (auto it = find(window); it != entries().end())
         return it->handle;
     entries().insert(entries().begin(), Entry { window, ++g_lastHandle, frame });
@@ -56,6 +95,14 @@ void Activated(QWidget* window)
     if (it == entries().end())
         return;
     std::rotate(entries().begin(), it, it + 1);
+}
+
+QWidget* FrontWindow(const QWidget* except)
+{
+    for (const Entry& e : entries())
+        if (e.window && e.window != except && e.window->isWindow() && e.window->isVisible())
+            return e.window;
+    return nullptr;
 }
 
 void SetFrame(QWidget* window, int frame)

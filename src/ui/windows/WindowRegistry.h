@@ -5,7 +5,9 @@
 #include <QWidget>
 
 // The application's window list, which the toolkit does not keep: every registered window with its frame code and
-// a serial handle, most recently activated first (index 0 is the front window). Handles count up from 1 and are
+// a serial handle, the window a person acted in last first (index 0 is the front window): the one last activated,
+// or clicked or typed into since. A click reaches a window before the window system's activation of it (under
+// Wayland, well after), and what it asks for belongs to that window. Handles count up from 1 and are
 // never given twice in a run, so a stale handle finds nothing rather than another window. Main thread only.
 namespace WindowRegistry {
 
@@ -17,6 +19,8 @@ int Register(QWidget* window, int frame);
 void Unregister(QWidget* window);
 // Moves the window to index 0.
 void Activated(QWidget* window);
+// The front window that is shown, a top-level window other than `except`; nullptr when there is none.
+QWidget* FrontWindow(const QWidget* except = nullptr);
 void SetFrame(QWidget* window, int frame);
 
 int WindowCount();

@@ -217,7 +217,7 @@ void WindowVBK::Show(bool bringAllToFront)
     // A modal window that belongs to no window is minimised on its own by a window manager that offers it the
     // button, and leaves the windows it blocks behind, frozen, with nothing to say why.
     if (windowModality() != Qt::NonModal && !(windowHandle() && windowHandle()->transientParent()) && !m_stayWith)
-        StayWithVBK(frontWindow());
+        StayWithVBK(WindowRegistry::FrontWindow(this));
     if (m_frame == WindowRegistry::MovableModal
         && showInside(m_stayWith, InWindowDialogs::Place::Middle, InWindowDialogs::Blocks::Application))
         return;
@@ -246,17 +246,6 @@ void WindowVBK::stayWith(QWidget* top)
     winId();
     top->winId();
     windowHandle()->setTransientParent(top->windowHandle());
-}
-
-// The active window, else the most recently active one still shown.
-QWidget* WindowVBK::frontWindow() const
-{
-    if (QWidget* active = QApplication::activeWindow(); active && active != this)
-        return active;
-    for (int i = 0; i < WindowRegistry::WindowCount(); ++i)
-        if (QWidget* window = WindowRegistry::Window(i); window && window != this && window->isVisible())
-            return window;
-    return nullptr;
 }
 
 void WindowVBK::SetWindowFileVBK(const std::optional<FolderItem>& file)

@@ -172,7 +172,6 @@ private:
     void ActivateDeactivate();
     void InitializeWindow();
     void hideFloatingWindows();
-    QWidget* frontWindow() const;
     void showAsSheetOf(QWidget* parent);
     void stayWith(QWidget* top);
     bool showInside(QWidget* owner, InWindowDialogs::Place place, InWindowDialogs::Blocks blocks);

@@ -158,8 +158,6 @@ TEST(FileDialogBackend, APanelWhoseWindowClosesWhileItIsOpenEndsCancelled)
 {
     auto* window = new QWidget;
     window->show();
-    QApplication::setActiveWindow(window);
-    ASSERT_EQ(QApplication::activeWindow(), window);
     // The window goes while the panel runs (the application quitting, say), and takes the panel with it: once the
     // panel is up, the next turn of its event loop deletes the window. A panel that never comes up fails the test at
     // the hang guard, and goes with the window all the same.
@@ -172,7 +170,9 @@ TEST(FileDialogBackend, APanelWhoseWindowClosesWhileItIsOpenEndsCancelled)
         delete window;
     });
     panelUp.start(0);
-    const FilePanel::Result result = FileDialogBackend::Run(openRequest(true, false));
+    Request request = openRequest(true, false);
+    request.window = window;
+    const FilePanel::Result result = FileDialogBackend::Run(request);
     EXPECT_NE(result.code, 1);
     EXPECT_TRUE(result.files.isEmpty());
 }

@@ -6,6 +6,8 @@
 #include "ui/windows/WindowToolbarVBK.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 
@@ -105,6 +107,37 @@ TEST(WindowVBK, ActivationRaisesActivateEachTimeRedrawsCanvasesAndOrdersTheWindo
     EXPECT_FALSE(b.IsActive);
     EXPECT_EQ(WindowRegistry::Window(0), &a);
     EXPECT_EQ(WindowRegistry::Window(1), &b);
+}
+
+// A click or a key reaches its window before the window system activates it (under Wayland, well after): that window
+// is in front from then on, and what the click or key asks for belongs to it. A menu it opens leaves it in front;
+// the front window is one shown, and not the window that asks for another.
+TEST(WindowVBK, AClickOrAKeyPutsItsWindowInFrontBeforeItIsActivated)
+{
+    RecordingWindow a;
+    RecordingWindow b;
+    auto* control = new QWidget(&a);
+    control->setGeometry(10, 10, 50, 50);
+    ShowAndWait(&a);
+    ShowAndWait(&b);
+    activate(&b);
+    QTest::mousePress(control, Qt::LeftButton);
+    QTest::mouseRelease(control, Qt::LeftButton);
+    EXPECT_EQ(WindowRegistry::FrontWindow(), &a);
+    EXPECT_TRUE(b.isActiveWindow());
+    QTest::keyClick(&b, Qt::Key_A);
+    EXPECT_EQ(WindowRegistry::FrontWindow(), &b);
+
+    QMenu menu;
+    menu.addAction(QStringLiteral("Item"));
+    menu.popup(a.mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(WaitFor([&] { return menu.isVisible(); }));
+    QTest::mousePress(&menu, Qt::LeftButton, {}, QPoint(5, 5));
+    menu.close();
+    EXPECT_EQ(WindowRegistry::FrontWindow(), &b);
+    EXPECT_EQ(WindowRegistry::FrontWindow(&b), &a);
+    b.hide();
+    EXPECT_EQ(WindowRegistry::FrontWindow(), &a);
 }
 
 TEST(WindowVBK, HandlesAreNeverGivenTwiceAndAGoneHandleFindsNothing)
