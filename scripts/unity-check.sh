@@ -50,11 +50,12 @@ steps() {
       file = $0; sub(/.* -c /, "", file); sub(/ .*/, "", file)
       object = $0; sub(/.* -o /, "", object); sub(/ .*/, "", object)
       target = object; sub(/\.dir\/.*/, "", target)
-      flags = $0; sub(/ -o [^ ]+/, "", flags); sub(/ -c .*/, "", flags); sub(/^[^ ]*ccache /, "", flags)
+      # The launcher, up to ccache (which may be started through `cmake -E env`), goes.
+      flags = $0; sub(/ -o [^ ]+/, "", flags); sub(/ -c .*/, "", flags); sub(/^([^ ]* )*[^ ]*ccache /, "", flags)
       forced = gsub(/ -include [^ ]+| -Winvalid-pch/, "", flags)
       gsub(/ -MD| -MT [^ ]+| -MF [^ ]+| -O[0-9gsz]?| -g[0-9]?/, "", flags)
       if (file ~ /\/Unity\/unity_[^\/]*$/) kind = "unit"
-      else if (index(file, root) != 1 || file ~ /_autogen\//) next
+      else if (index(file, root) != 1 || file ~ /_autogen\/|\/cmake_pch\.hxx\.cxx$/) next
       else kind = forced ? "forced" : "alone"
       printf "%s\t%s\t%s\t%s\n", target, kind, flags, file
     }'
